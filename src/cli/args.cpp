@@ -1,0 +1,114 @@
+// Hand-rolled because the subcommands' needs are small and their messages
+// must be exact; getopt_long would reorder argv and print its own texts.
+#include "cli/args.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+namespace cli {
+namespace {
+
+bool listed(const std::vector<std::string_view>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+bool ParsedArgs::has(std::string_view option) const {
+  return values.find(option) != values.end() ||
+         std::find(flags_set.begin(), flags_set.end(), option) != flags_set.end();
+}
+
+std::string ParsedArgs::value_or(std::string_view option, std::string_view fallback) const {
+  auto it = values.find(option);
+  return it != values.end() ? it->second : std::string(fallback);
+}
+
+std::optional<ParsedArgs> parse_args(int argc, char** argv, int first, const ArgSpec& spec,
+                                     std::string& error) {
+  ParsedArgs parsed;
+  bool options_done = false;
+  for (int i = first; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (options_done || arg.size() < 2 || arg.substr(0, 2) != "--") {
+      parsed.positional.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_done = true;
+      continue;
+    }
+    std::string_view name = arg;
+    std::optional<std::string_view> inline_value;
+    if (auto eq = arg.find('='); eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      inline_value = arg.substr(eq + 1);
+    }
+    if (listed(spec.flags, name) && !inline_value) {
+      parsed.flags_set.emplace_back(name);
+    } else if (listed(spec.value_options, name)) {
+      if (inline_value) {
+        parsed.values[std::string(name)] = std::string(*inline_value);
+      } else if (i + 1 < argc) {
+        parsed.values[std::string(name)] = argv[++i];
+      } else {
+        error = std::string(name) + " needs a value";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown option " + std::string(name);
+      return std::nullopt;
+    }
+  }
+  int n = static_cast<int>(parsed.positional.size());
+  if (n < spec.min_positional) {
+    error = "missing arguments";
+    return std::nullopt;
+  }
+  if (n > spec.max_positional) {
+    error = "too many arguments";
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+std::optional<long> parse_long(std::string_view text) {
+  long value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<double> parse_double(std::string_view text) {
+  std::string copy(text);
+  char* end = nullptr;
+  double value = std::strtod(copy.c_str(), &end);
+  if (copy.empty() || end != copy.c_str() + copy.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+int usage_error(std::string_view command, std::string_view message, std::string_view usage) {
+  std::fprintf(stderr, "quorin %.*s: %.*s\nusage: %.*s\n", static_cast<int>(command.size()),
+               command.data(), static_cast<int>(message.size()), message.data(),
+               static_cast<int>(usage.size()), usage.data());
+  return 2;
+}
+
+int input_error(std::string_view command, std::string_view message) {
+  std::fprintf(stderr, "quorin %.*s: %.*s\n", static_cast<int>(command.size()), command.data(),
+               static_cast<int>(message.size()), message.data());
+  return 1;
+}
+
+bool progress_wanted() { return isatty(STDERR_FILENO) != 0; }
+
+}  // namespace cli

@@ -1,0 +1,30 @@
+// The batch subcommands of quorin. Each takes argv with the subcommand's own
+// name in argv[0] and returns the exit status. They call the same code as the
+// interactive commands; none re-implements an analysis.
+#pragma once
+
+namespace cli {
+
+int run_info_main(int argc, char** argv);
+int fragment_main(int argc, char** argv);
+int template_main(int argc, char** argv);
+int probe_main(int argc, char** argv);
+int bars_main(int argc, char** argv);
+int trace_main(int argc, char** argv);
+int diversity_main(int argc, char** argv);
+int demo_main(int argc, char** argv);
+int gfx_test_main(int argc, char** argv);
+
+struct Subcommand {
+  const char* name;
+  int (*run)(int argc, char** argv);
+  const char* summary;  // one line for "quorin --help"
+};
+
+// The table, in the order "quorin --help" lists them; ends with a null name.
+extern const Subcommand kSubcommands[];
+
+// The subcommand of that name, or null.
+const Subcommand* find_subcommand(const char* name);
+
+}  // namespace cli
