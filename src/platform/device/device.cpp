@@ -2,6 +2,7 @@
 // change pixels bumps the framebuffer's version once, so the console knows a
 // new frame is there; lines are in line.cpp, text in text.cpp.
 #include "platform/device/device.h"
+#include "platform/device/plot.h"
 
 #include <algorithm>
 #include <new>

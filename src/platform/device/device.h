@@ -89,8 +89,4 @@ void cleardevice();
 int getpixel(int x, int y);
 void putpixel(int x, int y, int color);
 
-// Sets one pixel if it is on the screen, without bumping the version: the
-// drawing operations bump it once each.
-void device_plot(int x, int y, int color);
-
 }  // namespace device

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/device/device.h"
+#include "platform/device/plot.h"
 
 namespace device {
 namespace {

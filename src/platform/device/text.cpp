@@ -4,6 +4,7 @@
 // with a colour-0 bar). Pixels off the screen are clipped one by one.
 #include "platform/device/device.h"
 #include "platform/device/font8x8.h"
+#include "platform/device/plot.h"
 
 namespace device {
 namespace {
