@@ -26,12 +26,14 @@ tmux_screen() {
 
 # tmux_start COMMAND...: runs the command in the terminal; $tmux_dir/pid gets
 # its process id, $tmux_dir/status its exit status, and $tmux_dir/stty.before
-# and stty.after the line settings before and after it.
+# and stty.after the line settings before and after it. The outer shell
+# traps Ctrl-C's SIGINT (a trap, unlike an ignore, is not inherited), so it
+# lives on to record the status when the program is interrupted.
 tmux_start() {
   local cmd
   printf -v cmd '%q ' "$@"
   tmux -u -L "$tmux_socket" -f /dev/null new-session -d -s test -x 80 -y 25 \
-    "stty -a > $tmux_dir/stty.before; sh -c 'echo \$\$ > $tmux_dir/pid; exec $cmd'; \
+    "trap true INT; stty -a > $tmux_dir/stty.before; sh -c 'echo \$\$ > $tmux_dir/pid; exec $cmd'; \
      echo \$? > $tmux_dir/status; stty -a > $tmux_dir/stty.after; sleep 600"
 }
 

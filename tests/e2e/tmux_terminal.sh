@@ -3,7 +3,7 @@
 # program: every key the program uses arrives as its PC code, raw kitty and
 # modifyOtherKeys sequences decode, a graphics screen shows half blocks and
 # gives the text screen back intact, and the terminal is sane after Alt-Q and
-# after SIGTERM.
+# after SIGTERM, SIGINT, SIGHUP and Ctrl-C.
 set -uo pipefail
 harness=$1
 source "$(dirname "$0")/tmux_lib.sh"
@@ -74,13 +74,23 @@ tmux_wait_exit
 tmux_check_sane
 tmux -L "$tmux_socket" kill-server
 
-# SIGTERM while waiting for a key: restored, then ended by the signal
-rm -f "$tmux_dir"/stty.* "$tmux_dir/status"
-tmux_start "$harness"
-tmux_wait_for "terminal harness"
-kill -TERM "$(cat "$tmux_dir/pid")"
-tmux_wait_exit
-[ "$(cat "$tmux_dir/status")" = 143 ] || fail "SIGTERM ended with status $(cat "$tmux_dir/status")"
-tmux_check_sane
-tmux_screen | grep -qF "terminal harness" && fail "the full-screen mode was not left"
+# a fatal signal while waiting for a key, or Ctrl-C: restored, then ended
+# by the signal
+for case in "TERM 143" "INT 130" "HUP 129" "C-c 130"; do
+  read -r how want <<<"$case"
+  rm -f "$tmux_dir"/stty.* "$tmux_dir/status"
+  tmux_start "$harness"
+  tmux_wait_for "terminal harness"
+  if [ "$how" = C-c ]; then
+    tmux_keys C-c
+  else
+    kill -"$how" "$(cat "$tmux_dir/pid")"
+  fi
+  tmux_wait_exit
+  got=$(cat "$tmux_dir/status")
+  [ "$got" = "$want" ] || fail "$how ended with status $got, not $want"
+  tmux_check_sane
+  tmux_screen | grep -qF "terminal harness" && fail "$how did not leave the full-screen mode"
+  tmux -L "$tmux_socket" kill-server
+done
 echo "PASS"
