@@ -49,6 +49,21 @@ tmux_wait_for() {
   fail "the screen never showed \"$1\""
 }
 
+# tmux_wait_screen TEXT: waits (up to 15 s) until the whole screen is TEXT;
+# a repaint in progress shows part of it first.
+tmux_wait_screen() {
+  local i
+  for i in $(seq 150); do
+    if [ "$(tmux_screen)" = "$1" ]; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "--- expected ---"
+  echo "$1"
+  fail "the screen did not come back as it was"
+}
+
 # tmux_wait_exit: waits until the program has ended and the settings are read.
 tmux_wait_exit() {
   local i

@@ -58,15 +58,13 @@ if tmux_screen | grep -qF "terminal harness"; then
   fail "the graphics screen still shows text"
 fi
 tmux_keys x
-tmux_wait_for "terminal harness"
-after=$(tmux_screen)
-[ "$before" = "$after" ] || fail "the text screen changed across graphics mode"
+tmux_wait_screen "$before"
 
 # a terminal too small for 80x25 gets a message, and the screen comes back
 tmux -L "$tmux_socket" resize-window -t test -x 60 -y 20
 tmux_wait_for "Please make the terminal at least 80x25."
 tmux -L "$tmux_socket" resize-window -t test -x 80 -y 25
-tmux_wait_for "terminal harness"
+tmux_wait_screen "$before"
 
 tmux_keys M-q
 tmux_wait_exit
