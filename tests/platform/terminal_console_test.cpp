@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -24,13 +25,16 @@ enum class Script { kOneFrame, kUnchangedFrames };
 // Runs the console in a child on a pseudo-terminal whose replies to the
 // start-up questions are `replies` (none: the terminal stays silent), and
 // returns every byte the child wrote. The child exits 0 when all went well.
+// The replies are typed ahead, so a slow machine cannot miss the wait.
 std::string run_console(console::GraphicsMethod method,
                         const std::string& replies,
                         Script script,
                         int& status) {
   int master = -1;
   winsize ws{25, 80, 640, 400};
-  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+  termios raw{};
+  cfmakeraw(&raw);
+  pid_t pid = forkpty(&master, nullptr, &raw, &ws);
   if (pid == 0) {
     setenv("TERM", "xterm-256color", 1);
     static console::TextScreen text;
@@ -59,8 +63,8 @@ std::string run_console(console::GraphicsMethod method,
     c->restore();
     _exit(0);
   }
+  EXPECT_EQ(write(master, replies.data(), replies.size()), static_cast<ssize_t>(replies.size()));
   std::string out;
-  bool answered = replies.empty();
   for (;;) {
     pollfd p{master, POLLIN, 0};
     if (poll(&p, 1, 5000) <= 0) {
@@ -72,11 +76,6 @@ std::string run_console(console::GraphicsMethod method,
       break;  // the child closed the terminal
     }
     out.append(buf, static_cast<std::size_t>(n));
-    if (!answered && out.find("\x1b[c") != std::string::npos) {
-      answered = true;
-      EXPECT_EQ(write(master, replies.data(), replies.size()),
-                static_cast<ssize_t>(replies.size()));
-    }
   }
   waitpid(pid, &status, 0);
   close(master);
