@@ -58,6 +58,18 @@ inline std::string row(int r) {
   return out;
 }
 
+// A window of rows x cols whose cell (r, c) holds the letter 'A' + r in
+// attribute c, so the first cell shown tells the page offset.
+inline int lettered_window(int rows, int cols) {
+  const int w = kit::vcreat(rows, cols, 0x07, 0);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      kit::vratputc(w, r, c, c, 'A' + r);
+    }
+  }
+  return w;
+}
+
 // Rows first..last, one string each.
 inline std::vector<std::string> rows(int first, int last) {
   std::vector<std::string> out;

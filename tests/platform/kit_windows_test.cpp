@@ -59,12 +59,7 @@ TEST(KitWindows, PageOffsetIsClampedAtThePageEdges) {
                {0, 16, 0, 15}, {0, -1, 0, 0}, {7, 15, 7, 15}, {8, 16, 7, 15}};
   for (const Case& c : cases) {
     fresh_kit();
-    const int w = kit::vcreat(10, 20, 0x07, 0);
-    for (int r = 0; r < 10; ++r) {
-      for (int col = 0; col < 20; ++col) {
-        kit::vratputc(w, r, col, col, 'A' + r);
-      }
-    }
+    const int w = testing_console::lettered_window(10, 20);
     kit::vwind(w, 3, 5, 0, 0);
     kit::vlocate(w, 0, 0);
     kit::visible(w, 1, 0);

@@ -97,12 +97,7 @@ TEST(ShellScroll, MovesTheViewByRowsColumnsAndPagesUntilEsc) {
   };
   for (const Case& c : cases) {
     auto& fake = fresh_kit();
-    const int w = kit::vcreat(20, 30, 0x0B, 0);
-    for (int r = 0; r < 20; ++r) {
-      for (int col = 0; col < 30; ++col) {
-        kit::vratputc(w, r, col, col, 'A' + r);
-      }
-    }
+    const int w = testing_console::lettered_window(20, 30);
     kit::vwind(w, 4, 10, 0, 0);
     kit::visible(w, 1, 0);
     fake.keys.assign(c.keys.begin(), c.keys.end());

@@ -1,9 +1,9 @@
-// The script language of headless sessions. Tokens are separated by white
-// space; '#' where a token would begin starts a comment to the end of the line. "text" types each
-// of its characters (\" and \\ stand for " and \); <Name> is a key (<Enter>, <Esc>, <C-Enter>,
-// <Tab>, <BS>, <Del>, <Up>, <Down>, <Left>, <Right>, <PgUp>, <PgDn>, <Home>, <End>, <F1>..<F10>,
-// <A-x>, <C-x> for a letter x) or a command (<snap>, <attrs>, <wait>); any other single printable
-// character stands for itself.
+// The script language of headless sessions (tests/e2e/README.md has the
+// table). Tokens are separated by white space; a '#' where a token would
+// begin starts a comment to the end of the line. "text" types its characters
+// (\" and \\ inside stand for " and \); <Name> is a key or one of the
+// commands <snap>, <attrs>, <wait>; any other single printable character
+// stands for itself.
 #pragma once
 
 #include <optional>
