@@ -7,6 +7,7 @@
 
 #include "platform/console/console.h"
 #include "platform/console/script_console.h"
+#include "platform/console/terminal_console.h"
 #include "platform/kit/windows.h"
 #include "shell/menu_commands.h"
 #include "shell/windows.h"
@@ -31,8 +32,14 @@ bool install_console(const ProgramOptions& options) {
     console::install(std::make_unique<console::ScriptConsole>(std::move(*tokens), stdout));
     return true;
   }
-  std::fprintf(stderr, "quorin: the terminal console is not available in this build yet\n");
-  return false;
+  const auto method = console::parse_graphics_method(options.graphics.empty() ? "auto"
+                                                                              : options.graphics);
+  auto terminal = console::make_terminal_console(method.value_or(console::GraphicsMethod::kAuto));
+  if (!terminal) {
+    return false;
+  }
+  console::install(std::move(terminal));
+  return true;
 }
 
 void build_menu() {
