@@ -8,6 +8,7 @@
 #include "platform/console/console.h"
 #include "platform/console/script_console.h"
 #include "platform/console/terminal_console.h"
+#include "platform/device/device.h"
 #include "platform/kit/windows.h"
 #include "shell/menu_commands.h"
 #include "shell/windows.h"
@@ -75,6 +76,8 @@ int run_program(const ProgramOptions& options) {
     return 2;
   }
   kit::reset();
+  // The emulated graphics screen that the graphics start-up will detect.
+  device::device_select_screen(options.screen_height);
 
   // The graphics-driver directory that the graphics start-up may replace
   // with one the user enters (a 46-character buffer in the classic program).
@@ -94,8 +97,9 @@ int run_program(const ProgramOptions& options) {
   } while (shell_state.select != shell_state.quit);
 
   kit::mnudel(shell_state.mmain);
-  // Graphics are released here with closegraph() while scr is set, once the
-  // graphics piece provides it.
+  if (shell_state.scr != 0) {
+    device::closegraph();
+  }
   kit::vexit(0);
 }
 
