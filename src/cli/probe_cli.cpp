@@ -7,7 +7,7 @@
 #include "cli/subcommands.h"
 #include "genome/align.h"
 #include "genome/probe.h"
-#include "genome/text_field.h"
+#include "genome/rows.h"
 
 namespace cli {
 
@@ -34,22 +34,12 @@ int probe_main(int argc, char** argv) {
   genome::probe_defaults();
   const auto& pos = args->positional;
   genome::ProbeState& s = genome::probes;
-  const struct {
-    bool fits;
-    const char* message;
-  } fields[] = {
-      {genome::set_text(s.genomepath, pos[0]), "GDIR is longer than 50 characters"},
-      {genome::set_text(s.genomefile, pos[1]), "GFILE is longer than 12 characters"},
-      {genome::set_text(s.genome, pos[2]), "GLABEL is longer than 3 characters"},
-      {genome::set_text(s.probepath, pos[3]), "PDIR is longer than 50 characters"},
-      {genome::set_text(s.probefile, pos[4]), "PFILE is longer than 12 characters"},
-      {genome::set_text(s.proben, pos[5]), "PLABEL is longer than 3 characters"},
-  };
-  for (const auto& f : fields) {
-    if (!f.fits) {
-      return input_error("probe", f.message);
-    }
-  }
+  s.genomepath = pos[0];
+  s.genomefile = pos[1];
+  s.genome = pos[2];
+  s.probepath = pos[3];
+  s.probefile = pos[4];
+  s.proben = pos[5];
   for (int field = 0; field < 6; ++field) {
     if (const char* message = genome::prob_field_error(field).message) {
       return input_error("probe", message);

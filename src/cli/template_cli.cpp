@@ -7,7 +7,7 @@
 #include "cli/subcommands.h"
 #include "genome/messages.h"
 #include "genome/templates.h"
-#include "genome/text_field.h"
+#include "genome/rows.h"
 
 namespace cli {
 
@@ -32,15 +32,9 @@ int template_main(int argc, char** argv) {
     genome::templates.min_temp_siz = static_cast<int>(*min);
   }
   const auto& pos = args->positional;
-  if (!genome::set_text(genome::templates.genepath, pos[0])) {
-    return input_error("template", "GBDIR is longer than 40 characters");
-  }
-  if (!genome::set_text(genome::templates.genefile, pos[1])) {
-    return input_error("template", "GENEFILE is longer than 12 characters");
-  }
-  if (!genome::set_text(genome::templates.genotype, pos[2])) {
-    return input_error("template", "LABEL is longer than 3 characters");
-  }
+  genome::templates.genepath = pos[0];
+  genome::templates.genefile = pos[1];
+  genome::templates.genotype = pos[2];
   for (int field = 0; field < 4; ++field) {
     if (const char* message = genome::temp_field_error(field)) {
       return input_error("template", message);

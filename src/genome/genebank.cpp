@@ -110,12 +110,12 @@ std::vector<indx_t> read_indx(std::FILE* fp, const head_t& head) {
 }
 
 long find_gen(const std::vector<indx_t>& indx, std::string_view gen, long n) {
-  // Labels are three letters; an empty one would match the zero records of
-  // a short file, so it matches nothing.
-  if (gen.empty()) {
+  // Labels are three letters: an empty one would match the zero records of
+  // a short file, and a longer one would match by its first three.
+  if (gen.empty() || gen.size() > 3) {
     return n;
   }
-  std::string label(gen.substr(0, 3));
+  std::string label(gen);
   long limit = std::min<long>(n, static_cast<long>(indx.size()));
   for (long k = 0; k < limit; ++k) {
     if (std::strncmp(indx[static_cast<std::size_t>(k)].gen, label.c_str(), 3) == 0) {

@@ -11,7 +11,6 @@
 #include "genome/align.h"
 #include "genome/genebank.h"
 #include "genome/messages.h"
-#include "genome/text_field.h"
 #include "platform/files/paths.h"
 
 namespace genome {
@@ -25,7 +24,7 @@ constexpr int kPageCols = 78;         // columns of the match window
 constexpr std::uint8_t kPlain = 0x01;  // letters that disagree, "+" marks
 constexpr std::uint8_t kAgree = 0x09;  // agreeing letters in both rows
 
-FieldError path_error(const char* dir, const char* missing_dir) {
+FieldError path_error(const std::string& dir, const char* missing_dir) {
   if (!files::directory_exists(dir)) {
     return {missing_dir};
   }
@@ -35,8 +34,8 @@ FieldError path_error(const char* dir, const char* missing_dir) {
   return {};
 }
 
-FieldError label_error(const char* dir, const char* file, const char* label,
-                       const char* not_contained) {
+FieldError label_error(const std::string& dir, const std::string& file,
+                       const std::string& label, const char* not_contained) {
   switch (genebank_lookup(dir, file, label)) {
     case GenotypeLookup::kNoFile:
       return {msg::kFileNotFound};
@@ -51,12 +50,12 @@ FieldError label_error(const char* dir, const char* file, const char* label,
 }  // namespace
 
 void probe_defaults() {
-  set_text(probes.genomepath, "c:\\ovrana\\gb");
-  set_text(probes.genomefile, "0080.gen");
-  set_text(probes.genome, "aaa");
-  set_text(probes.probepath, "c:\\ovrana\\gb");
-  set_text(probes.probefile, "0045.gen");
-  set_text(probes.proben, "aaa");
+  probes.genomepath = "c:\\ovrana\\gb";
+  probes.genomefile = "0080.gen";
+  probes.genome = "aaa";
+  probes.probepath = "c:\\ovrana\\gb";
+  probes.probefile = "0045.gen";
+  probes.proben = "aaa";
 }
 
 FieldError prob_field_error(int field) {
@@ -158,7 +157,7 @@ std::string probe_match_title() {
   char title[96];
   std::snprintf(title, sizeof title,
                 "genome-to-probe match:  genome (top) - %04d%s    probe - %04d%s", align.gsize,
-                probes.genome, align.psize, probes.proben);
+                probes.genome.c_str(), align.psize, probes.proben.c_str());
   return title;
 }
 

@@ -12,12 +12,12 @@ namespace genome {
 
 struct ProbeState {
   int first = 1;           // the defaults are still to be applied
-  char genomepath[51] = {};  // genebank directory of the genome
-  char genomefile[13] = {};  // its genebank file
-  char genome[4] = {};       // label of the genome
-  char probepath[51] = {};   // genebank directory of the probe
-  char probefile[13] = {};   // its genebank file
-  char proben[4] = {};       // label of the probe
+  std::string genomepath;  // genebank directory of the genome (50 wide)
+  std::string genomefile;  // its genebank file (12)
+  std::string genome;      // label of the genome (3)
+  std::string probepath;   // genebank directory of the probe (50)
+  std::string probefile;   // its genebank file (12)
+  std::string proben;      // label of the probe (3)
   int ptpr = -1;             // the form of the current pass (kit handle)
   int whpr = -1;             // its window
   int wili = -1;             // the instruction list, during one display

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "genome/messages.h"
-#include "genome/text_field.h"
 #include "platform/files/paths.h"
 
 namespace genome {
@@ -32,9 +31,9 @@ constexpr const char* kTemplateUsers[] = {"jmp", "jmpb", "call", "adr", "adrb", 
 }  // namespace
 
 void template_defaults() {
-  set_text(templates.genepath, "c:\\ovrana\\gb");
-  set_text(templates.genefile, "0080.gen");
-  set_text(templates.genotype, "aaa");
+  templates.genepath = "c:\\ovrana\\gb";
+  templates.genefile = "0080.gen";
+  templates.genotype = "aaa";
   templates.min_temp_siz = 3;
 }
 

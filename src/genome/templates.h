@@ -21,9 +21,9 @@ struct use_template {
 
 struct TemplateState {
   int first = 1;                  // the defaults are still to be applied
-  char genepath[41] = {};         // genebank directory, with opcode.map
-  char genefile[13] = {};         // genebank file name
-  char genotype[4] = {};          // label of the genotype to scan
+  std::string genepath;           // genebank directory, with opcode.map (40 wide)
+  std::string genefile;           // genebank file name (12)
+  std::string genotype;           // label of the genotype to scan (3)
   int min_temp_siz = 0;           // template instructions a use needs at least
   std::vector<ArgInstDef> templ;  // opcodes that take a template (Tnum = size)
   std::vector<Instruction> gene;  // the genome being scanned

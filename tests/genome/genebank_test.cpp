@@ -33,6 +33,7 @@ TEST(GetGentype, TakesTheFirstOfTwoEqualLabels) {
   EXPECT_FALSE(get_gentype(dir.string(), "0004.gen", "aac").has_value());
   EXPECT_FALSE(get_gentype(dir.string(), "0004.gen", "aa").has_value());
   EXPECT_FALSE(get_gentype(dir.string(), "0004.gen", "").has_value());
+  EXPECT_FALSE(get_gentype(dir.string(), "0004.gen", "aaab").has_value());
 }
 
 TEST(GetGen, ReadsPositionThreeAtItsOffsetAndFillsTheRecord) {

@@ -7,7 +7,7 @@
 #include "genebank_writer.h"
 #include "genome/align.h"
 #include "genome/genebank.h"
-#include "genome/text_field.h"
+#include "genome/rows.h"
 
 namespace genome {
 namespace {
@@ -123,26 +123,26 @@ class ProbeLoadTest : public ::testing::Test {
     small.size = 45;
     small.entries = {{.label = "aaa"}, {.label = "aab", .genome = genome_test::random_genome(2, 45)}};
     genome_test::write_bank(dir_ / "0045.gen", small);
-    ASSERT_TRUE(set_text(probes.genomepath, dir_.string()));
-    ASSERT_TRUE(set_text(probes.probepath, dir_.string()));
+    probes.genomepath = dir_.string();
+    probes.probepath = dir_.string();
   }
   std::filesystem::path dir_;
 };
 
 TEST_F(ProbeLoadTest, LongerProbeBecomesTheGenomeAndLabelsSwap) {
-  set_text(probes.genomefile, "0045.gen");
-  set_text(probes.genome, "aab");
-  set_text(probes.probefile, "0080.gen");
-  set_text(probes.proben, "aaa");
+  probes.genomefile = "0045.gen";
+  probes.genome = "aab";
+  probes.probefile = "0080.gen";
+  probes.proben = "aaa";
   ProbeLoad r = prob_load();
   EXPECT_EQ(r.failure, nullptr);
   EXPECT_FALSE(r.maps_differ);
   EXPECT_EQ(align.gsize, 80);
   EXPECT_EQ(align.psize, 45);
   EXPECT_EQ(align.pgene, genome_test::random_genome(1, 80));
-  EXPECT_STREQ(probes.genome, "aaa");
-  EXPECT_STREQ(probes.proben, "aab");
-  EXPECT_STREQ(probes.genomefile, "0045.gen");  // files and paths stay
+  EXPECT_EQ(probes.genome, "aaa");
+  EXPECT_EQ(probes.proben, "aab");
+  EXPECT_EQ(probes.genomefile, "0045.gen");  // files and paths stay
   EXPECT_EQ(probe_match_title(),
             "genome-to-probe match:  genome (top) - 0080aaa    probe - 0045aab");
   EXPECT_EQ(align.asize, 6);
@@ -161,8 +161,8 @@ TEST_F(ProbeLoadTest, DifferingMapsReportedAndGenomeMapKept) {
   map.replace(map.find("ins12"), 5, "xyz12");
   genome_test::write_text(other / "opcode.map", map);
   std::filesystem::copy_file(dir_ / "0045.gen", other / "0045.gen");
-  ASSERT_TRUE(set_text(probes.probepath, other.string()));
-  set_text(probes.proben, "aab");
+  probes.probepath = other.string();
+  probes.proben = "aab";
   ProbeLoad r = prob_load();
   EXPECT_TRUE(r.maps_differ);
   EXPECT_EQ(r.failure, nullptr);
@@ -172,10 +172,10 @@ TEST_F(ProbeLoadTest, DifferingMapsReportedAndGenomeMapKept) {
 }
 
 TEST_F(ProbeLoadTest, LabelGoneBeforeTheRun) {
-  set_text(probes.genome, "zzz");
+  probes.genome = "zzz";
   EXPECT_STREQ(prob_load().failure, "genome file not found");
-  set_text(probes.genome, "aaa");
-  set_text(probes.proben, "zzz");
+  probes.genome = "aaa";
+  probes.proben = "zzz";
   EXPECT_STREQ(prob_load().failure, "probe file not found");
 }
 
@@ -183,23 +183,23 @@ TEST_F(ProbeLoadTest, FieldChecks) {
   for (int f = 0; f < 6; ++f) {
     EXPECT_EQ(prob_field_error(f).message, nullptr) << f;
   }
-  set_text(probes.genome, "aab");
+  probes.genome = "aab";
   FieldError e = prob_field_error(2);
   EXPECT_STREQ(e.message, "genotype not contained in genomefile");
   EXPECT_EQ(e.col, 35);
-  set_text(probes.proben, "abc");
+  probes.proben = "abc";
   EXPECT_STREQ(prob_field_error(5).message, "genotype not contained in probefile");
-  set_text(probes.probefile, "0044.gen");
+  probes.probefile = "0044.gen";
   EXPECT_STREQ(prob_field_error(4).message, "probefile not found");
   EXPECT_STREQ(prob_field_error(5).message, "file not found");
   EXPECT_EQ(prob_field_error(5).col, 45);
-  set_text(probes.genomefile, "x.gen");
+  probes.genomefile = "x.gen";
   EXPECT_STREQ(prob_field_error(1).message, "genomefile not found");
-  set_text(probes.probepath, (dir_ / "nowhere").string());
+  probes.probepath = (dir_ / "nowhere").string();
   EXPECT_STREQ(prob_field_error(3).message, "probepath not found");
   std::filesystem::remove(dir_ / "opcode.map");
   EXPECT_STREQ(prob_field_error(0).message, "opcode.map not found");
-  set_text(probes.genomepath, (dir_ / "nowhere").string());
+  probes.genomepath = (dir_ / "nowhere").string();
   EXPECT_STREQ(prob_field_error(0).message, "genomepath not found");
 }
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "genebank_writer.h"
-#include "genome/text_field.h"
+#include "genome/rows.h"
 
 namespace genome {
 namespace {
@@ -18,7 +18,7 @@ class TemplateTest : public ::testing::Test {
     template_defaults();
     dir_ = genome_test::fresh_dir();
     genome_test::write_text(dir_ / "opcode.map", genome_test::test_map_text());
-    ASSERT_TRUE(set_text(templates.genepath, dir_.string()));
+    templates.genepath = dir_.string();
   }
 
   // The listing of genome g (flag bits set on every byte, which the search
@@ -31,7 +31,7 @@ class TemplateTest : public ::testing::Test {
     bank.size = static_cast<std::int16_t>(g.size());
     bank.entries = {{.label = "aaa", .genome = g}};
     genome_test::write_bank(dir_ / "0099.gen", bank);
-    set_text(templates.genefile, "0099.gen");
+    templates.genefile = "0099.gen";
     templates.min_temp_siz = min;
     EXPECT_TRUE(templat_search());
     std::vector<std::string> rows;
@@ -94,7 +94,7 @@ TEST_F(TemplateTest, UsesNearTheEndAndBackToBack) {
 
 TEST_F(TemplateTest, LabelGoneAfterTheCheckGivesNoListing) {
   scan(std::vector<std::uint8_t>(10, 8), 3);
-  set_text(templates.genotype, "zzz");
+  templates.genotype = "zzz";
   EXPECT_FALSE(templat_search());
   EXPECT_TRUE(templates.t.empty());
 }
@@ -104,15 +104,15 @@ TEST_F(TemplateTest, FieldChecks) {
   EXPECT_EQ(temp_field_error(0), nullptr);
   EXPECT_EQ(temp_field_error(1), nullptr);
   EXPECT_EQ(temp_field_error(2), nullptr);
-  set_text(templates.genotype, "aab");
+  templates.genotype = "aab";
   EXPECT_STREQ(temp_field_error(2), "genotype not contained in file");
-  set_text(templates.genefile, "0081.gen");
+  templates.genefile = "0081.gen";
   EXPECT_STREQ(temp_field_error(1), "file not found");
   EXPECT_STREQ(temp_field_error(2), "file not found");
   EXPECT_EQ(temp_field_error(3), nullptr);
   std::filesystem::remove(dir_ / "opcode.map");
   EXPECT_STREQ(temp_field_error(0), "opcode.map not found");
-  set_text(templates.genepath, (dir_ / "missing").string());
+  templates.genepath = (dir_ / "missing").string();
   EXPECT_STREQ(temp_field_error(0), "directory not found");
 }
 
