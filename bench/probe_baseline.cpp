@@ -18,7 +18,9 @@ struct Ctx {
   int psize;
 };
 
-bool eq(Instruction a, Instruction b) { return (a & 31) == (b & 31); }
+bool eq(Instruction a, Instruction b) {
+  return (a & 31) == (b & 31);
+}
 
 int fit_at(const Ctx& c, int pos) {
   int start = pos < 0 ? -pos : 0;
@@ -141,8 +143,10 @@ Result run(const std::vector<Instruction>& gene, const std::vector<Instruction>&
   return r;
 }
 
-void prepare_display(Result& r, const std::vector<Instruction>& gene,
-                     const std::vector<Instruction>& probe, int num_match) {
+void prepare_display(Result& r,
+                     const std::vector<Instruction>& gene,
+                     const std::vector<Instruction>& probe,
+                     int num_match) {
   int gsize = static_cast<int>(gene.size());
   int psize = static_cast<int>(probe.size());
   auto& p = r.p;

@@ -19,7 +19,9 @@ struct Result {
 Result run(const std::vector<genome::Instruction>& gene,
            const std::vector<genome::Instruction>& probe);
 // Orders the first num_match records by position and splits their overlaps.
-void prepare_display(Result& r, const std::vector<genome::Instruction>& gene,
-                     const std::vector<genome::Instruction>& probe, int num_match);
+void prepare_display(Result& r,
+                     const std::vector<genome::Instruction>& gene,
+                     const std::vector<genome::Instruction>& probe,
+                     int num_match);
 
 }  // namespace probe_baseline

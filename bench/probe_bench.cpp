@@ -53,7 +53,9 @@ const Pair& pair5000() {
   return p;
 }
 
-int matches() { return genome::probe_default_matches(5000); }
+int matches() {
+  return genome::probe_default_matches(5000);
+}
 
 void engine() {
   genome::align.reset();
@@ -131,9 +133,10 @@ int main(int argc, char** argv) {
   double engine_s = reporter.seconds["BM_ProbeEngine"];
   double base_s = reporter.seconds["BM_ProbeBaseline"];
   if (engine_s > 0 && base_s > 0) {
-    std::printf("probe on 5000 vs 5000 instructions: engine %.1f ms, straightforward %.1f ms, "
-                "%.1fx faster\n",
-                engine_s * 1e3, base_s * 1e3, base_s / engine_s);
+    std::printf(
+        "probe on 5000 vs 5000 instructions: engine %.1f ms, straightforward %.1f ms, "
+        "%.1fx faster\n",
+        engine_s * 1e3, base_s * 1e3, base_s / engine_s);
   }
   benchmark::Shutdown();
   return 0;

@@ -12,8 +12,7 @@
 namespace cli {
 
 namespace {
-constexpr const char* kUsage =
-    "quorin probe [--matches N] GDIR GFILE GLABEL PDIR PFILE PLABEL";
+constexpr const char* kUsage = "quorin probe [--matches N] GDIR GFILE GLABEL PDIR PFILE PLABEL";
 }
 
 int probe_main(int argc, char** argv) {
@@ -27,8 +26,7 @@ int probe_main(int argc, char** argv) {
   if (args->has("--matches")) {
     matches = parse_long(args->value_or("--matches", ""));
     if (!matches || *matches < -999 || *matches > 9999) {
-      return usage_error("probe", "--matches needs a whole number of at most four digits",
-                         kUsage);
+      return usage_error("probe", "--matches needs a whole number of at most four digits", kUsage);
     }
   }
   genome::probe_defaults();
@@ -56,8 +54,8 @@ int probe_main(int argc, char** argv) {
     std::printf("%s\n", row.c_str());
   }
   std::printf("\n");
-  genome::align.num_match = matches ? static_cast<int>(*matches)
-                                    : genome::probe_default_matches(genome::align.gsize);
+  genome::align.num_match =
+      matches ? static_cast<int>(*matches) : genome::probe_default_matches(genome::align.gsize);
   genome::align_prepare_display();
   for (const std::string& row : genome::probe_match_grid().text) {
     std::printf("%s\n", genome::trim_right(row).c_str());

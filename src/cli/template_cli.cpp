@@ -6,8 +6,8 @@
 #include "cli/args.h"
 #include "cli/subcommands.h"
 #include "genome/messages.h"
-#include "genome/templates.h"
 #include "genome/rows.h"
+#include "genome/templates.h"
 
 namespace cli {
 
@@ -26,8 +26,7 @@ int template_main(int argc, char** argv) {
   if (args->has("--min")) {
     auto min = parse_long(args->value_or("--min", ""));
     if (!min || *min < -99 || *min > 999) {
-      return usage_error("template", "--min needs a whole number of at most three digits",
-                         kUsage);
+      return usage_error("template", "--min needs a whole number of at most three digits", kUsage);
     }
     genome::templates.min_temp_siz = static_cast<int>(*min);
   }

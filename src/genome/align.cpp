@@ -18,7 +18,9 @@ AlignState align;
 
 namespace {
 
-bool agree(Instruction a, Instruction b) { return ((a ^ b) & 0x1f) == 0; }
+bool agree(Instruction a, Instruction b) {
+  return ((a ^ b) & 0x1f) == 0;
+}
 
 // Best break over the scores handed out by next(): the first strictly
 // greater than every earlier one, starting from fit 0 at index 0.
@@ -35,10 +37,18 @@ struct BestBreak {
 
 }  // namespace
 
-bool prcmp(const geneprobe& a, const geneprobe& b) { return a.fit > b.fit; }
-bool rprcmp(const geneprobe& a, const geneprobe& b) { return a.fit < b.fit; }
-bool orcmp(const geneprobe& a, const geneprobe& b) { return a.position < b.position; }
-bool idcmp(const insdel& a, const insdel& b) { return a.fit > b.fit; }
+bool prcmp(const geneprobe& a, const geneprobe& b) {
+  return a.fit > b.fit;
+}
+bool rprcmp(const geneprobe& a, const geneprobe& b) {
+  return a.fit < b.fit;
+}
+bool orcmp(const geneprobe& a, const geneprobe& b) {
+  return a.position < b.position;
+}
+bool idcmp(const insdel& a, const insdel& b) {
+  return a.fit > b.fit;
+}
 
 int align_asize(int gsize, int psize) {
   if (psize <= 0 || gsize <= 0) {
@@ -47,7 +57,10 @@ int align_asize(int gsize, int psize) {
   return 2 * (gsize + psize) / psize + 1;
 }
 
-int probefit(int position, const Instruction* pprobe, int psize, const Instruction* pgene,
+int probefit(int position,
+             const Instruction* pprobe,
+             int psize,
+             const Instruction* pgene,
              int gsize) {
   if (psize > gsize) {
     console::active().restore();

@@ -49,7 +49,10 @@ bool idcmp(const insdel& a, const insdel& b);         // fit descending
 
 // Records kept: 2 (gsize + psize) / psize + 1; none when a genome is empty.
 int align_asize(int gsize, int psize);
-int probefit(int position, const Instruction* pprobe, int psize, const Instruction* pgene,
+int probefit(int position,
+             const Instruction* pprobe,
+             int psize,
+             const Instruction* pgene,
              int gsize);
 void probeslide(const Instruction* pprobe, int psize, const Instruction* pgene, int gsize);
 insdel insert(int p1, int p2);

@@ -42,9 +42,13 @@ std::uint32_t le32u(const unsigned char* b) {
          (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
 }
 
-std::int32_t le32(const unsigned char* b) { return static_cast<std::int32_t>(le32u(b)); }
+std::int32_t le32(const unsigned char* b) {
+  return static_cast<std::int32_t>(le32u(b));
+}
 
-Event event_at(const unsigned char* b) { return Event{le32(b), le32(b + 4)}; }
+Event event_at(const unsigned char* b) {
+  return Event{le32(b), le32(b + 4)};
+}
 
 Metabolism metabolism_at(const unsigned char* b) {
   return Metabolism{le32(b), le32(b + 4), le32(b + 8), static_cast<char>(b[12])};
@@ -133,7 +137,8 @@ std::unique_ptr<GList> get_gen(std::FILE* fp, const head_t& head, const indx_t& 
                       2u * static_cast<std::uint32_t>(n) * static_cast<std::uint32_t>(size);
   g->genome.assign(size, 0);
   g->gbits.assign(size, 0);
-  if (static_cast<std::int32_t>(off) >= 0 && std::fseek(fp, static_cast<long>(off), SEEK_SET) == 0) {
+  if (static_cast<std::int32_t>(off) >= 0 &&
+      std::fseek(fp, static_cast<long>(off), SEEK_SET) == 0) {
     read_bytes(fp, g->genome.data(), size);
     read_bytes(fp, g->gbits.data(), size);
   }
@@ -171,7 +176,8 @@ std::optional<std::vector<Instruction>> get_gentype(std::string_view genepath,
   return std::move(g->genome);
 }
 
-GenotypeLookup genebank_lookup(std::string_view dir, std::string_view file,
+GenotypeLookup genebank_lookup(std::string_view dir,
+                               std::string_view file,
                                std::string_view label) {
   std::string path = files::join(dir, file);
   std::FILE* fp = std::fopen(path.c_str(), "rb");
@@ -298,6 +304,8 @@ std::string inst_name(int inst) {
   return std::string(e.mn, strnlen(e.mn, 8));
 }
 
-char inst_letter(int inst) { return "0123456789abcdefghijklmnopqrstuv"[inst & 0x1f]; }
+char inst_letter(int inst) {
+  return "0123456789abcdefghijklmnopqrstuv"[inst & 0x1f];
+}
 
 }  // namespace genome

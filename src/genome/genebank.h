@@ -19,14 +19,16 @@ namespace genome {
 using Instruction = std::uint8_t;
 
 // The opcode of a genome byte; comparisons of instructions look at this only.
-constexpr int inst_of(Instruction b) { return b & 0x1f; }
+constexpr int inst_of(Instruction b) {
+  return b & 0x1f;
+}
 
 struct head_t {
-  char magic[4] = {};       // file tag, not checked
-  std::int32_t g_off = 0;   // file offset of the genome data of index position 0
-  std::int16_t size = 0;    // genome length of every genotype in the file
-  std::int16_t n = 0;       // index records present
-  std::int16_t n_alloc = 0; // index records to make room for
+  char magic[4] = {};        // file tag, not checked
+  std::int32_t g_off = 0;    // file offset of the genome data of index position 0
+  std::int16_t size = 0;     // genome length of every genotype in the file
+  std::int16_t n = 0;        // index records present
+  std::int16_t n_alloc = 0;  // index records to make room for
 };
 inline constexpr long kHeadBytes = 14;
 
@@ -85,8 +87,8 @@ struct GList {
 };
 
 struct ArgInstDef {
-  char op = 0;       // the opcode
-  char mn[9] = {};   // mnemonic: at most 8 characters and a terminator
+  char op = 0;      // the opcode
+  char mn[9] = {};  // mnemonic: at most 8 characters and a terminator
 };
 
 struct GenebankState {
@@ -116,8 +118,7 @@ std::optional<std::vector<Instruction>> get_gentype(std::string_view genepath,
 
 // Whether dir/file opens as a genebank and holds label; the form checks use it.
 enum class GenotypeLookup { kNoFile, kAbsent, kPresent };
-GenotypeLookup genebank_lookup(std::string_view dir, std::string_view file,
-                               std::string_view label);
+GenotypeLookup genebank_lookup(std::string_view dir, std::string_view file, std::string_view label);
 // Whether dir/name opens for reading.
 bool genebank_file_opens(std::string_view dir, std::string_view name);
 

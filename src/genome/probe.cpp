@@ -19,8 +19,8 @@ ProbeState probes;
 
 namespace {
 
-constexpr int kLine = 76;             // genome instructions per drawn line
-constexpr int kPageCols = 78;         // columns of the match window
+constexpr int kLine = 76;              // genome instructions per drawn line
+constexpr int kPageCols = 78;          // columns of the match window
 constexpr std::uint8_t kPlain = 0x01;  // letters that disagree, "+" marks
 constexpr std::uint8_t kAgree = 0x09;  // agreeing letters in both rows
 
@@ -34,8 +34,10 @@ FieldError path_error(const std::string& dir, const char* missing_dir) {
   return {};
 }
 
-FieldError label_error(const std::string& dir, const std::string& file,
-                       const std::string& label, const char* not_contained) {
+FieldError label_error(const std::string& dir,
+                       const std::string& file,
+                       const std::string& label,
+                       const char* not_contained) {
   switch (genebank_lookup(dir, file, label)) {
     case GenotypeLookup::kNoFile:
       return {msg::kFileNotFound};
@@ -172,8 +174,7 @@ MatchGrid probe_match_grid() {
   const int rows = probe_match_rows(gsize);
   MatchGrid grid;
   grid.text.assign(static_cast<std::size_t>(rows), std::string(kPageCols, ' '));
-  grid.attr.assign(static_cast<std::size_t>(rows),
-                   std::vector<std::uint8_t>(kPageCols, kAgree));
+  grid.attr.assign(static_cast<std::size_t>(rows), std::vector<std::uint8_t>(kPageCols, kAgree));
   auto put = [&](int row, int col, char ch, std::uint8_t attr) {
     if (row >= 0 && row < rows && col >= 0 && col < kPageCols) {
       grid.text[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = ch;
@@ -186,8 +187,8 @@ MatchGrid probe_match_grid() {
     }
   };
   for (int k = 0; k < gsize; ++k) {
-    put(3 * (k / kLine), k % kLine + 1, inst_letter(inst_of(align.pgene[static_cast<std::size_t>(k)])),
-        kPlain);
+    put(3 * (k / kLine), k % kLine + 1,
+        inst_letter(inst_of(align.pgene[static_cast<std::size_t>(k)])), kPlain);
   }
   const int num = std::clamp(align.num_match, 0, static_cast<int>(align.p.size()));
   for (int m = 0; m < num; ++m) {

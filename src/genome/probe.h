@@ -18,10 +18,10 @@ struct ProbeState {
   std::string probepath;   // genebank directory of the probe (50)
   std::string probefile;   // its genebank file (12)
   std::string proben;      // label of the probe (3)
-  int ptpr = -1;             // the form of the current pass (kit handle)
-  int whpr = -1;             // its window
-  int wili = -1;             // the instruction list, during one display
-  int wima = -1;             // the match window, during one display
+  int ptpr = -1;           // the form of the current pass (kit handle)
+  int whpr = -1;           // its window
+  int wili = -1;           // the instruction list, during one display
+  int wima = -1;           // the match window, during one display
   void reset() { *this = ProbeState(); }
 };
 extern ProbeState probes;
@@ -40,8 +40,8 @@ FieldError prob_field_error(int field);
 // Loads both maps and genomes into the engine's state, the longer genome as
 // the genome (swapping the labels in the form when the probe was longer).
 struct ProbeLoad {
-  bool maps_differ = false;        // "incompatible opcode.maps" is to be shown
-  const char* failure = nullptr;   // a genome that did not load ends the run
+  bool maps_differ = false;       // "incompatible opcode.maps" is to be shown
+  const char* failure = nullptr;  // a genome that did not load ends the run
 };
 ProbeLoad prob_load();
 

@@ -19,7 +19,9 @@ TemplateState templates;
 namespace {
 
 // A minimum below 1 would find the same position forever; it counts as 1.
-int min_size() { return std::max(1, templates.min_temp_siz); }
+int min_size() {
+  return std::max(1, templates.min_temp_siz);
+}
 
 bool is_nop(int locus) {
   int op = inst_of(templates.gene[static_cast<std::size_t>(locus)]);

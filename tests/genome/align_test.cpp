@@ -21,7 +21,8 @@ Genome distinct_genome(std::uint32_t seed, int n, int apart) {
   for (int i = 0; i < n; ++i) {
     do {
       g[static_cast<std::size_t>(i)] = r.next() & 0x1f;
-    } while (i >= apart && g[static_cast<std::size_t>(i)] == g[static_cast<std::size_t>(i - apart)]);
+    } while (i >= apart &&
+             g[static_cast<std::size_t>(i)] == g[static_cast<std::size_t>(i - apart)]);
   }
   return g;
 }
@@ -97,11 +98,10 @@ TEST(Judgement, ThresholdsForAProbeOfFortyFive) {
     bool merged;
   };
   const Case cases[] = {
-      {10, 5, 18, false}, {10, 5, 19, true},   // more than 0.4 x 45
-      {16, 15, 18, false}, {16, 15, 19, true},
-      {21, 20, 23, false}, {21, 20, 24, true},  // exactly 1.2 x 20 passes
-      {20, 19, 22, false}, {20, 19, 23, true},
-      {30, 5, 30, false},  // must beat the better one
+      {10, 5, 18, false},  {10, 5, 19, true},  // more than 0.4 x 45
+      {16, 15, 18, false}, {16, 15, 19, true}, {21, 20, 23, false},
+      {21, 20, 24, true},                                           // exactly 1.2 x 20 passes
+      {20, 19, 22, false}, {20, 19, 23, true}, {30, 5, 30, false},  // must beat the better one
   };
   for (const Case& c : cases) {
     align.reset();

@@ -134,7 +134,8 @@ TEST(GetGentype, ShortGenomeDataStaysZero) {
   // An offset that wraps negative in 32 bits reads nothing.
   b.cut_to = -1;
   b.size = 100;
-  b.entries = {{.label = "aaa", .genome = filled(100, 1)}, {.label = "aab", .genome = filled(100, 1)}};
+  b.entries = {{.label = "aaa", .genome = filled(100, 1)},
+               {.label = "aab", .genome = filled(100, 1)}};
   genome_test::write_bank(dir / "0100.gen", b);
   std::FILE* fp = std::fopen((dir / "0100.gen").c_str(), "r+b");
   ASSERT_NE(fp, nullptr);
@@ -148,10 +149,11 @@ TEST(GetGentype, ShortGenomeDataStaysZero) {
 }
 
 TEST(ReadHeadDeathTest, NoFileEndsTheProgramWithTheErrorNumber) {
-  EXPECT_EXIT(read_head(nullptr), [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; },
+  EXPECT_EXIT(
+      read_head(nullptr), [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; },
+      "read_head file access failed");
+  EXPECT_EXIT(get_gentype("/nonexistent/dir", "0080.gen", "aaa"), ::testing::ExitedWithCode(ENOENT),
               "read_head file access failed");
-  EXPECT_EXIT(get_gentype("/nonexistent/dir", "0080.gen", "aaa"),
-              ::testing::ExitedWithCode(ENOENT), "read_head file access failed");
 }
 
 TEST(GetAMapDeathTest, MissingMapEndsWithItsOwnStatus) {
@@ -188,18 +190,12 @@ TEST_F(MapTest, LineRules) {
     const char* entry;  // nullptr: the line is skipped
   };
   const Case cases[] = {
-      {"op 0x1f \"last\"\n", "31:last"},
-      {"op 0x03 \"three\" trailing\n", "3:three"},
-      {"{0x2, \"two\"},\n", "2:two"},
-      {"op 0x20 \"toobig\"\n", nullptr},
-      {"op 0xff \"ff\"\n", nullptr},
-      {"x0x05 \"startx\"\n", nullptr},
-      {"op 0x05 noquote\n", nullptr},
-      {"op 0x05\"tight\"\n", nullptr},
-      {"op 0x05 \"\"\n", nullptr},
-      {"op 0xzz \"nohex\"\n", nullptr},
-      {"op 0x105 \"low8\"\n", "5:low8"},
-      {"op 0x06 \"longmnemonic\"\n", "6:longmnem"},
+      {"op 0x1f \"last\"\n", "31:last"}, {"op 0x03 \"three\" trailing\n", "3:three"},
+      {"{0x2, \"two\"},\n", "2:two"},    {"op 0x20 \"toobig\"\n", nullptr},
+      {"op 0xff \"ff\"\n", nullptr},     {"x0x05 \"startx\"\n", nullptr},
+      {"op 0x05 noquote\n", nullptr},    {"op 0x05\"tight\"\n", nullptr},
+      {"op 0x05 \"\"\n", nullptr},       {"op 0xzz \"nohex\"\n", nullptr},
+      {"op 0x105 \"low8\"\n", "5:low8"}, {"op 0x06 \"longmnemonic\"\n", "6:longmnem"},
       {"op 0x07 \"dos\"\r\n", "7:dos"},
   };
   for (const Case& c : cases) {
@@ -227,7 +223,9 @@ TEST_F(MapTest, FullMapIndexesByOpcodeAndSetsNops) {
   for (int op = 31; op >= 0; --op) {
     char line[40];
     std::snprintf(line, sizeof line, "op 0x%02x \"%s\"\n", op,
-                  op == 4 ? "nop0" : op == 9 ? "nop1" : ("m" + std::to_string(op)).c_str());
+                  op == 4   ? "nop0"
+                  : op == 9 ? "nop1"
+                            : ("m" + std::to_string(op)).c_str());
     text += line;
   }
   read(text);

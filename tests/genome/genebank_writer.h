@@ -32,8 +32,8 @@ struct Bank {
   static constexpr int kDefault = -100000;
   int n = kDefault;        // header n; by default the number of entries
   int n_alloc = kDefault;  // header n_alloc; by default n
-  long g_off = -1;   // -1: right after the index
-  long cut_to = -1;  // truncate the file to this many bytes; -1: keep
+  long g_off = -1;         // -1: right after the index
+  long cut_to = -1;        // truncate the file to this many bytes; -1: keep
 };
 
 inline void put16(std::string& s, int v) {
@@ -114,10 +114,10 @@ inline std::filesystem::path fresh_dir() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   // Short, as the forms' path fields hold 40 characters.
   char name[40];
-  std::snprintf(name, sizeof name, "qg%08zx_%d",
-                std::hash<std::string>{}(std::string(info->test_suite_name()) + info->name()) &
-                    0xffffffffu,
-                static_cast<int>(::getpid()));
+  std::snprintf(
+      name, sizeof name, "qg%08zx_%d",
+      std::hash<std::string>{}(std::string(info->test_suite_name()) + info->name()) & 0xffffffffu,
+      static_cast<int>(::getpid()));
   auto dir = std::filesystem::path("/tmp") / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);

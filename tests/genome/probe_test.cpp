@@ -15,7 +15,7 @@ namespace {
 using Genome = std::vector<Instruction>;
 
 TEST(ProbeDefaults, NumberOfMatches) {
-  const std::pair<int, int> cases[] = {{80, 1}, {120, 1}, {121, 2}, {30, 1}, {40, 1},
+  const std::pair<int, int> cases[] = {{80, 1}, {120, 1}, {121, 2}, {30, 1},   {40, 1},
                                        {41, 1}, {200, 2}, {201, 3}, {5000, 62}};
   for (auto [gsize, want] : cases) {
     EXPECT_EQ(probe_default_matches(gsize), want) << gsize;
@@ -121,7 +121,8 @@ class ProbeLoadTest : public ::testing::Test {
     genome_test::write_bank(dir_ / "0080.gen", big);
     genome_test::Bank small;
     small.size = 45;
-    small.entries = {{.label = "aaa"}, {.label = "aab", .genome = genome_test::random_genome(2, 45)}};
+    small.entries = {{.label = "aaa"},
+                     {.label = "aab", .genome = genome_test::random_genome(2, 45)}};
     genome_test::write_bank(dir_ / "0045.gen", small);
     probes.genomepath = dir_.string();
     probes.probepath = dir_.string();
@@ -167,7 +168,8 @@ TEST_F(ProbeLoadTest, DifferingMapsReportedAndGenomeMapKept) {
   EXPECT_TRUE(r.maps_differ);
   EXPECT_EQ(r.failure, nullptr);
   EXPECT_EQ(inst_name(12), "ins12");
-  EXPECT_EQ(probe_instlist_rows()[0], "0:nop_0  1:nop_1  2:jmp    3:jmpb   4:call   5:adr    6:adrb   7:adrf   ");
+  EXPECT_EQ(probe_instlist_rows()[0],
+            "0:nop_0  1:nop_1  2:jmp    3:jmpb   4:call   5:adr    6:adrb   7:adrf   ");
   EXPECT_EQ(probe_instlist_rows()[1].substr(36, 9), "c:ins12  ");
 }
 
