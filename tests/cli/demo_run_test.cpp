@@ -35,9 +35,10 @@ struct DivPoint {
 struct Replay {
   int files = 0;
   std::uint64_t events = 0, end_time = 0;
-  std::map<std::string, long> alive, max_alive;  // by "0080aaa"
-  std::set<std::string> met_save_rule;           // >= 4 alive and >= 2% at one of its births
-  std::vector<DivPoint> expected_records;        // state at the first event past each million
+  std::map<std::string, long> alive, max_alive;   // by "0080aaa"
+  std::set<std::string> met_save_rule;            // >= 4 alive and >= 2% at one of its births
+  std::vector<DivPoint> expected_records;         // state at the first event past each million
+  std::vector<std::pair<long, long>> trajectory;  // 0080aaa and 0045aaa alive, every 1000 events
   std::vector<std::string> faults;
 };
 
@@ -131,6 +132,9 @@ Replay replay(const std::string& rd) {
         r.met_save_rule.insert(g);
       }
       ++r.events;
+      if (r.events % 1000 == 0) {
+        r.trajectory.emplace_back(r.alive["0080aaa"], r.alive["0045aaa"]);
+      }
       if (t >= next_record) {
         long sizes = 0, genotypes = 0;
         for (const auto& [s, n] : size_alive)
@@ -343,6 +347,56 @@ TEST_F(DemoRun, RangeFileCoversEveryVariable) {
   EXPECT_GE(ranges["NumGeno"].second, genotypes);
 }
 
+// The run the README opens: long enough for several summary blocks, with the
+// parasites rising and falling against the ancestor more than once, so that
+// the trajectory of 80aaa against 45aaa loops.
+TEST(DemoRunDefault, ShowsHostParasiteCycles) {
+  TempDir dir;
+  DemoSummary summary;
+  std::string error;
+  ASSERT_TRUE(write_demo_run(dir.path(), DemoOptions{}, summary, error)) << error;
+  Replay r = replay(dir.path() + "/ovrana/rd");
+  ASSERT_TRUE(r.faults.empty()) << r.faults.front();
+  EXPECT_GE(r.end_time, 300000000u);
+  EXPECT_GE(r.max_alive.size(), 200u);
+  std::set<std::string> sizes;
+  for (const auto& [g, n] : r.max_alive)
+    sizes.insert(g.substr(0, 4));
+  EXPECT_GE(sizes.size(), 15u);
+
+  std::vector<std::string> faults;
+  auto saved = [&](int size) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/%04d.gen", size);
+    std::set<std::string> labels;
+    for (const auto& e : read_genebank(dir.path() + "/ovrana/gb" + name, size, faults))
+      labels.insert(e.label);
+    return labels;
+  };
+  EXPECT_TRUE(saved(80).count("aaa"));
+  EXPECT_TRUE(saved(45).count("aaa"));
+
+  // Rises of 45aaa above 100 with a fall below 20 between them, and 80aaa
+  // lower at the parasites' peak than before they came.
+  int rises = 0;
+  bool high = false;
+  long host_before = 0, host_at_peak = 1 << 30;
+  for (const auto& p : r.trajectory) {
+    if (!high && p.second > 100) {
+      high = true;
+      ++rises;
+    } else if (high && p.second < 20) {
+      high = false;
+    }
+    if (rises == 0 && p.second == 0)
+      host_before = std::max(host_before, p.first);
+    if (high)
+      host_at_peak = std::min(host_at_peak, p.first);
+  }
+  EXPECT_GE(rises, 2);
+  EXPECT_LT(host_at_peak, host_before * 3 / 4);
+}
+
 TEST(DemoRunText, TextDiversityCarriesTheSameRecords) {
   TempDir bin_dir, text_dir;
   DemoOptions options;
@@ -397,7 +451,7 @@ TEST(DemoRunSeed, SameSeedSameRunOtherSeedOtherRun) {
   std::string error;
   ASSERT_TRUE(write_demo_run(a.path(), options, s, error)) << error;
   ASSERT_TRUE(write_demo_run(b.path(), options, s, error)) << error;
-  options.seed = 2;
+  options.seed = options.seed + 1;
   ASSERT_TRUE(write_demo_run(c.path(), options, s, error)) << error;
   std::string one = read_file(a.path() + "/ovrana/rd/break.1");
   EXPECT_EQ(one, read_file(b.path() + "/ovrana/rd/break.1"));

@@ -29,6 +29,12 @@ double size_factor(int size) {
   return std::pow(80.0 / size, 0.3);
 }
 
+// Instructions in thousands, held at the largest 32-bit value in runs so
+// long that an age would not fit.
+std::int32_t thousands(double instructions) {
+  return static_cast<std::int32_t>(std::min(instructions / 1000.0, 2147483647.0));
+}
+
 }  // namespace
 
 std::string label_text(std::uint16_t label) {
@@ -238,7 +244,7 @@ Event Model::reap() {
 Event Model::give_birth() {
   Pending p = std::move(*pending_);
   pending_.reset();
-  now_ = std::max(now_ + 1, p.birth_time);
+  now_ = serial_ == 0 ? 0 : std::max(now_ + 1, p.birth_time);
   std::int32_t id = p.genotype >= 0 ? p.genotype : register_genotype(std::move(p.fresh));
   if (id < 0) {
     id = creatures_[p.parent].genotype;
@@ -345,7 +351,7 @@ DiversitySample Model::diversity() const {
     }
   }
   s.size_div = static_cast<float>(entropy);
-  s.age_size = static_cast<std::int32_t>(age / live_sizes_ / 1000.0);
+  s.age_size = thousands(age / live_sizes_);
   entropy = age = 0;
   for (std::int32_t id : live_) {
     const Genotype& g = genotypes_[id];
@@ -354,7 +360,7 @@ DiversitySample Model::diversity() const {
     age += static_cast<double>(now_ - g.record.origin_time);
   }
   s.geno_div = static_cast<float>(entropy);
-  s.age_geno = static_cast<std::int32_t>(age / static_cast<double>(live_.size()) / 1000.0);
+  s.age_geno = thousands(age / static_cast<double>(live_.size()));
   return s;
 }
 

@@ -56,8 +56,8 @@ struct ModelParams {
   int memory = 40000;              // instructions of memory
   double generation_cost = 1.6e6;  // instructions the soup runs per unit of reproduction rate
   double point_rate = 0.0030;      // per birth
-  double indel_rate = 0.0012;      // one instruction in or out, per birth
-  double segment_rate = 0.0003;    // a stretch of 2-6 instructions in or out
+  double indel_rate = 0.0015;      // one instruction in or out, per birth
+  double segment_rate = 0.0006;    // a stretch of 2-6 instructions in or out
   double key_rate = 0.0015;        // change of the copy-procedure key
   double parasite_rate = 0.0003;   // a host daughter that loses its copy procedure
   std::uint64_t first_parasite_birth = 3000;  // births after the memory first filled

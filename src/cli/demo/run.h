@@ -12,7 +12,7 @@
 namespace cli::demo {
 
 struct DemoOptions {
-  std::uint64_t seed = 1;
+  std::uint64_t seed = 2;  // a seed whose run shows several host-parasite cycles
   std::uint64_t events = 250000;
   bool text_diversity = false;
   std::size_t break_file_bytes = 512 * 1024;
