@@ -111,4 +111,14 @@ TEST(KitText, DispstrWrapsWordsAndScrolls) {
   EXPECT_EQ(rows(0, 2), (Rows{"lazy", "Press Any", "Key..."}));
 }
 
+TEST(KitScreen, VexitReleasesTheWindowsAndEndsWithTheCode) {
+  EXPECT_EXIT(
+      {
+        fresh_kit();
+        kit::visible(kit::vcreat(2, 2, 0x07, 1), 1, 1);
+        kit::vexit(4);
+      },
+      testing::ExitedWithCode(4), "");
+}
+
 }  // namespace
