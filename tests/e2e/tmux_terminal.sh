@@ -96,4 +96,11 @@ for case in "TERM 143" "INT 130" "HUP 129" "C-c 130" "SEGV crash" "ABRT crash"; 
   tmux_screen | grep -qF "terminal harness" && fail "$how did not leave the full-screen mode"
   tmux -L "$tmux_socket" kill-server
 done
+# a terminal that cannot place the cursor is refused with a message
+rm -f "$tmux_dir"/stty.* "$tmux_dir/status"
+tmux_start env TERM=dumb "$harness"
+tmux_wait_exit
+[ "$(cat "$tmux_dir/status")" = 1 ] || fail "TERM=dumb ended with status $(cat "$tmux_dir/status")"
+tmux_wait_for 'quorin: cannot use the terminal type "dumb"'
+tmux_check_sane
 echo "PASS"
