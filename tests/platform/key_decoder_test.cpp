@@ -185,4 +185,27 @@ TEST(KeyDecoder, SwallowsRepliesAndUnknownSequences) {
   EXPECT_GT(p.used, 0u);
 }
 
+// Arbitrary bytes, rich in ESC and sequence bytes: once the terminal is
+// quiet, every call consumes at least one byte and never more than it has,
+// so no input can stall the decoder or make it read past the buffer.
+TEST(KeyDecoder, ConsumesArbitraryBytes) {
+  const char alphabet[] = "\x1b\x1b[O_;0123~uP\\\x80\xc3\xa9\xf1\r\n";
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 2000; ++round) {
+    std::string in;
+    for (int i = 0; i < 1 + round % 24; ++i) {
+      seed = seed * 1103515245 + 12345;
+      in += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+    }
+    std::string rest = in;
+    while (!rest.empty()) {
+      console::KeyParse p = console::parse_key(rest, console::kEscTimeoutMs);
+      ASSERT_NE(p.kind, Kind::kNeedMore) << printable(in);
+      ASSERT_GT(p.used, 0u) << printable(in);
+      ASSERT_LE(p.used, rest.size()) << printable(in);
+      rest.erase(0, p.used);
+    }
+  }
+}
+
 }  // namespace

@@ -296,7 +296,10 @@ void TerminalConsole::handle_resize() {
   }
 }
 
+// White on black: pair 0, the default, is black on black.
 void TerminalConsole::draw_too_small() {
+  CellColours white = cell_colours(0x0F, colours_);
+  attr_set(white.bold ? A_BOLD : A_NORMAL, static_cast<short>(white.pair), nullptr);
   erase();
   char size[64];
   std::snprintf(size, sizeof size, "(it is %dx%d now)", cols_, rows_);
@@ -304,6 +307,7 @@ void TerminalConsole::draw_too_small() {
   if (rows_ > 1) {
     mvaddnstr(1, 0, size, cols_);
   }
+  attr_set(A_NORMAL, 0, nullptr);
   curs_set(0);
   refresh();
 }
