@@ -245,9 +245,8 @@ bool parse_map_line(const char* s, unsigned long& number, std::string& mnemonic)
   return true;
 }
 
-}  // namespace
-
-void genebank_parse_map(std::FILE* fp) {
+// Fills aid from the lines of an open map; see GetAMap.
+void parse_map(std::FILE* fp) {
   char line[84];
   int next = 0;  // entries of aid filled by this map
   while (std::fgets(line, sizeof line, fp) != nullptr) {
@@ -287,6 +286,8 @@ void genebank_parse_map(std::FILE* fp) {
                    });
 }
 
+}  // namespace
+
 void GetAMap(std::string_view file) {
   std::string path = files::resolve(file);
   std::FILE* fp = std::fopen(path.c_str(), "r");
@@ -295,7 +296,7 @@ void GetAMap(std::string_view file) {
     std::snprintf(message, sizeof message, msg::kOpenMap, std::string(file).c_str());
     fatal(message, msg::kOpenMapStatus);
   }
-  genebank_parse_map(fp);
+  parse_map(fp);
   std::fclose(fp);
 }
 

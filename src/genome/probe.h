@@ -18,8 +18,6 @@ struct ProbeState {
   std::string probepath;   // genebank directory of the probe (50)
   std::string probefile;   // its genebank file (12)
   std::string proben;      // label of the probe (3)
-  int ptpr = -1;           // the form of the current pass (kit handle)
-  int whpr = -1;           // its window
   int wili = -1;           // the instruction list, during one display
   int wima = -1;           // the match window, during one display
   void reset() { *this = ProbeState(); }
