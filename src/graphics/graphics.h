@@ -37,6 +37,11 @@ void resolutions();
 // most 45 characters; it holds the directory that worked on return.
 void grinit(std::string& path);
 
+// The start-up of the batch commands, which have no windows: opens the
+// graphics screen of the given height (480, 350 or 200 lines) and records it
+// like grinit, leaving it in graphics mode. False when it cannot be opened.
+bool gr_open_screen(int lines);
+
 // Shows the "initgraph error" window for an initgraph code and ends the
 // program with status 0.
 [[noreturn]] void initerror(int code);

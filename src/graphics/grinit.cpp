@@ -87,6 +87,18 @@ void driver_path_form(std::string& path) {
   kit::vdelete(w, 0);
 }
 
+bool gr_open_screen(int lines) {
+  if (!device::device_select_screen(lines)) {
+    return false;
+  }
+  device::detectgraph(&screen.graphics_adapter, &screen.graphics_mode);
+  if (try_driver("") < 0) {
+    return false;
+  }
+  resolutions();
+  return true;
+}
+
 void grinit(std::string& path) {
   device::detectgraph(&screen.graphics_adapter, &screen.graphics_mode);
   int code = try_driver(path);

@@ -72,6 +72,15 @@ TEST_F(Grinit, RecordsTheChosenScreenAndReturnsInTextMode) {
   }
 }
 
+TEST_F(Grinit, BatchStartUpOpensTheScreenInGraphicsMode) {
+  ASSERT_TRUE(graphics::gr_open_screen(350));
+  EXPECT_EQ(graphics::screen.graphics_mode, 1);
+  EXPECT_EQ(graphics::screen.y_res, 350);
+  EXPECT_EQ(device::getmaxy(), 349);
+  EXPECT_EQ(con->modes, std::vector<console::Mode>{console::Mode::kGraphics});
+  EXPECT_FALSE(graphics::gr_open_screen(768));
+}
+
 TEST_F(Grinit, InitErrorShowsTheCodeAndEndsWithStatusZero) {
   struct Case {
     int code;
