@@ -31,7 +31,7 @@ int gfx_test_main(int argc, char** argv) {
     return usage_error(kCommand, "--gif FILE is required", kUsage);
   }
   std::optional<long> lines = parse_long(args->value_or("--screen", "480"));
-  if (!lines || device::device_mode_for_lines(static_cast<int>(*lines)) < 0) {
+  if (!lines || (*lines != 480 && *lines != 350 && *lines != 200)) {
     return usage_error(kCommand, "--screen must be 480, 350 or 200", kUsage);
   }
   if (!graphics::gr_open_screen(static_cast<int>(*lines))) {
