@@ -160,7 +160,7 @@ int DumpScreen2Gif(const char* FileName,
   gif_dump.ScreenColorBits = layout->bits;
 
   files::OutputFile out;
-  if (!out.open(files::resolve(FileName))) {
+  if (FileName == nullptr || !out.open(files::resolve(FileName))) {
     return E_GIF_ERR_OPEN_FAILED;
   }
   int error = 0;

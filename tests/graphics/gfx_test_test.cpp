@@ -1,3 +1,4 @@
+// "quorin gfx-test" run as a program, its card read back from the GIF.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,3 +1,5 @@
+// Graphics start-up over a fake console: the recorded screen, the
+// initgraph error window and its exit, and the driver path form.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
