@@ -1,11 +1,108 @@
-// Placeholder for "quorin demo" until its subsystem lands.
+// "quorin demo DIR": writes a synthetic run under DIR/ovrana so that quorin
+// started in DIR opens it with its compiled-in directories. An existing run
+// there is never mixed with the new one: the command refuses, or with
+// --force replaces it and removes what is left of the old run.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "cli/args.h"
+#include "cli/demo/genebank_writer.h"
+#include "cli/demo/run.h"
 #include "cli/subcommands.h"
+#include "platform/files/output_file.h"
+#include "platform/files/paths.h"
 
 namespace cli {
+namespace {
 
-int demo_main(int, char**) {
-  return input_error("demo", "not available in this build yet");
+constexpr const char* kUsage =
+    "quorin demo DIR [--seed N] [--events N] [--text-diversity] [--force]";
+constexpr std::uint64_t kProgressEvents = 2000000;  // runs this long show progress
+
+// The paths a finished run wrote, to tell the old run's leftovers apart.
+std::vector<std::string> written_files(const std::string& dir, const demo::DemoSummary& s) {
+  std::string rd = demo::run_dir(dir), gb = demo::genebank_dir(dir);
+  std::vector<std::string> out;
+  for (int i = 1; i <= s.break_files; ++i) {
+    out.push_back(files::series_file(rd, "break", i));
+  }
+  for (int i = 1; i <= s.diversity_files; ++i) {
+    out.push_back(files::series_file(rd, "divdat", i));
+  }
+  out.push_back(files::join(rd, "divrange"));
+  out.push_back(files::join(gb, "opcode.map"));
+  for (int size : s.genebank_sizes) {
+    out.push_back(files::join(gb, demo::genebank_name(size)));
+  }
+  return out;
+}
+
+}  // namespace
+
+int demo_main(int argc, char** argv) {
+  ArgSpec spec{{"--seed", "--events"}, {"--text-diversity", "--force"}, 1, 1};
+  std::string error;
+  auto args = parse_args(argc, argv, 1, spec, error);
+  if (!args) {
+    return usage_error("demo", error, kUsage);
+  }
+  demo::DemoOptions options;
+  if (args->has("--seed")) {
+    auto seed = parse_long(args->value_or("--seed", ""));
+    if (!seed || *seed < 0) {
+      return usage_error("demo", "--seed needs a whole number of 0 or more", kUsage);
+    }
+    options.seed = static_cast<std::uint64_t>(*seed);
+  }
+  if (args->has("--events")) {
+    auto events = parse_long(args->value_or("--events", ""));
+    if (!events || *events < 1) {
+      return usage_error("demo", "--events needs a whole number of 1 or more", kUsage);
+    }
+    options.events = static_cast<std::uint64_t>(*events);
+  }
+  options.text_diversity = args->has("--text-diversity");
+  options.progress = progress_wanted() && options.events >= kProgressEvents;
+  std::string dir = args->positional[0];
+  while (dir.size() > 1 && dir.back() == '/') {
+    dir.pop_back();
+  }
+  std::string where = files::join(dir, "ovrana");
+
+  std::vector<std::string> old = demo::existing_run_files(dir);
+  bool force = args->has("--force");
+  if (!old.empty() && !force) {
+    return input_error("demo", where + " already holds a run (" + std::to_string(old.size()) +
+                                   " files); use --force to replace it");
+  }
+  demo::DemoSummary summary;
+  if (!demo::write_demo_run(dir, options, summary, error)) {
+    return input_error("demo", error + "; the run in " + where + " is incomplete");
+  }
+  int removed = 0;
+  std::vector<std::string> kept = written_files(dir, summary);
+  for (const std::string& path : old) {
+    if (std::find(kept.begin(), kept.end(), path) == kept.end()) {
+      if (!files::remove_file(path)) {
+        return input_error("demo", "cannot remove " + path + " of the old run");
+      }
+      ++removed;
+    }
+  }
+  std::printf(
+      "quorin demo: %s run of %llu events, %llu million instructions, in %s: %d break "
+      "files, %d diversity files, %d genotypes in %zu genebank files\n",
+      old.empty() ? "wrote a" : "replaced the run with a",
+      static_cast<unsigned long long>(summary.events),
+      static_cast<unsigned long long>(summary.end_time / 1000000), where.c_str(),
+      summary.break_files, summary.diversity_files, summary.saved_genotypes,
+      summary.genebank_sizes.size());
+  if (removed > 0) {
+    std::printf("quorin demo: removed %d files of the old run\n", removed);
+  }
+  return 0;
 }
 
 }  // namespace cli

@@ -1,0 +1,99 @@
+// "quorin demo" as the command line runs it: its usage errors, and that an
+// existing run is refused or, with --force, replaced without leftovers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "cli/subcommands.h"
+#include "temp_dir.h"
+
+namespace cli {
+namespace {
+
+using testing_support::read_file;
+using testing_support::TempDir;
+
+int run_demo(std::vector<std::string> args) {
+  args.insert(args.begin(), "demo");
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return demo_main(static_cast<int>(args.size()), argv.data());
+}
+
+void touch(const std::string& path) {
+  std::ofstream(path) << "old\n";
+}
+
+TEST(DemoCli, RefusesBadCommandLines) {
+  TempDir dir;
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {dir.path(), dir.path()},
+      {dir.path(), "--events", "0"},
+      {dir.path(), "--events", "12x"},
+      {dir.path(), "--seed", "-1"},
+      {dir.path(), "--seed"},
+      {dir.path(), "--colour"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto& a : c)
+      shown += a + " ";
+    EXPECT_EQ(run_demo(c), 2) << shown;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/ovrana"));
+}
+
+TEST(DemoCli, RefusesAnExistingRunAndLeavesItAlone) {
+  TempDir dir;
+  ASSERT_EQ(run_demo({dir.path(), "--events", "3000"}), 0);
+  std::string before = read_file(dir.path() + "/ovrana/rd/break.1");
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(run_demo({dir.path(), "--events", "3000", "--seed", "9"}), 1);
+  EXPECT_EQ(read_file(dir.path() + "/ovrana/rd/break.1"), before);
+}
+
+TEST(DemoCli, ForceReplacesTheRunAndRemovesWhatIsLeftOfTheOldOne) {
+  TempDir dir;
+  std::string rd = dir.path() + "/ovrana/rd", gb = dir.path() + "/ovrana/gb";
+  std::filesystem::create_directories(rd);
+  std::filesystem::create_directories(gb);
+  for (const char* stale : {"/break.1", "/break.97", "/divdat.40", "/run_info", "/run_info.g"}) {
+    touch(rd + stale);
+  }
+  touch(gb + "/0123.gen");
+  touch(rd + "/notes.txt");  // not a run file: kept
+  ASSERT_EQ(run_demo({dir.path(), "--events", "3000"}), 1);
+  ASSERT_EQ(run_demo({dir.path(), "--events", "3000", "--force"}), 0);
+  for (const char* gone : {"/break.97", "/divdat.40", "/run_info", "/run_info.g"}) {
+    EXPECT_FALSE(std::filesystem::exists(rd + gone)) << gone;
+  }
+  EXPECT_FALSE(std::filesystem::exists(gb + "/0123.gen"));
+  EXPECT_TRUE(std::filesystem::exists(rd + "/notes.txt"));
+  EXPECT_NE(read_file(rd + "/break.1"), "old\n");
+  EXPECT_TRUE(std::filesystem::exists(gb + "/0080.gen"));
+  EXPECT_TRUE(std::filesystem::exists(gb + "/opcode.map"));
+  EXPECT_TRUE(std::filesystem::exists(rd + "/divrange"));
+}
+
+TEST(DemoCli, LeavesNoTemporaryFilesBehind) {
+  TempDir dir;
+  ASSERT_EQ(run_demo({dir.path() + "/", "--events", "2000", "--text-diversity"}), 0);
+  const std::regex run_file(R"((break|divdat)\.[0-9]+|divrange|opcode\.map|[0-9]{4}\.gen)");
+  for (const auto& sub : {"/ovrana/rd", "/ovrana/gb"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() + sub)) {
+      std::string name = entry.path().filename().string();
+      EXPECT_TRUE(std::regex_match(name, run_file)) << name;
+    }
+  }
+  EXPECT_NE(read_file(dir.path() + "/ovrana/rd/divdat.1")[0], '\0');
+}
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,466 @@
+// Whole demo runs read back by a small decoder of the file formats written
+// here from the format tables, not from the writers: the break files are
+// replayed to check the model's promises (no death of a creature that is not
+// alive, memory never overfull, the save rule of the genebank), and the
+// diversity and genebank files are checked against that replay.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/demo/instruction_set.h"
+#include "cli/demo/run.h"
+#include "temp_dir.h"
+
+namespace cli::demo {
+namespace {
+
+using testing_support::read_file;
+using testing_support::TempDir;
+
+constexpr int kMemory = 40000;  // the model's memory, in instructions
+
+struct DivPoint {
+  std::uint64_t time;
+  long cells, sizes, genotypes;
+};
+
+// What replaying the break-file series shows.
+struct Replay {
+  int files = 0;
+  std::uint64_t events = 0, end_time = 0;
+  std::map<std::string, long> alive, max_alive;   // by "0080aaa"
+  std::set<std::string> met_save_rule;            // >= 4 alive and >= 2% at one of its births
+  std::vector<DivPoint> expected_records;         // state at the first event past each million
+  std::vector<std::pair<long, long>> trajectory;  // 0080aaa and 0045aaa alive, every 1000 events
+  std::vector<std::string> faults;
+};
+
+std::string name_of(unsigned size, const std::string& label) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04u%s", size, label.c_str());
+  return buf;
+}
+
+bool digit_word(const std::string& w) {
+  return !w.empty() && w[0] >= '0' && w[0] <= '9';
+}
+
+Replay replay(const std::string& rd) {
+  Replay r;
+  std::uint64_t t = 0, next_record = 1000000;
+  char bd = 0;
+  unsigned size = 0;
+  std::string label;
+  long cells = 0, used = 0;
+  std::map<unsigned, long> size_alive;
+  for (int f = 1;; ++f) {
+    std::string text = read_file(rd + "/break." + std::to_string(f));
+    if (text.empty()) {
+      break;
+    }
+    r.files = f;
+    std::istringstream in(text);
+    std::string line;
+    bool first_of_file = true;
+    while (std::getline(in, line)) {
+      if (line.size() > 78) {
+        r.faults.push_back("long line " + line);
+      }
+      std::istringstream words(line);
+      std::string w0;
+      std::vector<std::string> w;
+      words >> w0;
+      for (std::string x; words >> x;) {
+        w.push_back(x);
+        if (x.size() > 8) {
+          r.faults.push_back("long word " + line);
+        }
+      }
+      std::uint64_t delta = std::stoull(w0, nullptr, 16);
+      if (delta >= 1000000) {
+        r.faults.push_back("delta of a million or more " + line);
+      }
+      t += delta;
+      if (first_of_file && w.size() != 3) {
+        r.faults.push_back("file " + std::to_string(f) + " starts without a full line");
+      }
+      first_of_file = false;
+      if (w.size() == 3) {
+        bd = w[0][0];
+        size = static_cast<unsigned>(std::stoul(w[1]));
+        label = w[2];
+      } else if (w.size() == 2) {
+        if (digit_word(w[0])) {
+          size = static_cast<unsigned>(std::stoul(w[0]));
+          label = w[1];
+        } else {
+          bd = w[0][0];
+          digit_word(w[1]) ? (void)(size = static_cast<unsigned>(std::stoul(w[1])))
+                           : (void)(label = w[1]);
+        }
+      } else if (w.size() == 1) {
+        if (digit_word(w[0])) {
+          size = static_cast<unsigned>(std::stoul(w[0]));
+        } else if (w[0].size() == 1) {
+          bd = w[0][0];
+        } else {
+          label = w[0];
+        }
+      }
+      std::string g = name_of(size, label);
+      long step = bd == 'b' ? 1 : -1;
+      r.alive[g] += step;
+      size_alive[size] += step;
+      cells += step;
+      used += step * static_cast<long>(size);
+      if (r.alive[g] < 0) {
+        r.faults.push_back("death of " + g + " with none alive, event " + std::to_string(r.events));
+        r.alive[g] = 0;
+      }
+      if (used > kMemory) {
+        r.faults.push_back("memory overfull at event " + std::to_string(r.events));
+      }
+      r.max_alive[g] = std::max(r.max_alive[g], r.alive[g]);
+      if (bd == 'b' && r.alive[g] >= 4 && r.alive[g] * 10000 / cells >= 200) {
+        r.met_save_rule.insert(g);
+      }
+      ++r.events;
+      if (r.events % 1000 == 0) {
+        r.trajectory.emplace_back(r.alive["0080aaa"], r.alive["0045aaa"]);
+      }
+      if (t >= next_record) {
+        long sizes = 0, genotypes = 0;
+        for (const auto& [s, n] : size_alive)
+          sizes += n > 0;
+        for (const auto& [s, n] : r.alive)
+          genotypes += n > 0;
+        r.expected_records.push_back({t, cells, sizes, genotypes});
+        next_record = (t / 1000000 + 1) * 1000000;
+      }
+    }
+  }
+  r.end_time = t;
+  return r;
+}
+
+int le16(const std::string& b, std::size_t at) {
+  return static_cast<std::int16_t>(static_cast<unsigned char>(b[at]) |
+                                   static_cast<unsigned char>(b[at + 1]) << 8);
+}
+
+std::int64_t le32(const std::string& b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i)
+    v = v << 8 | static_cast<unsigned char>(b[at + i]);
+  return static_cast<std::int32_t>(v);
+}
+
+struct GenebankEntry {
+  std::string label, parent;
+  int parent_size;
+  std::vector<std::uint8_t> code;
+};
+
+// The entries of a genebank file, read by the layout; faults on the way.
+std::vector<GenebankEntry> read_genebank(const std::string& path,
+                                         int size,
+                                         std::vector<std::string>& faults) {
+  std::string b = read_file(path);
+  std::vector<GenebankEntry> out;
+  if (b.size() < 14) {
+    faults.push_back(path + " has no header");
+    return out;
+  }
+  int n = le16(b, 10), n_alloc = le16(b, 12);
+  std::int64_t g_off = le32(b, 4);
+  if (le16(b, 8) != size || n > n_alloc || n < 1 ||
+      static_cast<std::int64_t>(b.size()) != g_off + 2LL * size * n || g_off < 14 + 67LL * n) {
+    faults.push_back(path + " header does not fit the file");
+    return out;
+  }
+  for (int k = 0; k < n; ++k) {
+    std::size_t rec = 14 + 67 * static_cast<std::size_t>(k);
+    GenebankEntry e{b.substr(rec, 3), b.substr(rec + 3, 3), le16(b, rec + 6), {}};
+    std::size_t at = static_cast<std::size_t>(g_off) + 2 * static_cast<std::size_t>(k) * size;
+    for (int i = 0; i < size; ++i)
+      e.code.push_back(static_cast<std::uint8_t>(b[at + i]) & 0x1f);
+    out.push_back(e);
+  }
+  return out;
+}
+
+class DemoRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir;
+    DemoOptions options;
+    options.seed = 7;
+    options.events = 60000;
+    options.break_file_bytes = 64 * 1024;
+    options.diversity_records_per_file = 25;
+    std::string error;
+    ok_ = write_demo_run(dir_->path(), options, summary_, error);
+    error_ = error;
+    replay_ = new Replay(replay(dir_->path() + "/ovrana/rd"));
+  }
+  static void TearDownTestSuite() {
+    delete replay_;
+    delete dir_;
+  }
+  std::string rd() const { return dir_->path() + "/ovrana/rd"; }
+  std::string gb() const { return dir_->path() + "/ovrana/gb"; }
+
+  static TempDir* dir_;
+  static bool ok_;
+  static std::string error_;
+  static DemoSummary summary_;
+  static Replay* replay_;
+};
+
+TempDir* DemoRun::dir_ = nullptr;
+bool DemoRun::ok_ = false;
+std::string DemoRun::error_;
+DemoSummary DemoRun::summary_;
+Replay* DemoRun::replay_ = nullptr;
+
+TEST_F(DemoRun, BreakFilesReplayWithoutFaults) {
+  ASSERT_TRUE(ok_) << error_;
+  const Replay& r = *replay_;
+  EXPECT_EQ(r.events, 60000u);
+  EXPECT_EQ(r.end_time, summary_.end_time);
+  EXPECT_EQ(r.files, summary_.break_files);
+  EXPECT_GT(r.files, 3);  // cut at 64 KiB
+  for (int f = 1; f <= r.files; ++f) {
+    EXPECT_LE(read_file(rd() + "/break." + std::to_string(f)).size(), 64u * 1024) << f;
+  }
+  EXPECT_TRUE(r.faults.empty()) << r.faults.front();
+  // Births and deaths balance: the creatures still alive fill the memory.
+  long used = 0;
+  for (const auto& [g, n] : r.alive)
+    used += n * std::stol(g.substr(0, 4));
+  EXPECT_LE(used, kMemory);
+  EXPECT_GT(used, kMemory - 250);
+}
+
+TEST_F(DemoRun, GenebankHoldsEverySavedGenotypeWithItsGenome) {
+  ASSERT_TRUE(ok_) << error_;
+  std::vector<std::string> faults;
+  std::set<std::string> in_genebank;
+  for (int size : summary_.genebank_sizes) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/%04d.gen", size);
+    for (const GenebankEntry& e : read_genebank(gb() + name, size, faults)) {
+      std::string g = name_of(static_cast<unsigned>(size), e.label);
+      EXPECT_TRUE(in_genebank.insert(g).second) << g << " twice";
+      EXPECT_GT(replay_->max_alive[g], 0) << g << " never born";
+      EXPECT_EQ(static_cast<int>(e.code.size()), size);
+    }
+  }
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  for (const std::string& g : replay_->met_save_rule) {
+    EXPECT_TRUE(in_genebank.count(g)) << g << " reached a noticeable population but was not saved";
+  }
+  EXPECT_EQ(static_cast<int>(in_genebank.size()), summary_.saved_genotypes);
+}
+
+TEST_F(DemoRun, ParasiteLineageDescendsFromTheAncestor) {
+  ASSERT_TRUE(ok_) << error_;
+  std::vector<std::string> faults;
+  auto hosts = read_genebank(gb() + "/0080.gen", 80, faults);
+  auto parasites = read_genebank(gb() + "/0045.gen", 45, faults);
+  ASSERT_TRUE(faults.empty()) << faults.front();
+  ASSERT_FALSE(hosts.empty());
+  ASSERT_FALSE(parasites.empty());
+  EXPECT_EQ(hosts[0].label, "aaa");
+  EXPECT_EQ(hosts[0].parent, "---");
+  EXPECT_EQ(hosts[0].code, ancestor_genome().code);
+  EXPECT_EQ(parasites[0].label, "aaa");
+  EXPECT_EQ(parasites[0].parent, "aaa");
+  EXPECT_EQ(parasites[0].parent_size, 80);
+  EXPECT_EQ(parasites[0].code, parasite_genome(ancestor_genome()).code);
+  EXPECT_GE(replay_->max_alive["0045aaa"], 50);
+}
+
+TEST_F(DemoRun, DiversityRecordsMatchTheReplay) {
+  ASSERT_TRUE(ok_) << error_;
+  const auto& expected = replay_->expected_records;
+  ASSERT_GT(expected.size(), 30u);
+  EXPECT_EQ(summary_.diversity_files, static_cast<int>((expected.size() + 24) / 25));
+  double time = 0;
+  std::size_t k = 0;
+  for (int f = 1; f <= summary_.diversity_files; ++f) {
+    std::string b = read_file(rd() + "/divdat." + std::to_string(f));
+    ASSERT_GE(b.size(), 10u);
+    ASSERT_EQ(b[0], '\0');
+    ASSERT_EQ(b[1], '\1');
+    double start;
+    std::memcpy(&start, b.data() + 2, 8);
+    EXPECT_EQ(start, time) << "file " << f << " does not start where the last ended";
+    ASSERT_EQ((b.size() - 10) % 32, 0u);
+    for (std::size_t at = 10; at < b.size(); at += 32, ++k) {
+      ASSERT_LT(k, expected.size());
+      time += static_cast<double>(le32(b, at));
+      EXPECT_EQ(time, static_cast<double>(expected[k].time)) << k;
+      EXPECT_EQ(le32(b, at + 4), expected[k].cells) << k;
+      EXPECT_EQ(le32(b, at + 8), expected[k].sizes) << k;
+      EXPECT_EQ(le32(b, at + 20), expected[k].genotypes) << k;
+      float size_div, geno_div;
+      std::memcpy(&size_div, b.data() + at + 12, 4);
+      std::memcpy(&geno_div, b.data() + at + 24, 4);
+      EXPECT_GE(size_div, 0);
+      EXPECT_LE(size_div, std::log(static_cast<float>(expected[k].sizes)) + 1e-4f);
+      EXPECT_LE(geno_div, std::log(static_cast<float>(expected[k].genotypes)) + 1e-4f);
+    }
+  }
+  EXPECT_EQ(k, expected.size());
+}
+
+TEST_F(DemoRun, RangeFileCoversEveryVariable) {
+  ASSERT_TRUE(ok_) << error_;
+  std::istringstream in(read_file(rd() + "/divrange"));
+  std::map<std::string, std::pair<float, float>> ranges;
+  for (std::string line; std::getline(in, line);) {
+    char name[16];
+    float lo, hi;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%15s%f%f", name, &lo, &hi), 3) << line;
+    ranges[name] = {lo, hi};
+  }
+  for (const char* v :
+       {"Time", "NumCell", "NumSize", "SizeDiv", "AgeSize", "NumGeno", "GenoDiv", "AgeGeno"}) {
+    ASSERT_TRUE(ranges.count(v)) << v;
+    EXPECT_LT(ranges[v].first, ranges[v].second) << v;
+  }
+  EXPECT_GE(ranges["Time"].second, static_cast<float>(replay_->end_time));
+  long cells = 0, genotypes = 0;
+  for (const DivPoint& p : replay_->expected_records) {
+    cells = std::max(cells, p.cells);
+    genotypes = std::max(genotypes, p.genotypes);
+  }
+  EXPECT_GE(ranges["NumCell"].second, cells);
+  EXPECT_GE(ranges["NumGeno"].second, genotypes);
+}
+
+// The run the README opens: long enough for several summary blocks, with the
+// parasites rising and falling against the ancestor more than once, so that
+// the trajectory of 80aaa against 45aaa loops.
+TEST(DemoRunDefault, ShowsHostParasiteCycles) {
+  TempDir dir;
+  DemoSummary summary;
+  std::string error;
+  ASSERT_TRUE(write_demo_run(dir.path(), DemoOptions{}, summary, error)) << error;
+  Replay r = replay(dir.path() + "/ovrana/rd");
+  ASSERT_TRUE(r.faults.empty()) << r.faults.front();
+  EXPECT_GE(r.end_time, 300000000u);
+  EXPECT_GE(r.max_alive.size(), 200u);
+  std::set<std::string> sizes;
+  for (const auto& [g, n] : r.max_alive)
+    sizes.insert(g.substr(0, 4));
+  EXPECT_GE(sizes.size(), 15u);
+
+  std::vector<std::string> faults;
+  auto saved = [&](int size) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/%04d.gen", size);
+    std::set<std::string> labels;
+    for (const auto& e : read_genebank(dir.path() + "/ovrana/gb" + name, size, faults))
+      labels.insert(e.label);
+    return labels;
+  };
+  EXPECT_TRUE(saved(80).count("aaa"));
+  EXPECT_TRUE(saved(45).count("aaa"));
+
+  // Rises of 45aaa above 100 with a fall below 20 between them, and 80aaa
+  // lower at the parasites' peak than before they came.
+  int rises = 0;
+  bool high = false;
+  long host_before = 0, host_at_peak = 1 << 30;
+  for (const auto& p : r.trajectory) {
+    if (!high && p.second > 100) {
+      high = true;
+      ++rises;
+    } else if (high && p.second < 20) {
+      high = false;
+    }
+    if (rises == 0 && p.second == 0)
+      host_before = std::max(host_before, p.first);
+    if (high)
+      host_at_peak = std::min(host_at_peak, p.first);
+  }
+  EXPECT_GE(rises, 2);
+  EXPECT_LT(host_at_peak, host_before * 3 / 4);
+}
+
+TEST(DemoRunText, TextDiversityCarriesTheSameRecords) {
+  TempDir bin_dir, text_dir;
+  DemoOptions options;
+  options.seed = 3;
+  options.events = 8000;
+  DemoSummary bin_summary, text_summary;
+  std::string error;
+  ASSERT_TRUE(write_demo_run(bin_dir.path(), options, bin_summary, error)) << error;
+  options.text_diversity = true;
+  ASSERT_TRUE(write_demo_run(text_dir.path(), options, text_summary, error)) << error;
+  // The break files do not depend on the form of the diversity data.
+  EXPECT_EQ(read_file(bin_dir.path() + "/ovrana/rd/break.1"),
+            read_file(text_dir.path() + "/ovrana/rd/break.1"));
+  std::string b = read_file(bin_dir.path() + "/ovrana/rd/divdat.1");
+  std::istringstream text(read_file(text_dir.path() + "/ovrana/rd/divdat.1"));
+  std::string line;
+  ASSERT_TRUE(std::getline(text, line));
+  ASSERT_GE(line.size(), 2u);
+  EXPECT_NE(line[0], '\0');
+  double start = -1;
+  ASSERT_EQ(std::sscanf(line.c_str(), "%*d %lf", &start), 1);
+  EXPECT_EQ(start, 0);
+  std::size_t at = 10;
+  int records = 0;
+  while (std::getline(text, line)) {
+    ASSERT_LE(line.size(), 80u);
+    unsigned long step, age_size, age_geno;
+    long cells, sizes, genos;
+    float size_div, geno_div;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lx%ld%ld%f%lx%ld%f%lx", &step, &cells, &sizes, &size_div,
+                          &age_size, &genos, &geno_div, &age_geno),
+              8)
+        << line;
+    ASSERT_LE(at + 32, b.size());
+    EXPECT_EQ(static_cast<std::int64_t>(step), le32(b, at));
+    EXPECT_EQ(cells, le32(b, at + 4));
+    EXPECT_EQ(sizes, le32(b, at + 8));
+    EXPECT_EQ(static_cast<std::int64_t>(age_size), le32(b, at + 16));
+    EXPECT_EQ(genos, le32(b, at + 20));
+    at += 32;
+    ++records;
+  }
+  EXPECT_GT(records, 0);
+  EXPECT_EQ(at, b.size());
+}
+
+TEST(DemoRunSeed, SameSeedSameRunOtherSeedOtherRun) {
+  TempDir a, b, c;
+  DemoOptions options;
+  options.events = 5000;
+  DemoSummary s;
+  std::string error;
+  ASSERT_TRUE(write_demo_run(a.path(), options, s, error)) << error;
+  ASSERT_TRUE(write_demo_run(b.path(), options, s, error)) << error;
+  options.seed = options.seed + 1;
+  ASSERT_TRUE(write_demo_run(c.path(), options, s, error)) << error;
+  std::string one = read_file(a.path() + "/ovrana/rd/break.1");
+  EXPECT_EQ(one, read_file(b.path() + "/ovrana/rd/break.1"));
+  EXPECT_EQ(read_file(a.path() + "/ovrana/rd/divdat.1"),
+            read_file(b.path() + "/ovrana/rd/divdat.1"));
+  EXPECT_EQ(read_file(a.path() + "/ovrana/gb/0080.gen"),
+            read_file(b.path() + "/ovrana/gb/0080.gen"));
+  EXPECT_NE(one, read_file(c.path() + "/ovrana/rd/break.1"));
+}
+
+}  // namespace
+}  // namespace cli::demo
