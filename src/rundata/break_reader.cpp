@@ -326,7 +326,7 @@ bool scan_short(const char* p, std::size_t body_len, Scan& out) {
   return true;
 }
 
-int apply(const Scan& sc, last_out& lo, int& first, int& genotypes) {
+int apply(const Scan& sc, last_out& lo, int& first, int& genotypes, unsigned* set_fields) {
   if (sc.kind != kEventLine) {
     return sc.kind;
   }
@@ -373,6 +373,10 @@ int apply(const Scan& sc, last_out& lo, int& first, int& genotypes) {
     first = 0;
     genotypes = new_genotypes;
   }
+  if (set_fields != nullptr) {
+    *set_fields = (ch.set_bd ? kSetBd : 0u) | (ch.set_size ? kSetSize : 0u) |
+                  (ch.set_label ? kSetLabel : 0u);
+  }
   return kEventLine;
 }
 
@@ -382,17 +386,18 @@ int t_read(std::string_view data, last_out& lo, int& first, int& genotypes) {
   std::string_view line = body(data);
   Scan sc;
   scan_line(line.data(), line.data() + line.size(), sc);
-  return apply(sc, lo, first, genotypes);
+  return apply(sc, lo, first, genotypes, nullptr);
 }
 
-int t_read_ahead(const char* data, std::size_t size, last_out& lo, int& first, int& genotypes) {
+int t_read_ahead(const char* data, std::size_t size, last_out& lo, int& first, int& genotypes,
+                 unsigned* set_fields) {
   std::size_t body_len = size > 0 && data[size - 1] == '\n' ? size - 1 : size;
   Scan sc;
   if (body_len > 16 || !scan_short(data, body_len, sc)) {
     sc = Scan();
     scan_line(data, data + body_len, sc);
   }
-  return apply(sc, lo, first, genotypes);
+  return apply(sc, lo, first, genotypes, set_fields);
 }
 
 std::uint32_t event_delta(std::string_view data) {

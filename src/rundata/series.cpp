@@ -50,6 +50,7 @@ bool Series::open(std::string_view directory, std::string_view first_name) {
   base_ = series_base_name(first_name);
   name_ = first_name;
   number_ = 1;
+  single_ = false;
   failed_ = false;
   eof_ = false;
   line_number_ = 0;
@@ -57,6 +58,12 @@ bool Series::open(std::string_view directory, std::string_view first_name) {
   buf_.assign(kBlock + kReadAhead, '\0');
   fd_ = open_read(files::join(directory, first_name));
   return fd_ >= 0;
+}
+
+bool Series::open_one(std::string_view directory, std::string_view name) {
+  bool ok = open(directory, name);
+  single_ = true;
+  return ok;
 }
 
 // Moves the unread rest to the front and reads more; false when nothing new
@@ -144,7 +151,7 @@ bool Series::next_line(std::string_view& line) {
     if (next_line_in_file(line)) {
       return true;
     }
-    if (fd_ < 0 || failed_) {
+    if (fd_ < 0 || failed_ || single_) {
       return false;
     }
     bool was_empty = line_number_ == 0;
@@ -162,6 +169,16 @@ bool Replay::open(std::string_view directory, std::string_view first_name) {
   first = 1;
   error_.clear();
   return series.open(directory, first_name);
+}
+
+bool Replay::open_file(std::string_view directory, std::string_view name) {
+  error_.clear();
+  return series.open_one(directory, name);
+}
+
+Step Replay::fail(std::string message) {
+  error_ = std::move(message);
+  return Step::kBad;
 }
 
 Step Replay::bad_line(std::uint64_t number) {
