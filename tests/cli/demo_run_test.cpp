@@ -16,10 +16,13 @@
 
 #include "cli/demo/instruction_set.h"
 #include "cli/demo/run.h"
-#include "temp_dir.h"
+#include "test_support.h"
 
 namespace cli::demo {
 namespace {
+
+using testing_support::le16;
+using testing_support::le32;
 
 using testing_support::read_file;
 using testing_support::TempDir;
@@ -148,18 +151,6 @@ Replay replay(const std::string& rd) {
   }
   r.end_time = t;
   return r;
-}
-
-int le16(const std::string& b, std::size_t at) {
-  return static_cast<std::int16_t>(static_cast<unsigned char>(b[at]) |
-                                   static_cast<unsigned char>(b[at + 1]) << 8);
-}
-
-std::int64_t le32(const std::string& b, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i)
-    v = v << 8 | static_cast<unsigned char>(b[at + i]);
-  return static_cast<std::int32_t>(v);
 }
 
 struct GenebankEntry {
