@@ -1,11 +1,59 @@
-// Placeholder for "quorin gfx-test" until its subsystem lands.
+// "quorin gfx-test": opens the graphics device on the chosen screen, draws
+// the test card and writes it to a GIF with the screen dump.
+#include <gif_lib.h>
+
+#include <string>
+
 #include "cli/args.h"
 #include "cli/subcommands.h"
+#include "graphics/gif_dump.h"
+#include "graphics/graphics.h"
+#include "graphics/test_card.h"
+#include "platform/device/device.h"
 
 namespace cli {
+namespace {
 
-int gfx_test_main(int, char**) {
-  return input_error("gfx-test", "not available in this build yet");
+constexpr const char* kCommand = "gfx-test";
+constexpr const char* kUsage = "quorin gfx-test --gif FILE [--screen 480|350|200]";
+
+}  // namespace
+
+int gfx_test_main(int argc, char** argv) {
+  ArgSpec spec;
+  spec.value_options = {"--gif", "--screen"};
+  std::string error;
+  std::optional<ParsedArgs> args = parse_args(argc, argv, 1, spec, error);
+  if (!args) {
+    return usage_error(kCommand, error, kUsage);
+  }
+  if (!args->has("--gif")) {
+    return usage_error(kCommand, "--gif FILE is required", kUsage);
+  }
+  std::optional<long> lines = parse_long(args->value_or("--screen", "480"));
+  if (!lines || !device::device_select_screen(static_cast<int>(*lines))) {
+    return usage_error(kCommand, "--screen must be 480, 350 or 200", kUsage);
+  }
+
+  graphics::GraphicsScreen& screen = graphics::screen;
+  device::detectgraph(&screen.graphics_adapter, &screen.graphics_mode);
+  int driver = screen.graphics_adapter;
+  int mode = screen.graphics_mode;
+  device::initgraph(&driver, &mode, "");
+  if (driver < 0) {
+    return input_error(kCommand, "cannot open the graphics screen");
+  }
+  graphics::resolutions();
+  graphics::draw_test_card();
+  std::string file = args->value_or("--gif", "");
+  int result = graphics::DumpScreen2Gif(file.c_str(), screen.graphics_adapter, screen.graphics_mode,
+                                        screen.graphics_mode, screen.graphics_mode);
+  device::closegraph();
+  if (result != 0) {
+    const char* why = result > 0 ? GifErrorString(result) : nullptr;
+    return input_error(kCommand, "cannot write " + file + (why ? std::string(": ") + why : ""));
+  }
+  return 0;
 }
 
 }  // namespace cli

@@ -1,11 +1,63 @@
-// Placeholder for "quorin run-info" until its subsystem lands.
+// "quorin run-info": the Run Info command without its form. The form's
+// checks run first, then the same replay writes DIR/run_info and
+// DIR/run_info.g.
+#include <climits>
+#include <cstdio>
+#include <memory>
+
 #include "cli/args.h"
 #include "cli/subcommands.h"
+#include "summary/analysis.h"
+#include "summary/messages.h"
 
 namespace cli {
+namespace {
 
-int run_info_main(int, char**) {
-  return input_error("run-info", "not available in this build yet");
+constexpr const char* kUsage = "quorin run-info [--input NAME] [--update N] DIR";
+
+}  // namespace
+
+int run_info_main(int argc, char** argv) {
+  std::string error;
+  auto args = parse_args(argc, argv, 1, {{"--input", "--update"}, {}, 1, 1}, error);
+  if (!args) {
+    return usage_error("run-info", error, kUsage);
+  }
+  std::string dir = args->positional[0];
+  std::string input = args->value_or("--input", "break.1");
+  auto update = parse_long(args->value_or("--update", "100"));
+  if (!update || *update > INT_MAX) {
+    return usage_error("run-info", "--update needs a whole number", kUsage);
+  }
+  for (const char* refused : {summary::check_directory(dir), summary::check_input_file(dir, input),
+                              summary::check_update(*update)}) {
+    if (refused != nullptr) {
+      return input_error("run-info", refused);
+    }
+  }
+
+  std::unique_ptr<summary::Progress> progress;
+  if (progress_wanted()) {
+    progress = std::make_unique<summary::LineProgress>(true);
+  } else {
+    progress = std::make_unique<summary::NoProgress>();
+  }
+  summary::Result res = summary::govrarun(dir, input, static_cast<int>(*update), *progress);
+  progress.reset();
+  if (res.outcome == summary::Outcome::kFatal) {
+    input_error("run-info", res.message);
+    return summary::kFatalStatus;
+  }
+  if (res.outcome != summary::Outcome::kDone) {
+    return input_error("run-info", res.message);
+  }
+  std::printf("%lu events\n", static_cast<unsigned long>(res.events));
+  for (const std::string& path : res.written) {
+    if (!path.empty()) {
+      std::printf("wrote %s\n", path.c_str());
+    }
+  }
+  return 0;
 }
 
 }  // namespace cli

@@ -1,11 +1,51 @@
-// Placeholder for "quorin template" until its subsystem lands.
+// "quorin template": the Template command without its windows. The form's
+// values come from the arguments, go through the form's own checks, and the
+// search's rows are printed one per line.
+#include <cstdio>
+
 #include "cli/args.h"
 #include "cli/subcommands.h"
+#include "genome/messages.h"
+#include "genome/rows.h"
+#include "genome/templates.h"
 
 namespace cli {
 
-int template_main(int, char**) {
-  return input_error("template", "not available in this build yet");
+namespace {
+constexpr const char* kUsage = "quorin template [--min N] GBDIR GENEFILE LABEL";
+}
+
+int template_main(int argc, char** argv) {
+  ArgSpec spec{{"--min"}, {}, 3, 3};
+  std::string error;
+  auto args = parse_args(argc, argv, 1, spec, error);
+  if (!args) {
+    return usage_error("template", error, kUsage);
+  }
+  genome::template_defaults();
+  if (args->has("--min")) {
+    auto min = parse_long(args->value_or("--min", ""));
+    if (!min || *min < -99 || *min > 999) {
+      return usage_error("template", "--min needs a whole number of at most three digits", kUsage);
+    }
+    genome::templates.min_temp_siz = static_cast<int>(*min);
+  }
+  const auto& pos = args->positional;
+  genome::templates.genepath = pos[0];
+  genome::templates.genefile = pos[1];
+  genome::templates.genotype = pos[2];
+  for (int field = 0; field < 4; ++field) {
+    if (const char* message = genome::temp_field_error(field)) {
+      return input_error("template", message);
+    }
+  }
+  if (!genome::templat_search()) {
+    return input_error("template", genome::msg::kGenotypeNotInFile);
+  }
+  for (const std::string& row : genome::template_rows()) {
+    std::printf("%s\n", genome::trim_right(row).c_str());
+  }
+  return 0;
 }
 
 }  // namespace cli

@@ -1,0 +1,56 @@
+// Bar geometry. Truncation toward zero throughout, as the pixel positions of
+// saved pictures depend on it.
+#include "displays/bars_layout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace displays {
+
+void barst_setup(float y_res) {
+  barst& bs = population.bs;
+  bool ok = true;
+  if (y_res == 480 && bs.nbr <= 24) {
+    bs.csz = 16, bs.bwd = 14, bs.sbb = 4, bs.lbd = 10, bs.tbd = 10, bs.thd = 40;
+  } else if (y_res == 480) {
+    bs.csz = 8, bs.bwd = 7, bs.sbb = 1, bs.lbd = 10, bs.tbd = 5, bs.thd = 30;
+  } else if (y_res == 200) {
+    bs.csz = 8, bs.bwd = 7, bs.sbb = 1, bs.lbd = 10, bs.tbd = 5, bs.thd = 15;
+  } else {
+    ok = false;
+  }
+  if (ok) {
+    bs.inb = 5;
+    bs.nge = population.genotypes ? 3 : 0;
+  }
+}
+
+BarRows bar_rows(int i) {
+  const barst& bs = population.bs;
+  BarRows r;
+  r.top = static_cast<int>((bs.bwd + bs.sbb) * static_cast<float>(i) + bs.thd);
+  r.bottom = static_cast<int>(static_cast<float>(r.top) + bs.bwd - 1);
+  return r;
+}
+
+void bars_set_label_width(int first_size) {
+  barst& bs = population.bs;
+  char digits[16];
+  bs.nsz = static_cast<float>(std::snprintf(digits, sizeof digits, "%d", std::abs(first_size)));
+  bs.nch = bs.nsz + bs.nge;
+  bs.bas = bs.nch * bs.csz + bs.lbd + bs.inb;
+}
+
+float bars_scale(float x_res, float max_max) {
+  return (x_res - 4 - population.bs.bas) / (max_max > 0 ? max_max : 1.0f);
+}
+
+int bar_end(const species& s, float bxln, bool inst) {
+  float base = static_cast<float>(static_cast<int>(population.bs.bas));
+  float xp = inst ? static_cast<float>(s.num) * bxln * static_cast<float>(s.size) + base
+                  : static_cast<float>(s.num) * bxln + base;
+  return static_cast<int>(std::clamp(xp, -32768.0f, 32767.0f));
+}
+
+}  // namespace displays

@@ -1,0 +1,32 @@
+// Geometry of the bar chart: where bar i lies, where a class's bar ends for
+// its count, and the layout tables per screen height. Pure arithmetic over
+// population.bs, so the replay, the batch command and the tests share it.
+#pragma once
+
+#include "displays/population.h"
+
+namespace displays {
+
+// Pixel rows of bar i (0 at the top), both inclusive; its label is written
+// at (trunc(lbd), top).
+struct BarRows {
+  int top = 0;
+  int bottom = 0;
+};
+
+// Sets bs from the screen height, bs.nbr and genotypes; heights other than
+// 480 and 200 keep the geometry as it is.
+void barst_setup(float y_res);
+BarRows bar_rows(int i);
+// The label column's width from the largest size shown: nsz, nch and bas.
+void bars_set_label_width(int first_size);
+// Pixels per unit of the x-axis, fitted so that a class at max_max ends
+// 4 pixels short of the right edge. A zero scale (an empty block, all
+// maxima 0) is taken as 1, so the chart stays drawable.
+float bars_scale(float x_res, float max_max);
+// The column just right of the filled part of the bar of s: its count (times
+// its size in instruction mode) scaled by bxln from the bar base. Kept within
+// the 16-bit range of xpo.
+int bar_end(const species& s, float bxln, bool inst);
+
+}  // namespace displays

@@ -1,0 +1,88 @@
+// Size classes of a run summary and the form values that the bar and trace
+// displays share. species_array_setup loads one block of run_info or
+// run_info.g (opened into population.info) into population.sp; both displays
+// then scale, sort and count on those entries. Start at species_array_setup.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace displays {
+
+inline constexpr int kSpMax = 55;  // entries of sp, the most classes one block may load
+
+// One size class (or genotype) of a loaded block: one bar of the bar display.
+struct species {
+  std::int16_t size = 0;  // genome size of the class
+  char label[4] = "---";  // genotype label, or "---" for a whole size or an empty slot
+  std::int16_t num = 0;   // live count: the block's "beg", then counted by the replay
+  std::int16_t max = 0;   // highest count of the block's window
+  std::int16_t xpm = 0;   // screen column of the bar's maximum mark
+  std::int16_t xpo = 0;   // screen column just right of the filled part of the bar
+  std::int32_t min = 0;   // size x max: peak instructions occupied (instruction mode)
+};
+
+// Geometry of the bar chart; see barst_setup. Lengths in pixels.
+struct barst {
+  double nbr = 24;  // number of bars wanted (the Bars form, at most 55)
+  float csz = 16;   // width of one character cell of the labels
+  float bwd = 14;   // thickness of a bar
+  float sbb = 4;    // gap between two bars
+  float lbd = 10;   // left border: x of the labels and of the time line
+  float tbd = 10;   // top border: y of the time line
+  float thd = 40;   // y of the top of the first bar
+  float nsz = 8;    // digits of the largest size shown
+  float nge = 5;    // characters of a genotype label (3, or 0 without genotypes)
+  float nch = 79;   // characters of a bar label, nsz + nge
+  float inb = 0;    // gap between the label column and the bars
+  float bas = 0;    // x of the left end of every bar
+};
+
+// Shared by Bars and Trace (and genotypes by Diversity); lives for the program run.
+struct PopulationState {
+  std::array<displays::species, kSpMax> sp{};  // classes of the last block loaded
+  int num_sp = 0;                              // entries of sp in use: bars drawn, classes listed
+  int species = 0;                             // classes the last block announced, before any cap
+  float max_max = 0;                           // scale: largest max (pop) or min (inst) in use
+  int pop = 0;                                 // x-axis is population; set by the form's axis field
+  int inst = 0;                                // x-axis is instructions occupied
+  int genotypes = 0;                           // separate genotypes: use run_info.g, match labels
+  int udisplay = 0;                            // follow the summary's window blocks in a replay
+  int view = 0;                                // Bars: show the "run info" window while editing
+  int update = 0;                              // update interval (millions) of the last header read
+  std::string ifile = "break.1";               // first break file of the run
+  std::uint32_t block_ctime = 0;               // start of the last block read, millions
+  std::uint32_t block_time = 0;                // and instructions within the million
+  barst bs;                                    // bar geometry; bs.nbr caps num_sp
+  float shrink = 1;                            // plot size factor of Trace and Diversity
+  std::FILE* info = nullptr;                   // the run summary while blocks are read
+};
+extern PopulationState population;
+// Back to program start, for tests.
+void population_reset();
+
+// Opens the run summary of directory for reading into population.info:
+// run_info.g when genotypes is set, falling back to run_info (which clears
+// genotypes), or run_info alone. False when neither opens.
+bool population_open_summary(const std::string& directory);
+void population_close_summary();
+
+// Loads one block from population.info into sp (see the .cpp for the rules);
+// *tnum_sp receives the class count its header announces. False when no
+// header could be read (end of file, or a line that is not a header); sp is
+// then cleared and num_sp is 0.
+bool species_array_setup(int* tnum_sp);
+// Reads lines of info into data (at least 100 chars) up to the header of the
+// whole-run block (update 0). False at the end of the file without one.
+bool get_total(char* data);
+
+// Sort orders for std::qsort-style comparison: by size, larger first (labels
+// ascending, "---" last within a size); and by max or min, larger first.
+int spcmp2(const void* s1, const void* s2);
+int spcmp3(const void* s1, const void* s2);
+// Sorts the first num_sp entries of sp with one of the orders above.
+void population_sort(int (*cmp)(const void*, const void*));
+
+}  // namespace displays

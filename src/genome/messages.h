@@ -1,0 +1,31 @@
+// The genome commands' own texts, kept in one place: the forms show them in
+// the error window and the batch commands print the same text on stderr.
+#pragma once
+
+namespace genome::msg {
+
+// Fatal failures of the genebank and opcode-map readers.
+inline constexpr const char* kReadHead = "read_head file access failed";
+inline constexpr const char* kReadIndex = "read_index file access failed";
+inline constexpr const char* kOpenMap = "unable to open IMapFile  - %s";
+inline constexpr int kOpenMapStatus = -666;
+inline constexpr const char* kProbeLarger = "probefit error: probe larger than genome\n";
+
+// Template form.
+inline constexpr const char* kDirectoryNotFound = "directory not found";
+inline constexpr const char* kMapNotFound = "opcode.map not found";
+inline constexpr const char* kFileNotFound = "file not found";
+inline constexpr const char* kGenotypeNotInFile = "genotype not contained in file";
+
+// Probe form and run.
+inline constexpr const char* kGenomepathNotFound = "genomepath not found";
+inline constexpr const char* kGenomefileNotFound = "genomefile not found";
+inline constexpr const char* kGenotypeNotInGenomefile = "genotype not contained in genomefile";
+inline constexpr const char* kProbepathNotFound = "probepath not found";
+inline constexpr const char* kProbefileNotFound = "probefile not found";
+inline constexpr const char* kGenotypeNotInProbefile = "genotype not contained in probefile";
+inline constexpr const char* kIncompatibleMaps = "incompatible opcode.maps";
+inline constexpr const char* kGenomeNotLoaded = "genome file not found";
+inline constexpr const char* kProbeNotLoaded = "probe file not found";
+
+}  // namespace genome::msg

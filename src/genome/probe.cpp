@@ -1,0 +1,234 @@
+// The Probe command's loading and the contents of its displays. The genome
+// length is the number of instructions read (not the file name's number),
+// and every cell the match drawing writes is checked against both genomes
+// and the page, so odd records or files never reach outside them.
+#include "genome/probe.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "genome/align.h"
+#include "genome/genebank.h"
+#include "genome/messages.h"
+#include "platform/files/paths.h"
+
+namespace genome {
+
+ProbeState probes;
+
+namespace {
+
+constexpr int kLine = 76;              // genome instructions per drawn line
+constexpr int kPageCols = 78;          // columns of the match window
+constexpr std::uint8_t kPlain = 0x01;  // letters that disagree, "+" marks
+constexpr std::uint8_t kAgree = 0x09;  // agreeing letters in both rows
+
+FieldError path_error(const std::string& dir, const char* missing_dir) {
+  if (!files::directory_exists(dir)) {
+    return {missing_dir};
+  }
+  if (!genebank_file_opens(dir, "opcode.map")) {
+    return {msg::kMapNotFound};
+  }
+  return {};
+}
+
+FieldError label_error(const std::string& dir,
+                       const std::string& file,
+                       const std::string& label,
+                       const char* not_contained) {
+  switch (genebank_lookup(dir, file, label)) {
+    case GenotypeLookup::kNoFile:
+      return {msg::kFileNotFound};
+    case GenotypeLookup::kAbsent:
+      return {not_contained, 35};
+    case GenotypeLookup::kPresent:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+void probe_defaults() {
+  probes.genomepath = "c:\\ovrana\\gb";
+  probes.genomefile = "0080.gen";
+  probes.genome = "aaa";
+  probes.probepath = "c:\\ovrana\\gb";
+  probes.probefile = "0045.gen";
+  probes.proben = "aaa";
+}
+
+FieldError prob_field_error(int field) {
+  switch (field) {
+    case 0:
+      return path_error(probes.genomepath, msg::kGenomepathNotFound);
+    case 1:
+      if (!genebank_file_opens(probes.genomepath, probes.genomefile)) {
+        return {msg::kGenomefileNotFound};
+      }
+      return {};
+    case 2:
+      return label_error(probes.genomepath, probes.genomefile, probes.genome,
+                         msg::kGenotypeNotInGenomefile);
+    case 3:
+      return path_error(probes.probepath, msg::kProbepathNotFound);
+    case 4:
+      if (!genebank_file_opens(probes.probepath, probes.probefile)) {
+        return {msg::kProbefileNotFound};
+      }
+      return {};
+    case 5:
+      return label_error(probes.probepath, probes.probefile, probes.proben,
+                         msg::kGenotypeNotInProbefile);
+    default:
+      return {};
+  }
+}
+
+ProbeLoad prob_load() {
+  ProbeLoad result;
+  GetAMap(files::join(probes.probepath, "opcode.map"));
+  std::vector<ArgInstDef> probe_map(std::begin(genebank.aid), std::end(genebank.aid));
+  // Read last, the genome's map stays in the table for the displays.
+  GetAMap(files::join(probes.genomepath, "opcode.map"));
+  for (int k = 0; k < 32; ++k) {
+    const ArgInstDef& a = probe_map[static_cast<std::size_t>(k)];
+    const ArgInstDef& b = genebank.aid[k];
+    if (a.op != b.op || std::strncmp(a.mn, b.mn, sizeof a.mn) != 0) {
+      result.maps_differ = true;
+      break;
+    }
+  }
+  auto gene = get_gentype(probes.genomepath, probes.genomefile, probes.genome);
+  if (!gene) {
+    result.failure = msg::kGenomeNotLoaded;
+    return result;
+  }
+  auto probe = get_gentype(probes.probepath, probes.probefile, probes.proben);
+  if (!probe) {
+    result.failure = msg::kProbeNotLoaded;
+    return result;
+  }
+  if (probe->size() > gene->size()) {
+    std::swap(gene, probe);
+    std::swap(probes.genome, probes.proben);
+  }
+  align.pgene = std::move(*gene);
+  align.pprobe = std::move(*probe);
+  align_run();
+  return result;
+}
+
+int probe_default_matches(int gsize) {
+  if (gsize <= 40) {
+    return 1;
+  }
+  return gsize / 80 + (gsize % 80 > 40 ? 1 : 0);
+}
+
+std::vector<std::string> probe_placement_rows(int n) {
+  std::vector<std::string> rows;
+  n = std::clamp(n, 0, static_cast<int>(align.p.size()));
+  for (int i = 0; i < n; ++i) {
+    const geneprobe& r = align.p[static_cast<std::size_t>(i)];
+    char line[96];
+    std::snprintf(line, sizeof line, "position: %4d   fit: %3d   diff: %2d   idpos: %3d",
+                  r.position, r.fit, r.diff, r.idpos);
+    rows.emplace_back(line);
+  }
+  return rows;
+}
+
+std::vector<std::string> probe_instlist_rows() {
+  std::vector<std::string> rows;
+  for (int r = 0; r < 4; ++r) {
+    std::string row;
+    for (int op = 8 * r; op < 8 * r + 8; ++op) {
+      char entry[16];
+      std::snprintf(entry, sizeof entry, "%c:%-6.6s ", inst_letter(op), inst_name(op).c_str());
+      row += entry;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string probe_match_title() {
+  char title[96];
+  std::snprintf(title, sizeof title,
+                "genome-to-probe match:  genome (top) - %04d%s    probe - %04d%s", align.gsize,
+                probes.genome.c_str(), align.psize, probes.proben.c_str());
+  return title;
+}
+
+int probe_match_rows(int gsize) {
+  int wr = 3 * ((gsize + kLine - 1) / kLine);
+  return std::max(1, wr - 1);
+}
+
+MatchGrid probe_match_grid() {
+  const int gsize = align.gsize;
+  const int psize = align.psize;
+  const int rows = probe_match_rows(gsize);
+  MatchGrid grid;
+  grid.text.assign(static_cast<std::size_t>(rows), std::string(kPageCols, ' '));
+  grid.attr.assign(static_cast<std::size_t>(rows), std::vector<std::uint8_t>(kPageCols, kAgree));
+  auto put = [&](int row, int col, char ch, std::uint8_t attr) {
+    if (row >= 0 && row < rows && col >= 0 && col < kPageCols) {
+      grid.text[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = ch;
+      grid.attr[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = attr;
+    }
+  };
+  auto set_attr = [&](int row, int col, std::uint8_t attr) {
+    if (row >= 0 && row < rows && col >= 0 && col < kPageCols) {
+      grid.attr[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = attr;
+    }
+  };
+  for (int k = 0; k < gsize; ++k) {
+    put(3 * (k / kLine), k % kLine + 1,
+        inst_letter(inst_of(align.pgene[static_cast<std::size_t>(k)])), kPlain);
+  }
+  const int num = std::clamp(align.num_match, 0, static_cast<int>(align.p.size()));
+  for (int m = 0; m < num; ++m) {
+    const geneprobe& r = align.p[static_cast<std::size_t>(m)];
+    const int q = r.position;
+    const int d = r.diff;
+    const int k = r.idpos;
+    int a = std::max(r.start, q < 0 ? -q : 0);
+    int b = std::min(r.stop, q + d > gsize - psize ? gsize - q : psize + d);
+    if (a >= b) {
+      continue;
+    }
+    int row = 1 + 3 * ((q + a) / kLine);
+    int col = (q + a) % kLine + 1;
+    // Past the break the probe index runs d behind the genome offset; a
+    // drawing that starts past it (its start cut by an overlap) starts there.
+    int j = a > k ? a - d : a;
+    for (int i = a; i < b; ++i) {
+      if (col == kLine + 1) {
+        row += 3;
+        col = 1;
+      }
+      if (k < i && i <= k + d) {
+        put(row, col, '+', kPlain);
+      } else if (j >= 0 && j < psize && q + i >= 0 && q + i < gsize) {
+        Instruction pi = align.pprobe[static_cast<std::size_t>(j)];
+        put(row, col, inst_letter(inst_of(pi)), kPlain);
+        if (inst_of(pi) == inst_of(align.pgene[static_cast<std::size_t>(q + i)])) {
+          set_attr(row, col, kAgree);
+          set_attr(row - 1, col, kAgree);
+        }
+      }
+      if (i == k) {
+        j -= d;
+      }
+      ++col;
+      ++j;
+    }
+  }
+  return grid;
+}
+
+}  // namespace genome

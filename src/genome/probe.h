@@ -1,0 +1,68 @@
+// The Probe command's data side: the form values and checks, loading and
+// ordering the two genomes, and the texts of its displays (placement list,
+// instruction list, match window) as plain rows and cells, which the
+// windows (probe_cmd.cpp) and "quorin probe" both print. Start at prob_load().
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace genome {
+
+struct ProbeState {
+  int first = 1;           // the defaults are still to be applied
+  std::string genomepath;  // genebank directory of the genome (50 wide)
+  std::string genomefile;  // its genebank file (12)
+  std::string genome;      // label of the genome (3)
+  std::string probepath;   // genebank directory of the probe (50)
+  std::string probefile;   // its genebank file (12)
+  std::string proben;      // label of the probe (3)
+  int ptpr = -1;           // the form of the current pass (kit handle)
+  int whpr = -1;           // its window
+  int wili = -1;           // the instruction list, during one display
+  int wima = -1;           // the match window, during one display
+  void reset() { *this = ProbeState(); }
+};
+extern ProbeState probes;
+
+// First use: both paths "c:\ovrana\gb", "0080.gen" and "0045.gen", "aaa".
+void probe_defaults();
+
+// A refused field: its message and the error window's column.
+struct FieldError {
+  const char* message = nullptr;
+  int col = 45;
+};
+// Why form field 0..5 is refused as it stands; message nullptr when it is not.
+FieldError prob_field_error(int field);
+
+// Loads both maps and genomes into the engine's state, the longer genome as
+// the genome (swapping the labels in the form when the probe was longer).
+struct ProbeLoad {
+  bool maps_differ = false;       // "incompatible opcode.maps" is to be shown
+  const char* failure = nullptr;  // a genome that did not load ends the run
+};
+ProbeLoad prob_load();
+
+// num_match's default for a genome of gsize instructions.
+int probe_default_matches(int gsize);
+// Rows of the placement list for the first n records of p.
+std::vector<std::string> probe_placement_rows(int n);
+// The four rows of the instruction list.
+std::vector<std::string> probe_instlist_rows();
+// The match window's title.
+std::string probe_match_title();
+
+// The match window's page: wr - 1 rows of 78 cells, letters and attributes.
+struct MatchGrid {
+  std::vector<std::string> text;
+  std::vector<std::vector<std::uint8_t>> attr;
+};
+// Rows the page has: 3 for each line of 76 genome instructions, minus one.
+int probe_match_rows(int gsize);
+// Draws the genome and the first num_match placements (prepared for
+// display) into a page.
+MatchGrid probe_match_grid();
+
+}  // namespace genome

@@ -1,0 +1,40 @@
+// The three ways a terminal can show the graphics framebuffer, each a pure
+// function from the framebuffer to the bytes of one whole frame: sixel, the
+// kitty graphics protocol, and Unicode half blocks in the 16 colours. Every
+// frame starts at the top-left corner, so frames simply overwrite each other.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/console/screen.h"
+
+namespace console {
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+};
+
+// The 16 EGA colours: black, blue, green, cyan, red, magenta, brown, light
+// grey, dark grey, light blue, light green, light cyan, light red, light
+// magenta, yellow, white.
+Rgb ega_rgb(int index);
+
+// A sixel image of width x height pixels, the framebuffer scaled to it.
+std::string encode_sixel(const Framebuffer& fb, int width, int height);
+
+// The kitty image id of the graphics screen; each frame replaces it.
+inline constexpr int kKittyImageId = 1;
+// A kitty image (raw RGB, base64 in chunks of 4096) shown over cols x rows
+// cells; the terminal does the scaling. Sends no replies back (q=2).
+std::string encode_kitty(const Framebuffer& fb, int cols, int rows);
+// Removes the graphics screen's image and frees it in the terminal.
+std::string kitty_delete();
+
+// cols x rows cells of U+2580 (upper half block): the foreground shows the
+// top half, the background the bottom half, the framebuffer scaled to
+// cols x 2*rows. A thin line survives the scaling: each half cell shows the
+// commonest non-black colour of the pixels under it.
+std::string encode_half_blocks(const Framebuffer& fb, int cols, int rows);
+
+}  // namespace console

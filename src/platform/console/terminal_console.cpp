@@ -1,0 +1,570 @@
+// The terminal backend. curses draws the text screen (it diffs against what
+// the terminal shows, so a redraw of all 2000 cells costs little); keys are
+// read as raw bytes and decoded by key_decoder; graphics frames are encoded
+// whole and written through a non-blocking descriptor of their own, so a slow
+// terminal delays frames, never the program. Start at start().
+#define NCURSES_WIDECHAR 1
+#include "platform/console/terminal_console.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "platform/console/cp437.h"
+#include "platform/console/graphics_encoders.h"
+#include "platform/console/key_decoder.h"
+#include "platform/console/keys.h"
+#include "platform/console/terminal_colours.h"
+#include "platform/console/terminal_signals.h"
+
+namespace console {
+namespace {
+
+// Frames (and text refreshes from key_waiting) at most this often: ~30 a second.
+constexpr long kFrameIntervalMs = 33;
+// How long the start-up questions may wait for the terminal's answers.
+constexpr long kProbeTimeoutMs = 100;
+// key_waiting looks at the keyboard at most this often; a replay calls it
+// after every event.
+constexpr long kInputCheckMs = 1;
+
+// Ask for modified keys (Ctrl-Enter): kitty keyboard protocol, level 1, and
+// xterm's modifyOtherKeys 2. Undone by the reverse sequences.
+constexpr char kEnterKeyModes[] = "\x1b[>1u\x1b[>4;2m";
+constexpr char kLeaveKeyModes[] = "\x1b[<u\x1b[>4m";
+// The kitty graphics query (a 1x1 RGB image, query only) and device attributes.
+constexpr char kProbe[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c";
+
+bool g_running = false;  // a terminal console exists (there is one terminal)
+
+long now_ms() {
+  using namespace std::chrono;
+  return static_cast<long>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t w = ::write(fd, bytes.data(), bytes.size());
+    if (w < 0 && (errno == EINTR || errno == EAGAIN)) {
+      if (errno == EAGAIN) {
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, 100);
+      }
+      continue;
+    }
+    if (w <= 0) {
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(w));
+  }
+}
+
+// Code page 437 needs a UTF-8 terminal; a "C" locale would print '?'.
+void use_utf8_locale() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+}
+
+class TerminalConsole final : public Console {
+ public:
+  explicit TerminalConsole(GraphicsMethod requested) : requested_(requested) {}
+  ~TerminalConsole() override;
+
+  bool start();
+  int read_key() override;
+  bool key_waiting() override;
+  void beep() override;
+  void set_mode(Mode mode) override;
+  void present() override;
+  void restore() override;
+
+ private:
+  std::string undo_bytes(bool in_handler) const;
+  void set_line_modes();
+  void init_colours();
+  void probe_terminal();
+  void update_size();
+  void handle_resize();
+  void draw_text();
+  void draw_too_small();
+  void send_frame();
+  void flush_out(bool wait);
+  void read_input();
+  void decode_input();
+  void wait_for_input();
+
+  GraphicsMethod requested_;                         // as the user asked
+  GraphicsMethod method_ = GraphicsMethod::kBlocks;  // as the terminal allows
+  SCREEN* screen_ = nullptr;                         // curses on stdin/stdout
+  termios original_{};                               // line settings as found
+  bool started_ = false;                             // the terminal is ours
+  bool restored_ = false;                            // given back already
+  int colours_ = 8;                                  // 8 or 16 text colours
+  Mode mode_ = Mode::kText;                          // which screen is shown
+  int rows_ = 25, cols_ = 80;                        // terminal size in cells
+  int xpixel_ = 0, ypixel_ = 0;                      // and in pixels (0: unknown)
+
+  int gfx_fd_ = STDOUT_FILENO;  // non-blocking descriptor for frames
+  std::string out_;             // frame bytes not yet written
+  std::size_t out_pos_ = 0;     // how much of out_ is written
+  bool frame_shown_ = false;    // the terminal shows framebuffer frame_version_
+  std::uint64_t frame_version_ = 0;
+  bool kitty_image_ = false;  // an image of ours is in the terminal
+  long last_frame_ms_ = 0;    // when the last frame or text refresh went out
+
+  std::string in_;             // bytes read, not yet decoded
+  long last_byte_ms_ = 0;      // when the last byte arrived
+  long last_input_check_ = 0;  // when key_waiting last read the keyboard
+  std::deque<int> keys_;       // decoded keys not yet read
+};
+
+TerminalConsole::~TerminalConsole() {
+  restore();
+  if (screen_ != nullptr) {
+    delscreen(screen_);
+  }
+  if (gfx_fd_ != STDOUT_FILENO) {
+    ::close(gfx_fd_);
+  }
+  g_running = false;
+}
+
+// What leaves our modes: ESC \ ends a sixel or kitty string cut short, then
+// the key modes, our image, colours and a visible cursor; in a handler also
+// the terminal's own "leave full-screen mode" string, which endwin sends
+// otherwise.
+std::string TerminalConsole::undo_bytes(bool in_handler) const {
+  std::string undo = "\x1b\\";
+  undo += kLeaveKeyModes;
+  if (kitty_image_) {
+    undo += kitty_delete();
+  }
+  undo += "\x1b[0m\x1b[?25h";
+  if (in_handler) {
+    const char* rmcup = tigetstr(const_cast<char*>("rmcup"));
+    if (rmcup != nullptr && rmcup != reinterpret_cast<char*>(-1)) {
+      undo += rmcup;
+    }
+  }
+  return undo;
+}
+
+// curses' raw mode, but Ctrl-C still interrupts (and Ctrl-\ quits), and the
+// suspend key is off: a stopped program would leave the key modes on.
+void TerminalConsole::set_line_modes() {
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);
+  termios t{};
+  if (tcgetattr(STDIN_FILENO, &t) == 0) {
+    t.c_lflag |= ISIG;
+    t.c_cc[VSUSP] = _POSIX_VDISABLE;
+    tcsetattr(STDIN_FILENO, TCSANOW, &t);
+    def_prog_mode();
+  }
+}
+
+// One pair per attribute (cell_colours numbers them); pair 0, the default,
+// becomes black on black so that it too fits the table.
+void TerminalConsole::init_colours() {
+  if (!has_colors()) {
+    return;
+  }
+  start_color();
+  colours_ = COLORS >= 16 && COLOR_PAIRS >= 128 ? 16 : 8;
+  assume_default_colors(COLOR_BLACK, COLOR_BLACK);
+  for (int attr = 0; attr < 0x80; ++attr) {
+    CellColours c = cell_colours(static_cast<std::uint8_t>(attr), colours_);
+    if (c.pair != 0 && c.pair < COLOR_PAIRS) {
+      init_pair(static_cast<short>(c.pair), static_cast<short>(c.fg), static_cast<short>(c.bg));
+    }
+  }
+}
+
+// Asks which graphics the terminal draws; the device attributes come last,
+// so their answer ends the wait. Keys typed meanwhile are kept.
+void TerminalConsole::probe_terminal() {
+  const char* term = std::getenv("TERM");
+  if (requested_ != GraphicsMethod::kAuto || (term != nullptr && std::strcmp(term, "linux") == 0)) {
+    method_ = requested_ == GraphicsMethod::kAuto ? GraphicsMethod::kBlocks : requested_;
+    return;
+  }
+  write_all(STDOUT_FILENO, kProbe);
+  TerminalReplies replies;
+  long start = now_ms();
+  while (!replies.da1) {
+    long left = kProbeTimeoutMs - (now_ms() - start);
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) {
+      break;
+    }
+    char buf[512];
+    ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n <= 0) {
+      break;
+    }
+    in_.append(buf, static_cast<std::size_t>(n));
+    take_replies(in_, replies);
+  }
+  method_ = choose_graphics(requested_, replies);
+  last_byte_ms_ = now_ms();
+}
+
+bool TerminalConsole::start() {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    std::fprintf(stderr, "quorin: the interactive program needs a terminal (or --script FILE)\n");
+    return false;
+  }
+  use_utf8_locale();
+  if (tcgetattr(STDIN_FILENO, &original_) != 0 ||
+      !terminal_signals::arm(STDIN_FILENO, STDOUT_FILENO, original_, "")) {
+    std::fprintf(stderr, "quorin: cannot set up the terminal: %s\n", std::strerror(errno));
+    return false;
+  }
+  // The handlers are in before curses starts, so curses leaves SIGWINCH to us.
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    terminal_signals::disarm();
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr, "quorin: cannot use the terminal type \"%s\"\n", term ? term : "");
+    return false;
+  }
+  set_term(screen_);
+  started_ = true;
+  set_line_modes();
+  init_colours();
+  curs_set(0);
+  refresh();  // curses is in full-screen mode now: the key modes belong to this screen
+  write_all(STDOUT_FILENO, kEnterKeyModes);
+  terminal_signals::set_undo(undo_bytes(true));
+  if (const char* tty = ttyname(STDOUT_FILENO)) {
+    int fd = ::open(tty, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      gfx_fd_ = fd;
+    }
+  }
+  probe_terminal();
+  update_size();
+  return true;
+}
+
+void TerminalConsole::update_size() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    if (ws.ws_row != LINES || ws.ws_col != COLS) {
+      resizeterm(ws.ws_row, ws.ws_col);
+    }
+    xpixel_ = ws.ws_xpixel;
+    ypixel_ = ws.ws_ypixel;
+  }
+  rows_ = LINES;
+  cols_ = COLS;
+}
+
+void TerminalConsole::handle_resize() {
+  if (!terminal_signals::take_resize()) {
+    return;
+  }
+  update_size();
+  frame_shown_ = false;
+  if (mode_ == Mode::kText) {
+    clearok(curscr, TRUE);
+    draw_text();
+  } else {
+    flush_out(true);
+    write_all(gfx_fd_, "\x1b[2J");
+    send_frame();
+  }
+}
+
+// White on black: pair 0, the default, is black on black.
+void TerminalConsole::draw_too_small() {
+  CellColours white = cell_colours(0x0F, colours_);
+  attr_set(white.bold ? A_BOLD : A_NORMAL, static_cast<short>(white.pair), nullptr);
+  erase();
+  char size[64];
+  std::snprintf(size, sizeof size, "(it is %dx%d now)", cols_, rows_);
+  mvaddnstr(0, 0, "Please make the terminal at least 80x25.", cols_);
+  if (rows_ > 1) {
+    mvaddnstr(1, 0, size, cols_);
+  }
+  attr_set(A_NORMAL, 0, nullptr);
+  curs_set(0);
+  refresh();
+}
+
+// The text screen at the top-left corner, cell by cell; curses sends only
+// what changed since the last refresh.
+void TerminalConsole::draw_text() {
+  last_frame_ms_ = now_ms();
+  if (rows_ < TextScreen::kRows || cols_ < TextScreen::kCols) {
+    draw_too_small();
+    return;
+  }
+  const TextScreen* screen = text_screen();
+  if (screen == nullptr) {
+    erase();
+    refresh();
+    return;
+  }
+  for (int r = 0; r < TextScreen::kRows; ++r) {
+    for (int c = 0; c < TextScreen::kCols; ++c) {
+      const Cell& cell = screen->at(r, c);
+      CellColours colour = cell_colours(cell.attr, colours_);
+      wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), 0};
+      cchar_t cc;
+      attr_t attrs = colour.bold ? A_BOLD : A_NORMAL;
+      if (!has_colors() && (cell.attr & 0x70) != 0) {
+        attrs |= A_REVERSE;
+      }
+      setcchar(&cc, text, attrs, static_cast<short>(colour.pair), nullptr);
+      // The bottom-right cell reports an error (the cursor cannot move on)
+      // but is drawn all the same.
+      mvadd_wch(r, c, &cc);
+    }
+  }
+  if (screen->cursor_shown) {
+    curs_set(1);
+    move(screen->cursor_row, screen->cursor_col);
+  } else {
+    curs_set(0);
+  }
+  refresh();
+}
+
+// Encodes the framebuffer for the whole terminal and queues it.
+void TerminalConsole::send_frame() {
+  last_frame_ms_ = now_ms();
+  const Framebuffer* fb = framebuffer();
+  if (fb == nullptr) {
+    out_ += "\x1b[H\x1b[2J";
+  } else if (method_ == GraphicsMethod::kKitty) {
+    out_ += encode_kitty(*fb, cols_, rows_);
+    if (!kitty_image_) {
+      kitty_image_ = true;
+      terminal_signals::set_undo(undo_bytes(true));
+    }
+  } else if (method_ == GraphicsMethod::kSixel) {
+    // The image leaves the last line free: a sixel reaching the bottom
+    // scrolls the screen. Without a pixel size, assume 8x16 cells.
+    int cell_w = xpixel_ > 0 ? xpixel_ / cols_ : 8;
+    int cell_h = ypixel_ > 0 ? ypixel_ / rows_ : 16;
+    out_ += encode_sixel(*fb, cell_w * cols_, cell_h * std::max(1, rows_ - 1));
+  } else {
+    out_ += encode_half_blocks(*fb, cols_, rows_);
+  }
+  frame_shown_ = true;
+  frame_version_ = fb != nullptr ? fb->version : 0;
+  flush_out(false);
+}
+
+// Writes queued frame bytes; without wait only what the terminal takes now.
+void TerminalConsole::flush_out(bool wait) {
+  while (out_pos_ < out_.size()) {
+    ssize_t w = ::write(gfx_fd_, out_.data() + out_pos_, out_.size() - out_pos_);
+    if (w > 0) {
+      out_pos_ += static_cast<std::size_t>(w);
+      continue;
+    }
+    if (w < 0 && errno == EINTR) {
+      continue;
+    }
+    if (w < 0 && errno == EAGAIN && wait) {
+      pollfd p{gfx_fd_, POLLOUT, 0};
+      ::poll(&p, 1, 100);
+      continue;
+    }
+    if (w < 0 && errno == EAGAIN) {
+      return;
+    }
+    break;  // the terminal is gone: nothing more to show
+  }
+  out_.clear();
+  out_pos_ = 0;
+}
+
+void TerminalConsole::read_input() {
+  for (;;) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0) {
+      return;
+    }
+    char buf[4096];
+    ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      return;
+    }
+    if (n <= 0) {
+      die(3);  // the terminal went away: no key will ever come
+    }
+    in_.append(buf, static_cast<std::size_t>(n));
+    last_byte_ms_ = now_ms();
+  }
+}
+
+void TerminalConsole::decode_input() {
+  while (!in_.empty()) {
+    KeyParse p = parse_key(in_, static_cast<int>(now_ms() - last_byte_ms_));
+    if (p.kind == KeyParse::Kind::kNeedMore) {
+      return;
+    }
+    in_.erase(0, p.used);
+    if (p.kind != KeyParse::Kind::kKey) {
+      continue;
+    }
+    if (p.key == keys::ctrl('c')) {
+      // Sent as a key by terminals in the kitty or modifyOtherKeys modes;
+      // it interrupts the program as the plain byte does.
+      std::raise(SIGINT);
+    }
+    keys_.push_back(p.key);
+  }
+}
+
+// Sleeps until a byte arrives, the window changes size, frame bytes can go
+// out, or an incomplete escape sequence times out.
+void TerminalConsole::wait_for_input() {
+  pollfd fds[3] = {
+      {STDIN_FILENO, POLLIN, 0}, {terminal_signals::resize_fd(), POLLIN, 0}, {gfx_fd_, POLLOUT, 0}};
+  int count = out_pos_ < out_.size() ? 3 : 2;
+  int timeout = -1;
+  if (!in_.empty()) {
+    long idle = now_ms() - last_byte_ms_;
+    timeout = static_cast<int>(std::max(1L, kEscTimeoutMs - idle));
+  }
+  ::poll(fds, static_cast<nfds_t>(count), timeout);
+  handle_resize();
+  if (count == 3 && (fds[2].revents & POLLOUT) != 0) {
+    flush_out(false);
+  }
+}
+
+int TerminalConsole::read_key() {
+  present();
+  for (;;) {
+    read_input();
+    decode_input();
+    if (!keys_.empty()) {
+      int k = keys_.front();
+      keys_.pop_front();
+      return k;
+    }
+    wait_for_input();
+  }
+}
+
+bool TerminalConsole::key_waiting() {
+  long now = now_ms();
+  handle_resize();
+  if (now - last_input_check_ >= kInputCheckMs || !in_.empty()) {
+    last_input_check_ = now;
+    read_input();
+    decode_input();
+  }
+  if (now - last_frame_ms_ >= kFrameIntervalMs) {
+    if (mode_ == Mode::kText) {
+      draw_text();
+    } else {
+      flush_out(false);
+      const Framebuffer* fb = framebuffer();
+      bool changed = !frame_shown_ || (fb != nullptr && fb->version != frame_version_);
+      if (out_pos_ >= out_.size() && changed) {
+        send_frame();
+      }
+    }
+  }
+  return !keys_.empty();
+}
+
+void TerminalConsole::beep() {
+  if (mode_ == Mode::kText) {
+    ::beep();
+  } else {
+    out_ += '\a';
+    flush_out(false);
+  }
+}
+
+void TerminalConsole::set_mode(Mode mode) {
+  if (mode == mode_) {
+    return;
+  }
+  if (mode == Mode::kGraphics) {
+    clear();  // curses clears the terminal, and knows that it did
+    curs_set(0);
+    refresh();
+    mode_ = Mode::kGraphics;
+    frame_shown_ = false;
+    last_frame_ms_ = 0;
+    return;
+  }
+  flush_out(true);
+  if (kitty_image_) {
+    write_all(gfx_fd_, kitty_delete());
+  }
+  write_all(gfx_fd_, "\x1b[0m\x1b[H\x1b[2J");
+  mode_ = Mode::kText;
+  clearok(curscr, TRUE);  // the terminal shows our frames; curses repaints all
+  draw_text();
+}
+
+void TerminalConsole::present() {
+  handle_resize();
+  if (mode_ == Mode::kText) {
+    draw_text();
+    return;
+  }
+  flush_out(true);
+  const Framebuffer* fb = framebuffer();
+  if (!frame_shown_ || (fb != nullptr && fb->version != frame_version_)) {
+    send_frame();
+    flush_out(true);
+  }
+}
+
+void TerminalConsole::restore() {
+  if (!started_ || restored_) {
+    return;
+  }
+  restored_ = true;
+  write_all(STDOUT_FILENO, undo_bytes(false));
+  endwin();
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &original_);
+  terminal_signals::disarm();
+}
+
+}  // namespace
+
+std::unique_ptr<Console> make_terminal_console(GraphicsMethod graphics) {
+  if (g_running) {
+    std::fprintf(stderr, "quorin: the terminal is in use already\n");
+    return nullptr;
+  }
+  auto console = std::make_unique<TerminalConsole>(graphics);
+  g_running = true;
+  if (!console->start()) {
+    return nullptr;
+  }
+  return console;
+}
+
+}  // namespace console

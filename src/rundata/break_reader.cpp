@@ -1,0 +1,319 @@
+// Hand-rolled decoding: a replay calls t_read hundreds of millions of times,
+// so a line is split into words once, checked against the format, and only
+// then applied, so that a malformed line changes nothing.
+#include "rundata/break_reader.h"
+
+namespace rundata {
+namespace {
+
+constexpr std::size_t kMaxWord = 8;  // longest field after the delta
+constexpr std::uint32_t kMillion = 1000000;
+
+// The blanks that separate fields, as the C library's isspace has them.
+constexpr bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+constexpr bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Up to four words of a line; more are ignored.
+struct Words {
+  std::string_view w[4];
+  int n = 0;
+};
+
+Words split(std::string_view s) {
+  Words out;
+  std::size_t i = 0;
+  const std::size_t len = s.size();
+  while (out.n < 4) {
+    while (i < len && is_blank(s[i])) {
+      ++i;
+    }
+    if (i == len) {
+      break;
+    }
+    std::size_t start = i;
+    while (i < len && !is_blank(s[i])) {
+      ++i;
+    }
+    out.w[out.n++] = s.substr(start, i - start);
+  }
+  return out;
+}
+
+// The delta: hexadecimal digits, with the optional "0x" that "%lx" takes.
+std::optional<std::uint32_t> parse_delta(std::string_view w) {
+  if (w.size() > 2 && w[0] == '0' && (w[1] == 'x' || w[1] == 'X')) {
+    w.remove_prefix(2);
+  }
+  if (w.empty() || w.size() > 8) {
+    return std::nullopt;
+  }
+  std::uint32_t v = 0;
+  for (char c : w) {
+    std::uint32_t d;
+    if (c >= '0' && c <= '9') {
+      d = static_cast<std::uint32_t>(c - '0');
+    } else if (c >= 'a' && c <= 'f') {
+      d = static_cast<std::uint32_t>(c - 'a' + 10);
+    } else if (c >= 'A' && c <= 'F') {
+      d = static_cast<std::uint32_t>(c - 'A' + 10);
+    } else {
+      return std::nullopt;
+    }
+    v = v * 16 + d;
+  }
+  return v;
+}
+
+// A size as "%u" reads it: the leading digits of a digit word. Sizes that do
+// not fit the record's 16 bits are outside the format.
+std::optional<std::uint16_t> parse_size(std::string_view w) {
+  if (w.empty() || !is_digit(w[0])) {
+    return std::nullopt;
+  }
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < w.size() && is_digit(w[i]); ++i) {
+    v = v * 10 + static_cast<std::uint32_t>(w[i] - '0');
+  }
+  if (v > 0xFFFF) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint16_t>(v);
+}
+
+// A decimal number of one word, optionally signed, that fits 32 bits.
+std::optional<std::int64_t> parse_decimal(std::string_view w, bool allow_sign) {
+  bool negative = false;
+  if (allow_sign && !w.empty() && (w[0] == '-' || w[0] == '+')) {
+    negative = w[0] == '-';
+    w.remove_prefix(1);
+  }
+  if (w.empty() || w.size() > 10) {
+    return std::nullopt;
+  }
+  std::int64_t v = 0;
+  for (char c : w) {
+    if (!is_digit(c)) {
+      return std::nullopt;
+    }
+    v = v * 10 + (c - '0');
+  }
+  return negative ? -v : v;
+}
+
+void set_label(char* dst, std::string_view w) {
+  std::size_t n = 0;
+  for (; n < w.size() && n < 3; ++n) {
+    dst[n] = w[n];
+  }
+  dst[n] = '\0';
+}
+
+// The record's changes for one line, gathered before any is applied.
+struct Change {
+  std::uint32_t delta = 0;
+  bool set_bd = false, set_size = false, set_label = false;
+  char bd = 0;
+  std::uint16_t size = 0;
+  std::string_view label;
+};
+
+// Decodes words 2 to n of a later line (not the first of the series).
+bool decode_later(const Words& w, int genotypes, Change& ch) {
+  auto size_of = [&](std::string_view s) {
+    auto v = parse_size(s);
+    ch.set_size = v.has_value();
+    ch.size = v.value_or(0);
+    return ch.set_size;
+  };
+  auto label_of = [&](std::string_view s) {
+    ch.set_label = true;
+    ch.label = s;
+    return is_event_label(s);
+  };
+  auto bd_of = [&](std::string_view s) {
+    ch.set_bd = true;
+    ch.bd = s[0];
+    return true;
+  };
+  if (genotypes == 1) {
+    switch (w.n) {
+      case 2:
+        if (is_digit(w.w[1][0])) {
+          return size_of(w.w[1]);
+        }
+        return w.w[1].size() == 1 ? bd_of(w.w[1]) : label_of(w.w[1]);
+      case 3:
+        if (is_digit(w.w[1][0])) {
+          return size_of(w.w[1]) && label_of(w.w[2]);
+        }
+        bd_of(w.w[1]);
+        return is_digit(w.w[2][0]) ? size_of(w.w[2]) : label_of(w.w[2]);
+      case 4:
+        return bd_of(w.w[1]) && size_of(w.w[2]) && label_of(w.w[3]);
+      default:
+        return true;
+    }
+  }
+  switch (w.n) {
+    case 2:
+      return is_digit(w.w[1][0]) ? size_of(w.w[1]) : bd_of(w.w[1]);
+    case 3:
+      return bd_of(w.w[1]) && size_of(w.w[2]);
+    default:
+      return true;  // one field, or four in a run without labels: the time only
+  }
+}
+
+// Strips the newline that fgets keeps; the rest is the line as written.
+std::string_view body(std::string_view data) {
+  if (!data.empty() && data.back() == '\n') {
+    data.remove_suffix(1);
+  }
+  return data;
+}
+
+}  // namespace
+
+bool is_event_label(std::string_view s) {
+  return s.size() == 3 && s[0] >= 'a' && s[0] <= 'z' && s[1] >= 'a' && s[1] <= 'z' && s[2] >= 'a' &&
+         s[2] <= 'z';
+}
+
+int t_read(std::string_view data, last_out& lo, int& first, int& genotypes) {
+  std::string_view line = body(data);
+  Words w = split(line);
+  if (w.n == 0) {
+    return kBlankLine;
+  }
+  if (w.w[0] == "num_sp") {
+    return kHeaderLine;
+  }
+  if (line.size() > kMaxLineLength) {
+    return kBadLine;
+  }
+  for (int i = 1; i < w.n; ++i) {
+    if (w.w[i].size() > kMaxWord) {
+      return kBadLine;
+    }
+  }
+  auto delta = parse_delta(w.w[0]);
+  if (!delta) {
+    return kBadLine;
+  }
+  Change ch;
+  ch.delta = *delta;
+  int new_genotypes = genotypes;
+  if (first) {
+    // The first event of a series carries every field.
+    if (w.n < 3) {
+      return kBadLine;
+    }
+    new_genotypes = w.n == 4 ? 1 : 0;
+    auto size = parse_size(w.w[2]);
+    if (!size || (new_genotypes == 1 && !is_event_label(w.w[3]))) {
+      return kBadLine;
+    }
+    ch.set_bd = ch.set_size = ch.set_label = true;
+    ch.bd = w.w[1][0];
+    ch.size = *size;
+    ch.label = new_genotypes == 1 ? w.w[3] : std::string_view();
+  } else if (!decode_later(w, genotypes, ch)) {
+    return kBadLine;
+  }
+
+  // Simulated time carries whole millions, so a delta of a million or more
+  // never loses time.
+  std::uint64_t t = static_cast<std::uint64_t>(lo.time) + ch.delta;
+  if (t >= kMillion) {
+    lo.ctime += static_cast<std::uint32_t>(t / kMillion);
+    t %= kMillion;
+  }
+  lo.time = static_cast<std::uint32_t>(t);
+  if (ch.set_bd) {
+    lo.bd = ch.bd;
+  }
+  if (ch.set_size) {
+    lo.size = ch.size;
+  }
+  if (ch.set_label) {
+    set_label(lo.label, ch.label);
+  }
+  if (first) {
+    first = 0;
+    genotypes = new_genotypes;
+  }
+  return kEventLine;
+}
+
+std::uint32_t event_delta(std::string_view data) {
+  Words w = split(body(data));
+  if (w.n == 0) {
+    return 0;
+  }
+  return parse_delta(w.w[0]).value_or(0);
+}
+
+std::optional<FragmentHeader> read_fragment_header(std::string_view line) {
+  // "num_sp = N  ctime = C  time = T": words 3, 6 and 9 carry the values.
+  std::string_view words[9];
+  std::string_view rest = body(line);
+  for (auto& word : words) {
+    Words one = split(rest);
+    if (one.n == 0) {
+      return std::nullopt;
+    }
+    word = one.w[0];
+    rest = rest.substr(static_cast<std::size_t>(word.data() + word.size() - rest.data()));
+  }
+  if (words[0] != "num_sp") {
+    return std::nullopt;
+  }
+  auto num = parse_decimal(words[2], false);
+  auto ctime = parse_decimal(words[5], false);
+  auto time = parse_decimal(words[8], false);
+  if (!num || !ctime || !time || *num > INT32_MAX || *ctime > UINT32_MAX || *time > UINT32_MAX) {
+    return std::nullopt;
+  }
+  return FragmentHeader{static_cast<std::int32_t>(*num), static_cast<std::uint32_t>(*ctime),
+                        static_cast<std::uint32_t>(*time)};
+}
+
+std::optional<PopulationLine> read_population_line(std::string_view line) {
+  // "%ld%s%ld": the size's digits, the label directly after them (or as the
+  // next word), then the count.
+  Words w = split(body(line));
+  if (w.n < 2) {
+    return std::nullopt;
+  }
+  std::string_view first = w.w[0];
+  std::size_t digits = 0;
+  while (digits < first.size() && is_digit(first[digits])) {
+    ++digits;
+  }
+  auto size = parse_decimal(first.substr(0, digits), false);
+  std::string_view label = first.substr(digits);
+  int next = 1;
+  if (label.empty()) {
+    label = w.w[next++];
+  }
+  if (!size || *size > INT32_MAX || next >= w.n) {
+    return std::nullopt;
+  }
+  auto count = parse_decimal(w.w[next], false);
+  bool no_label = label == "---";
+  if (!count || *count > INT32_MAX || (!no_label && !is_event_label(label))) {
+    return std::nullopt;
+  }
+  PopulationLine p;
+  p.size = static_cast<std::int32_t>(*size);
+  set_label(p.label, label);
+  p.count = static_cast<std::int32_t>(*count);
+  return p;
+}
+
+}  // namespace rundata

@@ -1,0 +1,60 @@
+// One line of a break file decoded into the running event record. Event
+// lines are compact: a hexadecimal time delta, then only the fields that
+// differ from the previous event, told apart by their form. Start at t_read;
+// the fragment-header readers below serve the callers that meet a header.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace rundata {
+
+// The decoded event; kept from line to line because omitted fields inherit.
+struct last_out {
+  std::uint32_t time = 0;   // instructions within the current million
+  std::uint32_t ctime = 0;  // completed millions of instructions
+  char bd = 0;              // 'b' birth; anything else counts as a death
+  std::uint16_t size = 0;   // genome size in instructions
+  char label[4] = {};       // three lower-case letters, or "" in a run without labels
+};
+
+// What t_read made of a line.
+inline constexpr int kHeaderLine = 0;  // a fragment header: nothing changed
+inline constexpr int kEventLine = 1;   // an event, decoded into the record
+inline constexpr int kBlankLine = 2;   // only blanks: nothing changed, not an event
+inline constexpr int kBadLine = -1;    // outside the format: nothing changed
+
+// The longest line of the format, newline not counted.
+inline constexpr std::size_t kMaxLineLength = 78;
+
+// Decodes data (newline included or not) into lo. first is 1 until the first
+// event line of a series is decoded; that line sets genotypes (1 when it
+// carries a label). Malformed lines leave lo and both flags untouched.
+int t_read(std::string_view data, last_out& lo, int& first, int& genotypes);
+
+// The hexadecimal delta of an event line as written, for rewriting the line
+// in full; 0 for a line that t_read would not take as an event.
+std::uint32_t event_delta(std::string_view data);
+
+// "num_sp = %d  ctime = %lu  time = %lu": the head of a fragment, giving the
+// population of num_sp genotypes (or size classes) at its time.
+struct FragmentHeader {
+  std::int32_t num_sp = 0;
+  std::uint32_t ctime = 0;
+  std::uint32_t time = 0;
+};
+std::optional<FragmentHeader> read_fragment_header(std::string_view line);
+
+// "%04ld%s %ld": one genotype ("---": a size class) and its living count.
+struct PopulationLine {
+  std::int32_t size = 0;
+  char label[4] = {};
+  std::int32_t count = 0;
+};
+std::optional<PopulationLine> read_population_line(std::string_view line);
+
+// Whether s is a genotype label of an event: three lower-case letters.
+bool is_event_label(std::string_view s);
+
+}  // namespace rundata

@@ -1,0 +1,104 @@
+// Stepping through a break-file series: "break.1" (or whatever first file
+// the form names), then the same base name numbered 2, 3, ... until a number
+// is missing or empty. Series hands out lines read in large blocks; Replay
+// adds the event record and the two flags that every replay keeps, and
+// hands fragment headers to its caller. Start at class Replay.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rundata/break_reader.h"
+
+namespace rundata {
+
+// The part of a file name before its first '.', at most 12 characters: the
+// base of the numbered files that follow the first.
+std::string series_base_name(std::string_view first_name);
+
+class Series {
+ public:
+  Series() = default;
+  Series(const Series&) = delete;
+  Series& operator=(const Series&) = delete;
+  ~Series();
+
+  // Opens the first file, directory and name joined and resolved. False when
+  // it cannot be opened: the caller reports it in its own words.
+  bool open(std::string_view directory, std::string_view first_name);
+
+  // The next line of the series, newline included when the file has one,
+  // valid until the next call. False when the series has ended or a read
+  // failed (failed() tells which).
+  bool next_line(std::string_view& line);
+  // The next line of the current file only: fragment headers never span files.
+  bool next_line_in_file(std::string_view& line);
+
+  // Where the last line came from, for messages.
+  const std::string& file_name() const { return name_; }
+  std::uint64_t line_number() const { return line_number_; }
+  // A read error, or a numbered file that exists but cannot be read.
+  bool failed() const { return failed_; }
+
+  void close();
+
+ private:
+  bool fill();
+  bool open_numbered();
+
+  std::string directory_;          // the run directory as given
+  std::string base_;               // base name of the numbered files
+  std::string name_;               // name of the current file, as shown in messages
+  int number_ = 1;                 // number of the current file; the first counts as 1
+  int fd_ = -1;                    // the current file, -1 when none is open
+  bool eof_ = false;               // the current file has been read to its end
+  bool failed_ = false;            // a read failed; the series ends early
+  std::uint64_t line_number_ = 0;  // lines handed out from the current file
+  std::vector<char> buf_;          // one block of the current file
+  std::size_t pos_ = 0;            // start of the unread part of buf_
+  std::size_t end_ = 0;            // end of the data in buf_
+};
+
+// What the next step of a replay met.
+enum class Step {
+  kEvent,   // an event line, decoded into the record
+  kHeader,  // a fragment header; header() holds it, population() reads its lines
+  kEnd,     // the series has ended
+  kBad,     // a line outside the format or a read error; error() says where
+};
+
+// The reading loop every replay shares.
+struct Replay {
+  last_out lo;        // the running event record
+  int first = 1;      // 1 until the first event line has been decoded
+  int genotypes = 0;  // 1 when the run's events carry labels
+
+  // Opens the series; false when its first file cannot be opened.
+  bool open(std::string_view directory, std::string_view first_name);
+  // Reads up to the next event or fragment header; blank lines are skipped.
+  // A header leaves the record as it was: the caller sets its time from
+  // header() when it is ready to.
+  Step next();
+  // The next population line of the current header, from the same file.
+  // False at a line outside the format or the file's end (error() says).
+  bool population(PopulationLine& p);
+
+  std::string_view line() const { return line_; }  // the line of the last step
+  const FragmentHeader& header() const { return header_; }
+  // "bad line 17 in break.3" or "cannot read break.3", after kBad.
+  const std::string& error() const { return error_; }
+
+  Series series;
+
+ private:
+  Step bad_line(std::uint64_t number);
+  Step read_failed();
+
+  std::string_view line_;  // the last line read
+  FragmentHeader header_;  // the last header met
+  std::string error_;      // why the last step was kBad
+};
+
+}  // namespace rundata

@@ -1,0 +1,72 @@
+// The two analyses of this subsystem, free of windows: govrarun replays a
+// series into the run summaries, fragmen cuts a stretch of a series into a
+// file of its own. Forms and batch commands call them with their values and
+// a Progress, and turn a Result into a message window or a line on stderr.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "rundata/series.h"
+#include "summary/progress.h"
+#include "summary/size_tree.h"
+#include "summary/sort_tree.h"
+
+namespace summary {
+
+enum class Outcome {
+  kDone,
+  kInputMissing,  // the first file of the series cannot be opened
+  kBadInput,      // a line outside the format, a read error, a bad value
+  kCannotWrite,   // an output file cannot be created or written
+  kFatal,         // a fatal tree error: the program ends with kFatalStatus
+};
+
+struct Result {
+  Outcome outcome = Outcome::kDone;
+  std::string message;       // for every outcome but kDone
+  std::uint32_t events = 0;  // event lines read
+  int genotypes = 0;         // 1 when the run's events carry labels
+  std::string written[2];    // the paths written, the second may be empty
+};
+
+// The replay of the Run Info command: writes "run_info" and, in a run with
+// labels, "run_info.g" into directory; nothing at all unless it succeeds.
+Result govrarun(std::string_view directory,
+                std::string_view infile,
+                int update,
+                Progress& progress);
+
+// A fragment header met in a replay of Run Info: closes the window so far
+// when events were read before (c non-zero), then loads the header's
+// population into both trees. False at a bad population line.
+bool StartFragment(rundata::Replay& r,
+                   SizeTree& uroot,
+                   SizeTree& troot,
+                   std::uint32_t c,
+                   int update,
+                   const BlockFiles& out,
+                   Progress& progress);
+
+// The cut of the Fragment command: the events from start to stop (millions
+// of instructions, both included) into directory/oufile, headed by the
+// population at the start when the stretch does not begin with the series.
+Result fragmen(std::string_view infile,
+               std::string_view oufile,
+               std::string_view directory,
+               long start,
+               long stop,
+               Progress& progress);
+
+}  // namespace summary
+
+namespace summary {
+
+// The field checks of both forms, shared with the batch commands: null when
+// the value is accepted, else the message to show.
+const char* check_directory(std::string_view directory);
+const char* check_input_file(std::string_view directory, std::string_view name);
+const char* check_update(long update);
+
+}  // namespace summary

@@ -1,0 +1,21 @@
+// The texts of the Run Info and Fragment commands, kept in one place: the
+// forms show them in the error window, the batch commands print them.
+#pragma once
+
+namespace summary {
+
+inline constexpr const char* kDirectoryNotFound = "directory not found";
+inline constexpr const char* kFileNotFound = "file not found";
+inline constexpr const char* kInputNotFound = "input file not found";
+inline constexpr const char* kNewNodeDeath = "new node is a death, exiting";
+inline constexpr const char* kUpdateNegative = "update frequency must be 0 or more";
+// Followed by the file name.
+inline constexpr const char* kCannotWrite = "cannot write ";
+
+// The exit status after a fatal tree error (a death of a size with no node,
+// memory exhausted): the run could not be summarised, and nothing was left
+// that looks like a summary. 1 and 2 are refused input and usage errors, 3 a
+// script that ran out of keys.
+inline constexpr int kFatalStatus = 4;
+
+}  // namespace summary

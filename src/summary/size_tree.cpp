@@ -1,0 +1,267 @@
+// Size tree operations. Nodes live in one vector and link by index; the
+// direct index by_size replaces the walk down the unbalanced tree for every
+// event, and the walk is kept only to link a new node where the classic tree
+// would have put it (its order is visible in fragment headers).
+#include "summary/size_tree.h"
+
+#include <new>
+
+#include "summary/progress.h"
+
+namespace summary {
+namespace {
+
+constexpr std::int32_t kNone = -1;
+constexpr std::size_t kSizes = 0x10000;
+
+// Counts wrap like the 32-bit integers they are instead of overflowing into
+// undefined behaviour on absurd input.
+std::int32_t add32(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+void report(const SizeTree& p) {
+  if (p.progress != nullptr) {
+    p.progress->show_memory();
+  }
+}
+
+std::int32_t find(const SizeTree& p, std::int32_t size) {
+  if (size >= 0 && static_cast<std::size_t>(size) < kSizes) {
+    return p.by_size.empty() ? kNone : p.by_size[static_cast<std::size_t>(size)];
+  }
+  std::int32_t i = p.nodes.empty() ? kNone : 0;
+  while (i != kNone && p.nodes[static_cast<std::size_t>(i)].size != size) {
+    const tnode& n = p.nodes[static_cast<std::size_t>(i)];
+    i = size < n.size ? n.l : n.r;
+  }
+  return i;
+}
+
+// A new node for size, linked below the node where the search for it ended.
+std::int32_t attach(SizeTree& p, std::int32_t size) {
+  try {
+    if (p.by_size.empty()) {
+      p.by_size.assign(kSizes, kNone);
+    }
+    auto idx = static_cast<std::int32_t>(p.nodes.size());
+    p.nodes.emplace_back();
+    p.nodes.back().size = size;
+    if (idx > 0) {
+      std::int32_t cur = 0;
+      for (;;) {
+        tnode& n = p.nodes[static_cast<std::size_t>(cur)];
+        std::int32_t& link = size < n.size ? n.l : n.r;
+        if (link == kNone) {
+          link = idx;
+          break;
+        }
+        cur = link;
+      }
+    }
+    if (size >= 0 && static_cast<std::size_t>(size) < kSizes) {
+      p.by_size[static_cast<std::size_t>(size)] = idx;
+    }
+    return idx;
+  } catch (const std::bad_alloc&) {
+    throw TreeMemoryError{"calloc failure, exiting"};
+  }
+}
+
+void new_genes(std::vector<pop_dat>& g, std::size_t n, const char* failure) {
+  try {
+    g.resize(n);
+  } catch (const std::bad_alloc&) {
+    throw TreeMemoryError{failure};
+  }
+}
+
+void count_up(pop_dat& d) {
+  d.end = add32(d.end, 1);
+  if (d.end > d.max) {
+    d.max = d.end;
+  }
+}
+
+void count_down(pop_dat& d) {
+  d.end = add32(d.end, -1);
+  if (d.end < d.min) {
+    d.min = d.end;
+  }
+}
+
+// The label number an event or population line counts under, -1 for none.
+int label_index(const char* lbl, int genotypes) {
+  return genotypes == 1 ? Lbl2Int(lbl) : -1;
+}
+
+}  // namespace
+
+int Lbl2Int(const char* s) {
+  if (s[0] == '-') {
+    return 0;
+  }
+  for (int k = 0; k < 3; ++k) {
+    if (s[k] < 'a' || s[k] > 'z') {
+      return -1;
+    }
+  }
+  return (s[0] - 'a') * 676 + (s[1] - 'a') * 26 + (s[2] - 'a') + 1;
+}
+
+void Int2Lbl(int i, char* s) {
+  if (i == 0) {
+    s[0] = s[1] = s[2] = '-';
+  } else {
+    int k = i - 1;
+    s[0] = static_cast<char>('a' + k / 676);
+    s[1] = static_cast<char>('a' + (k % 676) / 26);
+    s[2] = static_cast<char>('a' + k % 26);
+  }
+  s[3] = '\0';
+}
+
+bool AddTree(SizeTree& p, const rundata::last_out& lo, int genotypes) {
+  int lbl = label_index(lo.label, genotypes);
+  std::int32_t i = p.by_size.empty() ? kNone : p.by_size[lo.size];
+  if (i == kNone) {
+    if (lo.bd == 'd') {
+      return false;
+    }
+    i = attach(p, lo.size);
+    tnode& n = p.nodes[static_cast<std::size_t>(i)];
+    n.sd = {1, 0, 0, 1};
+    if (lbl >= 0) {
+      new_genes(n.g, static_cast<std::size_t>(lbl) + 1, "calloc failure, exiting");
+      n.g[static_cast<std::size_t>(lbl)] = {1, 0, 0, 1};
+    }
+    report(p);
+    return true;
+  }
+  tnode& n = p.nodes[static_cast<std::size_t>(i)];
+  if (lbl >= 0 && static_cast<std::size_t>(lbl) >= n.g.size()) {
+    new_genes(n.g, static_cast<std::size_t>(lbl) + 5, "realloc failure, exiting");
+    report(p);
+  }
+  if (lo.bd == 'b') {
+    count_up(n.sd);
+    if (lbl >= 0) {
+      count_up(n.g[static_cast<std::size_t>(lbl)]);
+    }
+  } else {
+    count_down(n.sd);
+    if (lbl >= 0) {
+      count_down(n.g[static_cast<std::size_t>(lbl)]);
+    }
+  }
+  return true;
+}
+
+void AddFragTree(SizeTree& p, long size, const char* lbl_text, long end, int genotypes) {
+  auto sz = static_cast<std::int32_t>(size);
+  auto count = static_cast<std::int32_t>(end);
+  int lbl = label_index(lbl_text, genotypes);
+  std::int32_t i = find(p, sz);
+  if (i == kNone) {
+    i = attach(p, sz);
+    tnode& n = p.nodes[static_cast<std::size_t>(i)];
+    n.sd = {count, 0, count, count};
+    if (lbl >= 0) {
+      new_genes(n.g, static_cast<std::size_t>(lbl) + 1, "calloc failure, exiting");
+      n.g[static_cast<std::size_t>(lbl)] = {count, 0, count, count};
+    }
+    report(p);
+    return;
+  }
+  tnode& n = p.nodes[static_cast<std::size_t>(i)];
+  if (lbl >= 0) {
+    if (static_cast<std::size_t>(lbl) >= n.g.size()) {
+      new_genes(n.g, static_cast<std::size_t>(lbl) + 5, "realloc failure, exiting");
+      report(p);
+    }
+    pop_dat& d = n.g[static_cast<std::size_t>(lbl)];
+    d.end = d.beg = d.max = count;
+  }
+  n.sd.max = add32(n.sd.max, count);
+  n.sd.end = add32(n.sd.end, count);
+  n.sd.beg = add32(n.sd.beg, count);
+}
+
+void ZeroTree(SizeTree& p) {
+  for (tnode& n : p.nodes) {
+    n.sd.end = 0;
+    for (pop_dat& d : n.g) {
+      d.end = 0;
+    }
+  }
+}
+
+void PruneTree(SizeTree& p) {
+  for (tnode& n : p.nodes) {
+    if (n.sd.end > 0) {
+      n.sd.beg = n.sd.max = n.sd.end;
+    } else {
+      n.sd = {};
+      std::vector<pop_dat>().swap(n.g);
+    }
+    n.sd.min = 0;
+    for (pop_dat& d : n.g) {
+      if (d.end > 0) {
+        d.beg = d.max = d.end;
+      } else {
+        d = {};
+      }
+      d.min = 0;
+    }
+  }
+}
+
+void FreeTTree(SizeTree& p) {
+  std::vector<tnode>().swap(p.nodes);
+  std::vector<std::int32_t>().swap(p.by_size);
+}
+
+void CountTTree(const SizeTree& t, int& num, int genotypes) {
+  for (const tnode& n : t.nodes) {
+    if (genotypes == 1) {
+      for (const pop_dat& d : n.g) {
+        num += d.end > 0 ? 1 : 0;
+      }
+    } else if (n.sd.end > 0) {
+      ++num;
+    }
+  }
+}
+
+void OutFragTree(const SizeTree& t, std::FILE* ouf, int genotypes) {
+  if (t.nodes.empty()) {
+    return;
+  }
+  // Node, then its larger sizes, then its smaller ones: the right child is
+  // pushed last so that its whole subtree comes out first.
+  std::vector<std::int32_t> stack{0};
+  char lbl[4];
+  while (!stack.empty()) {
+    const tnode& n = t.nodes[static_cast<std::size_t>(stack.back())];
+    stack.pop_back();
+    if (genotypes == 1) {
+      for (std::size_t k = 0; k < n.g.size(); ++k) {
+        if (n.g[k].end > 0) {
+          Int2Lbl(static_cast<int>(k), lbl);
+          std::fprintf(ouf, "%04ld%s %ld\n", static_cast<long>(n.size), lbl,
+                       static_cast<long>(n.g[k].end));
+        }
+      }
+    } else if (n.sd.end > 0) {
+      std::fprintf(ouf, "%04ld--- %ld\n", static_cast<long>(n.size), static_cast<long>(n.sd.end));
+    }
+    if (n.l != kNone) {
+      stack.push_back(n.l);
+    }
+    if (n.r != kNone) {
+      stack.push_back(n.r);
+    }
+  }
+}
+
+}  // namespace summary

@@ -1,0 +1,68 @@
+// The size tree of a replay: one node per genome size with the population
+// statistics of the current window, and per node one entry per genotype
+// label. Nodes keep the links of a search tree in the order sizes first
+// appeared, because the fragment header is written in that tree's order,
+// while a direct index by size finds a node in one step. Start at AddTree.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "rundata/break_reader.h"
+
+namespace summary {
+
+class Progress;
+
+// Label numbers: "aaa" 1 ... "zzz" 17,576; a label beginning with '-' is 0;
+// anything else -1.
+int Lbl2Int(const char* s);
+// The label of a number: "---" for 0; s holds 4 characters.
+void Int2Lbl(int i, char* s);
+
+// Statistics of one size class or genotype over the current window.
+struct pop_dat {
+  std::int32_t max = 0;  // highest count reached
+  std::int32_t min = 0;  // lowest count reached; starts at 0 in every window
+  std::int32_t beg = 0;  // count at the start of the window
+  std::int32_t end = 0;  // count now
+};
+
+struct tnode {
+  std::int32_t size = 0;   // genome size, the key
+  pop_dat sd;              // the size class as a whole
+  std::vector<pop_dat> g;  // per label number; empty in a run without labels
+  std::int32_t l = -1;     // node of the smaller sizes below, -1 for none
+  std::int32_t r = -1;     // node of the larger sizes below, -1 for none
+};
+
+struct SizeTree {
+  std::vector<tnode> nodes;           // nodes[0] is the root when there is one
+  std::vector<std::int32_t> by_size;  // node of each 16-bit size, -1 for none
+  Progress* progress = nullptr;       // told after every allocation; may be null
+};
+
+// A failed allocation, which ends the program: the message is what the user
+// is shown ("calloc failure, exiting" or "realloc failure, exiting").
+struct TreeMemoryError {
+  const char* message;
+};
+
+// One event. False for a death of a size that has no node: the run's data
+// contradicts itself and the caller ends with "new node is a death, exiting".
+bool AddTree(SizeTree& p, const rundata::last_out& lo, int genotypes);
+// One population line of a fragment header.
+void AddFragTree(SizeTree& p, long size, const char* lbl, long end, int genotypes);
+// Every count now becomes 0; highest, lowest and start counts stay.
+void ZeroTree(SizeTree& p);
+// Starts a new window from the counts now.
+void PruneTree(SizeTree& p);
+void FreeTTree(SizeTree& p);
+
+// The population lines of a fragment header: adds their number to num, and
+// writes them in the tree's order (node, larger sizes, smaller sizes).
+void CountTTree(const SizeTree& t, int& num, int genotypes);
+void OutFragTree(const SizeTree& t, std::FILE* ouf, int genotypes);
+
+}  // namespace summary

@@ -1,0 +1,113 @@
+// Run summary blocks from a size tree. The size tree is walked in order of
+// increasing size, so entries of equal highest count stand in that order.
+#include "summary/sort_tree.h"
+
+#include <new>
+
+#include "rundata/run_summary.h"
+#include "summary/progress.h"
+
+namespace summary {
+
+void Tree2Tree(const SizeTree& t, SortTree& s, int index) {
+  if (t.nodes.empty()) {
+    return;
+  }
+  // In-order walk (smaller sizes, node, larger sizes) without recursion: a
+  // tree of sizes that appeared in increasing order is one long chain.
+  std::vector<std::int32_t> stack;
+  std::int32_t cur = 0;
+  while (cur != -1 || !stack.empty()) {
+    while (cur != -1) {
+      stack.push_back(cur);
+      cur = t.nodes[static_cast<std::size_t>(cur)].l;
+    }
+    const tnode& n = t.nodes[static_cast<std::size_t>(stack.back())];
+    stack.pop_back();
+    if (index == 0) {
+      AddMaxTree(n, -1, s);
+    } else {
+      for (std::size_t k = 0; k < n.g.size(); ++k) {
+        if (n.g[k].max > 0) {
+          AddMaxTree(n, static_cast<std::int32_t>(k), s);
+        }
+      }
+    }
+    cur = n.r;
+  }
+}
+
+void AddMaxTree(const tnode& t, std::int32_t index, SortTree& s) {
+  std::int32_t key = index < 0 ? t.sd.max : t.g[static_cast<std::size_t>(index)].max;
+  try {
+    snode& node = s[key];
+    node.max = key;
+    node.g.push_back({&t, index});
+  } catch (const std::bad_alloc&) {
+    throw TreeMemoryError{"realloc failure, exiting"};
+  }
+}
+
+void CountTree(const SortTree& s, int& num) {
+  for (const auto& [key, node] : s) {
+    if (key != 0) {
+      num += static_cast<int>(node.g.size());
+    }
+  }
+}
+
+void OutUpdate(const SortTree& s,
+               std::FILE* ouf,
+               int update,
+               std::uint32_t sctime,
+               std::uint32_t stime) {
+  int num = 0;
+  CountTree(s, num);
+  if (update != 0 && num > rundata::kWindowRecords) {
+    num = rundata::kWindowRecords;
+  }
+  rundata::write_block_header(ouf, num, sctime, stime, update);
+  OutSearchTree(s, ouf, num, update);
+}
+
+void OutSearchTree(const SortTree& s, std::FILE* ouf, int& out_num, int update) {
+  char lbl[4];
+  for (auto it = s.rbegin(); it != s.rend(); ++it) {
+    if (it->first == 0) {
+      continue;
+    }
+    for (const gene_dat& e : it->second.g) {
+      if (update != 0 && out_num <= 0) {
+        return;
+      }
+      const pop_dat& d = e.index < 0 ? e.t->sd : e.t->g[static_cast<std::size_t>(e.index)];
+      Int2Lbl(e.index < 0 ? 0 : e.index, lbl);
+      rundata::write_record(ouf, e.t->size, lbl, d.min, d.max, d.end, d.beg);
+      if (update != 0) {
+        --out_num;
+      }
+    }
+  }
+}
+
+void FreeSTree(SortTree& s) {
+  s.clear();
+}
+
+void DoUpdate(SizeTree& p, int update, const BlockFiles& out) {
+  std::FILE* files[2] = {out.souf, out.gouf};
+  for (int index = 0; index < 2; ++index) {
+    SortTree s;
+    Tree2Tree(p, s, index);
+    OutUpdate(s, files[index], update, out.sctime, out.stime);
+    FreeSTree(s);
+    if (out.progress != nullptr) {
+      out.progress->show_memory();
+    }
+  }
+  if (update != 0) {
+    PruneTree(p);
+  }
+}
+
+}  // namespace summary

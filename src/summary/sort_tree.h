@@ -1,0 +1,63 @@
+// Writing one block of the run summaries: the size classes (or genotypes) of
+// a size tree sorted by their highest count in the window, written by
+// decreasing count, and among equal counts in the order they were added
+// (increasing size, then increasing label). Start at DoUpdate.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "summary/size_tree.h"
+
+namespace summary {
+
+// One entry of the sort tree: a size class (index -1) or one of its genotypes.
+struct gene_dat {
+  const tnode* t = nullptr;  // the size class
+  std::int32_t index = -1;   // label number, -1 for the class as a whole
+};
+
+// All entries sharing one highest count, in the order they were added.
+struct snode {
+  std::int32_t max = 0;     // the key
+  std::vector<gene_dat> g;  // the entries
+};
+
+// Keyed by highest count. A balanced map walked backwards gives the same
+// order as the classic unbalanced tree walked right-node-left.
+using SortTree = std::map<std::int32_t, snode>;
+
+// Where the blocks of one replay go.
+struct BlockFiles {
+  std::FILE* souf = nullptr;     // "run_info": size classes
+  std::FILE* gouf = nullptr;     // "run_info.g": genotypes
+  std::uint32_t sctime = 0;      // start of the block's window, millions
+  std::uint32_t stime = 0;       // and instructions within the million
+  Progress* progress = nullptr;  // told after every block; may be null
+};
+
+// index 0: every size class; 1: every genotype whose highest count is not 0.
+void Tree2Tree(const SizeTree& t, SortTree& s, int index);
+void AddMaxTree(const tnode& t, std::int32_t index, SortTree& s);
+// Adds the entries of every key other than 0.
+void CountTree(const SortTree& s, int& num);
+// One block: header, column line, records; at most 55 when update is not 0.
+void OutUpdate(const SortTree& s,
+               std::FILE* ouf,
+               int update,
+               std::uint32_t sctime,
+               std::uint32_t stime);
+// The records, by decreasing key; with update not 0, stops when out_num
+// lines have been written.
+void OutSearchTree(const SortTree& s, std::FILE* ouf, int& out_num, int update);
+void FreeSTree(SortTree& s);
+
+// Writes the block of size classes and the block of genotypes of the window
+// that ends now and, for a window block (update not 0), starts the next
+// window from the counts now.
+void DoUpdate(SizeTree& p, int update, const BlockFiles& out);
+
+}  // namespace summary

@@ -1,0 +1,155 @@
+// Diversity series in both forms, stepping through files, cut records,
+// the variables and the range file.
+#include "displays/divdata.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "test_dir.h"
+
+namespace displays {
+namespace {
+
+using displays_test::ScratchDir;
+
+void put32(std::string& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) {
+    out += static_cast<char>(v >> (8 * i) & 0xff);
+  }
+}
+void putf(std::string& out, float f) {
+  std::uint32_t v;
+  std::memcpy(&v, &f, 4);
+  put32(out, v);
+}
+std::string binary_head(bool genotypes, double start) {
+  std::string out{'\0', genotypes ? '\1' : '\0'};
+  std::uint64_t v;
+  std::memcpy(&v, &start, 8);
+  put32(out, static_cast<std::uint32_t>(v));
+  put32(out, static_cast<std::uint32_t>(v >> 32));
+  return out;
+}
+std::string binary_record(std::int32_t time,
+                          std::int32_t cells,
+                          float size_div,
+                          std::int32_t genos = -1,
+                          float geno_div = 0) {
+  std::string out;
+  put32(out, static_cast<std::uint32_t>(time));
+  put32(out, static_cast<std::uint32_t>(cells));
+  put32(out, 7);
+  putf(out, size_div);
+  put32(out, 9);
+  if (genos >= 0) {
+    put32(out, static_cast<std::uint32_t>(genos));
+    putf(out, geno_div);
+    put32(out, 11);
+  }
+  return out;
+}
+
+class DivData : public ::testing::Test {
+ protected:
+  void SetUp() override { diversity_reset(); }
+  ScratchDir dir;
+  DivSeries series;
+};
+
+TEST_F(DivData, BinarySeriesWithGenotypesAcrossFiles) {
+  dir.write("divdat.1", binary_head(true, 5e8) + binary_record(100, 10, 0.5f, 3, 0.25f) +
+                            binary_record(-40, 12, 0.75f, 4, 0.5f));
+  // The next file's start time replaces the elapsed time; its cut record is dropped.
+  dir.write("divdat.2", binary_head(true, 1e9) + binary_record(5, 20, 1.0f, 6, 1.0f) + "xyz");
+  ASSERT_TRUE(series.open(dir.str(), "divdat.1"));
+  EXPECT_TRUE(series.genotypes());
+  EXPECT_FALSE(series.text());
+  EXPECT_EQ(diversity.div_time, 5e8);
+  ASSERT_TRUE(series.next());
+  EXPECT_EQ(diversity.div_time, 5e8 + 100);
+  EXPECT_EQ(diversity.si.NumCell, 10);
+  EXPECT_EQ(diversity.si.NumSize, 7);
+  EXPECT_EQ(diversity.ge.NumGeno, 3);
+  EXPECT_EQ(putout(7), 0.25);
+  EXPECT_EQ(putout(5), 9);
+  ASSERT_TRUE(series.next());
+  EXPECT_EQ(diversity.div_time, 5e8 + 60);  // Time is signed
+  ASSERT_TRUE(series.next());
+  EXPECT_EQ(diversity.div_time, 1e9 + 5);
+  EXPECT_EQ(diversity.si.NumCell, 20);
+  EXPECT_FALSE(series.next());
+  EXPECT_FALSE(series.next());  // stays ended
+}
+
+TEST_F(DivData, BinaryWithoutGenotypesReads20BytesARecord) {
+  dir.write("divdat",
+            binary_head(false, 0) + binary_record(1, 2, 0.5f) + binary_record(1, 3, 0.5f));
+  dir.write("divdat.2", binary_head(false, 0));   // no record: the data ends
+  ASSERT_TRUE(series.open(dir.str(), "divdat"));  // no number: the next is divdat.2
+  EXPECT_FALSE(series.genotypes());
+  ASSERT_TRUE(series.next());
+  ASSERT_TRUE(series.next());
+  EXPECT_EQ(diversity.si.NumCell, 3);
+  EXPECT_EQ(diversity.ge.NumGeno, 0);
+  EXPECT_FALSE(series.next());
+}
+
+TEST_F(DivData, TextSeriesKeepsFieldsAShortLineLeavesOut) {
+  dir.write("divdat.3", "11 5e8\n64 10 3 0.5 a 4 0.25 b\n10 11\n");
+  dir.write("divdat.4", "11 2e9\n");  // a first line but no record: the data ends
+  ASSERT_TRUE(series.open(dir.str(), "divdat.3"));
+  EXPECT_TRUE(series.text());
+  EXPECT_TRUE(series.genotypes());
+  EXPECT_EQ(diversity.div_time, 5e8);
+  ASSERT_TRUE(series.next());
+  EXPECT_EQ(diversity.div_time, 5e8 + 100);
+  EXPECT_EQ(diversity.si.AgeSize, 10);
+  EXPECT_EQ(diversity.ge.AgeGeno, 11);
+  EXPECT_FLOAT_EQ(diversity.ge.GenoDiv, 0.25f);
+  ASSERT_TRUE(series.next());
+  EXPECT_EQ(diversity.si.NumCell, 11);
+  EXPECT_EQ(diversity.si.NumSize, 3);  // not on the line: kept
+  EXPECT_FALSE(series.next());
+}
+
+TEST_F(DivData, MissingFileDoesNotOpen) {
+  EXPECT_FALSE(series.open(dir.str(), "divdat.1"));
+  EXPECT_FALSE(series.next());
+}
+
+TEST(DivVariables, NamesAndValues) {
+  diversity_reset();
+  const char* names[] = {"Time",    "NumCell", "NumSize", "SizeDiv",
+                         "AgeSize", "NumGeno", "GenoDiv", "AgeGeno"};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(setxy(names[i]), i + 1) << names[i];
+    EXPECT_STREQ(div_variable(i + 1).name, names[i]);
+  }
+  EXPECT_EQ(setxy("time"), 0);  // case counts
+  EXPECT_EQ(setxy(""), 0);
+  diversity.si.NumCell = 42;
+  EXPECT_EQ(putout(2), 42.0);
+  EXPECT_EQ(putout(0), 0.0);
+  EXPECT_EQ(putout(9), 0.0);
+  EXPECT_STREQ(div_variable(1).description, "elapsed time in instructions   ");
+}
+
+TEST(DivRange, LastLineWinsAndMissingKeeps) {
+  ScratchDir dir;
+  dir.write("divrange", "Time 0 1e9\nGenoDiv 0 1\nbroken\nTime 0 2e9\nNumCell 5\n");
+  float xn = -1, xx = -1, yn = -7, yx = -7;
+  ASSERT_TRUE(divrange_read(dir.str() + "/divrange", "Time", "NumSize", xn, xx, yn, yx));
+  EXPECT_EQ(xn, 0);
+  EXPECT_EQ(xx, 2e9f);
+  EXPECT_EQ(yn, -7);  // no line for NumSize
+  EXPECT_EQ(yx, -7);
+  ASSERT_TRUE(divrange_read(dir.str() + "/divrange", "GenoDiv", "GenoDiv", xn, xx, yn, yx));
+  EXPECT_EQ(xx, 1);
+  EXPECT_EQ(yx, 1);
+  EXPECT_FALSE(divrange_read(dir.str() + "/nothere", "Time", "Time", xn, xx, yn, yx));
+}
+
+}  // namespace
+}  // namespace displays

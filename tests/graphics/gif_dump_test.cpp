@@ -1,0 +1,262 @@
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "graphics/gif_dump.h"
+#include "platform/device/device.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A GIF read back with giflib's decoder; closed when it goes.
+struct Decoded {
+  explicit Decoded(const std::string& path) {
+    int error = 0;
+    gif = DGifOpenFileName(path.c_str(), &error);
+    if (gif != nullptr && DGifSlurp(gif) != GIF_OK) {
+      DGifCloseFile(gif, &error);
+      gif = nullptr;
+    }
+  }
+  ~Decoded() {
+    int error = 0;
+    if (gif != nullptr) {
+      DGifCloseFile(gif, &error);
+    }
+  }
+  GifFileType* gif = nullptr;
+};
+
+class GifDump : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/quorin-gif-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    file = dir + "/image.gif";
+    open(480);
+    graphics::gif_dump_reset();
+  }
+  void TearDown() override {
+    device::device_reset();
+    fs::remove_all(dir);
+  }
+
+  static void open(int lines) {
+    device::device_reset();
+    device::device_select_screen(lines);
+    int driver = device::DETECT;
+    int mode = 0;
+    device::initgraph(&driver, &mode, "");
+  }
+  // Every colour as a stripe, something in the marked columns, a line.
+  static void draw_card() {
+    for (int c = 0; c < 16; ++c) {
+      device::setfillstyle(device::SOLID_FILL, c);
+      device::bar(c * 40, 0, c * 40 + 39, device::getmaxy());
+    }
+    device::setcolor(14);
+    device::moveto(0, 0);
+    device::lineto(639, device::getmaxy());
+    device::putpixel(1, 7, 15);
+  }
+  std::vector<std::string> files_here() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      names.push_back(e.path().filename().string());
+    }
+    return names;
+  }
+
+  std::string dir;
+  std::string file;
+};
+
+TEST_F(GifDump, WritesTheScreenAsGif87a) {
+  draw_card();
+  std::vector<std::uint8_t> before = device::device_state.fb.pixels;
+  ASSERT_EQ(graphics::DumpScreen2Gif(file.c_str(), 9, 2, 2, 2), 0);
+  EXPECT_EQ(device::device_state.fb.pixels, before);  // the progress mark is gone
+  EXPECT_EQ(slurp(file).substr(0, 6), "GIF87a");
+
+  Decoded d(file);
+  ASSERT_NE(d.gif, nullptr);
+  GifFileType* g = d.gif;
+  EXPECT_EQ(g->SWidth, 640);
+  EXPECT_EQ(g->SHeight, 480);
+  EXPECT_EQ(g->SBackGroundColor, 0);
+  EXPECT_EQ(g->SColorResolution, 4);
+  ASSERT_NE(g->SColorMap, nullptr);
+  ASSERT_EQ(g->SColorMap->ColorCount, 16);
+  for (int i = 0; i < 16; ++i) {
+    const GifColorType& got = g->SColorMap->Colors[i];
+    const GifColorType& want = graphics::EGAColorMap[i];
+    EXPECT_TRUE(got.Red == want.Red && got.Green == want.Green && got.Blue == want.Blue) << i;
+  }
+  EXPECT_EQ(g->SColorMap->Colors[14].Blue, 85);
+  ASSERT_EQ(g->ImageCount, 1);
+  EXPECT_EQ(g->ExtensionBlockCount, 0);
+  const SavedImage& im = g->SavedImages[0];
+  EXPECT_EQ(im.ExtensionBlockCount, 0);
+  EXPECT_EQ(im.ImageDesc.Left, 0);
+  EXPECT_EQ(im.ImageDesc.Top, 0);
+  EXPECT_EQ(im.ImageDesc.Width, 640);
+  EXPECT_EQ(im.ImageDesc.Height, 480);
+  EXPECT_FALSE(im.ImageDesc.Interlace);
+  EXPECT_EQ(im.ImageDesc.ColorMap, nullptr);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), im.RasterBits));
+
+  EXPECT_EQ(graphics::gif_dump.GraphDriver, 9);
+  EXPECT_EQ(graphics::gif_dump.GraphMode, 2);
+  EXPECT_EQ(graphics::gif_dump.ScreenXMax, 640);
+  EXPECT_EQ(graphics::gif_dump.ScreenYMax, 480);
+  EXPECT_EQ(graphics::gif_dump.ScreenColorBits, 4);
+}
+
+TEST_F(GifDump, SecondDumpReplacesTheFirstWithTheSameBytes) {
+  draw_card();
+  std::vector<std::uint8_t> before = device::device_state.fb.pixels;
+  ASSERT_EQ(graphics::DumpScreen2Gif(file.c_str(), 9, 2, 2, 2), 0);
+  std::string first = slurp(file);
+  ASSERT_EQ(graphics::DumpScreen2Gif(file.c_str(), 9, 2, 2, 2), 0);
+  EXPECT_EQ(slurp(file), first);
+  EXPECT_EQ(device::device_state.fb.pixels, before);
+  EXPECT_EQ(files_here(), std::vector<std::string>{"image.gif"});
+}
+
+TEST_F(GifDump, FileGetsTheUsualPermissions) {
+  mode_t old = umask(027);
+  int result = graphics::DumpScreen2Gif(file.c_str(), 9, 2, 2, 2);
+  umask(old);
+  ASSERT_EQ(result, 0);
+  struct stat st {};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(GifDump, UnsupportedAdaptersTouchNoFile) {
+  std::ofstream(file) << "old";
+  EXPECT_EQ(graphics::DumpScreen2Gif(file.c_str(), 1, 0, 0, 0), -1);
+  EXPECT_EQ(graphics::DumpScreen2Gif(file.c_str(), 9, 3, 3, 3), -1);
+  EXPECT_EQ(slurp(file), "old");
+  fs::remove(file);
+  EXPECT_EQ(graphics::DumpScreen2Gif(file.c_str(), 1, 0, 0, 0), -1);
+  EXPECT_TRUE(files_here().empty());
+  EXPECT_EQ(graphics::gif_dump.GraphDriver, -1);
+}
+
+// Other adapters get their own size, depth and map; indices are cut to the
+// depth, and what lies beyond the device's screen reads as colour 0.
+TEST_F(GifDump, OtherLayouts) {
+  struct Case {
+    int adapter, mode;
+    int width, height, colours;
+    const GifColorType* map;
+  } cases[] = {
+      {4, 1, 640, 350, 4, graphics::EGA64ColorMap},
+      {5, 0, 640, 350, 2, graphics::MonoChromeColorMap},
+      {7, 4, 720, 350, 2, graphics::MonoChromeColorMap},
+      {9, 0, 640, 200, 16, graphics::EGAColorMap},
+      {999, 7, 800, 600, 16, graphics::EGAColorMap},
+  };
+  draw_card();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.adapter << "/" << c.mode);
+    ASSERT_EQ(graphics::DumpScreen2Gif(file.c_str(), c.adapter, c.mode, 0, 0), 0);
+    Decoded d(file);
+    ASSERT_NE(d.gif, nullptr);
+    EXPECT_EQ(d.gif->SWidth, c.width);
+    EXPECT_EQ(d.gif->SHeight, c.height);
+    ASSERT_EQ(d.gif->SColorMap->ColorCount, c.colours);
+    for (int i = 0; i < c.colours; ++i) {
+      EXPECT_EQ(d.gif->SColorMap->Colors[i].Red, c.map[i].Red) << i;
+      EXPECT_EQ(d.gif->SColorMap->Colors[i].Blue, c.map[i].Blue) << i;
+    }
+    const GifByteType* raster = d.gif->SavedImages[0].RasterBits;
+    for (int y : {0, 199, 349, 599}) {
+      for (int x : {0, 1, 45, 599, 639, 719}) {
+        if (x < c.width && y < c.height) {
+          EXPECT_EQ(raster[y * c.width + x], device::getpixel(x, y) & (c.colours - 1))
+              << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(GifDump, FailedOpenLeavesNothing) {
+  std::string missing = dir + "/no/such/dir/image.gif";
+  EXPECT_EQ(graphics::DumpScreen2Gif(missing.c_str(), 9, 2, 2, 2), E_GIF_ERR_OPEN_FAILED);
+  EXPECT_TRUE(files_here().empty());
+}
+
+// A write that fails part-way (here: the file size limit) leaves the earlier
+// image.gif as it was, no temporary, and the screen without marks.
+TEST_F(GifDump, FailedWriteLeavesTheOldFileAndTheScreen) {
+  std::ofstream(file) << "old";
+  // Noise does not compress, so the encoder writes well past the limit.
+  std::srand(7);
+  for (std::uint8_t& p : device::device_state.fb.pixels) {
+    p = static_cast<std::uint8_t>(std::rand() & 15);
+  }
+  std::vector<std::uint8_t> before = device::device_state.fb.pixels;
+  struct sigaction ignore {};
+  struct sigaction old_action {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &old_action);
+  rlimit old_limit{};
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  rlimit limit = old_limit;
+  limit.rlim_cur = 20000;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  int result = graphics::DumpScreen2Gif(file.c_str(), 9, 2, 2, 2);
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  sigaction(SIGXFSZ, &old_action, nullptr);
+
+  EXPECT_GT(result, 0);
+  EXPECT_EQ(slurp(file), "old");
+  EXPECT_EQ(files_here(), std::vector<std::string>{"image.gif"});
+  EXPECT_EQ(device::device_state.fb.pixels, before);
+}
+
+// The pieces of the dump also write a GIF of several frames.
+TEST_F(GifDump, PiecesWriteSeveralFrames) {
+  files::OutputFile out;
+  ASSERT_TRUE(out.open(file));
+  int error = 0;
+  GifFileType* gif = graphics::gif_open(out, error);
+  ASSERT_NE(gif, nullptr) << error;
+  EGifSetGifVersion(gif, true);
+  const graphics::GifLayout layout = *graphics::gif_layout(9, 2);
+  ASSERT_EQ(graphics::gif_put_screen(gif, layout), 0);
+  device::putpixel(10, 10, 12);
+  ASSERT_EQ(graphics::gif_put_framebuffer(gif, layout), 0);
+  device::putpixel(10, 10, 3);
+  ASSERT_EQ(graphics::gif_put_framebuffer(gif, layout), 0);
+  ASSERT_EQ(graphics::gif_finish(gif, out), 0);
+
+  EXPECT_EQ(slurp(file).substr(0, 6), "GIF89a");
+  Decoded d(file);
+  ASSERT_NE(d.gif, nullptr);
+  ASSERT_EQ(d.gif->ImageCount, 2);
+  EXPECT_EQ(d.gif->SavedImages[0].RasterBits[10 * 640 + 10], 12);
+  EXPECT_EQ(d.gif->SavedImages[1].RasterBits[10 * 640 + 10], 3);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The pure parts of the terminal backend's output: attribute colours, the
+// start-up replies, and the three frame encoders on tiny framebuffers whose
+// bytes are worked out by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/console/graphics_encoders.h"
+#include "platform/console/terminal_colours.h"
+#include "platform/console/terminal_replies.h"
+
+namespace {
+
+console::Framebuffer tiny(int width, int height, std::vector<std::uint8_t> pixels) {
+  console::Framebuffer fb;
+  fb.width = width;
+  fb.height = height;
+  fb.pixels = std::move(pixels);
+  return fb;
+}
+
+TEST(TerminalColours, MapsPcColoursToTerminalColours) {
+  // PC: black blue green cyan red magenta brown grey, then the bright ones;
+  // terminals: black red green yellow blue magenta cyan white
+  const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int pc = 0; pc < 16; ++pc) {
+    EXPECT_EQ(console::ansi_from_pc(pc), expected[pc]) << "PC colour " << pc;
+  }
+}
+
+TEST(TerminalColours, SplitsAttributesIntoPairs) {
+  struct Case {
+    std::uint8_t attr;
+    int colours;
+    console::CellColours want;
+  } cases[] = {
+      {0x1E, 16, {11, 4, false, 4 * 16 + 11}},  // yellow on blue
+      {0x0B, 16, {14, 0, false, 14}},           // light cyan on black
+      {0x9F, 16, {15, 4, false, 4 * 16 + 15}},  // the blink bit is ignored
+      {0x0B, 8, {6, 0, true, 6}},               // bright by bold on 8 colours
+      {0x70, 8, {0, 7, false, 7 * 8}},          // black on light grey
+      {0x00, 16, {0, 0, false, 0}},             // pair 0: black on black
+  };
+  for (const Case& c : cases) {
+    console::CellColours got = console::cell_colours(c.attr, c.colours);
+    EXPECT_EQ(got.fg, c.want.fg) << std::hex << int(c.attr) << " " << c.colours;
+    EXPECT_EQ(got.bg, c.want.bg) << std::hex << int(c.attr) << " " << c.colours;
+    EXPECT_EQ(got.bold, c.want.bold) << std::hex << int(c.attr) << " " << c.colours;
+    EXPECT_EQ(got.pair, c.want.pair) << std::hex << int(c.attr) << " " << c.colours;
+  }
+}
+
+TEST(TerminalReplies, FindsRepliesAmongTypedKeys) {
+  console::TerminalReplies r;
+  std::string in = "a\x1b_Gi=31;OK\x1b\\b\x1b[?62;4;22cc";
+  console::take_replies(in, r);
+  EXPECT_EQ(in, "abc");
+  EXPECT_TRUE(r.da1);
+  EXPECT_TRUE(r.sixel);
+  EXPECT_TRUE(r.kitty);
+  EXPECT_EQ(console::choose_graphics(console::GraphicsMethod::kAuto, r),
+            console::GraphicsMethod::kKitty);
+  EXPECT_EQ(console::choose_graphics(console::GraphicsMethod::kBlocks, r),
+            console::GraphicsMethod::kBlocks);
+}
+
+TEST(TerminalReplies, TellsWhatTheTerminalLacks) {
+  // attribute 44 is not 4; a kitty error is no support; a half reply waits
+  console::TerminalReplies r;
+  std::string in = "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?64;44c\x1b[?6";
+  console::take_replies(in, r);
+  EXPECT_EQ(in, "\x1b[?6");
+  EXPECT_TRUE(r.da1);
+  EXPECT_FALSE(r.sixel);
+  EXPECT_FALSE(r.kitty);
+  EXPECT_EQ(console::choose_graphics(console::GraphicsMethod::kAuto, r),
+            console::GraphicsMethod::kBlocks);
+  r.sixel = true;
+  EXPECT_EQ(console::choose_graphics(console::GraphicsMethod::kAuto, r),
+            console::GraphicsMethod::kSixel);
+  EXPECT_EQ(console::parse_graphics_method("kitty"), console::GraphicsMethod::kKitty);
+  EXPECT_EQ(console::parse_graphics_method("sixel"), console::GraphicsMethod::kSixel);
+  EXPECT_EQ(console::parse_graphics_method("blocks"), console::GraphicsMethod::kBlocks);
+  EXPECT_FALSE(console::parse_graphics_method("ascii").has_value());
+}
+
+TEST(GraphicsEncoders, SixelPaintsEachColourOfABand) {
+  // blue green / blue black: one band; black paints (1,1) = bit 1 'A', blue
+  // column 0 bits 0-1 'B', green (1,0) = bit 0 '@'
+  console::Framebuffer fb = tiny(2, 2, {1, 2, 1, 0});
+  EXPECT_EQ(console::encode_sixel(fb, 2, 2),
+            "\x1b[H\x1bPq\"1;1;2;2#0;2;0;0;0#1;2;0;0;67#2;2;0;67;0#0?A$#1B$#2?@\x1b\\");
+}
+
+TEST(GraphicsEncoders, SixelScalesAndCompressesRuns) {
+  // one red pixel scaled to 8 x 7: a run of eight full columns, then a second
+  // band holding the seventh row
+  console::Framebuffer fb = tiny(1, 1, {4});
+  EXPECT_EQ(console::encode_sixel(fb, 8, 7), "\x1b[H\x1bPq\"1;1;8;7#4;2;67;0;0#4!8~-#4!8@\x1b\\");
+}
+
+TEST(GraphicsEncoders, KittySendsRawRgbInOneChunk) {
+  // black white / light blue red = 00 00 00 FF FF FF 55 55 FF AA 00 00
+  console::Framebuffer fb = tiny(2, 2, {0, 15, 9, 4});
+  EXPECT_EQ(console::encode_kitty(fb, 80, 25),
+            "\x1b[H\x1b_Ga=T,f=24,s=2,v=2,c=80,r=25,i=1,p=1,q=2,C=1,m=0;AAAA////VVX/qgAA\x1b\\");
+  EXPECT_EQ(console::kitty_delete(), "\x1b_Ga=d,d=I,i=1,q=2\x1b\\");
+}
+
+TEST(GraphicsEncoders, KittySplitsLargeImagesIntoChunks) {
+  // 64 x 48 pixels: 9216 bytes, 12288 base64 characters, three chunks
+  console::Framebuffer fb = tiny(64, 48, std::vector<std::uint8_t>(64 * 48, 7));
+  std::string out = console::encode_kitty(fb, 80, 25);
+  std::vector<std::string> chunks;
+  for (std::size_t at = out.find("\x1b_G"); at != std::string::npos;
+       at = out.find("\x1b_G", at + 1)) {
+    std::size_t end = out.find("\x1b\\", at);
+    ASSERT_NE(end, std::string::npos);
+    chunks.push_back(out.substr(at + 3, end - at - 3));
+  }
+  ASSERT_EQ(chunks.size(), 3u);
+  EXPECT_EQ(chunks[0].rfind("a=T,f=24,s=64,v=48,", 0), 0u) << chunks[0].substr(0, 60);
+  std::size_t head = chunks[0].find(';') + 1;
+  EXPECT_EQ(chunks[0].substr(head - 4, 4), "m=1;");
+  EXPECT_EQ(chunks[0].size() - head, 4096u);
+  EXPECT_EQ(chunks[1].substr(0, 4), "m=1;");
+  EXPECT_EQ(chunks[1].size(), 4u + 4096u);
+  EXPECT_EQ(chunks[2].substr(0, 4), "m=0;");
+  EXPECT_EQ(chunks[2].size(), 4u + 4096u);
+  // light grey AA AA AA in base64
+  EXPECT_EQ(chunks[2].substr(4, 8), "qqqqqqqq");
+}
+
+TEST(GraphicsEncoders, HalfBlocksPutTopInForegroundBottomInBackground) {
+  // column 0: blue over red, black over black; column 1: yellow over
+  // yellow, green over black
+  console::Framebuffer fb = tiny(2, 4, {1, 14, 4, 14, 0, 2, 0, 0});
+  EXPECT_EQ(console::encode_half_blocks(fb, 2, 2),
+            "\x1b[1;1H\x1b[34;41m\u2580\x1b[93;103m\u2580"
+            "\x1b[2;1H\x1b[30;40m\u2580\x1b[32;40m\u2580\x1b[0m");
+}
+
+TEST(GraphicsEncoders, HalfBlocksKeepThinLinesWhenScalingDown) {
+  // a one-pixel light red line on row 3 of 8 survives in the top halves
+  std::vector<std::uint8_t> px(8 * 8, 0);
+  for (int x = 0; x < 8; ++x) {
+    px[3 * 8 + x] = 12;
+  }
+  console::Framebuffer fb = tiny(8, 8, px);
+  EXPECT_EQ(console::encode_half_blocks(fb, 2, 1), "\x1b[1;1H\x1b[91;40m\u2580\u2580\x1b[0m");
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
+#include "../platform/fake_console.h"
+#include "platform/console/keys.h"
+#include "shell/fields.h"
+#include "shell/program.h"
+#include "shell/windows.h"
+
+namespace {
+
+namespace keys = console::keys;
+using testing_console::fresh_kit;
+using testing_console::rows;
+using Rows = std::vector<std::string>;
+
+// Runs body with the screen it leaves at the key it waits for: the fake
+// console throws at the first key it has not been given.
+template <typename F>
+void at_first_key(F body) {
+  EXPECT_THROW(body(), std::runtime_error);
+}
+
+TEST(ShellWierror, IsAtLeastSevenWideWithThePromptThreeRowsBelow) {
+  struct Case {
+    std::string message;
+    Rows screen;  // rows 1 to 6, from column 44
+  } cases[] = {
+      {"",
+       {"┌─error─┐", "│       │", "└───────┘", "┌───────────────┐", "│ press any key │",
+        "└───────────────┘"}},
+      {"abc",
+       {"┌─error─┐", "│ abc   │", "└───────┘", "┌───────────────┐", "│ press any key │",
+        "└───────────────┘"}},
+      {"a message of thirty characters",
+       {"┌─────────────error──────────────┐", "│ a message of thirty characters │",
+        "└────────────────────────────────┘", "┌───────────────┐", "│ press any key │",
+        "└───────────────┘"}},
+  };
+  for (const Case& c : cases) {
+    fresh_kit();
+    shell::wind_setup();
+    at_first_key([&] { shell::wierror(2, 45, c.message); });
+    Rows got = rows(1, 6);
+    for (auto& r : got) {
+      r = r.substr(std::min<std::size_t>(r.size(), 44));
+    }
+    EXPECT_EQ(got, c.screen) << "message '" << c.message << "'";
+    EXPECT_EQ(kit::screen().at(2, 46).attr, 0x09) << "the message's text";
+    EXPECT_EQ(kit::screen().at(5, 46).attr, 0x0B) << "the prompt's text";
+  }
+}
+
+TEST(ShellWierror, GoesAfterOneKeyAndLeavesTheScreenAsItWas) {
+  auto& fake = fresh_kit();
+  shell::wind_setup();
+  const console::TextScreen before = kit::screen();
+  fake.keys = {'x'};
+  shell::wierror(2, 45, "directory not found");
+  EXPECT_EQ(kit::screen().cells, before.cells);
+  EXPECT_EQ(shell::window_state.wherror, -1);
+  EXPECT_EQ(shell::window_state.whpak, -1);
+}
+
+TEST(ShellWindows, WiinvAndWigenlpLayout) {
+  fresh_kit();
+  shell::wind_setup();
+  const int wi = shell::wiinv(23, 13, "Ctrl-Enter to continue");
+  const int w = shell::wigenlp(1, 56, 30, 24, 4, 24, kit::kFrameSingle, "run info");
+  kit::vratputs(w, 0, 1, -1, "species = 3");
+  EXPECT_EQ(rows(22, 24), (Rows{"            ┌──────instructions──────┐",
+                                "            │ Ctrl-Enter to continue │",
+                                "            └────────────────────────┘"}));
+  // 24 columns at column 56: the right frame falls off the screen.
+  EXPECT_EQ(testing_console::row(0).substr(55), "┌────────run info────────");
+  EXPECT_EQ(testing_console::row(1).substr(55), "│ species = 3");
+  EXPECT_EQ(testing_console::row(5).substr(55), "└────────────────────────");
+  kit::vdelete(w, 0);
+  kit::vdelete(wi, 0);
+}
+
+TEST(ShellScroll, MovesTheViewByRowsColumnsAndPagesUntilEsc) {
+  struct Case {
+    std::vector<int> keys;
+    int row0, col0;
+  } cases[] = {
+      {{keys::kPgDn}, 4, 0},
+      {{keys::kPgDn, keys::kPgDn, keys::kPgDn, keys::kPgDn}, 16, 0},  // held at the end
+      {{keys::kPgDn, keys::kUp, 'x'}, 3, 0},
+      {{keys::kDown, keys::kPgUp}, 0, 0},
+      {{keys::kLeft, keys::kLeft, keys::kRight}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    auto& fake = fresh_kit();
+    const int w = testing_console::lettered_window(20, 30);
+    kit::vwind(w, 4, 10, 0, 0);
+    kit::visible(w, 1, 0);
+    fake.keys.assign(c.keys.begin(), c.keys.end());
+    fake.keys.push_back(keys::kEsc);
+    shell::scroll(4, w);
+    EXPECT_TRUE(fake.keys.empty());
+    EXPECT_EQ(kit::screen().at(0, 0).ch, 'A' + c.row0) << c.keys.size() << " keys";
+    EXPECT_EQ(kit::screen().at(0, 0).attr, c.col0) << c.keys.size() << " keys";
+  }
+}
+
+// Runs body in a fresh temporary directory and comes back.
+struct InTempDir {
+  std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::path dir;
+  InTempDir() {
+    char tmpl[] = "/tmp/quorin-shell-test.XXXXXX";
+    dir = mkdtemp(tmpl);
+    std::filesystem::current_path(dir);
+  }
+  ~InTempDir() {
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+  }
+};
+
+TEST(ShellFieldRules, DirectoryMustExistAndTheWorkingDirectoryStays) {
+  InTempDir tmp;
+  std::filesystem::create_directory("run");
+  struct Case {
+    const char* dir;
+    int ok;
+  } cases[] = {{"run", 1}, {".", 1}, {"nowhere", 0}, {"run/nowhere", 0}};
+  for (const Case& c : cases) {
+    auto& fake = fresh_kit();
+    fake.keys = {'x'};
+    EXPECT_EQ(shell::directory_chk(c.dir), c.ok) << c.dir;
+    EXPECT_EQ(fake.reads, c.ok ? 0 : 1) << "an error window waits for a key: " << c.dir;
+    EXPECT_EQ(std::filesystem::current_path(), tmp.dir) << c.dir;
+  }
+}
+
+TEST(ShellFieldRules, FileMustOpenForReading) {
+  InTempDir tmp;
+  std::filesystem::create_directory("run");
+  std::filesystem::create_directory("run/break.2");
+  std::ofstream("run/break.1") << "x";
+  struct Case {
+    const char* name;
+    int ok;
+  } cases[] = {{"break.1", 1}, {"break.3", 0}, {"break.2", 0}};  // a directory is no file
+  for (const Case& c : cases) {
+    auto& fake = fresh_kit();
+    fake.keys = {'x'};
+    EXPECT_EQ(shell::file_chk("run", c.name, "file not found"), c.ok) << c.name;
+    EXPECT_EQ(fake.reads, c.ok ? 0 : 1) << c.name;
+  }
+}
+
+TEST(ShellHelp, ShowsTheTopicUnderItsTextAndNothingForAMissingOne) {
+  InTempDir tmp;
+  std::ofstream("quorin.hlp") << "[Bars]\nBar chart.\n";
+  kit::MENUITEM bars;
+  bars.item0 = "Bars";
+  kit::MENUITEM trace;
+  trace.item0 = "Trace";
+
+  fresh_kit();
+  shell::wind_setup();
+  const console::TextScreen before = kit::screen();
+  at_first_key([&] { shell::helpfn(&bars); });
+  EXPECT_EQ(rows(14, 21), (Rows{"                        ┌──────────────────────────────┐",
+                                "                        │Bar chart.                    │",
+                                "                        │Press Any Key...              │",
+                                "                        │                              │",
+                                "                        │                              │",
+                                "                        │                              │",
+                                "                        │                              │",
+                                "                        └──────────────────────────────┘"}));
+  EXPECT_EQ(kit::screen().at(15, 25).attr, 0x03);
+  EXPECT_EQ(kit::screen().at(14, 24).attr, 0x0B);
+
+  auto& fake2 = fresh_kit();
+  shell::wind_setup();
+  fake2.keys = {'x'};
+  shell::helpfn(&bars);
+  EXPECT_EQ(kit::screen().cells, before.cells) << "gone after one key";
+  shell::helpfn(&trace);
+  EXPECT_EQ(fake2.reads, 1) << "a missing topic shows nothing and waits for nothing";
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The Run Info replay on small series worked out by hand: window blocks at
+// the thresholds and after gaps, fragment headers, runs without labels, and
+// what is left on disk when the replay fails.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "series_text.h"
+#include "summary/analysis.h"
+#include "summary/messages.h"
+#include "temp_run.h"
+
+namespace summary {
+namespace {
+
+using testing_run::At;
+using testing_run::series_text;
+using testing_run::TempRun;
+
+constexpr const char* kColumns = "classes\tmin\tmax\tend\tbeg\n";
+
+// Records what a replay reports.
+class RecordingProgress : public Progress {
+ public:
+  void show_time(std::uint32_t ctime, std::uint32_t time) override {
+    times.push_back(std::to_string(ctime) + "," + std::to_string(time));
+  }
+  void show_memory() override { ++memory_reports; }
+  std::vector<std::string> times;
+  int memory_reports = 0;
+};
+
+Result replay(const TempRun& run, int update, const char* infile = "break.1") {
+  NoProgress none;
+  return govrarun(run.dir(), infile, update, none);
+}
+
+// The "sctime = S  stime = T  update = U" parts of a file's headers.
+std::vector<std::string> headers(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t at = text.find("num_sp"); at != std::string::npos;
+       at = text.find("num_sp", at + 1)) {
+    std::size_t from = text.find("sctime", at);
+    out.push_back(text.substr(from, text.find('\n', at) - from));
+  }
+  return out;
+}
+
+TEST(RunInfo, WritesAWindowBlockAtEveryThresholdThenTheWholeRun) {
+  TempRun run;
+  run.write(
+      "break.1",
+      series_text({{0, 0, "b 80 aaa"}, {50, 10, "b"}, {100, 7, "b 45 aab"}, {150, 0, "d 80 aaa"}}));
+  run.write("break.2", series_text({{200, 30, "b 45 aab"}, {250, 0, "d"}}, 150'000'000));
+  RecordingProgress progress;
+  Result res = govrarun(run.dir(), "break.1", 100, progress);
+  ASSERT_EQ(res.outcome, Outcome::kDone) << res.message;
+  EXPECT_EQ(res.events, 6u);
+  EXPECT_EQ(res.genotypes, 1);
+  EXPECT_EQ(progress.times, std::vector<std::string>{"0,0"});
+  EXPECT_GE(progress.memory_reports, 4);  // two nodes per tree, then every block
+  EXPECT_EQ(run.read("run_info"), std::string("num_sp = 1  sctime = 0  stime = 0  update = 100\n") +
+                                      kColumns +
+                                      "0080---\t0\t2\t2\t0\n"
+                                      "num_sp = 2  sctime = 100  stime = 7  update = 100\n" +
+                                      kColumns +
+                                      "0080---\t0\t2\t1\t2\n0045---\t0\t1\t1\t0\n"
+                                      "num_sp = 2  sctime = 200  stime = 30  update = 100\n" +
+                                      kColumns +
+                                      "0045---\t0\t2\t1\t1\n0080---\t0\t1\t1\t1\n"
+                                      "num_sp = 2  sctime = 0  stime = 0  update = 0\n" +
+                                      kColumns + "0045---\t0\t2\t1\t0\n0080---\t0\t2\t1\t0\n");
+  EXPECT_EQ(run.read("run_info.g"),
+            std::string("num_sp = 1  sctime = 0  stime = 0  update = 100\n") + kColumns +
+                "0080aaa\t0\t2\t2\t0\n"
+                "num_sp = 2  sctime = 100  stime = 7  update = 100\n" +
+                kColumns +
+                "0080aaa\t0\t2\t1\t2\n0045aab\t0\t1\t1\t0\n"
+                "num_sp = 2  sctime = 200  stime = 30  update = 100\n" +
+                kColumns +
+                "0045aab\t0\t2\t1\t1\n0080aaa\t0\t1\t1\t1\n"
+                "num_sp = 2  sctime = 0  stime = 0  update = 0\n" +
+                kColumns + "0045aab\t0\t2\t1\t0\n0080aaa\t0\t2\t1\t0\n");
+  EXPECT_EQ(run.entries(), 4);  // nothing else left behind
+}
+
+TEST(RunInfo, AGapGivesOneBlockAndTheThresholdLags) {
+  TempRun run;
+  run.write("break.1", series_text({{0, 0, "b 80"}, {350, 0, "b"}, {360, 0, "b"}, {420, 0, "b"}}));
+  ASSERT_EQ(replay(run, 100).outcome, Outcome::kDone);
+  EXPECT_EQ(headers(run.read("run_info")),
+            (std::vector<std::string>{
+                "sctime = 0  stime = 0  update = 100", "sctime = 350  stime = 0  update = 100",
+                "sctime = 360  stime = 0  update = 100", "sctime = 420  stime = 0  update = 100",
+                "sctime = 0  stime = 0  update = 0"}));
+}
+
+TEST(RunInfo, ASeriesThatBeginsWithAFragmentHeader) {
+  TempRun run;
+  std::string text = "num_sp = 2  ctime = 420  time = 500\n0080aaa 3\n0045aab 1\n";
+  text += series_text(
+      {{420, 600, "b 80 aaa"}, {480, 0, "d 45 aab"}, {500, 5, "b 80 aaa"}, {510, 0, "b 45 aab"}},
+      420'000'500);
+  run.write("fragment.run", text);
+  ASSERT_EQ(replay(run, 100, "fragment.run").outcome, Outcome::kDone);
+  EXPECT_EQ(run.read("run_info"),
+            std::string("num_sp = 2  sctime = 420  stime = 500  update = 100\n") + kColumns +
+                "0080---\t0\t4\t4\t3\n0045---\t0\t1\t0\t1\n"
+                "num_sp = 2  sctime = 500  stime = 5  update = 100\n" +
+                kColumns +
+                "0080---\t0\t5\t5\t4\n0045---\t0\t1\t1\t0\n"
+                "num_sp = 2  sctime = 420  stime = 500  update = 0\n" +
+                kColumns + "0080---\t0\t5\t5\t3\n0045---\t0\t1\t1\t1\n");
+
+  ASSERT_EQ(replay(run, 0, "fragment.run").outcome, Outcome::kDone);
+  EXPECT_EQ(headers(run.read("run_info")),
+            std::vector<std::string>{"sctime = 420  stime = 500  update = 0"});
+  EXPECT_EQ(headers(run.read("run_info.g")),
+            std::vector<std::string>{"sctime = 420  stime = 500  update = 0"});
+}
+
+TEST(RunInfo, AHeaderAfterEventsClosesTheWindowAndZeroesTheCounts) {
+  TempRun run;
+  std::string text = series_text({{0, 0, "b 80"}, {10, 0, "b"}});
+  text += "num_sp = 1  ctime = 20  time = 0\n0045--- 2\n";
+  text += series_text({{20, 1, "b 45"}}, 20'000'000);
+  run.write("break.1", text);
+  ASSERT_EQ(replay(run, 100).outcome, Outcome::kDone);
+  EXPECT_EQ(run.read("run_info"), std::string("num_sp = 1  sctime = 0  stime = 0  update = 100\n") +
+                                      kColumns +
+                                      "0080---\t0\t2\t2\t0\n"
+                                      "num_sp = 1  sctime = 20  stime = 0  update = 100\n" +
+                                      kColumns +
+                                      "0045---\t0\t3\t3\t2\n"
+                                      "num_sp = 2  sctime = 0  stime = 0  update = 0\n" +
+                                      kColumns + "0045---\t0\t3\t3\t2\n0080---\t0\t2\t0\t0\n");
+}
+
+TEST(RunInfo, WindowsGoOnPastThe16BitThreshold) {
+  TempRun run;
+  std::string text = "num_sp = 1  ctime = 32700  time = 0\n0080--- 2\n";
+  text += series_text({{32750, 0, "b 80"}, {32800, 0, "d"}, {32900, 0, "b"}}, 32'700'000'000);
+  run.write("break.1", text);
+  ASSERT_EQ(replay(run, 100).outcome, Outcome::kDone);
+  EXPECT_EQ(
+      headers(run.read("run_info")),
+      (std::vector<std::string>{
+          "sctime = 32700  stime = 0  update = 100", "sctime = 32750  stime = 0  update = 100",
+          "sctime = 32800  stime = 0  update = 100", "sctime = 32900  stime = 0  update = 100",
+          "sctime = 32700  stime = 0  update = 0"}));
+}
+
+TEST(RunInfo, ARunWithoutLabelsLeavesNoGenotypeFile) {
+  TempRun run;
+  run.write("break.1", series_text({{0, 0, "b 80"}, {0, 5, "b 45"}}));
+  run.write("run_info.g", "an old genotype summary\n");
+  Result res = replay(run, 100);
+  ASSERT_EQ(res.outcome, Outcome::kDone);
+  EXPECT_EQ(res.genotypes, 0);
+  EXPECT_TRUE(res.written[1].empty());
+  EXPECT_TRUE(run.exists("run_info"));
+  EXPECT_FALSE(run.exists("run_info.g"));
+}
+
+TEST(RunInfo, ShowsTheTimeOfEveryHundredthEvent) {
+  TempRun run;
+  std::vector<At> events{{0, 0, "b 80"}};
+  for (std::uint32_t i = 1; i < 250; ++i) {
+    events.push_back({0, i, "b"});
+  }
+  run.write("break.1", series_text(events));
+  RecordingProgress progress;
+  ASSERT_EQ(govrarun(run.dir(), "break.1", 100, progress).outcome, Outcome::kDone);
+  EXPECT_EQ(progress.times, (std::vector<std::string>{"0,0", "0,100", "0,200"}));
+}
+
+TEST(RunInfo, AFailedReplayLeavesTheOldSummariesAsTheyWere) {
+  struct Case {
+    const char* series;
+    Outcome outcome;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"0 b 80 aaa\n5 d 45\n", Outcome::kFatal, kNewNodeDeath},
+      {"0 b 80 aaa\n5 q!\n", Outcome::kBadInput, "bad line 2 in break.1"},
+      {"num_sp = 2  ctime = 1  time = 0\n0080aaa 1\n", Outcome::kBadInput, "bad line 3 in break.1"},
+  };
+  for (const Case& c : cases) {
+    TempRun run;
+    run.write("break.1", c.series);
+    run.write("run_info", "old\n");
+    run.write("run_info.g", "old g\n");
+    Result res = replay(run, 100);
+    EXPECT_EQ(res.outcome, c.outcome) << c.series;
+    EXPECT_EQ(res.message, c.message) << c.series;
+    EXPECT_EQ(run.read("run_info"), "old\n") << c.series;
+    EXPECT_EQ(run.read("run_info.g"), "old g\n") << c.series;
+    EXPECT_EQ(run.entries(), 3) << c.series;  // no temporary left behind
+  }
+}
+
+TEST(RunInfo, RefusesAMissingInputAndANegativeFrequency) {
+  TempRun run;
+  Result res = replay(run, 100);
+  EXPECT_EQ(res.outcome, Outcome::kInputMissing);
+  EXPECT_EQ(res.message, "input file not found");
+  EXPECT_EQ(run.entries(), 0);
+  run.write("break.1", "0 b 80\n");
+  EXPECT_EQ(replay(run, -1).outcome, Outcome::kBadInput);
+  EXPECT_STREQ(check_update(-1), kUpdateNegative);
+  EXPECT_EQ(check_update(0), nullptr);
+  EXPECT_STREQ(check_directory(run.path("nowhere")), kDirectoryNotFound);
+  EXPECT_EQ(check_directory(run.dir()), nullptr);
+  EXPECT_STREQ(check_input_file(run.dir(), "break.9"), kFileNotFound);
+  EXPECT_EQ(check_input_file(run.dir(), "break.1"), nullptr);
+}
+
+}  // namespace
+}  // namespace summary

@@ -1,0 +1,138 @@
+// The size tree's statistics and the order of its fragment-header lines,
+// which follows the unbalanced tree of the order in which sizes appeared.
+#include "summary/size_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace summary {
+namespace {
+
+rundata::last_out ev(char bd, std::uint16_t size, const char* label = "") {
+  rundata::last_out lo;
+  lo.bd = bd;
+  lo.size = size;
+  std::snprintf(lo.label, sizeof lo.label, "%s", label);
+  return lo;
+}
+
+void expect_pop(const pop_dat& d,
+                std::int32_t max,
+                std::int32_t min,
+                std::int32_t beg,
+                std::int32_t end,
+                const char* what) {
+  EXPECT_EQ(d.max, max) << what;
+  EXPECT_EQ(d.min, min) << what;
+  EXPECT_EQ(d.beg, beg) << what;
+  EXPECT_EQ(d.end, end) << what;
+}
+
+std::string frag_lines(const SizeTree& t, int genotypes) {
+  char* buf = nullptr;
+  std::size_t len = 0;
+  std::FILE* f = open_memstream(&buf, &len);
+  OutFragTree(t, f, genotypes);
+  std::fclose(f);
+  std::string out(buf, len);
+  std::free(buf);
+  return out;
+}
+
+TEST(Labels, NumberInBase26FromOne) {
+  const std::pair<const char*, int> cases[] = {{"aaa", 1},   {"aaz", 26},    {"aba", 27},
+                                               {"baa", 677}, {"zzz", 17576}, {"---", 0}};
+  for (auto [label, number] : cases) {
+    EXPECT_EQ(Lbl2Int(label), number) << label;
+    char back[4];
+    Int2Lbl(number, back);
+    EXPECT_STREQ(back, label) << number;
+  }
+  EXPECT_EQ(Lbl2Int("aB1"), -1);
+}
+
+TEST(AddTree, CountsBirthsAndDeathsPerClassAndLabel) {
+  SizeTree t;
+  ASSERT_TRUE(AddTree(t, ev('b', 80, "aab"), 1));
+  const tnode& n = t.nodes[0];
+  expect_pop(n.sd, 1, 0, 0, 1, "first birth");
+  ASSERT_EQ(n.g.size(), 3u);  // label number 2, plus the entry for 0
+  expect_pop(n.g[2], 1, 0, 0, 1, "first birth, aab");
+  ASSERT_TRUE(AddTree(t, ev('b', 80, "aab"), 1));
+  expect_pop(t.nodes[0].sd, 2, 0, 0, 2, "second birth");
+  ASSERT_TRUE(AddTree(t, ev('d', 80, "aab"), 1));
+  expect_pop(t.nodes[0].sd, 2, 0, 0, 1, "then a death");
+  ASSERT_TRUE(AddTree(t, ev('d', 80, "aaz"), 1));  // a death of a genotype never seen
+  EXPECT_EQ(t.nodes[0].g.size(), 31u);             // grown to 26 + 5
+  expect_pop(t.nodes[0].g[26], 0, -1, 0, -1, "unseen genotype");
+  expect_pop(t.nodes[0].sd, 2, 0, 0, 0, "class after both deaths");
+}
+
+TEST(AddTree, ADeathOfASizeWithNoNodeIsRefused) {
+  SizeTree t;
+  EXPECT_FALSE(AddTree(t, ev('d', 80), 0));
+  EXPECT_TRUE(t.nodes.empty());
+  ASSERT_TRUE(AddTree(t, ev('x', 80), 0));  // any other kind makes a node like a birth
+  EXPECT_EQ(t.nodes[0].sd.end, 1);
+}
+
+TEST(PruneTree, StartsTheNextWindowFromTheCountsNow) {
+  SizeTree t;
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(AddTree(t, ev('b', 80, "aaa"), 1));
+  }
+  ASSERT_TRUE(AddTree(t, ev('d', 80, "aaa"), 1));
+  ASSERT_TRUE(AddTree(t, ev('b', 45, "aab"), 1));
+  ASSERT_TRUE(AddTree(t, ev('d', 45, "aab"), 1));
+  PruneTree(t);
+  expect_pop(t.nodes[0].sd, 3, 0, 3, 3, "class with end 3");
+  expect_pop(t.nodes[0].g[1], 3, 0, 3, 3, "genotype with end 3");
+  ASSERT_EQ(t.nodes.size(), 2u);  // the empty class keeps its node
+  expect_pop(t.nodes[1].sd, 0, 0, 0, 0, "class with end 0");
+  EXPECT_TRUE(t.nodes[1].g.empty());
+}
+
+TEST(AddFragTree, LoadsAHeaderPopulation) {
+  SizeTree t;
+  AddFragTree(t, 80, "aaa", 3, 1);
+  AddFragTree(t, 80, "aac", 2, 1);
+  expect_pop(t.nodes[0].sd, 5, 0, 5, 5, "class of two genotypes");
+  expect_pop(t.nodes[0].g[3], 2, 0, 2, 2, "aac");
+  AddFragTree(t, 100000, "---", 4, 0);  // sizes past 16 bits still find their node
+  AddFragTree(t, 100000, "---", 1, 0);
+  EXPECT_EQ(t.nodes[1].sd.end, 5);
+  ZeroTree(t);
+  expect_pop(t.nodes[0].sd, 5, 0, 5, 0, "zeroed");
+  EXPECT_EQ(t.nodes[0].g[1].end, 0);
+}
+
+TEST(OutFragTree, WritesNodeThenLargerThenSmallerSizes) {
+  // Sizes appear in the order 80, 45, 100, 60, 90, 120: root 80, left 45
+  // with right child 60, right 100 with children 90 and 120.
+  SizeTree t;
+  for (std::uint16_t size : {80, 45, 100, 60, 90, 120}) {
+    ASSERT_TRUE(AddTree(t, ev('b', size), 0));
+  }
+  ASSERT_TRUE(AddTree(t, ev('d', 90), 0));  // count 0: no line
+  int num = 0;
+  CountTTree(t, num, 0);
+  EXPECT_EQ(num, 5);
+  EXPECT_EQ(frag_lines(t, 0), "0080--- 1\n0100--- 1\n0120--- 1\n0045--- 1\n0060--- 1\n");
+
+  SizeTree g;
+  ASSERT_TRUE(AddTree(g, ev('b', 80, "aac"), 1));
+  ASSERT_TRUE(AddTree(g, ev('b', 80, "aaa"), 1));
+  ASSERT_TRUE(AddTree(g, ev('b', 80, "aaa"), 1));
+  ASSERT_TRUE(AddTree(g, ev('b', 1234, "zzz"), 1));
+  ASSERT_TRUE(AddTree(g, ev('b', 80, "aab"), 1));
+  ASSERT_TRUE(AddTree(g, ev('d', 80, "aab"), 1));
+  num = 0;
+  CountTTree(g, num, 1);
+  EXPECT_EQ(num, 3);
+  EXPECT_EQ(frag_lines(g, 1), "0080aaa 2\n0080aac 1\n1234zzz 1\n");
+}
+
+}  // namespace
+}  // namespace summary
