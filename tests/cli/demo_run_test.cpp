@@ -17,6 +17,7 @@
 #include "cli/demo/genebank_writer.h"
 #include "cli/demo/instruction_set.h"
 #include "cli/demo/run.h"
+#include "displays/divdata.h"
 #include "genome/align.h"
 #include "genome/genebank.h"
 #include "genome/templates.h"
@@ -303,63 +304,59 @@ TEST_F(DemoRun, TemplateAndProbeDefaultsFindWhatTheyLookFor) {
   EXPECT_GE(genome::align.p[0].fit, 36);  // the shared self-examination and loop
 }
 
+// Each file starts at the time the one before ended, so the reader's
+// elapsed time (a file's start plus its steps) is the time of the event the
+// record was taken at.
 TEST_F(DemoRun, DiversityRecordsMatchTheReplay) {
   ASSERT_TRUE(ok_) << error_;
   const auto& expected = replay_->expected_records;
   ASSERT_GT(expected.size(), 30u);
   EXPECT_EQ(summary_.diversity_files, static_cast<int>((expected.size() + 24) / 25));
-  double time = 0;
+  displays::diversity_reset();
+  displays::DivSeries series;
+  ASSERT_TRUE(series.open(rd(), "divdat.1"));
+  EXPECT_FALSE(series.text());
+  EXPECT_TRUE(series.genotypes());
+  const displays::siz& si = displays::diversity.si;
+  const displays::gen& ge = displays::diversity.ge;
   std::size_t k = 0;
-  for (int f = 1; f <= summary_.diversity_files; ++f) {
-    std::string b = read_file(rd() + "/divdat." + std::to_string(f));
-    ASSERT_GE(b.size(), 10u);
-    ASSERT_EQ(b[0], '\0');
-    ASSERT_EQ(b[1], '\1');
-    double start;
-    std::memcpy(&start, b.data() + 2, 8);
-    EXPECT_EQ(start, time) << "file " << f << " does not start where the last ended";
-    ASSERT_EQ((b.size() - 10) % 32, 0u);
-    for (std::size_t at = 10; at < b.size(); at += 32, ++k) {
-      ASSERT_LT(k, expected.size());
-      time += static_cast<double>(le32(b, at));
-      EXPECT_EQ(time, static_cast<double>(expected[k].time)) << k;
-      EXPECT_EQ(le32(b, at + 4), expected[k].cells) << k;
-      EXPECT_EQ(le32(b, at + 8), expected[k].sizes) << k;
-      EXPECT_EQ(le32(b, at + 20), expected[k].genotypes) << k;
-      float size_div, geno_div;
-      std::memcpy(&size_div, b.data() + at + 12, 4);
-      std::memcpy(&geno_div, b.data() + at + 24, 4);
-      EXPECT_GE(size_div, 0);
-      EXPECT_LE(size_div, std::log(static_cast<float>(expected[k].sizes)) + 1e-4f);
-      EXPECT_LE(geno_div, std::log(static_cast<float>(expected[k].genotypes)) + 1e-4f);
-    }
+  for (; series.next(); ++k) {
+    ASSERT_LT(k, expected.size());
+    EXPECT_EQ(displays::diversity.div_time, static_cast<double>(expected[k].time)) << k;
+    EXPECT_EQ(si.NumCell, expected[k].cells) << k;
+    EXPECT_EQ(si.NumSize, expected[k].sizes) << k;
+    EXPECT_EQ(ge.NumGeno, expected[k].genotypes) << k;
+    EXPECT_GE(si.SizeDiv, 0) << k;
+    EXPECT_LE(si.SizeDiv, std::log(static_cast<float>(expected[k].sizes)) + 1e-4f) << k;
+    EXPECT_LE(ge.GenoDiv, std::log(static_cast<float>(expected[k].genotypes)) + 1e-4f) << k;
+    EXPECT_GE(si.AgeSize, 0) << k;
+    EXPECT_LE(si.AgeSize, static_cast<std::int64_t>(expected[k].time / 1000)) << k;
   }
   EXPECT_EQ(k, expected.size());
 }
 
 TEST_F(DemoRun, RangeFileCoversEveryVariable) {
   ASSERT_TRUE(ok_) << error_;
-  std::istringstream in(read_file(rd() + "/divrange"));
-  std::map<std::string, std::pair<float, float>> ranges;
-  for (std::string line; std::getline(in, line);) {
-    char name[16];
-    float lo, hi;
-    ASSERT_EQ(std::sscanf(line.c_str(), "%15s%f%f", name, &lo, &hi), 3) << line;
-    ranges[name] = {lo, hi};
+  std::string range = rd() + "/divrange";
+  std::map<std::string, double> largest;
+  displays::diversity_reset();
+  displays::DivSeries series;
+  ASSERT_TRUE(series.open(rd(), "divdat.1"));
+  while (series.next()) {
+    for (int v = 1; v <= displays::kDivVariables; ++v) {
+      const char* name = displays::div_variable(v).name;
+      largest[name] = std::max(largest[name], displays::putout(v));
+    }
   }
-  for (const char* v :
-       {"Time", "NumCell", "NumSize", "SizeDiv", "AgeSize", "NumGeno", "GenoDiv", "AgeGeno"}) {
-    ASSERT_TRUE(ranges.count(v)) << v;
-    EXPECT_LT(ranges[v].first, ranges[v].second) << v;
+  for (int v = 1; v <= displays::kDivVariables; ++v) {
+    const char* name = displays::div_variable(v).name;
+    float lo = -1, hi = -1, y_lo = -1, y_hi = -1;
+    ASSERT_TRUE(displays::divrange_read(range, name, name, lo, hi, y_lo, y_hi)) << name;
+    EXPECT_EQ(lo, 0) << name;
+    EXPECT_LT(lo, hi) << name;
+    EXPECT_GE(hi, largest[name]) << name;
   }
-  EXPECT_GE(ranges["Time"].second, static_cast<float>(replay_->end_time));
-  long cells = 0, genotypes = 0;
-  for (const DivPoint& p : replay_->expected_records) {
-    cells = std::max(cells, p.cells);
-    genotypes = std::max(genotypes, p.genotypes);
-  }
-  EXPECT_GE(ranges["NumCell"].second, cells);
-  EXPECT_GE(ranges["NumGeno"].second, genotypes);
+  EXPECT_GE(largest["Time"], 0.99 * static_cast<double>(replay_->end_time));
 }
 
 // The run the README opens: long enough for several summary blocks, with the
@@ -410,50 +407,46 @@ TEST(DemoRunDefault, ShowsHostParasiteCycles) {
   EXPECT_LT(host_at_peak, host_before * 3 / 4);
 }
 
+// Both forms read back through the reader give the same records.
 TEST(DemoRunText, TextDiversityCarriesTheSameRecords) {
   TempDir bin_dir, text_dir;
   DemoOptions options;
   options.seed = 3;
   options.events = 8000;
+  options.diversity_records_per_file = 4;
   DemoSummary bin_summary, text_summary;
   std::string error;
   ASSERT_TRUE(write_demo_run(bin_dir.path(), options, bin_summary, error)) << error;
   options.text_diversity = true;
   ASSERT_TRUE(write_demo_run(text_dir.path(), options, text_summary, error)) << error;
+  ASSERT_GT(text_summary.diversity_files, 1);
   // The break files do not depend on the form of the diversity data.
   EXPECT_EQ(read_file(bin_dir.path() + "/ovrana/rd/break.1"),
             read_file(text_dir.path() + "/ovrana/rd/break.1"));
-  std::string b = read_file(bin_dir.path() + "/ovrana/rd/divdat.1");
-  std::istringstream text(read_file(text_dir.path() + "/ovrana/rd/divdat.1"));
-  std::string line;
-  ASSERT_TRUE(std::getline(text, line));
-  ASSERT_GE(line.size(), 2u);
-  EXPECT_NE(line[0], '\0');
-  double start = -1;
-  ASSERT_EQ(std::sscanf(line.c_str(), "%*d %lf", &start), 1);
-  EXPECT_EQ(start, 0);
-  std::size_t at = 10;
-  int records = 0;
-  while (std::getline(text, line)) {
-    ASSERT_LE(line.size(), 80u);
-    unsigned long step, age_size, age_geno;
-    long cells, sizes, genos;
-    float size_div, geno_div;
-    ASSERT_EQ(std::sscanf(line.c_str(), "%lx%ld%ld%f%lx%ld%f%lx", &step, &cells, &sizes, &size_div,
-                          &age_size, &genos, &geno_div, &age_geno),
-              8)
-        << line;
-    ASSERT_LE(at + 32, b.size());
-    EXPECT_EQ(static_cast<std::int64_t>(step), le32(b, at));
-    EXPECT_EQ(cells, le32(b, at + 4));
-    EXPECT_EQ(sizes, le32(b, at + 8));
-    EXPECT_EQ(static_cast<std::int64_t>(age_size), le32(b, at + 16));
-    EXPECT_EQ(genos, le32(b, at + 20));
-    at += 32;
-    ++records;
+
+  auto records = [](const std::string& rd, bool text) {
+    displays::diversity_reset();
+    displays::DivSeries series;
+    std::vector<std::vector<double>> out;
+    if (!series.open(rd, "divdat.1") || series.text() != text || !series.genotypes()) {
+      return out;
+    }
+    while (series.next()) {
+      out.emplace_back();
+      for (int v = 1; v <= displays::kDivVariables; ++v)
+        out.back().push_back(displays::putout(v));
+    }
+    return out;
+  };
+  auto binary = records(bin_dir.path() + "/ovrana/rd", false);
+  auto text = records(text_dir.path() + "/ovrana/rd", true);
+  ASSERT_GT(binary.size(), 4u);
+  ASSERT_EQ(binary.size(), text.size());
+  for (std::size_t k = 0; k < binary.size(); ++k) {
+    for (int v = 0; v < displays::kDivVariables; ++v) {
+      EXPECT_NEAR(binary[k][v], text[k][v], 1e-5 * std::max(1.0, binary[k][v])) << k << " " << v;
+    }
   }
-  EXPECT_GT(records, 0);
-  EXPECT_EQ(at, b.size());
 }
 
 TEST(DemoRunSeed, SameSeedSameRunOtherSeedOtherRun) {
