@@ -50,6 +50,14 @@ TEST(DemoCli, RefusesBadCommandLines) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/ovrana"));
 }
 
+TEST(DemoCli, ReportsADirectoryItCannotCreate) {
+  TempDir dir;
+  std::string file = dir.path() + "/plain";
+  touch(file);
+  EXPECT_EQ(run_demo({file, "--events", "100"}), 1);
+  EXPECT_EQ(read_file(file), "old\n");
+}
+
 TEST(DemoCli, RefusesAnExistingRunAndLeavesItAlone) {
   TempDir dir;
   ASSERT_EQ(run_demo({dir.path(), "--events", "3000"}), 0);
