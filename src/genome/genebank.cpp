@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "genome/messages.h"
 #include "platform/console/console.h"
@@ -193,6 +194,11 @@ GenotypeLookup genebank_lookup(std::string_view dir,
 
 bool genebank_file_opens(std::string_view dir, std::string_view name) {
   std::string path = files::join(dir, name);
+  // A directory opens for reading here, but not as a file under DOS.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    return false;
+  }
   std::FILE* fp = std::fopen(path.c_str(), "r");
   if (fp == nullptr) {
     return false;
