@@ -75,6 +75,9 @@ indx_t indx_from(const unsigned char* b) {
 
 // Reads up to len bytes; what the file lacks stays zero.
 void read_bytes(std::FILE* fp, unsigned char* buf, std::size_t len) {
+  if (len == 0) {
+    return;  // an empty genome has no buffer at all
+  }
   std::memset(buf, 0, len);
   std::size_t got = std::fread(buf, 1, len, fp);
   (void)got;
