@@ -36,7 +36,8 @@ struct FieldError {
 FieldError prob_field_error(int field);
 
 // Loads both maps and genomes into the engine's state, the longer genome as
-// the genome (swapping the labels in the form when the probe was longer).
+// the genome (swapping the labels in the form when the probe was longer),
+// and runs the alignment on them.
 struct ProbeLoad {
   bool maps_differ = false;       // "incompatible opcode.maps" is to be shown
   const char* failure = nullptr;  // a genome that did not load ends the run
