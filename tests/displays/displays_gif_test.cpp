@@ -3,7 +3,9 @@
 // the trace pen, and where a diversity curve starts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "displays/bars.h"
 #include "displays/bars_layout.h"
@@ -152,6 +154,57 @@ TEST_F(DisplaysGif, BarsOnA200LineScreenAndDegenerateSummaries) {
       EXPECT_EQ(g.at(31, 22), 0);       // one-pixel gap to the next bar
     }
     EXPECT_FALSE(any(g, 0, 200, 639, 479, kBar));  // nothing below the screen
+  }
+}
+
+// A random run with window blocks, counts that go below zero and classes
+// without bars: drawing the bars once at the end (headless) must leave the
+// same pixels as drawing every event.
+TEST_F(DisplaysGif, GatheredBarMovesDrawTheSamePicture) {
+  std::string summary;
+  std::string events;
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int block = 0; block < 3; ++block) {
+    char head[100];
+    std::snprintf(head, sizeof head, "num_sp = 3  sctime = %d  stime = 0  update = 2\n", 2 * block);
+    summary += std::string(head) + "classes\tmin\tmax\tend\tbeg\n";
+    summary += "0080---\t0\t9\t0\t" + std::to_string(next(4)) + "\n";
+    summary += "0045---\t0\t6\t0\t" + std::to_string(next(4)) + "\n";
+    summary += "0123---\t0\t4\t0\t0\n";
+  }
+  summary +=
+      "num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+      "0080---\t0\t9\t0\t0\n";
+  const int sizes[] = {80, 45, 123, 99};
+  for (int i = 0; i < 3000; ++i) {
+    char line[40];
+    std::snprintf(line, sizeof line, "%x %c %d\n", 1000 + next(3000), next(2) ? 'b' : 'd',
+                  sizes[next(4)]);
+    events += line;
+  }
+  dir.write("run_info", summary);
+  dir.write("break.1", events);
+  for (int udisplay : {0, 1}) {
+    SCOPED_TRACE(udisplay);
+    std::vector<std::uint8_t> pictures[2];
+    for (int each_event : {0, 1}) {
+      reset_all();
+      ASSERT_TRUE(batch_open_screen(480));
+      population.pop = 1;
+      population.udisplay = udisplay;
+      DisplayDriver driver{true, each_event, {}};
+      if (each_event) {
+        driver.frame = [] {};  // a frame after every event draws every move
+      }
+      ASSERT_EQ(bars_replay(dir.str(), driver), "");
+      pictures[each_event] = device::device_state.fb.pixels;
+      batch_close_screen();
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
   }
 }
 
