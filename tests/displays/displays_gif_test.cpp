@@ -208,6 +208,30 @@ TEST_F(DisplaysGif, GatheredBarMovesDrawTheSamePicture) {
   }
 }
 
+TEST_F(DisplaysGif, AnimationHasAFramePerThresholdAndTheFinalScreen) {
+  std::string summary;
+  for (int block = 0; block < 3; ++block) {
+    summary += "num_sp = 1  sctime = " + std::to_string(2 * block) +
+               "  stime = 0  update = 2\nclasses\tmin\tmax\tend\tbeg\n0080---\t0\t4\t0\t0\n";
+  }
+  dir.write("run_info", summary);
+  // Events in the millions 0 to 5: the thresholds at 2 and 4 change blocks.
+  dir.write("break.1", "0 b 80\nf4240 b\nf4240 b\nf4240 d\nf4240 b\nf4240 b\n");
+  ASSERT_TRUE(batch_open_screen(480));
+  population.pop = 1;
+  population.udisplay = 1;
+  Animation animation;
+  ASSERT_EQ(animation.open(dir.str() + "/anim.gif"), "");
+  DisplayDriver driver{true, 0, [&animation] { animation.frame(); }};
+  ASSERT_EQ(bars_replay(dir.str(), driver), "");
+  ASSERT_EQ(animation.finish(), "");
+  GifPixels g = read_gif(dir.str() + "/anim.gif");
+  EXPECT_EQ(g.frames, 3);  // two block changes, then the final screen
+  EXPECT_EQ(g.width, 640);
+  GifPixels last = save();
+  EXPECT_TRUE(g.pixels == last.pixels);
+}
+
 TEST_F(DisplaysGif, TracePenAtTheXMaximumAndYZero) {
   dir.write("run_info", kTwoClasses);
   dir.write("break.1", "0 b 80\n1 b\n1 b 60\n");
