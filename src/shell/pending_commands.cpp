@@ -28,22 +28,6 @@ shell::CommandForm pending_form(const char* title, bool with_directory) {
 
 }  // namespace
 
-// --- Template (genome) ---
-namespace genome {
-int template_cmd() {
-  static shell::CommandForm form = pending_form("template", false);
-  return shell::command_form(form);
-}
-}  // namespace genome
-
-// --- Probe (genome) ---
-namespace genome {
-int probe() {
-  static shell::CommandForm form = pending_form("probe", false);
-  return shell::command_form(form);
-}
-}  // namespace genome
-
 // --- Run Info (summary) ---
 namespace summary {
 int govrarunc() {

@@ -229,6 +229,16 @@ TEST_F(UnlapTest, EqualPlacementsAndNeighboursApart) {
   EXPECT_EQ(align.p[2].stop, 45);
 }
 
+TEST_F(UnlapTest, InsertionRecordSpansItsMarksAndTail) {
+  Genome g = distinct_genome(4, 200, 1);
+  place(g, slice(g, 0, 45), {0, 100});
+  align.p[0].diff = 6;
+  align.p[1].diff = -4;
+  align_prepare_display();
+  EXPECT_EQ(align.p[0].stop, 51);
+  EXPECT_EQ(align.p[1].stop, 45);
+}
+
 TEST_F(UnlapTest, NumMatchBroughtIntoRange) {
   Genome g = distinct_genome(4, 100, 1);
   place(g, slice(g, 0, 45), {0, 50});
