@@ -153,8 +153,8 @@ std::string trace_replay(const std::string& directory, const DisplayDriver& driv
       } else {
         graphics::cline(&p);
       }
-      display_count_event(driver, events);
     }
+    display_count_event(driver, events);
     if (display_poll(driver)) {
       break;
     }
