@@ -297,8 +297,7 @@ std::string bars_replay(const std::string& directory, const DisplayDriver& drive
   bars_draw_all();
   replay.series.close();
   population_close_summary();
-  display_end(driver);
-  device::restorecrtmode();
+  display_finish(driver);
   return {};
 }
 

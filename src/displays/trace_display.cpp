@@ -160,8 +160,7 @@ std::string trace_replay(const std::string& directory, const DisplayDriver& driv
     }
   }
   replay.series.close();
-  display_end(driver);
-  device::restorecrtmode();
+  display_finish(driver);
   return {};
 }
 
