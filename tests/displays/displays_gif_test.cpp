@@ -232,6 +232,36 @@ TEST_F(DisplaysGif, AnimationHasAFramePerThresholdAndTheFinalScreen) {
   EXPECT_TRUE(g.pixels == last.pixels);
 }
 
+// A fragment starts the clock at its header's time and keeps the first
+// block; a later header (another fragment) brings in the next block.
+TEST_F(DisplaysGif, FragmentHeadersSetTheClockAndChangeBlocks) {
+  dir.write("run_info",
+            "num_sp = 1  sctime = 500  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n"
+            "0080---\t0\t4\t0\t2\n"
+            "num_sp = 1  sctime = 600  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n"
+            "0045---\t0\t4\t0\t1\n");
+  dir.write("break.1",
+            "num_sp = 1  ctime = 500  time = 0\n0080--- 2\n0 b 80\n"
+            "num_sp = 1  ctime = 600  time = 0\n0045--- 1\n1 b 45\n");
+  ASSERT_TRUE(batch_open_screen(480));
+  population.pop = 1;
+  population.udisplay = 1;
+  ASSERT_EQ(bars_replay(dir.str(), batch), "");
+  EXPECT_EQ(population.sp[0].size, 45);  // the second block's class
+  EXPECT_EQ(population.sp[0].num, 2);    // its "beg" and one birth
+  GifPixels g = save();
+  // "T =" and the time value 600 drawn over the erased field.
+  device::cleardevice();
+  device::settextstyle(0, 0, 2);
+  device::outtextxy(74, 10, "600");
+  GifPixels ref = save();
+  for (int y = 10; y <= 23; ++y) {
+    for (int x = 74; x <= 138; ++x) {
+      ASSERT_EQ(g.at(x, y), ref.at(x, y)) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(DisplaysGif, TracePenAtTheXMaximumAndYZero) {
   dir.write("run_info", kTwoClasses);
   dir.write("break.1", "0 b 80\n1 b\n1 b 60\n");
