@@ -3,6 +3,7 @@
 
 #include "graphics/gif_dump.h"
 #include "graphics/world.h"
+#include "platform/device/device.h"
 #include "platform/kit/windows.h"
 
 namespace displays {
@@ -57,6 +58,11 @@ void display_end(const DisplayDriver& driver) {
       save_screen();
     }
   }
+}
+
+void display_finish(const DisplayDriver& driver) {
+  display_end(driver);
+  device::restorecrtmode();
 }
 
 void plot_view_defaults() {

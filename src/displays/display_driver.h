@@ -32,6 +32,9 @@ void plot_view_defaults();
 // header's population lines are passed over (they do not change the counts).
 void display_skip_header(rundata::Replay& replay);
 
+// The end wait (display_end), then back to text mode.
+void display_finish(const DisplayDriver& driver);
+
 // Counts one event for the animation; takes a frame every frame_events.
 void display_count_event(const DisplayDriver& driver, long& events);
 

@@ -103,8 +103,7 @@ DisplayError diversity_replay(const std::string& directory, const DisplayDriver&
     }
   }
   series.close();
-  display_end(driver);
-  device::restorecrtmode();
+  display_finish(driver);
   return {};
 }
 

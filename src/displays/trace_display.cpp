@@ -153,15 +153,14 @@ std::string trace_replay(const std::string& directory, const DisplayDriver& driv
       } else {
         graphics::cline(&p);
       }
-      display_count_event(driver, events);
     }
+    display_count_event(driver, events);
     if (display_poll(driver)) {
       break;
     }
   }
   replay.series.close();
-  display_end(driver);
-  device::restorecrtmode();
+  display_finish(driver);
   return {};
 }
 
