@@ -74,6 +74,9 @@ indx_t indx_from(const unsigned char* b) {
 
 // Reads up to len bytes; what the file lacks stays zero.
 void read_bytes(std::FILE* fp, unsigned char* buf, std::size_t len) {
+  if (len == 0) {
+    return;  // a genome of size 0 has no buffer: data() may be null
+  }
   std::memset(buf, 0, len);
   std::size_t got = std::fread(buf, 1, len, fp);
   (void)got;

@@ -148,6 +148,17 @@ TEST(GetGentype, ShortGenomeDataStaysZero) {
   EXPECT_EQ(*wrapped, std::vector<std::uint8_t>(100, 0));
 }
 
+TEST(GetGentype, SizeZeroGivesAnEmptyGenome) {
+  auto dir = genome_test::fresh_dir();
+  Bank b;
+  b.size = 0;
+  b.entries = {{.label = "aaa"}};
+  genome_test::write_bank(dir / "0000.gen", b);
+  auto g = get_gentype(dir.string(), "0000.gen", "aaa");
+  ASSERT_TRUE(g.has_value());
+  EXPECT_TRUE(g->empty());
+}
+
 TEST(ReadHeadDeathTest, NoFileEndsTheProgramWithTheErrorNumber) {
   EXPECT_EXIT(
       read_head(nullptr), [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; },
