@@ -153,7 +153,7 @@ void prepare_display(Result& r,
   std::stable_sort(p.begin(), p.begin() + num_match, genome::orcmp);
   for (int m = 0; m < num_match; ++m) {
     p[m].start = 0;
-    p[m].stop = psize;
+    p[m].stop = psize + std::max(p[m].diff, 0);
   }
   auto at = [&](int pi, int gi) { return gi >= 0 && gi < gsize && eq(probe[pi], gene[gi]); };
   for (int m = 0; m + 1 < num_match; ++m) {

@@ -79,7 +79,8 @@ int demo_main(int argc, char** argv) {
   }
   demo::DemoSummary summary;
   if (!demo::write_demo_run(dir, options, summary, error)) {
-    return input_error("demo", error + "; the run in " + where + " is incomplete");
+    return input_error(
+        "demo", summary.started ? error + "; the run in " + where + " is incomplete" : error);
   }
   int removed = 0;
   std::vector<std::string> kept = written_files(dir, summary);
@@ -92,15 +93,15 @@ int demo_main(int argc, char** argv) {
     }
   }
   std::printf(
-      "quorin demo: %s run of %llu events, %llu million instructions, in %s: %d break "
-      "files, %d diversity files, %d genotypes in %zu genebank files\n",
-      old.empty() ? "wrote a" : "replaced the run with a",
+      "quorin demo: %s %llu events, %llu million instructions, in %s: break files %d, "
+      "diversity files %d, genebank files %zu with %d genotypes\n",
+      old.empty() ? "wrote a run of" : "replaced the run with one of",
       static_cast<unsigned long long>(summary.events),
       static_cast<unsigned long long>(summary.end_time / 1000000), where.c_str(),
-      summary.break_files, summary.diversity_files, summary.saved_genotypes,
-      summary.genebank_sizes.size());
+      summary.break_files, summary.diversity_files, summary.genebank_sizes.size(),
+      summary.saved_genotypes);
   if (removed > 0) {
-    std::printf("quorin demo: removed %d files of the old run\n", removed);
+    std::printf("quorin demo: removed what was left of the old run: %d files\n", removed);
   }
   return 0;
 }

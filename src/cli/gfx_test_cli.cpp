@@ -31,19 +31,13 @@ int gfx_test_main(int argc, char** argv) {
     return usage_error(kCommand, "--gif FILE is required", kUsage);
   }
   std::optional<long> lines = parse_long(args->value_or("--screen", "480"));
-  if (!lines || !device::device_select_screen(static_cast<int>(*lines))) {
+  if (!lines || (*lines != 480 && *lines != 350 && *lines != 200)) {
     return usage_error(kCommand, "--screen must be 480, 350 or 200", kUsage);
   }
-
-  graphics::GraphicsScreen& screen = graphics::screen;
-  device::detectgraph(&screen.graphics_adapter, &screen.graphics_mode);
-  int driver = screen.graphics_adapter;
-  int mode = screen.graphics_mode;
-  device::initgraph(&driver, &mode, "");
-  if (driver < 0) {
+  if (!graphics::gr_open_screen(static_cast<int>(*lines))) {
     return input_error(kCommand, "cannot open the graphics screen");
   }
-  graphics::resolutions();
+  const graphics::GraphicsScreen& screen = graphics::screen;
   graphics::draw_test_card();
   std::string file = args->value_or("--gif", "");
   int result = graphics::DumpScreen2Gif(file.c_str(), screen.graphics_adapter, screen.graphics_mode,

@@ -154,6 +154,14 @@ bool species_array_setup(int* tnum_sp) {
   return true;
 }
 
+void population_set_axis(const std::string& axis) {
+  if (axis == "pop") {
+    population.pop = 1, population.inst = 0;
+  } else if (axis == "inst") {
+    population.pop = 0, population.inst = 1;
+  }
+}
+
 int spcmp2(const void* s1, const void* s2) {
   const auto* a = static_cast<const species*>(s1);
   const auto* b = static_cast<const species*>(s2);

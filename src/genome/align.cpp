@@ -249,9 +249,12 @@ void unlap() {
   const Instruction* gene = align.pgene.data();
   auto& p = align.p;
   const int num = align.num_match;
+  // An insertion record spans psize + diff genome positions: stopping it at
+  // psize would leave its tail undrawn after the marks.
   for (int m = 0; m < num; ++m) {
-    p[static_cast<std::size_t>(m)].start = 0;
-    p[static_cast<std::size_t>(m)].stop = psize;
+    geneprobe& r = p[static_cast<std::size_t>(m)];
+    r.start = 0;
+    r.stop = psize + std::max(r.diff, 0);
   }
   // Genome positions outside the genome count as disagreeing.
   auto match = [&](int probe_index, int gene_index) {

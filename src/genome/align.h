@@ -62,7 +62,9 @@ insdel ins_del(int i1, int i2);
 int clear_conflicts(int num);
 void judgement(int num);
 void comp_ins_del();
-// Sets start and stop of the first num_match records, in orcmp order.
+// Sets start and stop of the first num_match records, in orcmp order: the
+// whole placement (an insertion's marks and tail included), then the cuts
+// between overlapping neighbours.
 void unlap();
 
 // The whole run on align.pgene and align.pprobe: p, slide, sort, merges.

@@ -126,8 +126,6 @@ bool genebank_file_opens(std::string_view dir, std::string_view name);
 // Fills the instruction table from an opcode map (full path); an unopenable
 // map ends the program.
 void GetAMap(std::string_view file);
-// The table as read from the lines of an opcode map, for GetAMap and tests.
-void genebank_parse_map(std::FILE* fp);
 
 std::string inst_name(int inst);
 char inst_letter(int inst);

@@ -63,6 +63,12 @@ void read_screen_row(const GifLayout& layout, int y, std::uint8_t* row) {
   }
 }
 
+// The error of a failed giflib call, never 0, so that a failure is never
+// taken for success.
+int last_error(const GifFileType* gif) {
+  return gif->Error != 0 ? gif->Error : E_GIF_ERR_WRITE_FAILED;
+}
+
 }  // namespace
 
 void gif_dump_reset() {
@@ -115,7 +121,7 @@ int gif_put_screen(GifFileType* gif, const GifLayout& layout) {
   // The descriptor keeps a copy of the map.
   int ok = EGifPutScreenDesc(gif, layout.width, layout.height, layout.bits, 0, map);
   GifFreeMapObject(map);
-  return ok == GIF_OK ? 0 : gif->Error;
+  return ok == GIF_OK ? 0 : last_error(gif);
 }
 
 int gif_put_image(GifFileType* gif,
@@ -128,12 +134,12 @@ int gif_put_image(GifFileType* gif,
     return E_GIF_ERR_NOT_ENOUGH_MEM;
   }
   if (EGifPutImageDesc(gif, 0, 0, layout.width, layout.height, false, nullptr) == GIF_ERROR) {
-    return gif->Error;
+    return last_error(gif);
   }
   for (int y = 0; y < layout.height; ++y) {
     read_row(y, row.data());
     if (EGifPutLine(gif, row.data(), layout.width) == GIF_ERROR) {
-      return gif->Error;
+      return last_error(gif);
     }
   }
   return 0;
@@ -160,7 +166,7 @@ int DumpScreen2Gif(const char* FileName,
   gif_dump.ScreenColorBits = layout->bits;
 
   files::OutputFile out;
-  if (!out.open(files::resolve(FileName))) {
+  if (FileName == nullptr || !out.open(files::resolve(FileName))) {
     return E_GIF_ERR_OPEN_FAILED;
   }
   int error = 0;

@@ -4,6 +4,12 @@
 // and chooses its layout by screen.y_res.
 #pragma once
 
+#include <string>
+
+namespace kit {
+struct TRANSACTION;
+}
+
 namespace graphics {
 
 struct GraphicsScreen {
@@ -24,5 +30,27 @@ bool screen_size(int adapter, int mode, float& x_res, float& y_res);
 // Sets x_res and y_res from graphics_adapter and graphics_mode, or prints why
 // the program cannot run and ends it with status 0.
 void resolutions();
+
+// Proves once, in text mode at start-up, that the graphics screen opens:
+// records adapter, mode and size in screen and returns in text mode, or ends
+// the program (initerror, resolutions). path is the driver directory, at
+// most 45 characters; it holds the directory that worked on return.
+void grinit(std::string& path);
+
+// The start-up of the batch commands, which have no windows: opens the
+// graphics screen of the given height (480, 350 or 200 lines) and records it
+// like grinit, leaving it in graphics mode. False when it cannot be opened.
+bool gr_open_screen(int lines);
+
+// Shows the "initgraph error" window for an initgraph code and ends the
+// program with status 0.
+[[noreturn]] void initerror(int code);
+
+// The path form's check: the field names an existing directory.
+int gr_chk(kit::TRANSACTION* tp);
+
+// The "graphics drivers path" form: lets the user edit path once; whatever
+// key ends it, what was typed is kept.
+void driver_path_form(std::string& path);
 
 }  // namespace graphics

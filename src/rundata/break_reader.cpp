@@ -1,7 +1,9 @@
 // Hand-rolled decoding: a replay calls t_read hundreds of millions of times,
-// so a line is split into words once, checked against the format, and only
-// then applied, so that a malformed line changes nothing.
+// so a line is scanned once, checked against the format, and only then
+// applied, so that a malformed line changes nothing.
 #include "rundata/break_reader.h"
+
+#include <array>
 
 namespace rundata {
 namespace {
@@ -9,9 +11,27 @@ namespace {
 constexpr std::size_t kMaxWord = 8;  // longest field after the delta
 constexpr std::uint32_t kMillion = 1000000;
 
-// The blanks that separate fields, as the C library's isspace has them.
+// A class for every byte, so that the scan takes one load per character:
+// the blanks that separate fields (as the C library's isspace has them) and
+// the hexadecimal digits with their value in the low four bits.
+constexpr std::uint8_t kBlankBit = 0x10;
+constexpr std::uint8_t kHexBit = 0x20;
+constexpr auto kCharClass = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (char c : {' ', '\t', '\n', '\r', '\v', '\f'}) {
+    t[static_cast<unsigned char>(c)] = kBlankBit;
+  }
+  for (int d = 0; d < 10; ++d) {
+    t['0' + d] = static_cast<std::uint8_t>(kHexBit | d);
+  }
+  for (int d = 0; d < 6; ++d) {
+    t['a' + d] = t['A' + d] = static_cast<std::uint8_t>(kHexBit | (10 + d));
+  }
+  return t;
+}();
+
 constexpr bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  return (kCharClass[static_cast<unsigned char>(c)] & kBlankBit) != 0;
 }
 
 constexpr bool is_digit(char c) {
@@ -184,29 +204,135 @@ bool is_event_label(std::string_view s) {
          s[2] <= 'z';
 }
 
-int t_read(std::string_view data, last_out& lo, int& first, int& genotypes) {
-  std::string_view line = body(data);
-  Words w = split(line);
-  if (w.n == 0) {
-    return kBlankLine;
+namespace {
+
+// A line split into its delta and up to four words.
+struct Scan {
+  int kind = kEventLine;  // kEventLine when the rest is filled in
+  std::uint32_t delta = 0;
+  Words w;
+};
+
+// The general scan: one pass over the bytes, the delta read while its word
+// is scanned; only a first word that is not hexadecimal is looked at again.
+void scan_line(const char* p, const char* end, Scan& out) {
+  const char* q = p;
+  while (q < end && is_blank(*q)) {
+    ++q;
   }
-  if (w.w[0] == "num_sp") {
-    return kHeaderLine;
+  if (q == end) {
+    out.kind = kBlankLine;
+    return;
   }
-  if (line.size() > kMaxLineLength) {
-    return kBadLine;
+  const char* w0 = q;
+  if (end - q > 2 && q[0] == '0' && (q[1] == 'x' || q[1] == 'X') &&
+      (kCharClass[static_cast<unsigned char>(q[2])] & kHexBit)) {
+    q += 2;
   }
-  for (int i = 1; i < w.n; ++i) {
-    if (w.w[i].size() > kMaxWord) {
-      return kBadLine;
+  const char* digits = q;
+  std::uint32_t delta = 0;
+  for (; q < end; ++q) {
+    std::uint8_t c = kCharClass[static_cast<unsigned char>(*q)];
+    if (!(c & kHexBit)) {
+      break;
     }
+    delta = delta * 16 + (c & 0x0F);
   }
-  auto delta = parse_delta(w.w[0]);
-  if (!delta) {
-    return kBadLine;
+  if (q == digits || (q < end && !is_blank(*q)) || q - digits > 8) {
+    const char* stop = q;
+    while (stop < end && !is_blank(*stop)) {
+      ++stop;
+    }
+    bool header = std::string_view(w0, static_cast<std::size_t>(stop - w0)) == "num_sp";
+    out.kind = header ? kHeaderLine : kBadLine;
+    return;
   }
+  if (static_cast<std::size_t>(end - p) > kMaxLineLength) {
+    out.kind = kBadLine;
+    return;
+  }
+  out.delta = delta;
+  out.w.w[0] = std::string_view(w0, static_cast<std::size_t>(q - w0));
+  out.w.n = 1;
+  while (out.w.n < 4) {
+    while (q < end && is_blank(*q)) {
+      ++q;
+    }
+    if (q == end) {
+      break;
+    }
+    const char* start = q;
+    while (q < end && !is_blank(*q)) {
+      ++q;
+    }
+    if (q - start > static_cast<std::ptrdiff_t>(kMaxWord)) {
+      out.kind = kBadLine;
+      return;
+    }
+    out.w.w[out.w.n++] = std::string_view(start, static_cast<std::size_t>(q - start));
+  }
+  return;
+}
+
+// The common short line without a branch per byte: blanks become a bit mask
+// of the first 16 bytes and words are read off its edges; the delta is read
+// over a fixed 8 bytes. Needs kReadAhead readable bytes at p. Anything out
+// of the ordinary is left to scan_line (false), so both always agree.
+bool scan_short(const char* p, std::size_t body_len, Scan& out) {
+  std::uint32_t blank = 0;
+  for (int i = 0; i < 16; ++i) {
+    blank |= static_cast<std::uint32_t>((kCharClass[static_cast<unsigned char>(p[i])] >> 4) & 1)
+             << i;
+  }
+  const std::uint32_t inside = (1u << body_len) - 1;
+  std::uint32_t text = ~blank & inside;
+  std::uint32_t starts = text & ~(text << 1);
+  std::uint32_t ends = text & ~(text >> 1);
+  if (starts == 0) {
+    return false;
+  }
+  int s0 = __builtin_ctz(starts);
+  int len0 = __builtin_ctz(ends) - s0 + 1;
+  const char* w0 = p + s0;
+  if (len0 > 8 || (len0 > 2 && w0[1] == 'x') || (len0 > 2 && w0[1] == 'X')) {
+    return false;
+  }
+  std::uint32_t delta = 0;
+  bool hex = true;
+  for (int i = 0; i < 8; ++i) {
+    std::uint8_t c = kCharClass[static_cast<unsigned char>(w0[i])];
+    bool in = i < len0;
+    hex &= !in || (c & kHexBit) != 0;
+    delta = in ? delta * 16 + (c & 0x0F) : delta;
+  }
+  if (!hex) {
+    return false;
+  }
+  out.delta = delta;
+  out.w.w[0] = std::string_view(w0, static_cast<std::size_t>(len0));
+  out.w.n = 1;
+  starts &= starts - 1;
+  ends &= ends - 1;
+  while (starts != 0 && out.w.n < 4) {
+    int s = __builtin_ctz(starts);
+    int len = __builtin_ctz(ends) - s + 1;
+    if (len > static_cast<int>(kMaxWord)) {
+      return false;
+    }
+    out.w.w[out.w.n++] = std::string_view(p + s, static_cast<std::size_t>(len));
+    starts &= starts - 1;
+    ends &= ends - 1;
+  }
+  return true;
+}
+
+int apply(const Scan& sc, last_out& lo, int& first, int& genotypes, unsigned* set_fields) {
+  if (sc.kind != kEventLine) {
+    return sc.kind;
+  }
+  const Words& w = sc.w;
   Change ch;
-  ch.delta = *delta;
+  ch.delta = sc.delta;
   int new_genotypes = genotypes;
   if (first) {
     // The first event of a series carries every field.
@@ -247,7 +373,31 @@ int t_read(std::string_view data, last_out& lo, int& first, int& genotypes) {
     first = 0;
     genotypes = new_genotypes;
   }
+  if (set_fields != nullptr) {
+    *set_fields = (ch.set_bd ? kSetBd : 0u) | (ch.set_size ? kSetSize : 0u) |
+                  (ch.set_label ? kSetLabel : 0u);
+  }
   return kEventLine;
+}
+
+}  // namespace
+
+int t_read(std::string_view data, last_out& lo, int& first, int& genotypes) {
+  std::string_view line = body(data);
+  Scan sc;
+  scan_line(line.data(), line.data() + line.size(), sc);
+  return apply(sc, lo, first, genotypes, nullptr);
+}
+
+int t_read_ahead(const char* data, std::size_t size, last_out& lo, int& first, int& genotypes,
+                 unsigned* set_fields) {
+  std::size_t body_len = size > 0 && data[size - 1] == '\n' ? size - 1 : size;
+  Scan sc;
+  if (body_len > 16 || !scan_short(data, body_len, sc)) {
+    sc = Scan();
+    scan_line(data, data + body_len, sc);
+  }
+  return apply(sc, lo, first, genotypes, set_fields);
 }
 
 std::uint32_t event_delta(std::string_view data) {

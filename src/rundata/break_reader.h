@@ -33,6 +33,16 @@ inline constexpr std::size_t kMaxLineLength = 78;
 // carries a label). Malformed lines leave lo and both flags untouched.
 int t_read(std::string_view data, last_out& lo, int& first, int& genotypes);
 
+// The same for a line that is followed by at least kReadAhead readable bytes
+// (the series reader's blocks are padded so): short lines are then decoded
+// without a branch per byte. For an event, set_fields (when not null)
+// receives the fields the line gave, for decoders that start a file without
+// knowing the record before it.
+inline constexpr std::size_t kReadAhead = 32;
+inline constexpr unsigned kSetBd = 1, kSetSize = 2, kSetLabel = 4;
+int t_read_ahead(const char* data, std::size_t size, last_out& lo, int& first, int& genotypes,
+                 unsigned* set_fields = nullptr);
+
 // The hexadecimal delta of an event line as written, for rewriting the line
 // in full; 0 for a line that t_read would not take as an event.
 std::uint32_t event_delta(std::string_view data);

@@ -1,5 +1,6 @@
 // Reads each file of a series with read(2) into one reused 1 MiB block and
-// cuts lines out of it with memchr: no per-line copies, no stdio locking.
+// cuts lines out of it in place: no per-line copies, no stdio locking. The
+// block is followed by slack so that the decoder may read ahead of a line.
 // A line longer than the block is handed out in pieces, which the decoder
 // then refuses as too long.
 #include "rundata/series.h"
@@ -49,13 +50,20 @@ bool Series::open(std::string_view directory, std::string_view first_name) {
   base_ = series_base_name(first_name);
   name_ = first_name;
   number_ = 1;
+  single_ = false;
   failed_ = false;
   eof_ = false;
   line_number_ = 0;
   pos_ = end_ = 0;
-  buf_.resize(kBlock);
+  buf_.assign(kBlock + kReadAhead, '\0');
   fd_ = open_read(files::join(directory, first_name));
   return fd_ >= 0;
+}
+
+bool Series::open_one(std::string_view directory, std::string_view name) {
+  bool ok = open(directory, name);
+  single_ = true;
+  return ok;
 }
 
 // Moves the unread rest to the front and reads more; false when nothing new
@@ -67,8 +75,8 @@ bool Series::fill() {
     pos_ = 0;
   }
   std::size_t before = end_;
-  while (end_ < buf_.size()) {
-    ssize_t got = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
+  while (end_ < kBlock) {
+    ssize_t got = ::read(fd_, buf_.data() + end_, kBlock - end_);
     if (got < 0 && errno == EINTR) {
       continue;
     }
@@ -92,14 +100,22 @@ bool Series::next_line_in_file(std::string_view& line) {
   }
   for (;;) {
     const char* start = buf_.data() + pos_;
-    if (const void* nl = std::memchr(start, '\n', end_ - pos_)) {
-      std::size_t len = static_cast<const char*>(nl) - start + 1;
+    std::size_t avail = end_ - pos_;
+    // Most lines end within 16 bytes: look there without a call first.
+    std::uint32_t nl = 0;
+    for (int i = 0; i < 16; ++i) {
+      nl |= static_cast<std::uint32_t>(start[i] == '\n') << i;
+    }
+    nl &= avail >= 16 ? 0xFFFFu : (1u << avail) - 1;
+    const void* found = nl != 0 ? start + __builtin_ctz(nl) : std::memchr(start, '\n', avail);
+    if (found != nullptr) {
+      std::size_t len = static_cast<const char*>(found) - start + 1;
       line = std::string_view(start, len);
       pos_ += len;
       ++line_number_;
       return true;
     }
-    bool full = pos_ == 0 && end_ == buf_.size();
+    bool full = pos_ == 0 && end_ == kBlock;
     if (eof_ || full) {
       if (pos_ == end_) {
         return false;
@@ -135,7 +151,7 @@ bool Series::next_line(std::string_view& line) {
     if (next_line_in_file(line)) {
       return true;
     }
-    if (fd_ < 0 || failed_) {
+    if (fd_ < 0 || failed_ || single_) {
       return false;
     }
     bool was_empty = line_number_ == 0;
@@ -155,6 +171,16 @@ bool Replay::open(std::string_view directory, std::string_view first_name) {
   return series.open(directory, first_name);
 }
 
+bool Replay::open_file(std::string_view directory, std::string_view name) {
+  error_.clear();
+  return series.open_one(directory, name);
+}
+
+Step Replay::fail(std::string message) {
+  error_ = std::move(message);
+  return Step::kBad;
+}
+
 Step Replay::bad_line(std::uint64_t number) {
   error_ = "bad line " + std::to_string(number) + " in " + series.file_name();
   return Step::kBad;
@@ -167,7 +193,7 @@ Step Replay::read_failed() {
 
 Step Replay::next() {
   while (series.next_line(line_)) {
-    switch (t_read(line_, lo, first, genotypes)) {
+    switch (t_read_ahead(line_.data(), line_.size(), lo, first, genotypes)) {
       case kEventLine:
         return Step::kEvent;
       case kBlankLine:

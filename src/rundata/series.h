@@ -28,6 +28,9 @@ class Series {
   // Opens the first file, directory and name joined and resolved. False when
   // it cannot be opened: the caller reports it in its own words.
   bool open(std::string_view directory, std::string_view first_name);
+  // Opens one file of a series by its name, to be read alone: next_line
+  // ends with it.
+  bool open_one(std::string_view directory, std::string_view name);
 
   // The next line of the series, newline included when the file has one,
   // valid until the next call. False when the series has ended or a read
@@ -52,6 +55,7 @@ class Series {
   std::string base_;               // base name of the numbered files
   std::string name_;               // name of the current file, as shown in messages
   int number_ = 1;                 // number of the current file; the first counts as 1
+  bool single_ = false;  // open_one: the series is this file alone
   int fd_ = -1;                    // the current file, -1 when none is open
   bool eof_ = false;               // the current file has been read to its end
   bool failed_ = false;            // a read failed; the series ends early
@@ -77,6 +81,8 @@ struct Replay {
 
   // Opens the series; false when its first file cannot be opened.
   bool open(std::string_view directory, std::string_view first_name);
+  // Goes on with one more file read alone, keeping the record and the flags.
+  bool open_file(std::string_view directory, std::string_view name);
   // Reads up to the next event or fragment header; blank lines are skipped.
   // A header leaves the record as it was: the caller sets its time from
   // header() when it is ready to.
@@ -89,6 +95,8 @@ struct Replay {
   const FragmentHeader& header() const { return header_; }
   // "bad line 17 in break.3" or "cannot read break.3", after kBad.
   const std::string& error() const { return error_; }
+  // Ends a replay with a message of the caller's: kBad.
+  Step fail(std::string message);
 
   Series series;
 

@@ -3,6 +3,22 @@
 // instruction line, read the form; Esc removes both and returns to the menu,
 // Ctrl-Enter removes both, runs the analysis and shows the form again. A
 // command gives only what is its own, in a CommandForm; see command_form().
+//
+//   int fragment() {
+//     static shell::CommandForm form = [] {
+//       shell::CommandForm f;
+//       f.title = "fragment";
+//       f.row = 3; f.col = 1; f.cols = 54;
+//       f.fields = {shell::text_field("directory  =", 39, &shell::directory),
+//                   shell::text_field("input file =", 12, &ifile)};
+//       f.first = &first;
+//       f.defaults = [] { shell::directory = shell::kDefaultDirectory; ifile = "break.1"; };
+//       f.check = frag_chk;        // int frag_chk(kit::TRANSACTION*)
+//       f.analysis = make_fragment;
+//       return f;
+//     }();
+//     return shell::command_form(form);
+//   }
 #pragma once
 
 #include <functional>

@@ -28,46 +28,6 @@ shell::CommandForm pending_form(const char* title, bool with_directory) {
 
 }  // namespace
 
-// --- Bars (displays) ---
-namespace displays {
-int bars() {
-  static shell::CommandForm form = pending_form("bars", true);
-  return shell::command_form(form);
-}
-}  // namespace displays
-
-// --- Trace (displays) ---
-namespace displays {
-int trace() {
-  static shell::CommandForm form = pending_form("trace", true);
-  return shell::command_form(form);
-}
-}  // namespace displays
-
-// --- Diversity (displays) ---
-namespace displays {
-int diverse() {
-  static shell::CommandForm form = pending_form("diversity", true);
-  return shell::command_form(form);
-}
-}  // namespace displays
-
-// --- Template (genome) ---
-namespace genome {
-int template_cmd() {
-  static shell::CommandForm form = pending_form("template", false);
-  return shell::command_form(form);
-}
-}  // namespace genome
-
-// --- Probe (genome) ---
-namespace genome {
-int probe() {
-  static shell::CommandForm form = pending_form("probe", false);
-  return shell::command_form(form);
-}
-}  // namespace genome
-
 // --- Run Info (summary) ---
 namespace summary {
 int govrarunc() {

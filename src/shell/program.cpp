@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "graphics/graphics.h"
 #include "platform/console/console.h"
 #include "platform/console/script_console.h"
 #include "platform/console/terminal_console.h"
@@ -84,9 +85,9 @@ int run_program(const ProgramOptions& options) {
   std::string driver_path = "c:/tc/bgi";
   shell_state.scr = 1;
   wind_setup();
-  // Graphics start-up: graphics::grinit(driver_path) is called here, once
-  // the graphics piece provides it. It ends the program itself when no
-  // graphics screen can be opened.
+  // Graphics start-up; it ends the program itself when no graphics screen
+  // can be opened.
+  graphics::grinit(driver_path);
   build_menu();
 
   if (options.show_error) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "rundata/series.h"
+#include "rundata/batch_replay.h"
 #include "summary/progress.h"
 #include "summary/size_tree.h"
 #include "summary/sort_tree.h"
@@ -41,7 +41,7 @@ Result govrarun(std::string_view directory,
 // A fragment header met in a replay of Run Info: closes the window so far
 // when events were read before (c non-zero), then loads the header's
 // population into both trees. False at a bad population line.
-bool StartFragment(rundata::Replay& r,
+bool StartFragment(rundata::BatchReplay& r,
                    SizeTree& uroot,
                    SizeTree& troot,
                    std::uint32_t c,

@@ -16,7 +16,7 @@ namespace {
 
 // The state of one replay.
 struct RunInfoReplay {
-  rundata::Replay r;         // the series, the record rlo and the two flags
+  rundata::BatchReplay r;  // the series, the record rlo and the two flags
   SizeTree window;           // the current window; used when update is not 0
   SizeTree whole;            // the whole replay
   std::int64_t upcount = 0;  // next threshold, millions; 64 bits, so windows never stop
@@ -37,7 +37,7 @@ Result fail(Outcome outcome, std::string message) {
 
 }  // namespace
 
-bool StartFragment(rundata::Replay& r,
+bool StartFragment(rundata::BatchReplay& r,
                    SizeTree& uroot,
                    SizeTree& troot,
                    std::uint32_t c,
@@ -53,18 +53,18 @@ bool StartFragment(rundata::Replay& r,
     ZeroTree(troot);
   }
   const rundata::FragmentHeader& h = r.header();
-  r.lo.ctime = h.ctime;
-  r.lo.time = h.time;
+  r.record().ctime = h.ctime;
+  r.record().time = h.time;
   for (std::int32_t i = 0; i < h.num_sp; ++i) {
     rundata::PopulationLine p;
     if (!r.population(p)) {
       return false;
     }
     if (i == 0) {
-      r.genotypes = p.label[0] == '-' ? 0 : 1;
+      r.genotypes() = p.label[0] == '-' ? 0 : 1;
     }
-    AddFragTree(uroot, p.size, p.label, p.count, r.genotypes);
-    AddFragTree(troot, p.size, p.label, p.count, r.genotypes);
+    AddFragTree(uroot, p.size, p.label, p.count, r.genotypes());
+    AddFragTree(troot, p.size, p.label, p.count, r.genotypes());
   }
   return true;
 }
@@ -106,11 +106,11 @@ Result govrarun(std::string_view directory,
       if (step == rundata::Step::kBad) {
         return fail(Outcome::kBadInput, s.r.error());
       }
-      const rundata::last_out& lo = s.r.lo;
       if (step == rundata::Step::kHeader) {
         if (!StartFragment(s.r, s.window, s.whole, s.c, update, s.out, progress)) {
           return fail(Outcome::kBadInput, s.r.error());
         }
+        const rundata::last_out& lo = s.r.record();
         s.out.sctime = lo.ctime;
         s.out.stime = lo.time;
         if (s.c == 0) {
@@ -122,23 +122,25 @@ Result govrarun(std::string_view directory,
         }
         continue;
       }
-      if (s.c % 100 == 0) {
-        progress.show_time(lo.ctime, lo.time);
-      }
-      ++s.c;
-      if (update != 0 && s.upcount <= lo.ctime) {
-        s.upcount += update;
-        DoUpdate(s.window, update, s.out);
-        s.out.sctime = lo.ctime;
-        s.out.stime = lo.time;
-      }
-      if ((update != 0 && !AddTree(s.window, lo, s.r.genotypes)) ||
-          !AddTree(s.whole, lo, s.r.genotypes)) {
-        return fail(Outcome::kFatal, kNewNodeDeath);
+      const int genotypes = s.r.genotypes();
+      for (const rundata::last_out& lo : s.r.batch()) {
+        if (s.c % 100 == 0) {
+          progress.show_time(lo.ctime, lo.time);
+        }
+        ++s.c;
+        if (update != 0 && s.upcount <= lo.ctime) {
+          s.upcount += update;
+          DoUpdate(s.window, update, s.out);
+          s.out.sctime = lo.ctime;
+          s.out.stime = lo.time;
+        }
+        if ((update != 0 && !AddTree(s.window, lo, genotypes)) ||
+            !AddTree(s.whole, lo, genotypes)) {
+          return fail(Outcome::kFatal, kNewNodeDeath);
+        }
       }
     }
     progress.done();
-    s.r.series.close();
     if (update != 0) {
       DoUpdate(s.window, update, s.out);
     }
@@ -153,7 +155,7 @@ Result govrarun(std::string_view directory,
 
   Result res;
   res.events = s.c;
-  res.genotypes = s.r.genotypes;
+  res.genotypes = s.r.genotypes();
   std::string spath = files::join(directory, rundata::kRunInfoName);
   std::string gpath = files::join(directory, rundata::kRunInfoGName);
   // A run without labels leaves no genotype summary, not even an old one.

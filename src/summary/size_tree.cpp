@@ -4,6 +4,7 @@
 // would have put it (its order is visible in fragment headers).
 #include "summary/size_tree.h"
 
+#include <algorithm>
 #include <new>
 
 #include "summary/progress.h"
@@ -26,9 +27,15 @@ void report(const SizeTree& p) {
   }
 }
 
+// The node of a 16-bit size through the direct index, which covers the
+// sizes up to the largest seen: a few hundred entries that stay in cache.
+std::int32_t indexed(const SizeTree& p, std::uint32_t size) {
+  return size < p.by_size.size() ? p.by_size[size] : kNone;
+}
+
 std::int32_t find(const SizeTree& p, std::int32_t size) {
   if (size >= 0 && static_cast<std::size_t>(size) < kSizes) {
-    return p.by_size.empty() ? kNone : p.by_size[static_cast<std::size_t>(size)];
+    return indexed(p, static_cast<std::uint32_t>(size));
   }
   std::int32_t i = p.nodes.empty() ? kNone : 0;
   while (i != kNone && p.nodes[static_cast<std::size_t>(i)].size != size) {
@@ -41,9 +48,6 @@ std::int32_t find(const SizeTree& p, std::int32_t size) {
 // A new node for size, linked below the node where the search for it ended.
 std::int32_t attach(SizeTree& p, std::int32_t size) {
   try {
-    if (p.by_size.empty()) {
-      p.by_size.assign(kSizes, kNone);
-    }
     auto idx = static_cast<std::int32_t>(p.nodes.size());
     p.nodes.emplace_back();
     p.nodes.back().size = size;
@@ -60,7 +64,11 @@ std::int32_t attach(SizeTree& p, std::int32_t size) {
       }
     }
     if (size >= 0 && static_cast<std::size_t>(size) < kSizes) {
-      p.by_size[static_cast<std::size_t>(size)] = idx;
+      auto at = static_cast<std::size_t>(size);
+      if (at >= p.by_size.size()) {
+        p.by_size.resize(at + 1, kNone);
+      }
+      p.by_size[at] = idx;
     }
     return idx;
   } catch (const std::bad_alloc&) {
@@ -76,18 +84,14 @@ void new_genes(std::vector<pop_dat>& g, std::size_t n, const char* failure) {
   }
 }
 
-void count_up(pop_dat& d) {
-  d.end = add32(d.end, 1);
-  if (d.end > d.max) {
-    d.max = d.end;
-  }
-}
-
-void count_down(pop_dat& d) {
-  d.end = add32(d.end, -1);
-  if (d.end < d.min) {
-    d.min = d.end;
-  }
+// One birth (+1) or death (-1). Counts always keep min <= end <= max (min
+// starts at 0 and only falls, max only rises), so taking the new extremes
+// without a branch gives what "raise max on a birth, lower min on a death"
+// gives, without a mispredicted branch per event.
+void count(pop_dat& d, std::int32_t step) {
+  d.end = add32(d.end, step);
+  d.max = std::max(d.max, d.end);
+  d.min = std::min(d.min, d.end);
 }
 
 // The label number an event or population line counts under, -1 for none.
@@ -123,7 +127,7 @@ void Int2Lbl(int i, char* s) {
 
 bool AddTree(SizeTree& p, const rundata::last_out& lo, int genotypes) {
   int lbl = label_index(lo.label, genotypes);
-  std::int32_t i = p.by_size.empty() ? kNone : p.by_size[lo.size];
+  std::int32_t i = indexed(p, lo.size);
   if (i == kNone) {
     if (lo.bd == 'd') {
       return false;
@@ -143,16 +147,10 @@ bool AddTree(SizeTree& p, const rundata::last_out& lo, int genotypes) {
     new_genes(n.g, static_cast<std::size_t>(lbl) + 5, "realloc failure, exiting");
     report(p);
   }
-  if (lo.bd == 'b') {
-    count_up(n.sd);
-    if (lbl >= 0) {
-      count_up(n.g[static_cast<std::size_t>(lbl)]);
-    }
-  } else {
-    count_down(n.sd);
-    if (lbl >= 0) {
-      count_down(n.g[static_cast<std::size_t>(lbl)]);
-    }
+  const std::int32_t step = lo.bd == 'b' ? 1 : -1;
+  count(n.sd, step);
+  if (lbl >= 0) {
+    count(n.g[static_cast<std::size_t>(lbl)], step);
   }
   return true;
 }

@@ -39,7 +39,7 @@ struct tnode {
 
 struct SizeTree {
   std::vector<tnode> nodes;           // nodes[0] is the root when there is one
-  std::vector<std::int32_t> by_size;  // node of each 16-bit size, -1 for none
+  std::vector<std::int32_t> by_size;  // node of each 16-bit size up to the largest seen, or -1
   Progress* progress = nullptr;       // told after every allocation; may be null
 };
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cli/subcommands.h"
-#include "temp_dir.h"
+#include "test_support.h"
 
 namespace cli {
 namespace {
@@ -175,11 +175,7 @@ class BadGenebank : public ::testing::Test {
     gb = fs::path(tmp.path()) / "ovrana" / "gb";
     bank = read_file((gb / "0080.gen").string());
     ASSERT_GE(bank.size(), 14u);
-    auto le16 = [&](std::size_t at) {
-      return static_cast<int>(static_cast<unsigned char>(bank[at]) |
-                              static_cast<unsigned char>(bank[at + 1]) << 8);
-    };
-    n = le16(10);
+    n = testing_support::le16(bank, 10);
     g_off = 14 + 67L * n;
   }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/subcommands.h"
-#include "temp_dir.h"
+#include "test_support.h"
 
 namespace cli {
 namespace {
@@ -48,6 +48,14 @@ TEST(DemoCli, RefusesBadCommandLines) {
     EXPECT_EQ(run_demo(c), 2) << shown;
   }
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/ovrana"));
+}
+
+TEST(DemoCli, ReportsADirectoryItCannotCreate) {
+  TempDir dir;
+  std::string file = dir.path() + "/plain";
+  touch(file);
+  EXPECT_EQ(run_demo({file, "--events", "100"}), 1);
+  EXPECT_EQ(read_file(file), "old\n");
 }
 
 TEST(DemoCli, RefusesAnExistingRunAndLeavesItAlone) {

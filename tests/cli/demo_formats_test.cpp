@@ -12,22 +12,13 @@
 #include "cli/demo/genebank_writer.h"
 #include "cli/demo/instruction_set.h"
 #include "cli/demo/model.h"
+#include "test_support.h"
 
 namespace cli::demo {
 namespace {
 
-int le16(const std::string& b, std::size_t at) {
-  return static_cast<std::int16_t>(static_cast<unsigned char>(b[at]) |
-                                   static_cast<unsigned char>(b[at + 1]) << 8);
-}
-
-std::int64_t le32(const std::string& b, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) {
-    v = v << 8 | static_cast<unsigned char>(b[at + i]);
-  }
-  return static_cast<std::int32_t>(v);
-}
+using testing_support::le16;
+using testing_support::le32;
 
 TEST(BreakLine, WritesOnlyTheFieldsThatChanged) {
   const Event prev{100, 'b', 80, 1};

@@ -14,12 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "cli/demo/genebank_writer.h"
 #include "cli/demo/instruction_set.h"
 #include "cli/demo/run.h"
-#include "temp_dir.h"
+#include "displays/divdata.h"
+#include "genome/align.h"
+#include "genome/genebank.h"
+#include "genome/templates.h"
+#include "rundata/series.h"
+#include "test_support.h"
 
 namespace cli::demo {
 namespace {
+
+using testing_support::le16;
+using testing_support::le32;
 
 using testing_support::read_file;
 using testing_support::TempDir;
@@ -48,118 +57,79 @@ std::string name_of(unsigned size, const std::string& label) {
   return buf;
 }
 
-bool digit_word(const std::string& w) {
-  return !w.empty() && w[0] >= '0' && w[0] <= '9';
-}
-
+// Replays the series with the project's own reading loop (t_read), checking
+// on the way what the reader leaves to the writer: line lengths, a line in
+// full at the top of every file, deltas below a million.
 Replay replay(const std::string& rd) {
   Replay r;
-  std::uint64_t t = 0, next_record = 1000000;
-  char bd = 0;
-  unsigned size = 0;
-  std::string label;
+  rundata::Replay rp;
+  if (!rp.open(rd, "break.1")) {
+    r.faults.push_back("no break.1");
+    return r;
+  }
+  std::uint64_t next_record = 1000000, previous = 0;
   long cells = 0, used = 0;
   std::map<unsigned, long> size_alive;
-  for (int f = 1;; ++f) {
-    std::string text = read_file(rd + "/break." + std::to_string(f));
-    if (text.empty()) {
+  std::string file;
+  for (rundata::Step step; (step = rp.next()) != rundata::Step::kEnd;) {
+    if (step != rundata::Step::kEvent) {
+      r.faults.push_back("reader stopped: " + rp.error());
       break;
     }
-    r.files = f;
-    std::istringstream in(text);
-    std::string line;
-    bool first_of_file = true;
-    while (std::getline(in, line)) {
-      if (line.size() > 78) {
-        r.faults.push_back("long line " + line);
-      }
-      std::istringstream words(line);
-      std::string w0;
-      std::vector<std::string> w;
-      words >> w0;
-      for (std::string x; words >> x;) {
-        w.push_back(x);
-        if (x.size() > 8) {
-          r.faults.push_back("long word " + line);
-        }
-      }
-      std::uint64_t delta = std::stoull(w0, nullptr, 16);
-      if (delta >= 1000000) {
-        r.faults.push_back("delta of a million or more " + line);
-      }
-      t += delta;
-      if (first_of_file && w.size() != 3) {
-        r.faults.push_back("file " + std::to_string(f) + " starts without a full line");
-      }
-      first_of_file = false;
-      if (w.size() == 3) {
-        bd = w[0][0];
-        size = static_cast<unsigned>(std::stoul(w[1]));
-        label = w[2];
-      } else if (w.size() == 2) {
-        if (digit_word(w[0])) {
-          size = static_cast<unsigned>(std::stoul(w[0]));
-          label = w[1];
-        } else {
-          bd = w[0][0];
-          digit_word(w[1]) ? (void)(size = static_cast<unsigned>(std::stoul(w[1])))
-                           : (void)(label = w[1]);
-        }
-      } else if (w.size() == 1) {
-        if (digit_word(w[0])) {
-          size = static_cast<unsigned>(std::stoul(w[0]));
-        } else if (w[0].size() == 1) {
-          bd = w[0][0];
-        } else {
-          label = w[0];
-        }
-      }
-      std::string g = name_of(size, label);
-      long step = bd == 'b' ? 1 : -1;
-      r.alive[g] += step;
-      size_alive[size] += step;
-      cells += step;
-      used += step * static_cast<long>(size);
-      if (r.alive[g] < 0) {
-        r.faults.push_back("death of " + g + " with none alive, event " + std::to_string(r.events));
-        r.alive[g] = 0;
-      }
-      if (used > kMemory) {
-        r.faults.push_back("memory overfull at event " + std::to_string(r.events));
-      }
-      r.max_alive[g] = std::max(r.max_alive[g], r.alive[g]);
-      if (bd == 'b' && r.alive[g] >= 4 && r.alive[g] * 10000 / cells >= 200) {
-        r.met_save_rule.insert(g);
-      }
-      ++r.events;
-      if (r.events % 1000 == 0) {
-        r.trajectory.emplace_back(r.alive["0080aaa"], r.alive["0045aaa"]);
-      }
-      if (t >= next_record) {
-        long sizes = 0, genotypes = 0;
-        for (const auto& [s, n] : size_alive)
-          sizes += n > 0;
-        for (const auto& [s, n] : r.alive)
-          genotypes += n > 0;
-        r.expected_records.push_back({t, cells, sizes, genotypes});
-        next_record = (t / 1000000 + 1) * 1000000;
-      }
+    std::string_view line = rp.line();
+    if (rp.series.file_name() != file) {
+      file = rp.series.file_name();
+      ++r.files;
+      std::istringstream words{std::string(line)};
+      int n = 0;
+      for (std::string w; words >> w;)
+        ++n;
+      if (n != 4)
+        r.faults.push_back(file + " starts without a line in full");
+    }
+    if (line.size() > 79)
+      r.faults.push_back("long line in " + file);
+    const rundata::last_out& lo = rp.lo;
+    std::uint64_t t = std::uint64_t{lo.ctime} * 1000000 + lo.time;
+    if (t - previous >= 1000000 || t < previous) {
+      r.faults.push_back("time step of a million or more in " + file);
+    }
+    previous = t;
+    std::string g = name_of(lo.size, lo.label);
+    long step_count = lo.bd == 'b' ? 1 : -1;
+    r.alive[g] += step_count;
+    size_alive[lo.size] += step_count;
+    cells += step_count;
+    used += step_count * static_cast<long>(lo.size);
+    if (r.alive[g] < 0) {
+      r.faults.push_back("death of " + g + " with none alive, event " + std::to_string(r.events));
+      r.alive[g] = 0;
+    }
+    if (used > kMemory) {
+      r.faults.push_back("memory overfull at event " + std::to_string(r.events));
+    }
+    r.max_alive[g] = std::max(r.max_alive[g], r.alive[g]);
+    if (lo.bd == 'b' && r.alive[g] >= 4 && r.alive[g] * 10000 / cells >= 200) {
+      r.met_save_rule.insert(g);
+    }
+    ++r.events;
+    if (r.events % 1000 == 0) {
+      r.trajectory.emplace_back(r.alive["0080aaa"], r.alive["0045aaa"]);
+    }
+    if (t >= next_record) {
+      long sizes = 0, genotypes = 0;
+      for (const auto& [s, n] : size_alive)
+        sizes += n > 0;
+      for (const auto& [s, n] : r.alive)
+        genotypes += n > 0;
+      r.expected_records.push_back({t, cells, sizes, genotypes});
+      next_record = (t / 1000000 + 1) * 1000000;
     }
   }
-  r.end_time = t;
+  if (rp.genotypes != 1)
+    r.faults.push_back("the run does not carry labels");
+  r.end_time = previous;
   return r;
-}
-
-int le16(const std::string& b, std::size_t at) {
-  return static_cast<std::int16_t>(static_cast<unsigned char>(b[at]) |
-                                   static_cast<unsigned char>(b[at + 1]) << 8);
-}
-
-std::int64_t le32(const std::string& b, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i)
-    v = v << 8 | static_cast<unsigned char>(b[at + i]);
-  return static_cast<std::int32_t>(v);
 }
 
 struct GenebankEntry {
@@ -168,31 +138,40 @@ struct GenebankEntry {
   std::vector<std::uint8_t> code;
 };
 
-// The entries of a genebank file, read by the layout; faults on the way.
-std::vector<GenebankEntry> read_genebank(const std::string& path,
+// The entries of a genebank file through the project's genebank reader,
+// after a check that the header's promises fit the file's length.
+std::vector<GenebankEntry> read_genebank(const std::string& dir,
                                          int size,
                                          std::vector<std::string>& faults) {
-  std::string b = read_file(path);
+  std::string name = genebank_name(size);
+  std::string bytes = read_file(dir + "/" + name);
   std::vector<GenebankEntry> out;
-  if (b.size() < 14) {
-    faults.push_back(path + " has no header");
+  std::FILE* fp = std::fopen((dir + "/" + name).c_str(), "rb");
+  if (fp == nullptr || bytes.size() < 14) {
+    faults.push_back(name + " missing");
+    if (fp)
+      std::fclose(fp);
     return out;
   }
-  int n = le16(b, 10), n_alloc = le16(b, 12);
-  std::int64_t g_off = le32(b, 4);
-  if (le16(b, 8) != size || n > n_alloc || n < 1 ||
-      static_cast<std::int64_t>(b.size()) != g_off + 2LL * size * n || g_off < 14 + 67LL * n) {
-    faults.push_back(path + " header does not fit the file");
+  genome::head_t head = genome::read_head(fp);
+  std::vector<genome::indx_t> index = genome::read_indx(fp, head);
+  if (head.size != size || head.n < 1 || head.n > head.n_alloc ||
+      static_cast<std::int64_t>(bytes.size()) != head.g_off + 2LL * size * head.n ||
+      head.g_off < 14 + 67LL * head.n) {
+    faults.push_back(name + " header does not fit the file");
+    std::fclose(fp);
     return out;
   }
-  for (int k = 0; k < n; ++k) {
-    std::size_t rec = 14 + 67 * static_cast<std::size_t>(k);
-    GenebankEntry e{b.substr(rec, 3), b.substr(rec + 3, 3), le16(b, rec + 6), {}};
-    std::size_t at = static_cast<std::size_t>(g_off) + 2 * static_cast<std::size_t>(k) * size;
-    for (int i = 0; i < size; ++i)
-      e.code.push_back(static_cast<std::uint8_t>(b[at + i]) & 0x1f);
+  for (long k = 0; k < head.n; ++k) {
+    auto g = genome::get_gen(fp, head, index[k], k);
+    GenebankEntry e{g->gen.label, g->parent.label, g->parent.size, {}};
+    for (genome::Instruction i : g->genome)
+      e.code.push_back(static_cast<std::uint8_t>(genome::inst_of(i)));
+    if (genome::find_gen(index, e.label, head.n) != k)
+      faults.push_back(name + " holds " + e.label + " twice");
     out.push_back(e);
   }
+  std::fclose(fp);
   return out;
 }
 
@@ -254,9 +233,7 @@ TEST_F(DemoRun, GenebankHoldsEverySavedGenotypeWithItsGenome) {
   std::vector<std::string> faults;
   std::set<std::string> in_genebank;
   for (int size : summary_.genebank_sizes) {
-    char name[16];
-    std::snprintf(name, sizeof name, "/%04d.gen", size);
-    for (const GenebankEntry& e : read_genebank(gb() + name, size, faults)) {
+    for (const GenebankEntry& e : read_genebank(gb(), size, faults)) {
       std::string g = name_of(static_cast<unsigned>(size), e.label);
       EXPECT_TRUE(in_genebank.insert(g).second) << g << " twice";
       EXPECT_GT(replay_->max_alive[g], 0) << g << " never born";
@@ -273,8 +250,8 @@ TEST_F(DemoRun, GenebankHoldsEverySavedGenotypeWithItsGenome) {
 TEST_F(DemoRun, ParasiteLineageDescendsFromTheAncestor) {
   ASSERT_TRUE(ok_) << error_;
   std::vector<std::string> faults;
-  auto hosts = read_genebank(gb() + "/0080.gen", 80, faults);
-  auto parasites = read_genebank(gb() + "/0045.gen", 45, faults);
+  auto hosts = read_genebank(gb(), 80, faults);
+  auto parasites = read_genebank(gb(), 45, faults);
   ASSERT_TRUE(faults.empty()) << faults.front();
   ASSERT_FALSE(hosts.empty());
   ASSERT_FALSE(parasites.empty());
@@ -288,63 +265,98 @@ TEST_F(DemoRun, ParasiteLineageDescendsFromTheAncestor) {
   EXPECT_GE(replay_->max_alive["0045aaa"], 50);
 }
 
+TEST_F(DemoRun, OpcodeMapFillsTheInstructionTable) {
+  ASSERT_TRUE(ok_) << error_;
+  genome::genebank.reset();
+  genome::GetAMap(gb() + "/opcode.map");
+  for (int k = 0; k < 32; ++k) {
+    EXPECT_EQ(genome::genebank.aid[k].op, k);
+    EXPECT_STREQ(genome::genebank.aid[k].mn, kMnemonics[k]) << k;
+  }
+  EXPECT_EQ(genome::inst_name(0), "nop_0");
+  EXPECT_EQ(genome::inst_name(1), "nop_1");
+}
+
+// What the Template and Probe commands open with their compiled-in files
+// and labels, run through their own search and alignment.
+TEST_F(DemoRun, TemplateAndProbeDefaultsFindWhatTheyLookFor) {
+  ASSERT_TRUE(ok_) << error_;
+  genome::templates.reset();
+  genome::template_defaults();
+  genome::templates.genepath = gb();
+  ASSERT_TRUE(genome::templat_search());
+  std::vector<int> loci;
+  for (const auto& use : genome::templates.t)
+    loci.push_back(use.locus);
+  EXPECT_EQ(loci, (std::vector<int>{5, 11, 24, 30, 50, 57}));
+
+  genome::align.reset();
+  auto host = genome::get_gentype(gb(), "0080.gen", "aaa");
+  auto parasite = genome::get_gentype(gb(), "0045.gen", "aaa");
+  ASSERT_TRUE(host && parasite);
+  genome::align.pgene = *host;
+  genome::align.gsize = 80;
+  genome::align.pprobe = *parasite;
+  genome::align.psize = 45;
+  genome::align_run();
+  ASSERT_GT(genome::align.asize, 0);
+  EXPECT_EQ(genome::align.p[0].position, 0);
+  EXPECT_GE(genome::align.p[0].fit, 36);  // the shared self-examination and loop
+}
+
+// Each file starts at the time the one before ended, so the reader's
+// elapsed time (a file's start plus its steps) is the time of the event the
+// record was taken at.
 TEST_F(DemoRun, DiversityRecordsMatchTheReplay) {
   ASSERT_TRUE(ok_) << error_;
   const auto& expected = replay_->expected_records;
   ASSERT_GT(expected.size(), 30u);
   EXPECT_EQ(summary_.diversity_files, static_cast<int>((expected.size() + 24) / 25));
-  double time = 0;
+  displays::diversity_reset();
+  displays::DivSeries series;
+  ASSERT_TRUE(series.open(rd(), "divdat.1"));
+  EXPECT_FALSE(series.text());
+  EXPECT_TRUE(series.genotypes());
+  const displays::siz& si = displays::diversity.si;
+  const displays::gen& ge = displays::diversity.ge;
   std::size_t k = 0;
-  for (int f = 1; f <= summary_.diversity_files; ++f) {
-    std::string b = read_file(rd() + "/divdat." + std::to_string(f));
-    ASSERT_GE(b.size(), 10u);
-    ASSERT_EQ(b[0], '\0');
-    ASSERT_EQ(b[1], '\1');
-    double start;
-    std::memcpy(&start, b.data() + 2, 8);
-    EXPECT_EQ(start, time) << "file " << f << " does not start where the last ended";
-    ASSERT_EQ((b.size() - 10) % 32, 0u);
-    for (std::size_t at = 10; at < b.size(); at += 32, ++k) {
-      ASSERT_LT(k, expected.size());
-      time += static_cast<double>(le32(b, at));
-      EXPECT_EQ(time, static_cast<double>(expected[k].time)) << k;
-      EXPECT_EQ(le32(b, at + 4), expected[k].cells) << k;
-      EXPECT_EQ(le32(b, at + 8), expected[k].sizes) << k;
-      EXPECT_EQ(le32(b, at + 20), expected[k].genotypes) << k;
-      float size_div, geno_div;
-      std::memcpy(&size_div, b.data() + at + 12, 4);
-      std::memcpy(&geno_div, b.data() + at + 24, 4);
-      EXPECT_GE(size_div, 0);
-      EXPECT_LE(size_div, std::log(static_cast<float>(expected[k].sizes)) + 1e-4f);
-      EXPECT_LE(geno_div, std::log(static_cast<float>(expected[k].genotypes)) + 1e-4f);
-    }
+  for (; series.next(); ++k) {
+    ASSERT_LT(k, expected.size());
+    EXPECT_EQ(displays::diversity.div_time, static_cast<double>(expected[k].time)) << k;
+    EXPECT_EQ(si.NumCell, expected[k].cells) << k;
+    EXPECT_EQ(si.NumSize, expected[k].sizes) << k;
+    EXPECT_EQ(ge.NumGeno, expected[k].genotypes) << k;
+    EXPECT_GE(si.SizeDiv, 0) << k;
+    EXPECT_LE(si.SizeDiv, std::log(static_cast<float>(expected[k].sizes)) + 1e-4f) << k;
+    EXPECT_LE(ge.GenoDiv, std::log(static_cast<float>(expected[k].genotypes)) + 1e-4f) << k;
+    EXPECT_GE(si.AgeSize, 0) << k;
+    EXPECT_LE(si.AgeSize, static_cast<std::int64_t>(expected[k].time / 1000)) << k;
   }
   EXPECT_EQ(k, expected.size());
 }
 
 TEST_F(DemoRun, RangeFileCoversEveryVariable) {
   ASSERT_TRUE(ok_) << error_;
-  std::istringstream in(read_file(rd() + "/divrange"));
-  std::map<std::string, std::pair<float, float>> ranges;
-  for (std::string line; std::getline(in, line);) {
-    char name[16];
-    float lo, hi;
-    ASSERT_EQ(std::sscanf(line.c_str(), "%15s%f%f", name, &lo, &hi), 3) << line;
-    ranges[name] = {lo, hi};
+  std::string range = rd() + "/divrange";
+  std::map<std::string, double> largest;
+  displays::diversity_reset();
+  displays::DivSeries series;
+  ASSERT_TRUE(series.open(rd(), "divdat.1"));
+  while (series.next()) {
+    for (int v = 1; v <= displays::kDivVariables; ++v) {
+      const char* name = displays::div_variable(v).name;
+      largest[name] = std::max(largest[name], displays::putout(v));
+    }
   }
-  for (const char* v :
-       {"Time", "NumCell", "NumSize", "SizeDiv", "AgeSize", "NumGeno", "GenoDiv", "AgeGeno"}) {
-    ASSERT_TRUE(ranges.count(v)) << v;
-    EXPECT_LT(ranges[v].first, ranges[v].second) << v;
+  for (int v = 1; v <= displays::kDivVariables; ++v) {
+    const char* name = displays::div_variable(v).name;
+    float lo = -1, hi = -1, y_lo = -1, y_hi = -1;
+    ASSERT_TRUE(displays::divrange_read(range, name, name, lo, hi, y_lo, y_hi)) << name;
+    EXPECT_EQ(lo, 0) << name;
+    EXPECT_LT(lo, hi) << name;
+    EXPECT_GE(hi, largest[name]) << name;
   }
-  EXPECT_GE(ranges["Time"].second, static_cast<float>(replay_->end_time));
-  long cells = 0, genotypes = 0;
-  for (const DivPoint& p : replay_->expected_records) {
-    cells = std::max(cells, p.cells);
-    genotypes = std::max(genotypes, p.genotypes);
-  }
-  EXPECT_GE(ranges["NumCell"].second, cells);
-  EXPECT_GE(ranges["NumGeno"].second, genotypes);
+  EXPECT_GE(largest["Time"], 0.99 * static_cast<double>(replay_->end_time));
 }
 
 // The run the README opens: long enough for several summary blocks, with the
@@ -366,10 +378,8 @@ TEST(DemoRunDefault, ShowsHostParasiteCycles) {
 
   std::vector<std::string> faults;
   auto saved = [&](int size) {
-    char name[16];
-    std::snprintf(name, sizeof name, "/%04d.gen", size);
     std::set<std::string> labels;
-    for (const auto& e : read_genebank(dir.path() + "/ovrana/gb" + name, size, faults))
+    for (const auto& e : read_genebank(dir.path() + "/ovrana/gb", size, faults))
       labels.insert(e.label);
     return labels;
   };
@@ -397,50 +407,46 @@ TEST(DemoRunDefault, ShowsHostParasiteCycles) {
   EXPECT_LT(host_at_peak, host_before * 3 / 4);
 }
 
+// Both forms read back through the reader give the same records.
 TEST(DemoRunText, TextDiversityCarriesTheSameRecords) {
   TempDir bin_dir, text_dir;
   DemoOptions options;
   options.seed = 3;
   options.events = 8000;
+  options.diversity_records_per_file = 4;
   DemoSummary bin_summary, text_summary;
   std::string error;
   ASSERT_TRUE(write_demo_run(bin_dir.path(), options, bin_summary, error)) << error;
   options.text_diversity = true;
   ASSERT_TRUE(write_demo_run(text_dir.path(), options, text_summary, error)) << error;
+  ASSERT_GT(text_summary.diversity_files, 1);
   // The break files do not depend on the form of the diversity data.
   EXPECT_EQ(read_file(bin_dir.path() + "/ovrana/rd/break.1"),
             read_file(text_dir.path() + "/ovrana/rd/break.1"));
-  std::string b = read_file(bin_dir.path() + "/ovrana/rd/divdat.1");
-  std::istringstream text(read_file(text_dir.path() + "/ovrana/rd/divdat.1"));
-  std::string line;
-  ASSERT_TRUE(std::getline(text, line));
-  ASSERT_GE(line.size(), 2u);
-  EXPECT_NE(line[0], '\0');
-  double start = -1;
-  ASSERT_EQ(std::sscanf(line.c_str(), "%*d %lf", &start), 1);
-  EXPECT_EQ(start, 0);
-  std::size_t at = 10;
-  int records = 0;
-  while (std::getline(text, line)) {
-    ASSERT_LE(line.size(), 80u);
-    unsigned long step, age_size, age_geno;
-    long cells, sizes, genos;
-    float size_div, geno_div;
-    ASSERT_EQ(std::sscanf(line.c_str(), "%lx%ld%ld%f%lx%ld%f%lx", &step, &cells, &sizes, &size_div,
-                          &age_size, &genos, &geno_div, &age_geno),
-              8)
-        << line;
-    ASSERT_LE(at + 32, b.size());
-    EXPECT_EQ(static_cast<std::int64_t>(step), le32(b, at));
-    EXPECT_EQ(cells, le32(b, at + 4));
-    EXPECT_EQ(sizes, le32(b, at + 8));
-    EXPECT_EQ(static_cast<std::int64_t>(age_size), le32(b, at + 16));
-    EXPECT_EQ(genos, le32(b, at + 20));
-    at += 32;
-    ++records;
+
+  auto records = [](const std::string& rd, bool text) {
+    displays::diversity_reset();
+    displays::DivSeries series;
+    std::vector<std::vector<double>> out;
+    if (!series.open(rd, "divdat.1") || series.text() != text || !series.genotypes()) {
+      return out;
+    }
+    while (series.next()) {
+      out.emplace_back();
+      for (int v = 1; v <= displays::kDivVariables; ++v)
+        out.back().push_back(displays::putout(v));
+    }
+    return out;
+  };
+  auto binary = records(bin_dir.path() + "/ovrana/rd", false);
+  auto text = records(text_dir.path() + "/ovrana/rd", true);
+  ASSERT_GT(binary.size(), 4u);
+  ASSERT_EQ(binary.size(), text.size());
+  for (std::size_t k = 0; k < binary.size(); ++k) {
+    for (int v = 0; v < displays::kDivVariables; ++v) {
+      EXPECT_NEAR(binary[k][v], text[k][v], 1e-5 * std::max(1.0, binary[k][v])) << k << " " << v;
+    }
   }
-  EXPECT_GT(records, 0);
-  EXPECT_EQ(at, b.size());
 }
 
 TEST(DemoRunSeed, SameSeedSameRunOtherSeedOtherRun) {

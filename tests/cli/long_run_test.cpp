@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/subcommands.h"
-#include "temp_dir.h"
+#include "test_support.h"
 
 namespace cli {
 namespace {

@@ -8,7 +8,7 @@ if ! command -v tmux >/dev/null 2>&1; then
 fi
 
 export LANG=C.UTF-8
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/tmux_lsan.supp"
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/tmux_lsan.supp:print_suppressions=0"
 tmux_dir=$(mktemp -d)
 tmux_socket="quorin-test-$$"
 trap 'tmux -L "$tmux_socket" kill-server 2>/dev/null; rm -rf "$tmux_dir"' EXIT

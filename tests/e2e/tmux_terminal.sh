@@ -3,7 +3,7 @@
 # program: every key the program uses arrives as its PC code, raw kitty and
 # modifyOtherKeys sequences decode, a graphics screen shows half blocks and
 # gives the text screen back intact, and the terminal is sane after Alt-Q and
-# after SIGTERM, SIGINT, SIGHUP and Ctrl-C.
+# after SIGTERM, SIGINT, SIGHUP, Ctrl-C and a crash.
 set -uo pipefail
 harness=$1
 source "$(dirname "$0")/tmux_lib.sh"
@@ -74,7 +74,8 @@ tmux -L "$tmux_socket" kill-server
 
 # a fatal signal while waiting for a key, or Ctrl-C: restored, then ended
 # by the signal
-for case in "TERM 143" "INT 130" "HUP 129" "C-c 130"; do
+# (a crash may end under a sanitizer's report: any failure status will do)
+for case in "TERM 143" "INT 130" "HUP 129" "C-c 130" "SEGV crash" "ABRT crash"; do
   read -r how want <<<"$case"
   rm -f "$tmux_dir"/stty.* "$tmux_dir/status"
   tmux_start "$harness"
@@ -86,9 +87,20 @@ for case in "TERM 143" "INT 130" "HUP 129" "C-c 130"; do
   fi
   tmux_wait_exit
   got=$(cat "$tmux_dir/status")
-  [ "$got" = "$want" ] || fail "$how ended with status $got, not $want"
+  if [ "$want" = crash ]; then
+    [ "$got" != 0 ] || fail "$how ended with status 0"
+  else
+    [ "$got" = "$want" ] || fail "$how ended with status $got, not $want"
+  fi
   tmux_check_sane
   tmux_screen | grep -qF "terminal harness" && fail "$how did not leave the full-screen mode"
   tmux -L "$tmux_socket" kill-server
 done
+# a terminal that cannot place the cursor is refused with a message
+rm -f "$tmux_dir"/stty.* "$tmux_dir/status"
+tmux_start env TERM=dumb "$harness"
+tmux_wait_exit
+[ "$(cat "$tmux_dir/status")" = 1 ] || fail "TERM=dumb ended with status $(cat "$tmux_dir/status")"
+tmux_wait_for 'quorin: cannot use the terminal type "dumb"'
+tmux_check_sane
 echo "PASS"

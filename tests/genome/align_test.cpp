@@ -229,6 +229,16 @@ TEST_F(UnlapTest, EqualPlacementsAndNeighboursApart) {
   EXPECT_EQ(align.p[2].stop, 45);
 }
 
+TEST_F(UnlapTest, InsertionRecordSpansItsMarksAndTail) {
+  Genome g = distinct_genome(4, 200, 1);
+  place(g, slice(g, 0, 45), {0, 100});
+  align.p[0].diff = 6;
+  align.p[1].diff = -4;
+  align_prepare_display();
+  EXPECT_EQ(align.p[0].stop, 51);
+  EXPECT_EQ(align.p[1].stop, 45);
+}
+
 TEST_F(UnlapTest, NumMatchBroughtIntoRange) {
   Genome g = distinct_genome(4, 100, 1);
   place(g, slice(g, 0, 45), {0, 50});
@@ -262,7 +272,8 @@ TEST(AlignRun, SameRecordsAsTheStraightforwardEngine) {
     int gsize;
     int from, to;  // the probe's stretch of the genome
   };
-  const Case cases[] = {{80, 0, 80}, {300, 20, 150}, {400, 0, 45}, {150, 100, 150}, {60, 0, 3}};
+  const Case cases[] = {{80, 0, 80}, {300, 20, 150}, {400, 0, 45}, {150, 100, 150},
+                        {60, 0, 3},  {1, 0, 1},      {5, 0, 2},    {2, 0, 2}};
   for (std::uint32_t seed = 1; seed <= 6; ++seed) {
     for (const Case& c : cases) {
       Genome g = genome_test::random_genome(seed, c.gsize);

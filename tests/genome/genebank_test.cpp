@@ -190,6 +190,28 @@ TEST(GenebankLookup, RefusesAGenomeTheFileCutsShort) {
   EXPECT_EQ(genebank_lookup(dir.string(), "0007.gen", "aaa"), GenotypeLookup::kNoFile);
 }
 
+TEST(GetGentype, SurvivesArbitraryBytes) {
+  // Headers, counts and offsets of any value: the reader stays inside what
+  // it allocated (the sanitizers watch) and a genome has the header's size.
+  auto dir = genome_test::fresh_dir();
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    genome_test::Lcg r{seed};
+    std::string bytes(r.next() % 200 + r.next() % 4 * 100, '\0');
+    for (char& c : bytes) {
+      c = static_cast<char>(r.next() % 4 == 0 ? 'a' : r.next());
+    }
+    genome_test::write_text(dir / "x.gen", bytes);
+    auto g = get_gentype(dir.string(), "x.gen", "aaa");
+    if (g && bytes.size() >= 10) {
+      int size = static_cast<std::int16_t>((static_cast<unsigned char>(bytes[9]) << 8) |
+                                           static_cast<unsigned char>(bytes[8]));
+      EXPECT_EQ(g->size(), static_cast<std::size_t>(std::max(size, 0))) << seed;
+    }
+    genome_test::write_text(dir / "opcode.map", bytes);
+    GetAMap((dir / "opcode.map").string());
+  }
+}
+
 TEST(ReadHeadDeathTest, NoFileEndsTheProgramWithTheErrorNumber) {
   EXPECT_EXIT(
       read_head(nullptr), [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; },

@@ -1,3 +1,4 @@
+// "quorin gfx-test" run as a program, its card read back from the GIF.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -58,6 +59,7 @@ TEST_F(GfxTest, CardReadsBack) {
 TEST_F(GfxTest, BadArguments) {
   EXPECT_EQ(run(""), 2);
   EXPECT_EQ(run("--gif " + dir + "/x.gif --screen 768"), 2);
+  EXPECT_EQ(run("--gif " + dir + "/x.gif --screen 4294967776"), 2);  // 480 in the low 32 bits
   EXPECT_EQ(run("--gif " + dir + "/no/such/x.gif"), 1);
   EXPECT_TRUE(std::filesystem::is_empty(dir));
 }

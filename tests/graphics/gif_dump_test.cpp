@@ -1,3 +1,6 @@
+// The GIF dump read back with giflib's decoder: format, map, pixels, the
+// screen left as it was, unsupported adapters, and failures that leave no
+// half-written file.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <signal.h>

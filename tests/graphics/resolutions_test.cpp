@@ -1,3 +1,4 @@
+// The screen size table and the end of the program for an unknown pair.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

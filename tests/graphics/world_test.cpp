@@ -1,3 +1,5 @@
+// World to screen: the pixel table of the Trace view window on 480-, 350-
+// and 200-line screens, shrink, aspect correction and truncation toward zero.
 #include <gtest/gtest.h>
 
 #include <cmath>

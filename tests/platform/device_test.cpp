@@ -1,3 +1,6 @@
+// The device operations: the detected screen, mode switches and their resets,
+// inclusive bars, one-pixel clipped lines, text that leaves its background,
+// and the version bump the console relies on.
 #include <gtest/gtest.h>
 
 #include <memory>

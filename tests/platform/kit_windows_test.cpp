@@ -95,6 +95,9 @@ TEST(KitText, CursorWritesMoveOnAndWrap) {
   EXPECT_EQ(kit::screen().at(0, 2).attr, 0x09);
   EXPECT_EQ(kit::screen().at(0, 3).attr, 0x01);
   EXPECT_EQ(kit::screen().at(1, 3).attr, 0x07);
+  kit::lcurset(w, 1, 2);
+  kit::vratputs(w, -1, -1, 0x01, "xyz");  // the page's end: no scroll, no wrap round
+  EXPECT_EQ(rows(0, 1), (Rows{"  ab", "cdxy"}));
 }
 
 TEST(KitText, DispstrWrapsWordsAndScrolls) {
@@ -109,6 +112,16 @@ TEST(KitText, DispstrWrapsWordsAndScrolls) {
   EXPECT_EQ(rows(0, 2), (Rows{"brown fox", "jumps over", "lazy"}));
   kit::vdispstr(w, "\nPress Any Key...");
   EXPECT_EQ(rows(0, 2), (Rows{"lazy", "Press Any", "Key..."}));
+}
+
+TEST(KitScreen, VexitReleasesTheWindowsAndEndsWithTheCode) {
+  EXPECT_EXIT(
+      {
+        fresh_kit();
+        kit::visible(kit::vcreat(2, 2, 0x07, 1), 1, 1);
+        kit::vexit(4);
+      },
+      testing::ExitedWithCode(4), "");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // start-up replies, and the three frame encoders on tiny framebuffers whose
 // bytes are worked out by hand.
 #include <gtest/gtest.h>
+#include <sixel.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/console/graphics_encoders.h"
@@ -97,6 +99,44 @@ TEST(GraphicsEncoders, SixelScalesAndCompressesRuns) {
   // band holding the seventh row
   console::Framebuffer fb = tiny(1, 1, {4});
   EXPECT_EQ(console::encode_sixel(fb, 8, 7), "\x1b[H\x1bPq\"1;1;8;7#4;2;67;0;0#4!8~-#4!8@\x1b\\");
+}
+
+// A sixel decoder of its own reads back every pixel, across band edges and
+// at twice the size, in the EGA colours.
+TEST(GraphicsEncoders, SixelDecodesBackToTheFramebuffer) {
+  std::vector<std::uint8_t> px(37 * 20);
+  for (std::size_t i = 0; i < px.size(); ++i) {
+    px[i] = static_cast<std::uint8_t>((i * 7 + i / 37) % 16);
+  }
+  console::Framebuffer fb = tiny(37, 20, px);
+  for (int scale : {1, 2}) {
+    std::string out = console::encode_sixel(fb, 37 * scale, 20 * scale);
+    ASSERT_EQ(out.substr(0, 3), "\x1b[H");
+    std::string sixel = out.substr(3);
+    unsigned char* pixels = nullptr;
+    unsigned char* palette = nullptr;
+    int width = 0, height = 0, ncolors = 0;
+    ASSERT_TRUE(SIXEL_SUCCEEDED(sixel_decode_raw(reinterpret_cast<unsigned char*>(sixel.data()),
+                                                 static_cast<int>(sixel.size()), &pixels, &width,
+                                                 &height, &palette, &ncolors, nullptr)));
+    EXPECT_EQ(width, 37 * scale);
+    EXPECT_EQ(height, 20 * scale);
+    int wrong = 0;
+    for (int y = 0; y < height && y < 20 * scale; ++y) {
+      for (int x = 0; x < width && x < 37 * scale; ++x) {
+        const unsigned char* rgb = palette + 3 * pixels[y * width + x];
+        console::Rgb want = console::ega_rgb(px[(y / scale) * 37 + x / scale]);
+        // percentages lose a little: 67% is 171 for 170
+        if (std::abs(rgb[0] - want.r) > 3 || std::abs(rgb[1] - want.g) > 3 ||
+            std::abs(rgb[2] - want.b) > 3) {
+          ++wrong;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "scale " << scale;
+    std::free(pixels);
+    std::free(palette);
+  }
 }
 
 TEST(GraphicsEncoders, KittySendsRawRgbInOneChunk) {

@@ -108,6 +108,15 @@ TEST(ShellCommandForm, SharedDirectoryAndItsRule) {
   shell::command_form(form);
   EXPECT_EQ(shell::directory, ".");
   EXPECT_TRUE(fake.keys.empty());
+
+  // After the error window the cursor is back in the field, after "no".
+  fake.keys = {'n', 'o', keys::kEnter, 'x'};
+  EXPECT_THROW(shell::command_form(form), std::runtime_error);
+  const console::TextScreen& s = kit::screen();
+  EXPECT_TRUE(s.cursor_shown);
+  EXPECT_EQ(s.cursor_row, 3);
+  EXPECT_EQ(s.cursor_col, 1 + 13 + 2);
+  EXPECT_EQ(row(1), "") << "the error window is gone";
   shell::directory = shell::kDefaultDirectory;
 }
 

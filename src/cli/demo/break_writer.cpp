@@ -6,8 +6,6 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "platform/files/paths.h"
-
 namespace cli::demo {
 
 std::string break_line(std::uint64_t delta, const Event& e, const Event* prev) {
@@ -32,55 +30,23 @@ std::string break_line(std::uint64_t delta, const Event& e, const Event* prev) {
 }
 
 BreakWriter::BreakWriter(std::string dir, std::size_t max_bytes)
-    : dir_(std::move(dir)), max_bytes_(max_bytes) {}
-
-bool BreakWriter::open_next() {
-  if (number_ > 0 && !out_.commit()) {
-    error_ = "cannot write " + files::series_file(dir_, "break", number_);
-    return false;
-  }
-  ++number_;
-  std::string path = files::series_file(dir_, "break", number_);
-  if (!out_.open(path)) {
-    error_ = "cannot create " + path;
-    return false;
-  }
-  bytes_ = 0;
-  file_started_ = false;
-  return true;
-}
+    : out_(std::move(dir), "break"), max_bytes_(max_bytes) {}
 
 bool BreakWriter::write(const Event& e) {
-  if (number_ == 0 && !open_next()) {
-    return false;
-  }
   std::uint64_t delta = e.time - last_time_;
-  std::string line = break_line(delta, e, file_started_ ? &last_ : nullptr);
-  if (file_started_ && bytes_ + line.size() > max_bytes_) {
-    if (!open_next()) {
+  bool started = out_.number() > 0 && out_.bytes() > 0;
+  std::string line = break_line(delta, e, started ? &last_ : nullptr);
+  if (!started || out_.bytes() + line.size() > max_bytes_) {
+    if ((out_.number() == 0 || started) && !out_.next()) {
       return false;
     }
     line = break_line(delta, e, nullptr);
   }
-  if (std::fputs(line.c_str(), out_.stream()) == EOF) {
-    error_ = "cannot write " + files::series_file(dir_, "break", number_);
+  if (!out_.put(line)) {
     return false;
   }
-  bytes_ += line.size();
   last_time_ = e.time;
   last_ = e;
-  file_started_ = true;
-  return true;
-}
-
-bool BreakWriter::finish() {
-  if (number_ == 0 && !open_next()) {
-    return false;
-  }
-  if (!out_.commit()) {
-    error_ = "cannot write " + files::series_file(dir_, "break", number_);
-    return false;
-  }
   return true;
 }
 

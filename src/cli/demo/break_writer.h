@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cli/demo/model.h"
-#include "platform/files/output_file.h"
+#include "cli/demo/series_output.h"
 
 namespace cli::demo {
 
@@ -25,23 +25,16 @@ class BreakWriter {
 
   // False on a write error, with error() saying which file.
   bool write(const Event& e);
-  bool finish();
+  bool finish() { return out_.finish(); }
 
-  int files() const { return number_; }
-  const std::string& error() const { return error_; }
+  int files() const { return out_.number(); }
+  const std::string& error() const { return out_.error(); }
 
  private:
-  bool open_next();
-
-  std::string dir_;
+  SeriesOutput out_;
   std::size_t max_bytes_;
-  files::OutputFile out_;
-  int number_ = 0;         // of the open file
-  std::size_t bytes_ = 0;  // written to the open file
   std::uint64_t last_time_ = 0;
   Event last_{};
-  bool file_started_ = false;  // the open file holds a line
-  std::string error_;
 };
 
 }  // namespace cli::demo

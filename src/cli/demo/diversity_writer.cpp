@@ -14,16 +14,6 @@
 namespace cli::demo {
 namespace {
 
-void put32(std::string& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) {
-    out += static_cast<char>((v >> (8 * i)) & 0xff);
-  }
-}
-
-void put_i32(std::string& out, std::int32_t v) {
-  put32(out, static_cast<std::uint32_t>(v));
-}
-
 void put_float(std::string& out, float f) {
   std::uint32_t bits;
   std::memcpy(&bits, &f, sizeof bits);
@@ -75,14 +65,14 @@ std::string diversity_record(bool text, std::int32_t step, const DiversitySample
     return line;
   }
   std::string out;
-  put_i32(out, step);
-  put_i32(out, s.num_cell);
-  put_i32(out, s.num_size);
+  put32(out, step);
+  put32(out, s.num_cell);
+  put32(out, s.num_size);
   put_float(out, s.size_div);
-  put_i32(out, s.age_size);
-  put_i32(out, s.num_geno);
+  put32(out, s.age_size);
+  put32(out, s.num_geno);
   put_float(out, s.geno_div);
-  put_i32(out, s.age_geno);
+  put32(out, s.age_geno);
   return out;
 }
 
@@ -115,36 +105,17 @@ std::string DiversityRanges::text() const {
 }
 
 DiversityWriter::DiversityWriter(std::string dir, bool text, int records_per_file)
-    : dir_(std::move(dir)), text_(text), records_per_file_(records_per_file) {}
-
-bool DiversityWriter::open_next() {
-  if (number_ > 0 && !out_.commit()) {
-    error_ = "cannot write " + files::series_file(dir_, "divdat", number_);
-    return false;
-  }
-  ++number_;
-  std::string path = files::series_file(dir_, "divdat", number_);
-  if (!out_.open(path)) {
-    error_ = "cannot create " + path;
-    return false;
-  }
-  records_ = 0;
-  std::string head = diversity_head(text_, static_cast<double>(last_time_));
-  if (std::fwrite(head.data(), 1, head.size(), out_.stream()) != head.size()) {
-    error_ = "cannot write " + path;
-    return false;
-  }
-  return true;
-}
+    : dir_(dir), out_(std::move(dir), "divdat"), text_(text), records_per_file_(records_per_file) {}
 
 bool DiversityWriter::write(const DiversitySample& s) {
-  if ((number_ == 0 || records_ == records_per_file_) && !open_next()) {
-    return false;
+  if (out_.number() == 0 || records_ == records_per_file_) {
+    if (!out_.next() || !out_.put(diversity_head(text_, static_cast<double>(last_time_)))) {
+      return false;
+    }
+    records_ = 0;
   }
   auto step = static_cast<std::int32_t>(s.time - last_time_);
-  std::string rec = diversity_record(text_, step, s);
-  if (std::fwrite(rec.data(), 1, rec.size(), out_.stream()) != rec.size()) {
-    error_ = "cannot write " + files::series_file(dir_, "divdat", number_);
+  if (!out_.put(diversity_record(text_, step, s))) {
     return false;
   }
   ++records_;
@@ -154,27 +125,10 @@ bool DiversityWriter::write(const DiversitySample& s) {
 }
 
 bool DiversityWriter::finish() {
-  if (number_ == 0 && !open_next()) {
+  if (out_.number() == 0 && !(out_.next() && out_.put(diversity_head(text_, 0)))) {
     return false;
   }
-  if (!out_.commit()) {
-    error_ = "cannot write " + files::series_file(dir_, "divdat", number_);
-    return false;
-  }
-  return write_whole_file(files::join(dir_, "divrange"), ranges_.text(), error_);
-}
-
-bool write_whole_file(const std::string& path, const std::string& bytes, std::string& error) {
-  files::OutputFile out;
-  if (!out.open(path)) {
-    error = "cannot create " + path;
-    return false;
-  }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), out.stream()) != bytes.size() || !out.commit()) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return out_.finish() && write_whole_file(files::join(dir_, "divrange"), ranges_.text(), error_);
 }
 
 }  // namespace cli::demo

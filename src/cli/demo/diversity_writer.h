@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/demo/model.h"
-#include "platform/files/output_file.h"
+#include "cli/demo/series_output.h"
 
 namespace cli::demo {
 
@@ -34,27 +34,21 @@ class DiversityWriter {
   DiversityWriter(std::string dir, bool text, int records_per_file);
 
   bool write(const DiversitySample& s);
-  // Commits the last file and writes the range file.
+  // Finishes the last file and writes the range file.
   bool finish();
 
-  int files() const { return number_; }
-  const std::string& error() const { return error_; }
+  int files() const { return out_.number(); }
+  const std::string& error() const { return error_.empty() ? out_.error() : error_; }
 
  private:
-  bool open_next();
-
   std::string dir_;
+  SeriesOutput out_;
   bool text_;
   int records_per_file_;
-  files::OutputFile out_;
-  int number_ = 0;
   int records_ = 0;  // in the open file
   std::uint64_t last_time_ = 0;
   DiversityRanges ranges_;
-  std::string error_;
+  std::string error_;  // of the range file
 };
-
-// Writes bytes to path through a temporary; false with error set on failure.
-bool write_whole_file(const std::string& path, const std::string& bytes, std::string& error);
 
 }  // namespace cli::demo

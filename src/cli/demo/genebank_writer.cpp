@@ -5,6 +5,8 @@
 // records, as a genebank that is still growing would.
 #include "cli/demo/genebank_writer.h"
 
+#include "cli/demo/series_output.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -14,17 +16,6 @@ namespace {
 constexpr int kHeadBytes = 14;
 constexpr int kIndexBytes = 67;
 constexpr std::uint32_t kOriginClock = 709251200;  // seconds, the first run's date
-
-void put16(std::string& out, std::int32_t v) {
-  out += static_cast<char>(v & 0xff);
-  out += static_cast<char>((v >> 8) & 0xff);
-}
-
-void put32(std::string& out, std::int64_t v) {
-  for (int i = 0; i < 4; ++i) {
-    out += static_cast<char>((v >> (8 * i)) & 0xff);
-  }
-}
 
 void put_label(std::string& out, std::uint16_t label) {
   out += label_text(label);

@@ -77,17 +77,30 @@ void add(Genome& g, std::uint8_t gene, std::initializer_list<std::uint8_t> ops) 
 Genome ancestor_genome() {
   constexpr std::uint8_t o = kNop0, l = kNop1;
   Genome g;
+  // clang-format off
   // Start marker 1111; find it (adrb 0000) and the end marker 1110 (adrf 0001).
-  add(g, kSelfExam,
-      {l, l, l, l, kClr, kAdrb, o, o, o, o, kSwap, kAdrf, o, o, o, l, kIncr, kMinus, kDup});
+  add(g, kSelfExam, {l, l, l, l,
+                     kClr, kAdrb, o, o, o, o,
+                     kSwap, kAdrf, o, o, o, l,
+                     kIncr, kMinus, kDup});
   // Reproduction loop 1101: claim room, call the copy procedure 1100, split, repeat.
-  add(g, kReproLoop, {l, l, o, l, kClaim, kCallOp, o, o, l, l, kSplit, kJmpb, o, o, l, o, kIdle});
+  add(g, kReproLoop, {l, l, o, l,
+                      kClaim, kCallOp, o, o, l, l,
+                      kSplit, kJmpb, o, o, l, o,
+                      kIdle});
   // Copy procedure 1100 with its loop 1010 and exit 1011.
-  add(g, kCopyProc, {l,     l,     o,    o, kPush, kPush, kSwap, l,     o,     l,     o,    kCopy,
-                     kDecr, kSkpz, kJmp, o, l,     o,     o,     kIncr, kIncr, kJmpb, o,    l,
-                     o,     l,     l,    o, l,     l,     kPop,  kPop,  kBack, kXorr, kTest});
+  add(g, kCopyProc, {l, l, o, o,
+                     kPush, kPush, kSwap,
+                     l, o, l, o,
+                     kCopy, kDecr, kSkpz, kJmp, o, l, o, o,
+                     kIncr, kIncr, kJmpb, o, l, o, l,
+                     kIdle,
+                     l, o, l, l,
+                     kPop, kPop, kBack, kXorr});
   // Spare code and the end marker 1110.
-  add(g, kTail, {kRotl, kAndr, kLoad, kStore, kNotr, l, l, l, o});
+  add(g, kTail, {kRotl, kAndr, kLoad, kStore, kNotr,
+                 l, l, l, o});
+  // clang-format on
   return g;
 }
 

@@ -95,6 +95,7 @@ bool write_demo_run(const std::string& dir,
                     const DemoOptions& options,
                     DemoSummary& summary,
                     std::string& error) {
+  summary = DemoSummary{};
   std::string rd = run_dir(dir), gb = genebank_dir(dir);
   for (const std::string& d : {rd, gb}) {
     std::error_code ec;
@@ -104,7 +105,7 @@ bool write_demo_run(const std::string& dir,
       return false;
     }
   }
-  summary = DemoSummary{};
+  summary.started = true;
   Model model(ModelParams{}, options.seed);
   BreakWriter breaks(rd, options.break_file_bytes);
   DiversityWriter diversity(rd, options.text_diversity, options.diversity_records_per_file);

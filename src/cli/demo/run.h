@@ -29,6 +29,7 @@ struct DemoSummary {
   int diversity_files = 0;
   std::vector<int> genebank_sizes;  // ascending
   int saved_genotypes = 0;
+  bool started = false;  // files were being written: a failure leaves a part of a run
 };
 
 // dir/ovrana/rd and dir/ovrana/gb, the run and genebank directories.

@@ -242,8 +242,14 @@ bool TerminalConsole::start() {
   }
   // The handlers are in before curses starts, so curses leaves SIGWINCH to us.
   screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
+  const char* cup = screen_ != nullptr ? tigetstr(const_cast<char*>("cup")) : nullptr;
+  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+    // Unknown, or one that cannot place the cursor ("dumb"): no screen to draw.
+    if (screen_ != nullptr) {
+      endwin();
+    }
     terminal_signals::disarm();
+    tcsetattr(STDIN_FILENO, TCSANOW, &original_);
     const char* term = std::getenv("TERM");
     std::fprintf(stderr, "quorin: cannot use the terminal type \"%s\"\n", term ? term : "");
     return false;

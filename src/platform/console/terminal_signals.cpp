@@ -16,17 +16,22 @@ namespace console::terminal_signals {
 namespace {
 
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Crashes: the terminal is restored, then the handler that was there before
+// (the default, or a sanitizer's report) gets the signal.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kCrashCount = sizeof kCrashSignals / sizeof kCrashSignals[0];
 
 struct SignalState {
-  int in_fd = -1;                             // whose line settings we changed
-  int out_fd = -1;                            // where the undo bytes go
-  termios original{};                         // line settings as the program found them
-  char undo[1024] = {};                       // bytes that leave our terminal modes
-  volatile std::size_t undo_len = 0;          // valid bytes of undo
-  volatile sig_atomic_t armed = 0;            // whether there is anything to restore
-  volatile sig_atomic_t resized = 0;          // a SIGWINCH came since take_resize
-  int wake[2] = {-1, -1};                     // SIGWINCH writes to wake[1]
-  std::terminate_handler previous = nullptr;  // the terminate handler we replaced
+  int in_fd = -1;                                     // whose line settings we changed
+  int out_fd = -1;                                    // where the undo bytes go
+  termios original{};                                 // line settings as the program found them
+  char undo[1024] = {};                               // bytes that leave our terminal modes
+  volatile std::size_t undo_len = 0;                  // valid bytes of undo
+  volatile sig_atomic_t armed = 0;                    // whether there is anything to restore
+  volatile sig_atomic_t resized = 0;                  // a SIGWINCH came since take_resize
+  int wake[2] = {-1, -1};                             // SIGWINCH writes to wake[1]
+  std::terminate_handler previous = nullptr;          // the terminate handler we replaced
+  struct sigaction crash_previous[kCrashCount] = {};  // crash handlers we replaced
 };
 
 SignalState g_state;
@@ -51,6 +56,22 @@ void on_fatal_signal(int sig) {
   // SA_RESETHAND put the default action back; the signal is blocked until
   // this handler returns and then ends the program as it would have.
   ::raise(sig);
+  errno = saved;
+}
+
+void on_crash(int sig, siginfo_t* info, void*) {
+  int saved = errno;
+  restore_now();
+  for (int i = 0; i < kCrashCount; ++i) {
+    if (kCrashSignals[i] == sig) {
+      sigaction(sig, &g_state.crash_previous[i], nullptr);
+    }
+  }
+  // A fault comes again when the handler returns; a signal that was sent
+  // (kill, abort) has to be raised again.
+  if (info == nullptr || info->si_code <= 0) {
+    ::raise(sig);
+  }
   errno = saved;
 }
 
@@ -96,6 +117,13 @@ bool arm(int in_fd, int out_fd, const termios& original, std::string_view undo) 
     set_handler(sig, on_fatal_signal, SA_RESETHAND);
   }
   set_handler(SIGWINCH, on_resize, SA_RESTART);
+  for (int i = 0; i < kCrashCount; ++i) {
+    struct sigaction sa {};
+    sa.sa_sigaction = on_crash;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_SIGINFO;
+    sigaction(kCrashSignals[i], &sa, &g_state.crash_previous[i]);
+  }
   g_state.previous = std::set_terminate(on_terminate);
   return true;
 }
@@ -114,6 +142,9 @@ void disarm() {
     set_handler(sig, SIG_DFL, 0);
   }
   set_handler(SIGWINCH, SIG_DFL, 0);
+  for (int i = 0; i < kCrashCount; ++i) {
+    sigaction(kCrashSignals[i], &g_state.crash_previous[i], nullptr);
+  }
   std::set_terminate(g_state.previous);
 }
 

@@ -1,9 +1,9 @@
-// Giving the terminal back when the program is killed. The backend records
-// the terminal as it found it and the bytes that undo its modes; a fatal
-// signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) or std::terminate writes those
-// bytes and resets the line settings with async-signal-safe calls only, then
-// the signal is raised again with its default action. SIGWINCH only wakes the
-// backend's wait through a pipe.
+// Giving the terminal back when the program is killed or crashes. The backend
+// records the terminal as it found it and the bytes that undo its modes; a
+// fatal signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, a crash) or std::terminate
+// writes those bytes and resets the line settings with async-signal-safe
+// calls only, then the signal takes its course as before. SIGWINCH only wakes
+// the backend's wait through a pipe.
 #pragma once
 
 #include <string_view>

@@ -36,9 +36,9 @@ EditResult field_edit_key(FieldEdit& e, int type, int width, int key) {
   if (key >= 0x20 && key < 0x100 && key != 0x7F) {
     if (type == kFieldYesNo) {
       if (std::strchr("YyTt1", key) != nullptr) {
-        e.text = "Y";
+        e.text.assign(1, 'Y');
       } else if (std::strchr("NnFf0", key) != nullptr) {
-        e.text = "N";
+        e.text.assign(1, 'N');
       } else {
         return EditResult::kRefused;
       }

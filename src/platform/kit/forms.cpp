@@ -52,16 +52,12 @@ int neighbour(const TRANSACTION& tp, int from, int step) {
   return from;
 }
 
-void after_callback(TRANSACTION& tp) {
-  vfldrfsh(&tp);
-}
-
 void enter(TRANSACTION& tp, int i, int key) {
   tp.cur_fld = i;
   tp.thiskey = key;
   if (tp.fld_setfn != nullptr) {
     tp.fld_setfn(&tp);
-    after_callback(tp);
+    vfldrfsh(&tp);
   }
   const FIELD& f = tp.def[i];
   tp.text = field_text(f);
@@ -84,7 +80,7 @@ bool leave(TRANSACTION& tp) {
   if (tp.fld_valfn != nullptr) {
     const int ok = tp.fld_valfn(&tp);
     tp.cur_fld = i;
-    after_callback(tp);
+    vfldrfsh(&tp);
     if (ok == 0) {
       tp.text = field_text(f);
       tp.pos = std::min<int>(tp.pos, tp.text.size());
@@ -97,7 +93,7 @@ bool leave(TRANSACTION& tp) {
   if (tp.fld_valid != nullptr) {
     tp.fld_valid(&tp);
     tp.cur_fld = i;
-    after_callback(tp);
+    vfldrfsh(&tp);
   }
   return true;
 }

@@ -31,9 +31,13 @@ void new_row(Window& win, bool scroll) {
   }
 }
 
-// One character at the cursor.
+// One character at the cursor. Past the end of the page it is dropped unless
+// the page scrolls.
 void put_at_cursor(Window& win, std::uint8_t ch, std::uint8_t attr, bool scroll) {
   if (win.cur_col >= win.page_cols) {
+    if (!scroll && win.cur_row + 1 >= win.page_rows) {
+      return;
+    }
     new_row(win, scroll);
   }
   win.cell(win.cur_row, win.cur_col) = console::Cell{ch, attr};

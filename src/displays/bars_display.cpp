@@ -1,0 +1,254 @@
+// The running size distribution. Each event moves the end of one bar, so a
+// replay draws only the columns that change; do_bupdate redraws the chart
+// when the next summary block takes over (an update threshold, or a
+// fragment header after the first). Summaries with no window blocks, or
+// fewer blocks than the run has windows, keep the chart they have.
+#include <cstdio>
+#include <cstring>
+
+#include "displays/bars.h"
+#include "displays/bars_layout.h"
+#include "displays/messages.h"
+#include "graphics/graphics.h"
+#include "platform/device/device.h"
+#include "rundata/series.h"
+#include "shell/fields.h"
+#include "shell/windows.h"
+
+namespace displays {
+
+BarsState bars_state;
+
+void bars_reset() {
+  bars_state = BarsState{};
+}
+
+namespace {
+
+// Columns x0 to x1 of bar i in colour c; nothing when x1 < x0.
+void fill_bar(int i, int x0, int x1, int c) {
+  if (x1 < x0) {
+    return;
+  }
+  BarRows r = bar_rows(i);
+  device::setfillstyle(device::SOLID_FILL, c);
+  device::bar(x0, r.top, x1, r.bottom);
+}
+
+bool inst_mode() {
+  return population.inst != 0 && population.pop == 0;
+}
+
+// Moves the bar end of class i to its count; draws or erases the difference.
+void move_bar_end(int i) {
+  species& s = population.sp[i];
+  int xp = bar_end(s, bars_state.bxln, inst_mode());
+  if (s.xpo < xp) {
+    fill_bar(i, s.xpo, xp - 1, bars_state.barcolor);
+    s.xpo = static_cast<std::int16_t>(xp);
+    if (s.xpm < xp) {
+      s.xpm = static_cast<std::int16_t>(xp);
+      fill_bar(i, xp, xp, bars_state.maxcolor);
+    }
+  } else if (s.xpo > xp) {
+    fill_bar(i, xp, s.xpo - 1, 0);
+    s.xpo = static_cast<std::int16_t>(xp);
+  }
+}
+
+bool screen480() {
+  return graphics::screen.y_res == 480;
+}
+
+// The class of an event: the first bar of its size (and label).
+int find_class(const rundata::last_out& lo) {
+  for (int i = 0; i < population.num_sp; ++i) {
+    const species& s = population.sp[i];
+    if (s.size == lo.size && (!population.genotypes || std::strcmp(s.label, lo.label) == 0)) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+void time_update(unsigned long ctime) {
+  const barst& bs = population.bs;
+  int c = 8;
+  int h = 7;
+  if (screen480()) {
+    c = 16, h = 14;
+    device::settextstyle(0, 0, 2);
+  }
+  int x = static_cast<int>(4 * c + bs.lbd);
+  int y = static_cast<int>(bs.tbd);
+  device::setfillstyle(device::SOLID_FILL, 0);
+  device::bar(x, y, x + 4 * c, y + h - 1);
+  device::setfillstyle(device::SOLID_FILL, bars_state.barcolor);
+  char text[16];
+  std::snprintf(text, sizeof text, "%i", static_cast<int>(static_cast<std::int16_t>(ctime)));
+  device::outtextxy(x, y, text);
+}
+
+bool do_bupdate() {
+  PopulationState& ps = population;
+  barst& bs = ps.bs;
+  PopulationState kept = ps;
+  int count = 0;
+  if (!species_array_setup(&count)) {
+    bars_state.blocks_done = true;
+    if (bars_state.charted) {
+      ps = kept;  // past the last block: the chart stays as it is
+      return false;
+    }
+    // No block at all: an empty chart, still timed.
+  }
+  ps.species = count;
+  population_sort(spcmp2);
+  bars_set_label_width(ps.sp[0].size);
+  for (int i = 0; i < kSpMax && i < bs.nbr; ++i) {
+    ps.sp[i].xpo = static_cast<std::int16_t>(bs.bas);
+  }
+  device::settextstyle(0, 0, screen480() ? 2 : 1);
+  device::cleardevice();
+  device::outtextxy(static_cast<int>(bs.lbd), static_cast<int>(bs.tbd), "T =");
+  time_update(ps.block_ctime);
+  char text[40];
+  if (inst_mode()) {
+    std::snprintf(text, sizeof text, "I_max = %li", static_cast<long>(ps.max_max));
+  } else {
+    std::snprintf(text, sizeof text, "N_max = %i", static_cast<int>(ps.max_max));
+  }
+  device::outtextxy(350, static_cast<int>(bs.tbd), text);
+  if (screen480() && bs.nbr > 24) {
+    device::settextstyle(0, 0, 1);
+  }
+  int width = static_cast<int>(bs.nsz);
+  for (int i = 0; i < ps.num_sp; ++i) {
+    if (ps.genotypes) {
+      std::snprintf(text, sizeof text, "%*i%s", width, ps.sp[i].size, ps.sp[i].label);
+    } else {
+      std::snprintf(text, sizeof text, "%*i", width, ps.sp[i].size);
+    }
+    device::outtextxy(static_cast<int>(bs.lbd), bar_rows(i).top, text);
+  }
+  bars_state.bxln = bars_scale(graphics::screen.x_res, ps.max_max);
+  bars_state.charted = true;
+  return true;
+}
+
+void bars_update() {
+  for (int i = 0; i < population.num_sp; ++i) {
+    if (population.sp[i].num > 0) {
+      move_bar_end(i);
+    }
+  }
+}
+
+std::string bars_replay(const std::string& directory, const DisplayDriver& driver) {
+  PopulationState& ps = population;
+  BarsState& st = bars_state;
+  if (!ps.pop && !ps.inst) {
+    // The axis flags change only when a field is accepted: take the field's text.
+    ps.pop = st.xaxis == "pop";
+    ps.inst = !ps.pop;
+  }
+  if (!population_open_summary(directory)) {
+    return msg::kRunInfoNotFound;
+  }
+  rundata::Replay replay;
+  if (!replay.open(directory, ps.ifile)) {
+    population_close_summary();
+    return msg::kRunFileNotFound;
+  }
+  barst_setup(graphics::screen.y_res);
+  device::setgraphmode(graphics::screen.graphics_mode);
+  st.maxcolor = device::getmaxcolor();
+  st.barcolor = st.maxcolor > 1 ? st.maxcolor - 1 : st.maxcolor;
+  st.blocks_done = false;
+  st.charted = false;
+  do_bupdate();
+  replay.lo.ctime = ps.block_ctime;
+  replay.lo.time = ps.block_time;
+  // Refreshes need window blocks: an interval of 0 (a summary without them)
+  // keeps the first block for the whole replay.
+  // The interval is that of the first block: the whole-run block at the end
+  // of a summary has 0, which must not stall the thresholds.
+  const int interval = ps.update;
+  bool follow = ps.udisplay && interval > 0;
+  st.upcount = interval;
+  bool firstr = true;
+  unsigned long otime = 0;
+  long events = 0;
+  auto refresh = [&] {
+    if (do_bupdate()) {
+      replay.lo.ctime = ps.block_ctime;
+      replay.lo.time = ps.block_time;
+      bars_update();
+    }
+    if (driver.frame) {
+      driver.frame();
+    }
+  };
+  for (;;) {
+    rundata::Step step = replay.next();
+    if (step == rundata::Step::kEnd) {
+      break;
+    }
+    if (step == rundata::Step::kBad) {
+      continue;
+    }
+    if (step == rundata::Step::kHeader) {
+      display_skip_header(replay);
+      if (follow && st.upcount <= replay.lo.ctime) {
+        // The first threshold past the header's time, in one step.
+        st.upcount += ((replay.lo.ctime - st.upcount) / interval + 1) * interval;
+      }
+      if (firstr) {
+        firstr = false;
+      } else if (follow && !st.blocks_done) {
+        refresh();
+      }
+      continue;
+    }
+    firstr = false;
+    const rundata::last_out& lo = replay.lo;
+    if (lo.ctime > otime) {
+      time_update(lo.ctime);
+      otime = lo.ctime;
+    }
+    if (follow && !st.blocks_done && st.upcount <= lo.ctime) {
+      st.upcount += interval;
+      refresh();
+    }
+    int i = find_class(lo);
+    if (i >= 0) {
+      species& s = ps.sp[i];
+      if (lo.bd == 'b') {
+        ++s.num;
+      } else if (lo.bd == 'd') {
+        --s.num;
+      }
+      move_bar_end(i);
+    }
+    display_count_event(driver, events);
+    if (display_poll(driver)) {
+      break;
+    }
+  }
+  replay.series.close();
+  population_close_summary();
+  display_end(driver);
+  device::restorecrtmode();
+  return {};
+}
+
+void bars_animate() {
+  std::string error = bars_replay(shell::directory, display_console());
+  if (!error.empty()) {
+    shell::wierror(2, 45, error.c_str());
+  }
+}
+
+}  // namespace displays

@@ -1,0 +1,19 @@
+// The displays' messages, in one place: the forms show them in the error
+// window, the batch commands print them on standard error.
+#pragma once
+
+namespace displays::msg {
+
+inline constexpr const char* kDirectoryNotFound = "directory not found";
+inline constexpr const char* kInputFileNotFound = "input file not found";
+inline constexpr const char* kPopOrInst = "pop or inst please";
+inline constexpr const char* kMax55 = "value must be <= 55";
+inline constexpr const char* kRunInfoNotFound = "run_info file not found";
+inline constexpr const char* kRunFileNotFound = "run file not found";
+// Diversity: each with its %s.
+inline constexpr const char* kDivDirectoryNotFound = "directory not found: %s";
+inline constexpr const char* kFileOrPathNotFound = "file or path not found: %s";
+inline constexpr const char* kDataFileNotFound = "data file not found: %s";
+inline constexpr const char* kNoGenotypes = "can not use %s, %s does not include genotypes";
+
+}  // namespace displays::msg

@@ -1,0 +1,335 @@
+// Decoding files ahead on worker threads. A job holds one whole file and
+// its decoded events; the main thread completes the events in file order
+// (inherited fields, absolute time) and hands them out. Time adds up
+// because deltas carry whole millions, so a file's events can be timed
+// from 0 and shifted afterwards.
+#include "rundata/batch_replay.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files/paths.h"
+
+namespace rundata {
+
+namespace {
+
+constexpr std::uint64_t kMillion = 1000000;
+// Files larger than this are read in order with the plain Replay, so that
+// memory stays bounded whatever the files hold.
+constexpr off_t kMaxJobFile = 64 << 20;
+
+}  // namespace
+
+struct BatchReplay::Job {
+  enum class State { kWaiting, kRunning, kDone };
+  enum class Result { kDecoded, kMissing, kEmpty, kIrregular, kUnreadable };
+
+  int number = 0;                 // file number in the series
+  std::string path;               // resolved path of the file
+  int genotypes = 0;              // the label flag the file was decoded under
+  State state = State::kWaiting;  // guarded by the replay's mutex
+  Result result = Result::kDecoded;
+  std::vector<last_out> events;   // decoded, time from the file's start
+  std::vector<std::uint64_t> at;  // instructions from the file's start, per event
+  std::size_t known[3] = {0, 0, 0};  // first event that gave bd, size, label
+};
+
+namespace {
+
+using Job = BatchReplay::Job;
+
+void decode_job(Job& job) {
+  int fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    job.result = errno == ENOENT ? Job::Result::kMissing : Job::Result::kUnreadable;
+    return;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxJobFile) {
+    ::close(fd);
+    job.result = Job::Result::kIrregular;
+    return;
+  }
+  std::vector<char> text(static_cast<std::size_t>(st.st_size) + kReadAhead, '\0');
+  std::size_t got = 0;
+  while (got < static_cast<std::size_t>(st.st_size)) {
+    ssize_t n = ::read(fd, text.data() + got, static_cast<std::size_t>(st.st_size) - got);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      break;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got == 0) {
+    job.result = Job::Result::kEmpty;
+    return;
+  }
+  if (got != static_cast<std::size_t>(st.st_size)) {
+    job.result = Job::Result::kIrregular;  // changed under us: read it in order
+    return;
+  }
+  job.events.reserve(got / 6);
+  job.at.reserve(got / 6);
+  std::fill(std::begin(job.known), std::end(job.known), SIZE_MAX);
+  last_out lo;
+  int first = 0;
+  int genotypes = job.genotypes;
+  std::uint64_t at = 0;
+  const char* p = text.data();
+  const char* end = p + got;
+  while (p < end) {
+    const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    std::size_t len = nl != nullptr ? static_cast<const char*>(nl) - p + 1 : end - p;
+    lo.time = 0;
+    lo.ctime = 0;
+    unsigned set = 0;
+    int kind = t_read_ahead(p, len, lo, first, genotypes, &set);
+    p += len;
+    if (kind == kBlankLine) {
+      continue;
+    }
+    if (kind != kEventLine) {
+      job.result = Job::Result::kIrregular;
+      return;
+    }
+    at += std::uint64_t{lo.ctime} * kMillion + lo.time;
+    std::size_t i = job.events.size();
+    for (int f = 0; f < 3; ++f) {
+      if ((set & (1u << f)) && job.known[f] == SIZE_MAX) {
+        job.known[f] = i;
+      }
+    }
+    job.events.push_back(lo);
+    job.at.push_back(at);
+  }
+  for (std::size_t& k : job.known) {
+    k = std::min(k, job.events.size());
+  }
+  job.result = Job::Result::kDecoded;
+}
+
+}  // namespace
+
+BatchReplay::BatchReplay(int workers) {
+  unsigned hw = std::thread::hardware_concurrency();
+  workers_ = workers > 0 ? workers : static_cast<int>(std::clamp(hw > 1 ? hw - 1 : 1u, 1u, 6u));
+}
+
+BatchReplay::~BatchReplay() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  work_.notify_all();
+  for (std::thread& t : threads_) {
+    t.join();
+  }
+}
+
+void BatchReplay::worker_loop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    work_.wait(lock, [&] {
+      return stop_ || std::any_of(queue_.begin(), queue_.end(),
+                                  [](const auto& j) { return j->state == Job::State::kWaiting; });
+    });
+    if (stop_) {
+      return;
+    }
+    auto it = std::find_if(queue_.begin(), queue_.end(),
+                           [](const auto& j) { return j->state == Job::State::kWaiting; });
+    std::shared_ptr<Job> job = *it;
+    job->state = Job::State::kRunning;
+    lock.unlock();
+    decode_job(*job);
+    lock.lock();
+    job->state = Job::State::kDone;
+    done_.notify_all();
+  }
+}
+
+bool BatchReplay::open(std::string_view directory, std::string_view first_name) {
+  drain();
+  directory_ = directory;
+  first_name_ = first_name;
+  base_ = series_base_name(first_name);
+  ended_ = false;
+  current_.reset();
+  seq_.genotypes = 0;
+  seq_.lo = last_out();
+  if (!seq_.open_file(directory, first_name)) {
+    return false;
+  }
+  seq_.first = 1;
+  number_ = 1;
+  next_dispatch_ = 2;
+  return true;
+}
+
+// Keeps as many files queued as two per worker, in file order.
+void BatchReplay::dispatch() {
+  if (threads_.empty()) {
+    for (int i = 0; i < workers_; ++i) {
+      threads_.emplace_back([this] { worker_loop(); });
+    }
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  while (queue_.size() < static_cast<std::size_t>(2 * workers_)) {
+    auto job = std::make_shared<Job>();
+    job->number = next_dispatch_++;
+    job->path = files::series_file(directory_, base_, job->number);
+    job->genotypes = seq_.genotypes;
+    queue_.push_back(std::move(job));
+  }
+  work_.notify_all();
+}
+
+// Waits for every queued job and forgets them: the label flag they were
+// decoded under is no longer the series'.
+void BatchReplay::drain() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  done_.wait(lock, [&] {
+    return std::none_of(queue_.begin(), queue_.end(),
+                        [](const auto& j) { return j->state == Job::State::kRunning; });
+  });
+  queue_.clear();
+}
+
+std::shared_ptr<BatchReplay::Job> BatchReplay::take() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  std::shared_ptr<Job> job = queue_.front();
+  done_.wait(lock, [&] { return job->state == Job::State::kDone; });
+  queue_.pop_front();
+  return job;
+}
+
+// Opens a numbered file for the plain Replay. A missing or empty file ends
+// the series, as Series would end it.
+BatchReplay::Start BatchReplay::start_file(int number) {
+  std::string name = base_ + "." + std::to_string(number);
+  std::string path = files::series_file(directory_, base_, number);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    return errno == ENOENT ? Start::kEnded : Start::kUnreadable;
+  }
+  if (S_ISREG(st.st_mode) && st.st_size == 0) {
+    return Start::kEnded;
+  }
+  number_ = number;
+  next_dispatch_ = number + 1;
+  return seq_.open_file(directory_, name) ? Start::kOpened : Start::kUnreadable;
+}
+
+// The plain Replay goes on with file number, or the series ends there.
+Step BatchReplay::continue_with(int number) {
+  switch (start_file(number)) {
+    case Start::kOpened:
+      return Step::kEvent;  // not handed out: the caller reads on
+    case Start::kEnded:
+      ended_ = true;
+      return Step::kEnd;
+    case Start::kUnreadable:
+      break;
+  }
+  ended_ = true;
+  number_ = 0;
+  return seq_.fail("cannot read " + base_ + "." + std::to_string(number));
+}
+
+Step BatchReplay::next_sequential() {
+  Step step = seq_.next();
+  if (step == Step::kEvent) {
+    one_.assign(1, seq_.lo);
+    batch_ = one_;
+  }
+  return step;
+}
+
+Step BatchReplay::next() {
+  for (;;) {
+    if (ended_) {
+      return Step::kEnd;
+    }
+    if (number_ != 0) {
+      Step step = next_sequential();
+      if (step != Step::kEnd) {
+        return step;
+      }
+      // This file is done. Until an event has been read the next file must
+      // be read in order too, because its first event sets the label flag.
+      int next = number_ + 1;
+      number_ = 0;
+      if (seq_.first) {
+        if (Step s = continue_with(next); s != Step::kEvent) {
+          return s;
+        }
+        continue;
+      }
+      drain();
+      next_dispatch_ = next;
+      dispatch();
+    }
+    std::shared_ptr<Job> job = take();
+    switch (job->result) {
+      case Job::Result::kMissing:
+      case Job::Result::kEmpty:
+        ended_ = true;
+        drain();
+        return Step::kEnd;
+      case Job::Result::kUnreadable:
+      case Job::Result::kIrregular:
+        drain();
+        if (Step s = continue_with(job->number); s != Step::kEvent) {
+          return s;
+        }
+        continue;
+      case Job::Result::kDecoded:
+        break;
+    }
+    if (job->genotypes != seq_.genotypes) {
+      drain();
+      if (Step s = continue_with(job->number); s != Step::kEvent) {
+        return s;
+      }
+      continue;
+    }
+    dispatch();
+    // Complete the events from the record before them: the fields the
+    // first lines left out, and the time from the file's start.
+    last_out& prev = seq_.lo;
+    std::vector<last_out>& ev = job->events;
+    for (std::size_t i = 0; i < job->known[0]; ++i) {
+      ev[i].bd = prev.bd;
+    }
+    for (std::size_t i = 0; i < job->known[1]; ++i) {
+      ev[i].size = prev.size;
+    }
+    for (std::size_t i = 0; i < job->known[2]; ++i) {
+      std::memcpy(ev[i].label, prev.label, sizeof prev.label);
+    }
+    const std::uint64_t base = std::uint64_t{prev.ctime} * kMillion + prev.time;
+    for (std::size_t i = 0; i < ev.size(); ++i) {
+      std::uint64_t t = base + job->at[i];
+      ev[i].ctime = static_cast<std::uint32_t>(t / kMillion);
+      ev[i].time = static_cast<std::uint32_t>(t % kMillion);
+    }
+    if (ev.empty()) {
+      continue;  // a file of blank lines
+    }
+    seq_.lo = ev.back();
+    current_ = std::move(job);
+    batch_ = current_->events;
+    return Step::kEvent;
+  }
+}
+
+}  // namespace rundata

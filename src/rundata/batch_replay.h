@@ -1,0 +1,82 @@
+// A replay that hands out events in batches, one file of the series at a
+// time, while worker threads decode the files ahead. A worker does not know
+// the record at the start of its file: it decodes with the time counted from
+// 0 and notes which fields the first lines leave out, and the batch is
+// completed from the file before when its turn comes. The first file, any
+// file holding a fragment header or a line outside the format, and files
+// decoded under another label flag go through the plain Replay instead, so
+// results and messages are the same as the plain Replay's.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "rundata/series.h"
+
+namespace rundata {
+
+class BatchReplay {
+ public:
+  // workers: decoding threads, 0 for as many as suit this machine.
+  explicit BatchReplay(int workers = 0);
+  BatchReplay(const BatchReplay&) = delete;
+  BatchReplay& operator=(const BatchReplay&) = delete;
+  ~BatchReplay();
+
+  // Opens the series; false when its first file cannot be opened.
+  bool open(std::string_view directory, std::string_view first_name);
+  // kEvent: batch() holds the next events, at least one. kHeader: header()
+  // and population() as in Replay; the caller sets the time of record().
+  // kEnd, kBad (error()) as in Replay.
+  Step next();
+
+  std::span<const last_out> batch() const { return batch_; }
+  // The running record: the last event handed out.
+  last_out& record() { return seq_.lo; }
+  int genotypes() const { return seq_.genotypes; }
+  int& genotypes() { return seq_.genotypes; }
+  const FragmentHeader& header() const { return seq_.header(); }
+  bool population(PopulationLine& p) { return seq_.population(p); }
+  const std::string& error() const { return seq_.error(); }
+
+  struct Job;  // one file decoded by a worker
+
+ private:
+  Step next_sequential();
+  enum class Start { kOpened, kEnded, kUnreadable };
+  Start start_file(int number);
+  Step continue_with(int number);
+  void dispatch();
+  void drain();
+  std::shared_ptr<Job> take();
+  void worker_loop();
+
+  Replay seq_;                     // the record, the flags, and files read in order
+  std::string directory_;          // the run directory
+  std::string first_name_;         // the first file as the form gives it
+  std::string base_;               // base name of the numbered files
+  int number_ = 0;                 // file being read by seq_, 0 when none
+  bool ended_ = false;             // the series has ended
+  std::vector<last_out> one_;      // a batch of one event from seq_
+  std::shared_ptr<Job> current_;   // the worker's file whose events are handed out
+  std::span<const last_out> batch_;  // what next() returned
+
+  int next_dispatch_ = 0;          // next file number to give to a worker
+  std::deque<std::shared_ptr<Job>> queue_;   // jobs in file order, handed out or not
+  std::mutex mutex_;               // guards the jobs' state and stop_
+  std::condition_variable work_;   // a job is waiting, or stop
+  std::condition_variable done_;   // a job is finished
+  bool stop_ = false;              // the workers end
+  std::vector<std::thread> threads_;
+  int workers_ = 0;                // how many threads to start
+};
+
+}  // namespace rundata

@@ -1,0 +1,143 @@
+// The real program on the demo run, the way the README's first command uses
+// it: "quorin demo demo/" from the checkout, then quorin started in demo/,
+// where the compiled-in directories c:\ovrana\rd and c:\ovrana\gb open the
+// run. The batch forms of Run Info, Template and Probe stand in for the
+// forms here: they share the forms' defaults and analyses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::TempDir;
+
+struct Ran {
+  int status = -1;
+  std::string output;  // stdout and stderr
+};
+
+// Runs quorin with args (already quoted for the shell) in dir.
+Ran quorin(const std::string& dir, const std::string& args) {
+  std::string command = "cd '" + dir + "' && '" QUORIN_BINARY "' " + args + " 2>&1";
+  Ran ran;
+  std::FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) {
+    return ran;
+  }
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) {
+    ran.output.append(buf, n);
+  }
+  int status = pclose(p);
+  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ran;
+}
+
+struct Block {
+  int update = -1;
+  std::vector<std::pair<std::string, long>> records;  // name and max
+};
+
+std::vector<Block> read_summary(const std::string& path) {
+  std::vector<Block> blocks;
+  std::istringstream in(read_file(path));
+  for (std::string line; std::getline(in, line);) {
+    int n = 0, update = 0;
+    if (std::sscanf(line.c_str(), "num_sp = %d  sctime = %*d  stime = %*d  update = %d", &n,
+                    &update) == 2) {
+      blocks.push_back({update, {}});
+      std::getline(in, line);  // the column line
+      for (int i = 0; i < n && std::getline(in, line); ++i) {
+        char name[16];
+        long min, max;
+        if (std::sscanf(line.c_str(), "%15s%ld%ld", name, &min, &max) == 3) {
+          blocks.back().records.emplace_back(name, max);
+        }
+      }
+    }
+  }
+  return blocks;
+}
+
+class DemoEndToEnd : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    checkout_ = new TempDir;
+    made_ = quorin(checkout_->path(), "demo demo/");
+  }
+  static void TearDownTestSuite() { delete checkout_; }
+  static std::string demo() { return checkout_->path() + "/demo"; }
+
+  static TempDir* checkout_;
+  static Ran made_;
+};
+
+TempDir* DemoEndToEnd::checkout_ = nullptr;
+Ran DemoEndToEnd::made_;
+
+TEST_F(DemoEndToEnd, RunInfoDefaultsSummariseSeveralWindows) {
+  ASSERT_EQ(made_.status, 0) << made_.output;
+  Ran ran = quorin(demo(), "run-info 'c:\\ovrana\\rd'");
+  ASSERT_EQ(ran.status, 0) << ran.output;
+  for (const char* file : {"/ovrana/rd/run_info", "/ovrana/rd/run_info.g"}) {
+    std::vector<Block> blocks = read_summary(demo() + file);
+    ASSERT_GE(blocks.size(), 5u) << file;
+    EXPECT_EQ(blocks.back().update, 0) << file;
+    for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
+      EXPECT_EQ(blocks[i].update, 100) << file;
+    }
+  }
+  std::vector<Block> sizes = read_summary(demo() + "/ovrana/rd/run_info");
+  EXPECT_GE(sizes.back().records.size(), 15u);  // size classes over the whole run
+  std::vector<Block> genotypes = read_summary(demo() + "/ovrana/rd/run_info.g");
+  const auto& whole = genotypes.back().records;
+  EXPECT_GE(whole.size(), 200u);
+  // Trace proposes the first two classes of the whole run: the ancestor and
+  // the first parasite, its compiled-in pair.
+  ASSERT_GE(whole.size(), 2u);
+  EXPECT_EQ(whole[0].first, "0080aaa");
+  EXPECT_EQ(whole[1].first, "0045aaa");
+  EXPECT_GT(whole[1].second, 100);
+}
+
+TEST_F(DemoEndToEnd, TemplateDefaultsListTheAncestorsTemplates) {
+  ASSERT_EQ(made_.status, 0) << made_.output;
+  Ran ran = quorin(demo(), "template 'c:\\ovrana\\gb' 0080.gen aaa");
+  ASSERT_EQ(ran.status, 0) << ran.output;
+  EXPECT_EQ(ran.output,
+            "locus:      5, adrb   0000\n"
+            "locus:     11, adrf   0001\n"
+            "locus:     24, call   0011\n"
+            "locus:     30, jmpb   0010\n"
+            "locus:     50, jmp    0100\n"
+            "locus:     57, jmpb   0101\n");
+}
+
+TEST_F(DemoEndToEnd, ProbeDefaultsFindTheParasiteInTheAncestor) {
+  ASSERT_EQ(made_.status, 0) << made_.output;
+  Ran ran = quorin(demo(), "probe 'c:\\ovrana\\gb' 0080.gen aaa 'c:\\ovrana\\gb' 0045.gen aaa");
+  ASSERT_EQ(ran.status, 0) << ran.output;
+  int position = -1, fit = -1;
+  ASSERT_EQ(std::sscanf(ran.output.c_str(), "position: %d fit: %d", &position, &fit), 2)
+      << ran.output;
+  EXPECT_EQ(position, 0);
+  EXPECT_GE(fit, 36);
+}
+
+TEST_F(DemoEndToEnd, SecondDemoRefusesAndSaysHowToReplace) {
+  ASSERT_EQ(made_.status, 0) << made_.output;
+  Ran ran = quorin(checkout_->path(), "demo demo/ --seed 5");
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.output.find("already holds a run"), std::string::npos) << ran.output;
+  EXPECT_NE(ran.output.find("--force"), std::string::npos) << ran.output;
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The terminal console against a scripted terminal on a pseudo-terminal: the
+// test plays the terminal, answers (or not) the start-up questions, and
+// reads what the console sends, so the choice of graphics and the frames can
+// be checked without a terminal that draws sixel or kitty images.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/console/console.h"
+#include "platform/console/screen.h"
+#include "platform/console/terminal_console.h"
+
+namespace {
+
+// What the child does with the console once it runs.
+enum class Script { kOneFrame, kUnchangedFrames };
+
+// Runs the console in a child on a pseudo-terminal whose replies to the
+// start-up questions are `replies` (none: the terminal stays silent), and
+// returns every byte the child wrote. The child exits 0 when all went well.
+// The replies are typed ahead, so a slow machine cannot miss the wait.
+std::string run_console(console::GraphicsMethod method,
+                        const std::string& replies,
+                        Script script,
+                        int& status) {
+  int master = -1;
+  winsize ws{25, 80, 640, 400};
+  termios raw{};
+  cfmakeraw(&raw);
+  pid_t pid = forkpty(&master, nullptr, &raw, &ws);
+  if (pid == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    static console::TextScreen text;
+    static console::Framebuffer fb;
+    fb.width = 16;
+    fb.height = 12;
+    fb.pixels.assign(16 * 12, 4);
+    console::attach_text(&text);
+    console::attach_graphics(&fb);
+    auto c = console::make_terminal_console(method);
+    if (!c) {
+      _exit(10);
+    }
+    c->set_mode(console::Mode::kGraphics);
+    c->present();
+    if (script == Script::kUnchangedFrames) {
+      // well past the frame interval, with nothing drawn: no new frame
+      for (int i = 0; i < 200; ++i) {
+        c->key_waiting();
+        usleep(1000);
+      }
+      ++fb.version;
+      c->present();
+    }
+    c->set_mode(console::Mode::kText);
+    c->restore();
+    _exit(0);
+  }
+  EXPECT_EQ(write(master, replies.data(), replies.size()), static_cast<ssize_t>(replies.size()));
+  std::string out;
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 5000) <= 0) {
+      break;
+    }
+    char buf[4096];
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) {
+      break;  // the child closed the terminal
+    }
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  waitpid(pid, &status, 0);
+  close(master);
+  return out;
+}
+
+int count(const std::string& hay, const std::string& needle) {
+  int n = 0;
+  for (std::size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+TEST(TerminalConsole, ChoosesGraphicsFromTheTerminalsAnswers) {
+  struct Case {
+    const char* name;
+    std::string replies;
+    std::string frame_start;  // what only that method sends
+  } cases[] = {
+      {"sixel", "\x1b[?62;4;22c", "\x1bPq\"1;1;"},
+      {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", "\x1b_Ga=T,f=24,s=16,v=12,c=80,r=25,"},
+      {"silent", "", "\x1b[1;1H\x1b[31;41m\xe2\x96\x80"},
+      {"neither", "\x1b[?62;22c", "\x1b[1;1H\x1b[31;41m\xe2\x96\x80"},
+  };
+  for (const Case& c : cases) {
+    int status = -1;
+    std::string out =
+        run_console(console::GraphicsMethod::kAuto, c.replies, Script::kOneFrame, status);
+    ASSERT_TRUE(WIFEXITED(status)) << c.name;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
+    EXPECT_NE(out.find("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c"), std::string::npos)
+        << c.name << ": no start-up questions";
+    EXPECT_EQ(count(out, c.frame_start), 1) << c.name;
+    // the key modes are asked for, and given back
+    EXPECT_NE(out.find("\x1b[>1u\x1b[>4;2m"), std::string::npos) << c.name;
+    EXPECT_NE(out.find("\x1b[<u\x1b[>4m"), std::string::npos) << c.name;
+  }
+}
+
+TEST(TerminalConsole, ForcedMethodAsksNothing) {
+  int status = -1;
+  std::string out = run_console(console::GraphicsMethod::kKitty, "", Script::kOneFrame, status);
+  EXPECT_EQ(out.find("\x1b[c"), std::string::npos);
+  EXPECT_EQ(count(out, "\x1b_Ga=T,"), 1);
+  // leaving graphics mode removes the image
+  EXPECT_NE(out.find("\x1b_Ga=d,d=I,i=1,q=2\x1b\\"), std::string::npos);
+}
+
+TEST(TerminalConsole, SendsAFrameOnlyWhenTheFramebufferChanged) {
+  int status = -1;
+  std::string out =
+      run_console(console::GraphicsMethod::kBlocks, "", Script::kUnchangedFrames, status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // one frame from the first present, one after the change; half-block
+  // frames of red pixels end with row 25 in red on red
+  EXPECT_EQ(count(out, "\x1b[25;1H\x1b[31;41m"), 2);
+}
+
+}  // namespace
