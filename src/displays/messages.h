@@ -14,6 +14,8 @@ inline constexpr const char* kRunFileNotFound = "run file not found";
 inline constexpr const char* kDivDirectoryNotFound = "directory not found: %s";
 inline constexpr const char* kFileOrPathNotFound = "file or path not found: %s";
 inline constexpr const char* kDataFileNotFound = "data file not found: %s";
+// A file of the series ends inside a record: the plot is not the whole series.
+inline constexpr const char* kDataFileCut = "data file cut inside a record: %s";
 inline constexpr const char* kNoGenotypes = "can not use %s, %s does not include genotypes";
 
 }  // namespace displays::msg

@@ -244,6 +244,10 @@ TEST_F(DisplaysGif, DiversityMessages) {
             "can not use NumGeno, divdat.1 does not include genotypes");
   diversity.x_var = "Time";
   EXPECT_EQ(diversity_replay(dir.str(), batch).text, "");  // no range file: kept ranges
+  dir.write("divdat.2", binary_series(false, 0, 2).substr(0, 10 + 20 + 7));
+  e = diversity_replay(dir.str(), batch);
+  EXPECT_EQ(e.text, "data file cut inside a record: divdat.1");
+  EXPECT_EQ(e.col, 35);
 }
 
 }  // namespace
