@@ -9,6 +9,8 @@ inline constexpr const char* kInputFileNotFound = "input file not found";
 inline constexpr const char* kPopOrInst = "pop or inst please";
 inline constexpr const char* kMax55 = "value must be <= 55";
 inline constexpr const char* kRunInfoNotFound = "run_info file not found";
+// The summary lacks the block for the whole run that ends every complete one.
+inline constexpr const char* kNoWholeRunBlock = "run_info has no whole-run block";
 inline constexpr const char* kRunFileNotFound = "run file not found";
 // Diversity: each with its %s.
 inline constexpr const char* kDivDirectoryNotFound = "directory not found: %s";

@@ -118,7 +118,6 @@ TEST_F(DisplaysGif, BarsOnA200LineScreenAndDegenerateSummaries) {
     bool udisplay;
   } cases[] = {
       {kTwoClasses, false},
-      {"", false},  // no block at all
       {"num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
        "0080---\t0\t0\t0\t0\n",
        false},  // a maximum of 0
@@ -126,8 +125,10 @@ TEST_F(DisplaysGif, BarsOnA200LineScreenAndDegenerateSummaries) {
        "0080---\t0\t4\t0\t0\n",
        true},  // no window blocks, update display on
       {"num_sp = 1  sctime = 0  stime = 0  update = 1\nclasses\tmin\tmax\tend\tbeg\n"
+       "0080---\t0\t4\t0\t0\n"
+       "num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
        "0080---\t0\t4\t0\t0\n",
-       true},  // a run that goes on past the last block
+       true},  // a run that goes on past the last window block
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.summary);
@@ -193,6 +194,13 @@ TEST_F(DisplaysGif, TraceReportsMissingFiles) {
   dir.write("run_info", kTwoClasses);
   EXPECT_EQ(trace_replay(dir.str(), batch), "run file not found");
   EXPECT_EQ(bars_replay(dir.str(), batch), "run file not found");
+  // A summary cut before its whole-run block is refused before the replay.
+  dir.write("break.1", "0 b 80\n");
+  dir.write("run_info",
+            "num_sp = 1  sctime = 0  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n"
+            "0080---\t0\t2\t2\t0\n");
+  EXPECT_EQ(trace_replay(dir.str(), batch), "run_info has no whole-run block");
+  EXPECT_EQ(bars_replay(dir.str(), batch), "run_info has no whole-run block");
 }
 
 std::string binary_series(bool genotypes, double start, int records) {
