@@ -215,6 +215,8 @@ TEST_F(DisplaysGif, AnimationHasAFramePerThresholdAndTheFinalScreen) {
     summary += "num_sp = 1  sctime = " + std::to_string(2 * block) +
                "  stime = 0  update = 2\nclasses\tmin\tmax\tend\tbeg\n0080---\t0\t4\t0\t0\n";
   }
+  summary += "num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+             "0080---\t0\t4\t0\t0\n";
   dir.write("run_info", summary);
   // Events in the millions 0 to 5: the thresholds at 2 and 4 change blocks.
   dir.write("break.1", "0 b 80\nf4240 b\nf4240 b\nf4240 d\nf4240 b\nf4240 b\n");
@@ -240,7 +242,9 @@ TEST_F(DisplaysGif, FragmentHeadersSetTheClockAndChangeBlocks) {
             "num_sp = 1  sctime = 500  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n"
             "0080---\t0\t4\t0\t2\n"
             "num_sp = 1  sctime = 600  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n"
-            "0045---\t0\t4\t0\t1\n");
+            "0045---\t0\t4\t0\t1\n"
+            "num_sp = 2  sctime = 500  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+            "0045---\t0\t4\t0\t1\n0080---\t0\t4\t0\t2\n");
   dir.write("break.1",
             "num_sp = 1  ctime = 500  time = 0\n0080--- 2\n0 b 80\n"
             "num_sp = 1  ctime = 600  time = 0\n0045--- 1\n1 b 45\n");
