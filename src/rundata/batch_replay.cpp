@@ -77,8 +77,14 @@ void decode_job(Job& job) {
     job.result = Job::Result::kIrregular;  // changed under us: read it in order
     return;
   }
-  job.events.reserve(got / 6);
-  job.at.reserve(got / 6);
+  std::size_t lines = 1;
+  for (const char* q = text.data();
+       (q = static_cast<const char*>(std::memchr(q, '\n', text.data() + got - q))) != nullptr;
+       ++q) {
+    ++lines;
+  }
+  job.events.reserve(lines);
+  job.at.reserve(lines);
   std::fill(std::begin(job.known), std::end(job.known), SIZE_MAX);
   last_out lo;
   int first = 0;
@@ -87,7 +93,10 @@ void decode_job(Job& job) {
   const char* p = text.data();
   const char* end = p + got;
   while (p < end) {
-    const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    // Most lines end within 16 bytes; the text is padded with zeros for the look.
+    std::uint32_t mask = newline_mask16(p);
+    const void* nl = mask != 0 ? p + __builtin_ctz(mask)
+                               : std::memchr(p, '\n', static_cast<std::size_t>(end - p));
     std::size_t len = nl != nullptr ? static_cast<const char*>(nl) - p + 1 : end - p;
     lo.time = 0;
     lo.ctime = 0;
@@ -176,7 +185,8 @@ bool BatchReplay::open(std::string_view directory, std::string_view first_name) 
   return true;
 }
 
-// Keeps as many files queued as two per worker, in file order.
+// Keeps a file queued for every worker and two more, in file order: enough
+// to keep them busy, few enough to bound memory.
 void BatchReplay::dispatch() {
   if (threads_.empty()) {
     for (int i = 0; i < workers_; ++i) {
@@ -184,7 +194,7 @@ void BatchReplay::dispatch() {
     }
   }
   std::lock_guard<std::mutex> lock(mutex_);
-  while (queue_.size() < static_cast<std::size_t>(2 * workers_)) {
+  while (queue_.size() < static_cast<std::size_t>(workers_ + 2)) {
     auto job = std::make_shared<Job>();
     job->number = next_dispatch_++;
     job->path = files::series_file(directory_, base_, job->number);
