@@ -14,11 +14,13 @@
 namespace cli::demo {
 namespace {
 
-constexpr double kParasiteGain = 1.5;        // a parasite among matching hosts only
-constexpr double kParasiteStray = 0.01;      // a parasite without hosts, now and then
-constexpr double kParasiteHarm = 0.5;        // host slowdown per share of its parasites
-constexpr double kKeyCost = 0.93;            // a host's rate off the ancestral key
-constexpr std::uint64_t kMaxDelta = 990000;  // a break-file delta stays below a million
+constexpr double kParasiteGain = 1.5;            // a parasite among matching hosts only
+constexpr double kParasiteStray = 0.01;          // a parasite without hosts, now and then
+constexpr double kParasiteHarm = 0.5;            // host slowdown per share of its parasites
+constexpr double kKeyCost = 0.93;                // a host's rate off the ancestral key
+constexpr std::uint64_t kMaxDelta = 990000;      // a break-file delta stays below a million
+constexpr double kMinRate = 0.05;                // mutants slow down, but not to a halt
+constexpr std::uint64_t kRateBoundEvery = 4096;  // plans between fresh bounds of the rates
 
 std::string genome_key(const Genome& g) {
   return std::string(g.code.begin(), g.code.end());
@@ -68,7 +70,21 @@ double Model::creature_rate(const Genotype& g) const {
   return g.rate / (1.0 + kParasiteHarm * parasites_by_key_[g.key] / n);
 }
 
+// The largest rate a living creature can have; rates of genotypes long gone
+// would only make the sampling slower.
+double Model::rate_bound() const {
+  double bound = 0;
+  for (std::int32_t id : live_) {
+    const Genotype& g = genotypes_[id];
+    bound = std::max(bound, g.rate * (g.record.parasite ? kParasiteStray + kParasiteGain : 1.0));
+  }
+  return bound;
+}
+
 void Model::plan_birth() {
+  if (++plans_ % kRateBoundEvery == 0) {
+    max_rate_ = rate_bound();
+  }
   Pending p;
   std::uint64_t tries = 0;
   for (;;) {
@@ -80,11 +96,9 @@ void Model::plan_birth() {
     }
   }
   const Genotype& parent = genotypes_[creatures_[p.parent].genotype];
-  p.genotype = creatures_[p.parent].genotype;
-  if (mutate(parent, p.fresh)) {
-    auto found = by_genome_.find(genome_key(p.fresh.record.genome));
-    p.genotype = found != by_genome_.end() ? found->second : -1;
-  }
+  // A mutant is matched to the known genotypes only at its birth: the
+  // deaths before it may remove the one it would match.
+  p.genotype = mutate(parent, p.fresh) ? -1 : creatures_[p.parent].genotype;
   // The soup runs all creatures side by side: the wait for the next birth is
   // inverse to their summed rate, which the number of tries estimates.
   double mean = params_.generation_cost * static_cast<double>(tries) /
@@ -201,9 +215,9 @@ bool Model::mutate(const Genotype& parent, Genotype& child) {
       break;
   }
   child.record.size = static_cast<std::uint16_t>(g.code.size());
-  child.rate = std::min(
+  child.rate = std::clamp(
       parent.rate * fitness * size_factor(child.record.size) / size_factor(parent.record.size),
-      1.3);
+      kMinRate, 1.3);
   return true;
 }
 
@@ -245,7 +259,11 @@ Event Model::give_birth() {
   Pending p = std::move(*pending_);
   pending_.reset();
   now_ = serial_ == 0 ? 0 : std::max(now_ + 1, p.birth_time);
-  std::int32_t id = p.genotype >= 0 ? p.genotype : register_genotype(std::move(p.fresh));
+  std::int32_t id = p.genotype;
+  if (id < 0) {
+    auto found = by_genome_.find(genome_key(p.fresh.record.genome));
+    id = found != by_genome_.end() ? found->second : register_genotype(std::move(p.fresh));
+  }
   if (id < 0) {
     id = creatures_[p.parent].genotype;
   }

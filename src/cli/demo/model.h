@@ -103,7 +103,7 @@ class Model {
   };
   struct Pending {
     std::int32_t parent = -1;    // creature index, -1 for the inoculation
-    std::int32_t genotype = -1;  // existing genotype, or -1 for a new one
+    std::int32_t genotype = -1;  // the parent's genotype, or -1 for a mutant
     Genotype fresh;              // the new genotype when genotype is -1
     std::uint64_t birth_time = 0;
   };
@@ -111,6 +111,7 @@ class Model {
   void plan_birth();
   bool mutate(const Genotype& parent, Genotype& child);
   double creature_rate(const Genotype& g) const;
+  double rate_bound() const;
   Event reap();
   Event give_birth();
   std::int32_t register_genotype(Genotype g);
@@ -131,6 +132,7 @@ class Model {
   int hosts_by_key_[4] = {};      // creatures
   int parasites_by_key_[4] = {};  // creatures
   double max_rate_ = 0;           // bound of creature_rate for the rejection sampling
+  std::uint64_t plans_ = 0;       // births planned, to renew max_rate_ now and then
   std::uint64_t serial_ = 0;
   std::uint64_t births_since_full_ = 0;
   bool filled_ = false;
