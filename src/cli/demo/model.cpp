@@ -1,11 +1,9 @@
-// How the populations meet: every genotype has a copy-procedure key (0-3).
-// A parasite copies itself only by running the copy procedure of a host
-// with its key, so its rate follows the share of such hosts; a host loses
-// time to the parasites that use it. A host that changes its key escapes
-// its parasites at a small cost, until parasites with the new key arise;
-// this arms race makes the 80s and 45s rise and fall against each other.
-// A parent is drawn by rejection sampling: pick a creature, accept it with
-// its rate over the largest rate, which keeps a step O(1).
+// How hosts and parasites meet: every genotype has a copy-procedure key
+// (0-3). A parasite copies itself only with the copy procedure of a host of
+// its key, so its rate follows their share; a host loses time to its
+// parasites. A host that changes its key escapes them at a cost until
+// parasites with the new key arise: the arms race behind the cycles.
+// Parents are drawn by rejection sampling (accept at rate over bound): O(1).
 #include "cli/demo/model.h"
 
 #include <algorithm>
