@@ -1,11 +1,87 @@
-// Placeholder for "quorin bars" until its subsystem lands.
+// "quorin bars": the Bars form's values as options, the same checks, then
+// the bar display replayed headless to the end of the run; the final screen
+// goes to --gif, and with --animate the replay to an animated GIF.
+#include <cstdio>
+#include <string>
+
 #include "cli/args.h"
 #include "cli/subcommands.h"
+#include "displays/bars.h"
+#include "displays/batch.h"
+#include "displays/messages.h"
+#include "platform/files/paths.h"
 
 namespace cli {
+namespace {
 
-int bars_main(int, char**) {
-  return input_error("bars", "not available in this build yet");
+constexpr const char* kCommand = "bars";
+constexpr const char* kUsage =
+    "quorin bars [--input NAME] [--x-axis pop|inst] [--genotypes yes|no] "
+    "[--update-display yes|no] [--bars N] [--animate FILE] [--frame-events N] "
+    "[--screen 480|350|200] --gif FILE DIR";
+
+}  // namespace
+
+int bars_main(int argc, char** argv) {
+  ArgSpec spec;
+  spec.value_options = {"--input", "--x-axis",  "--genotypes",    "--update-display", "--bars",
+                        "--gif",   "--animate", "--frame-events", "--screen"};
+  spec.min_positional = 1;
+  spec.max_positional = 1;
+  std::string error;
+  std::optional<ParsedArgs> args = parse_args(argc, argv, 1, spec, error);
+  if (!args) {
+    return usage_error(kCommand, error, kUsage);
+  }
+  if (!args->has("--gif")) {
+    return usage_error(kCommand, "--gif FILE is required", kUsage);
+  }
+  auto genotypes = displays::batch_yes_no(args->value_or("--genotypes", "yes"));
+  auto udisplay = displays::batch_yes_no(args->value_or("--update-display", "yes"));
+  if (!genotypes || !udisplay) {
+    return usage_error(kCommand, "--genotypes and --update-display take yes or no", kUsage);
+  }
+  std::optional<double> nbr = parse_double(args->value_or("--bars", "24"));
+  std::optional<long> frame_events = parse_long(args->value_or("--frame-events", "0"));
+  if (!nbr || !frame_events || *frame_events < 0) {
+    return usage_error(kCommand, "--bars and --frame-events take a number", kUsage);
+  }
+  std::optional<int> lines = displays::batch_screen_lines(args->value_or("--screen", "480"));
+  if (!lines) {
+    return usage_error(kCommand, "--screen must be 480, 350 or 200", kUsage);
+  }
+
+  // The form's checks, in the order of its fields.
+  std::string dir = args->positional[0];
+  displays::PopulationState& ps = displays::population;
+  ps.ifile = args->value_or("--input", "break.1");
+  ps.genotypes = *genotypes;
+  ps.udisplay = *udisplay;
+  ps.bs.nbr = *nbr;
+  const std::string axis = args->value_or("--x-axis", "inst");
+  displays::bars_state.xaxis = axis;
+  if (!files::directory_exists(dir)) {
+    return input_error(kCommand, displays::msg::kDirectoryNotFound);
+  }
+  std::FILE* input = std::fopen(files::join(dir, ps.ifile).c_str(), "r");
+  if (input == nullptr) {
+    return input_error(kCommand, displays::msg::kInputFileNotFound);
+  }
+  std::fclose(input);
+  if (axis != "pop" && axis != "inst") {
+    return input_error(kCommand, displays::msg::kPopOrInst);
+  }
+  if (ps.bs.nbr > 55) {
+    return input_error(kCommand, displays::msg::kMax55);
+  }
+  ps.pop = axis == "pop";
+  ps.inst = axis == "inst";
+
+  displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),
+                               *frame_events};
+  std::string why = displays::batch_display(
+      output, [&dir](const displays::DisplayDriver& d) { return displays::bars_replay(dir, d); });
+  return why.empty() ? 0 : input_error(kCommand, why);
 }
 
 }  // namespace cli

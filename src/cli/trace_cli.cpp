@@ -1,11 +1,79 @@
-// Placeholder for "quorin trace" until its subsystem lands.
+// "quorin trace": the Trace form's values as options, the same checks, then
+// the trajectory replayed headless to the end of the run; the final screen
+// goes to --gif, and with --animate the replay to an animated GIF.
+#include <string>
+
 #include "cli/args.h"
 #include "cli/subcommands.h"
+#include "displays/batch.h"
+#include "displays/messages.h"
+#include "displays/trace.h"
+#include "platform/files/paths.h"
 
 namespace cli {
+namespace {
 
-int trace_main(int, char**) {
-  return input_error("trace", "not available in this build yet");
+constexpr const char* kCommand = "trace";
+constexpr const char* kUsage =
+    "quorin trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] [--shrink F] "
+    "[--genotypes yes|no] [--animate FILE] [--frame-events N] [--screen 480|350|200] "
+    "--gif FILE DIR";
+
+}  // namespace
+
+int trace_main(int argc, char** argv) {
+  ArgSpec spec;
+  spec.value_options = {"--input",     "--x",   "--y",       "--axis",         "--shrink",
+                        "--genotypes", "--gif", "--animate", "--frame-events", "--screen"};
+  spec.min_positional = 1;
+  spec.max_positional = 1;
+  std::string error;
+  std::optional<ParsedArgs> args = parse_args(argc, argv, 1, spec, error);
+  if (!args) {
+    return usage_error(kCommand, error, kUsage);
+  }
+  if (!args->has("--gif")) {
+    return usage_error(kCommand, "--gif FILE is required", kUsage);
+  }
+  auto genotypes = displays::batch_yes_no(args->value_or("--genotypes", "yes"));
+  if (!genotypes) {
+    return usage_error(kCommand, "--genotypes takes yes or no", kUsage);
+  }
+  std::optional<double> shrink = parse_double(args->value_or("--shrink", "1"));
+  std::optional<long> frame_events = parse_long(args->value_or("--frame-events", "2000"));
+  if (!shrink || !frame_events || *frame_events < 1) {
+    return usage_error(kCommand, "--shrink and --frame-events take a number", kUsage);
+  }
+  std::optional<int> lines = displays::batch_screen_lines(args->value_or("--screen", "480"));
+  if (!lines) {
+    return usage_error(kCommand, "--screen must be 480, 350 or 200", kUsage);
+  }
+
+  std::string dir = args->positional[0];
+  displays::PopulationState& ps = displays::population;
+  displays::TraceState& t = displays::trace_state;
+  ps.ifile = args->value_or("--input", "break.1");
+  ps.genotypes = *genotypes;
+  t.gen_x = args->value_or("--x", "80aaa");
+  t.gen_y = args->value_or("--y", "45aaa");
+  t.axes = args->value_or("--axis", "pop");
+  if (!files::directory_exists(dir)) {
+    return input_error(kCommand, displays::msg::kDirectoryNotFound);
+  }
+  if (t.axes != "pop" && t.axes != "inst") {
+    return input_error(kCommand, displays::msg::kPopOrInst);
+  }
+  ps.pop = t.axes == "pop";
+  ps.inst = t.axes == "inst";
+  displays::trace_parse_sizes();
+  displays::plot_view_defaults();
+  displays::trace_set_shrink(static_cast<float>(*shrink));
+
+  displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),
+                               *frame_events};
+  std::string why = displays::batch_display(
+      output, [&dir](const displays::DisplayDriver& d) { return displays::trace_replay(dir, d); });
+  return why.empty() ? 0 : input_error(kCommand, why);
 }
 
 }  // namespace cli

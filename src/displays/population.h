@@ -78,6 +78,14 @@ bool species_array_setup(int* tnum_sp);
 // whole-run block (update 0). False at the end of the file without one.
 bool get_total(char* data);
 
+// Sets pop and inst from the text of an axis field: "pop" or "inst"; any
+// other text leaves both as they are.
+void population_set_axis(const std::string& axis);
+
+// Whether population.info holds the whole-run block, which run-info writes
+// last: a summary without it was cut short. Leaves info at its start.
+bool population_has_total();
+
 // Sort orders for std::qsort-style comparison: by size, larger first (labels
 // ascending, "---" last within a size); and by max or min, larger first.
 int spcmp2(const void* s1, const void* s2);

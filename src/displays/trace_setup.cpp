@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "graphics/world.h"
+
 namespace displays {
 
 TraceState trace_state;
@@ -56,6 +58,14 @@ void trace_propose() {
   t.siz_y = ey->size, t.lab_y = ey->label;
   t.gen_x = class_text(t.siz_x, t.lab_x);
   t.gen_y = class_text(t.siz_y, t.lab_y);
+}
+
+void trace_set_shrink(float shrink) {
+  population.shrink = shrink;
+  graphics::PlotState& pl = graphics::plot;
+  pl.xln = pl.yln = shrink;
+  pl.xo = (1 - shrink) / 2;
+  pl.yo = 1 - shrink;
 }
 
 void trace_parse_sizes() {

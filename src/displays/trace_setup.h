@@ -40,6 +40,9 @@ void tracest_setup(float y_res);
 // goes on x when the other is below 57, else entry 0 is x. Rewrites gen_x
 // and gen_y ("%d%s" with genotypes, "%d" without).
 void trace_propose();
+// The shrink transform of the trace plot: the unit square scaled by shrink,
+// centred across, its top edge kept at world y = 1.
+void trace_set_shrink(float shrink);
 // Reads siz_x/lab_x and siz_y/lab_y back from the size fields' texts; a
 // text without a size keeps the class it had. Labels are cut to 3 letters.
 void trace_parse_sizes();

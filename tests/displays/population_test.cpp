@@ -119,9 +119,11 @@ TEST_F(Population, CapsBarsAtCountWantedAndRecordsAt55) {
 
 TEST_F(Population, ShortBlockLeavesNextHeaderToItsReader) {
   // The first block announces 4 records but holds 2; a malformed line is skipped.
+  // The second block has lost its column line.
+  std::string second = header(1, 100, 0, 100);
+  second.erase(second.find("classes"));
   std::string text = header(4, 0, 0, 100) + record(80, "aaa", 0, 3, 1, 1) + "garbage\n" +
-                     record(81, "aab", 0, 2, 1, 1) + header(1, 100, 0, 100) +
-                     record(90, "aaa", 0, 4, 4, 4);
+                     record(81, "aab", 0, 2, 1, 1) + second + record(90, "aaa", 0, 4, 4, 4);
   dir.write("run_info.g", text);
   population.genotypes = 1;
   population.udisplay = 1;

@@ -1,0 +1,315 @@
+// The running size distribution. Each event moves the end of one bar, and
+// only the columns between the drawn end and the new one are drawn. Headless,
+// the moves of a bar are gathered and drawn when a frame is wanted: the
+// lowest and highest ends reached since the last drawing decide the final
+// pixels exactly, so the picture is the one the event-by-event drawing
+// leaves, at a fraction of the fills. do_bupdate redraws the chart
+// when the next summary block takes over (an update threshold, or a
+// fragment header after the first). Summaries with no window blocks, or
+// fewer blocks than the run has windows, keep the chart they have.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "displays/bars.h"
+#include "displays/bars_layout.h"
+#include "displays/messages.h"
+#include "graphics/graphics.h"
+#include "platform/device/device.h"
+#include "rundata/series.h"
+#include "shell/fields.h"
+#include "shell/windows.h"
+
+namespace displays {
+
+BarsState bars_state;
+
+void bars_reset() {
+  bars_state = BarsState{};
+}
+
+namespace {
+
+// Columns x0 to x1 of bar i in colour c; nothing when x1 < x0.
+void fill_bar(int i, int x0, int x1, int c) {
+  if (x1 < x0) {
+    return;
+  }
+  const BarRows& r = bars_state.rows[i];
+  device::setfillstyle(device::SOLID_FILL, c);
+  device::bar(x0, r.top, x1, r.bottom);
+}
+
+bool inst_mode() {
+  return population.inst != 0 && population.pop == 0;
+}
+
+// Moves the bar end of class i to its count. A growth fills from xpo to the
+// new end and, past the maximum, marks the new end; a fall erases back to it.
+// Here only the reach of the moves is noted; bar_draw puts them on screen.
+void move_bar_end(int i) {
+  species& s = population.sp[i];
+  BarTrack& t = bars_state.track[i];
+  int xp = bar_end(s, bars_state.bxln, inst_mode());
+  if (s.xpo < xp) {
+    t.high = std::max(t.high, xp);
+    if (s.xpm < xp) {
+      s.xpm = static_cast<std::int16_t>(xp);
+      t.mark = true;
+    }
+    t.moved = true;
+  } else if (s.xpo > xp) {
+    t.low = std::min(t.low, xp);
+    t.moved = true;
+  }
+  s.xpo = static_cast<std::int16_t>(xp);
+}
+
+// Draws the moves of bar i since it was last drawn. Columns from the lowest
+// end reached up to the end are bar, from there up to the highest end
+// reached are erased, and a maximum mark that moved is drawn at its column
+// (an old mark below it was covered on the way up).
+void bar_draw(int i) {
+  BarTrack& t = bars_state.track[i];
+  if (!t.moved) {
+    return;
+  }
+  int end = population.sp[i].xpo;
+  fill_bar(i, t.low, end - 1, bars_state.barcolor);
+  fill_bar(i, std::max(end, t.low), t.high - 1, 0);
+  if (t.mark) {
+    fill_bar(i, population.sp[i].xpm, population.sp[i].xpm, bars_state.maxcolor);
+  }
+  t = BarTrack{end, end, false, false};
+}
+
+void bars_draw_all() {
+  for (int i = 0; i < population.num_sp; ++i) {
+    bar_draw(i);
+  }
+}
+
+bool screen480() {
+  return graphics::screen.y_res == 480;
+}
+
+// Labels of at most 3 letters, compared as strcmp would, without a call per
+// event.
+bool same_label(const char* a, const char* b) {
+  return a[0] == b[0] && (a[0] == '\0' || (a[1] == b[1] && (a[1] == '\0' || a[2] == b[2])));
+}
+
+// The class of an event: the first bar of its size (and label).
+int find_class(const rundata::last_out& lo) {
+  for (int i = 0; i < population.num_sp; ++i) {
+    const species& s = population.sp[i];
+    if (s.size == lo.size && (!population.genotypes || same_label(s.label, lo.label))) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+void time_update(unsigned long ctime) {
+  const barst& bs = population.bs;
+  int c = 8;
+  int h = 7;
+  if (screen480()) {
+    c = 16, h = 14;
+    device::settextstyle(0, 0, 2);
+  }
+  int x = static_cast<int>(4 * c + bs.lbd);
+  int y = static_cast<int>(bs.tbd);
+  device::setfillstyle(device::SOLID_FILL, 0);
+  device::bar(x, y, x + 4 * c, y + h - 1);
+  device::setfillstyle(device::SOLID_FILL, bars_state.barcolor);
+  char text[16];
+  std::snprintf(text, sizeof text, "%i", static_cast<int>(static_cast<std::int16_t>(ctime)));
+  device::outtextxy(x, y, text);
+}
+
+bool do_bupdate() {
+  PopulationState& ps = population;
+  barst& bs = ps.bs;
+  PopulationState kept = ps;
+  int count = 0;
+  if (!species_array_setup(&count)) {
+    bars_state.blocks_done = true;
+    if (bars_state.charted) {
+      ps = kept;  // past the last block: the chart stays as it is
+      return false;
+    }
+    // No block at all: an empty chart, still timed.
+  }
+  ps.species = count;
+  population_sort(spcmp2);
+  bars_set_label_width(ps.sp[0].size);
+  for (int i = 0; i < kSpMax && i < bs.nbr; ++i) {
+    ps.sp[i].xpo = static_cast<std::int16_t>(bs.bas);
+  }
+  for (int i = 0; i < kSpMax; ++i) {
+    bars_state.rows[i] = bar_rows(i);
+    int base = static_cast<int>(bs.bas);
+    bars_state.track[i] = BarTrack{base, base, false, false};
+  }
+  device::settextstyle(0, 0, screen480() ? 2 : 1);
+  device::cleardevice();
+  device::outtextxy(static_cast<int>(bs.lbd), static_cast<int>(bs.tbd), "T =");
+  time_update(ps.block_ctime);
+  char text[40];
+  if (inst_mode()) {
+    std::snprintf(text, sizeof text, "I_max = %li", static_cast<long>(ps.max_max));
+  } else {
+    std::snprintf(text, sizeof text, "N_max = %i", static_cast<int>(ps.max_max));
+  }
+  device::outtextxy(350, static_cast<int>(bs.tbd), text);
+  if (screen480() && bs.nbr > 24) {
+    device::settextstyle(0, 0, 1);
+  }
+  int width = static_cast<int>(bs.nsz);
+  for (int i = 0; i < ps.num_sp; ++i) {
+    if (ps.genotypes) {
+      std::snprintf(text, sizeof text, "%*i%s", width, ps.sp[i].size, ps.sp[i].label);
+    } else {
+      std::snprintf(text, sizeof text, "%*i", width, ps.sp[i].size);
+    }
+    device::outtextxy(static_cast<int>(bs.lbd), bar_rows(i).top, text);
+  }
+  bars_state.bxln = bars_scale(graphics::screen.x_res, ps.max_max);
+  bars_state.charted = true;
+  return true;
+}
+
+void bars_update() {
+  for (int i = 0; i < population.num_sp; ++i) {
+    if (population.sp[i].num > 0) {
+      move_bar_end(i);
+      bar_draw(i);
+    }
+  }
+}
+
+std::string bars_replay(const std::string& directory, const DisplayDriver& driver) {
+  PopulationState& ps = population;
+  BarsState& st = bars_state;
+  if (!ps.pop && !ps.inst) {
+    // The axis flags change only when a field is accepted: take the field's text.
+    ps.pop = st.xaxis == "pop";
+    ps.inst = !ps.pop;
+  }
+  if (!population_open_summary(directory)) {
+    return msg::kRunInfoNotFound;
+  }
+  if (!population_has_total()) {
+    population_close_summary();
+    return msg::kNoWholeRunBlock;
+  }
+  rundata::Replay replay;
+  if (!replay.open(directory, ps.ifile)) {
+    population_close_summary();
+    return msg::kRunFileNotFound;
+  }
+  barst_setup(graphics::screen.y_res);
+  device::setgraphmode(graphics::screen.graphics_mode);
+  st.maxcolor = device::getmaxcolor();
+  st.barcolor = st.maxcolor > 1 ? st.maxcolor - 1 : st.maxcolor;
+  st.blocks_done = false;
+  st.charted = false;
+  do_bupdate();
+  replay.lo.ctime = ps.block_ctime;
+  replay.lo.time = ps.block_time;
+  // Refreshes need window blocks: an interval of 0 (a summary without them)
+  // keeps the first block for the whole replay.
+  // The interval is that of the first block: the whole-run block at the end
+  // of a summary has 0, which must not stall the thresholds.
+  const int interval = ps.update;
+  bool follow = ps.udisplay && interval > 0;
+  st.upcount = interval;
+  bool firstr = true;
+  unsigned long otime = 0;
+  long events = 0;
+  // A frame shows the bars as they are.
+  DisplayDriver framed = driver;
+  framed.frame = [&driver] {
+    bars_draw_all();
+    if (driver.frame) {
+      driver.frame();
+    }
+  };
+  auto refresh = [&] {
+    bars_draw_all();
+    if (do_bupdate()) {
+      replay.lo.ctime = ps.block_ctime;
+      replay.lo.time = ps.block_time;
+      bars_update();
+    }
+    if (driver.frame) {
+      driver.frame();
+    }
+  };
+  for (;;) {
+    rundata::Step step = replay.next();
+    if (step == rundata::Step::kEnd) {
+      break;
+    }
+    if (step == rundata::Step::kBad) {
+      continue;
+    }
+    if (step == rundata::Step::kHeader) {
+      display_skip_header(replay);
+      if (follow && st.upcount <= replay.lo.ctime) {
+        // The first threshold past the header's time, in one step.
+        st.upcount += ((replay.lo.ctime - st.upcount) / interval + 1) * interval;
+      }
+      if (firstr) {
+        firstr = false;
+      } else if (follow && !st.blocks_done) {
+        refresh();
+      }
+      continue;
+    }
+    firstr = false;
+    const rundata::last_out& lo = replay.lo;
+    if (lo.ctime > otime) {
+      time_update(lo.ctime);
+      otime = lo.ctime;
+    }
+    if (follow && !st.blocks_done && st.upcount <= lo.ctime) {
+      st.upcount += interval;
+      refresh();
+    }
+    int i = find_class(lo);
+    if (i >= 0) {
+      species& s = ps.sp[i];
+      if (lo.bd == 'b') {
+        ++s.num;
+      } else if (lo.bd == 'd') {
+        --s.num;
+      }
+      move_bar_end(i);
+      if (!driver.batch) {
+        bar_draw(i);  // the console may show any event
+      }
+    }
+    display_count_event(framed, events);
+    if (display_poll(driver)) {
+      break;
+    }
+  }
+  bars_draw_all();
+  replay.series.close();
+  population_close_summary();
+  display_finish(driver);
+  return {};
+}
+
+void bars_animate() {
+  std::string error = bars_replay(shell::directory, display_console());
+  if (!error.empty()) {
+    shell::wierror(2, 45, error.c_str());
+  }
+}
+
+}  // namespace displays

@@ -1,0 +1,130 @@
+// The Bars form: seven fields (six on screens that are not 480 lines, where
+// the bar count stays as it is), field checks, and the "run info" window
+// that lists the classes of a summary block while the form is edited. Page
+// Up and Page Down scroll that window when it holds more rows than it shows.
+#include <cstring>
+
+#include "displays/bars.h"
+#include "displays/messages.h"
+#include "displays/run_info_window.h"
+#include "graphics/graphics.h"
+#include "platform/kit/kit.h"
+#include "shell/command_form.h"
+#include "shell/fields.h"
+#include "shell/menu_commands.h"
+#include "shell/windows.h"
+
+namespace displays {
+
+namespace {
+
+constexpr int kPageUp = 0x4900;
+constexpr int kPageDown = 0x5100;
+constexpr int kRunInfoRows = 24;  // rows the "run info" window shows at most
+
+void close_run_info_window() {
+  if (bars_state.whinb >= 0) {
+    kit::vdelete(bars_state.whinb, 0);
+    bars_state.whinb = -1;
+  }
+}
+
+// The form's key source: the kit's reader, with Page Up and Page Down taken
+// for the "run info" window while it is open.
+unsigned bars_keys(kit::FIELD* fp, kit::TRANSACTION* tp) {
+  for (;;) {
+    unsigned key = kit::vgetkey(fp, tp);
+    if (bars_state.whinb < 0 || (key != kPageUp && key != kPageDown)) {
+      return key;
+    }
+    int rows = std::min(population.num_sp + 1, kRunInfoRows);
+    kit::vmovedir(bars_state.whinb, key == kPageUp ? -rows : rows, 0);
+  }
+}
+
+}  // namespace
+
+int run_info_chk2(kit::TRANSACTION* tp) {
+  switch (tp->cur_fld) {
+    case 0:
+      return shell::directory_chk(shell::directory);
+    case 1:
+      return shell::file_chk(shell::directory, population.ifile, msg::kInputFileNotFound);
+    case 2:
+      if (bars_state.xaxis != "pop" && bars_state.xaxis != "inst") {
+        shell::wierror(2, 45, msg::kPopOrInst);
+        return 0;
+      }
+      return 1;
+    case 6:
+      if (population.bs.nbr > 55) {
+        shell::wierror(2, 45, msg::kMax55);
+        return 0;
+      }
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+int run_info2(kit::TRANSACTION* tp) {
+  PopulationState& ps = population;
+  population_set_axis(bars_state.xaxis);
+  if (tp->cur_fld >= 4 || !ps.view) {
+    return 1;
+  }
+  if (!population_open_summary(shell::directory)) {
+    shell::wierror(2, 45, msg::kRunInfoNotFound);
+    return 1;
+  }
+  int count = 0;
+  species_array_setup(&count);
+  ps.species = count;
+  population_close_summary();
+  population_sort(spcmp3);
+  close_run_info_window();
+  bars_state.whinb = run_info_window(std::min(ps.num_sp + 1, kRunInfoRows), 24, ps.species);
+  if (tp->window >= 0) {
+    kit::visible(tp->window, 1, 1);
+  }
+  return 1;
+}
+
+int bars() {
+  static shell::CommandForm form = [] {
+    shell::CommandForm f;
+    f.title = "bars";
+    f.cols = 54;
+    f.first = &bars_state.first;
+    f.defaults = [] {
+      population.ifile = "break.1";
+      population.bs.nbr = 24;
+      population.genotypes = 1;
+      population.udisplay = 1;
+      population.view = 0;
+    };
+    f.on_entry = [] { bars_state.xaxis = "inst"; };
+    f.before_pass = [](shell::CommandForm& self) {
+      self.fields = {
+          shell::text_field("directory  =", 39, &shell::directory),
+          shell::text_field("input file =", 12, &population.ifile),
+          shell::text_field("x-axis (pop,inst)  =", 4, &bars_state.xaxis),
+          shell::yes_no_field("separate genotypes =", &population.genotypes, true),
+          shell::yes_no_field("update display     =", &population.udisplay),
+          shell::yes_no_field("view run_info      =", &population.view),
+      };
+      if (graphics::screen.y_res == 480) {
+        self.fields.push_back(shell::double_field("num bars (24,55)   =", 2, &population.bs.nbr));
+      }
+    };
+    f.check = run_info_chk2;
+    f.accepted = run_info2;
+    f.prepare = [](kit::TRANSACTION& tp, int) { tp.inp_get = bars_keys; };
+    f.on_close = close_run_info_window;
+    f.analysis = bars_animate;
+    return f;
+  }();
+  return shell::command_form(form);
+}
+
+}  // namespace displays

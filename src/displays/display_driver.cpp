@@ -1,0 +1,88 @@
+// The keys every display shares, and the event count of animations.
+#include "displays/display_driver.h"
+
+#include "graphics/gif_dump.h"
+#include "graphics/world.h"
+#include "platform/device/device.h"
+#include "platform/kit/windows.h"
+
+namespace displays {
+
+namespace {
+
+constexpr int kEsc = 0x1B;
+
+void save_screen() {
+  // A failed save shows nothing and the display goes on.
+  graphics::DumpScreen2Gif("image.gif", 9, 2, 2, 2);
+}
+
+}  // namespace
+
+const DisplayDriver& display_console() {
+  static const DisplayDriver console_driver;
+  return console_driver;
+}
+
+bool display_poll(const DisplayDriver& driver) {
+  if (driver.batch || !kit::gfkbhit()) {
+    return false;
+  }
+  switch (kit::getkey()) {
+    case 'p':
+    case 'P':
+      kit::getkey();  // the key that ends the pause does nothing else
+      return false;
+    case kEsc:
+      return true;
+    case 'g':
+    case 'G':
+      save_screen();
+      return false;
+    default:
+      return false;
+  }
+}
+
+void display_end(const DisplayDriver& driver) {
+  if (driver.batch) {
+    return;
+  }
+  kit::vbeep();
+  for (;;) {
+    int key = kit::getkey();
+    if (key == kEsc) {
+      return;
+    }
+    if (key == 'g' || key == 'G') {
+      save_screen();
+    }
+  }
+}
+
+void display_finish(const DisplayDriver& driver) {
+  display_end(driver);
+  device::restorecrtmode();
+}
+
+void plot_view_defaults() {
+  graphics::PlotState& pl = graphics::plot;
+  pl.xnvf = -0.05f, pl.xxvf = 1.05f, pl.ynvf = -0.05f, pl.yxvf = 1.1f;
+}
+
+void display_skip_header(rundata::Replay& replay) {
+  const rundata::FragmentHeader& h = replay.header();
+  replay.lo.ctime = h.ctime;
+  replay.lo.time = h.time;
+  rundata::PopulationLine skipped;
+  for (int i = 0; i < h.num_sp && replay.population(skipped); ++i) {
+  }
+}
+
+void display_count_event(const DisplayDriver& driver, long& events) {
+  if (driver.frame_events > 0 && driver.frame && ++events % driver.frame_events == 0) {
+    driver.frame();
+  }
+}
+
+}  // namespace displays

@@ -1,0 +1,41 @@
+// How a display runs: at the console, where the user pauses, stops and saves
+// it with keys and leaves it with Esc, or headless to the end of its data for
+// the batch commands, which may take animation frames on the way.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "rundata/series.h"
+
+namespace displays {
+
+struct DisplayDriver {
+  bool batch = false;           // headless: no keys, no beep, no end wait
+  long frame_events = 0;        // an animation frame every this many events; 0: none
+  std::function<void()> frame;  // takes a frame of the screen as it is; may be empty
+};
+
+// The driver of the interactive displays.
+const DisplayDriver& display_console();
+
+// After an event or record: handles a waiting key. p or P pauses until the
+// next key, Esc asks to stop, g or G saves the screen as "image.gif".
+// True when the display should stop. Never waits in batch.
+bool display_poll(const DisplayDriver& driver);
+// The end of a display: beep, then wait for Esc (g or G still save). In
+// batch nothing waits.
+void display_end(const DisplayDriver& driver);
+// Sets the plot's view window to the one Trace and Diversity use on first use.
+void plot_view_defaults();
+// After a fragment header: the replay's clock takes the header's time and the
+// header's population lines are passed over (they do not change the counts).
+void display_skip_header(rundata::Replay& replay);
+
+// The end wait (display_end), then back to text mode.
+void display_finish(const DisplayDriver& driver);
+
+// Counts one event for the animation; takes a frame every frame_events.
+void display_count_event(const DisplayDriver& driver, long& events);
+
+}  // namespace displays

@@ -1,0 +1,45 @@
+// The Diversity command: its form (diversity_form.cpp) and the plot of two
+// diversity variables against each other (diversity_display.cpp), one line
+// segment per record of the data series. Start at diversity_replay.
+#pragma once
+
+#include <string>
+
+#include "displays/display_driver.h"
+#include "displays/divdata.h"
+#include "platform/kit/forms.h"
+
+namespace displays {
+
+// A message and the error window position the form shows it at.
+struct DisplayError {
+  std::string text;  // empty when the plot was drawn
+  int row = 2;
+  int col = 45;
+};
+
+// The Diversity form (diversity_form.cpp): field check, field-entry action
+// (the variable menu) and the key source that types the chosen name.
+int RunInfoChk(kit::TRANSACTION* tp);
+int dFieldSet(kit::TRANSACTION* tp);
+unsigned dKeySim(kit::FIELD* fp, kit::TRANSACTION* tp);
+
+// The shrink transform of the diversity plot: 1.5 times wider than high, so
+// that it uses the width of the 4:3 screen, centred across, top edge kept.
+void diversity_set_shrink(float shrink);
+// Whether the form's "%s\%s" path of directory and name opens for reading;
+// shown receives that path as the message gives it.
+bool diversity_file_opens(const std::string& directory,
+                          const std::string& name,
+                          std::string& shown);
+
+// Reads the range file of directory for x_var and y_var into the plot
+// range. False when it does not open: the ranges are then kept.
+bool setranges(const std::string& directory);
+// Plots the series of directory as the form's values say, leaving the last
+// screen in the framebuffer and the screen in text mode.
+DisplayError diversity_replay(const std::string& directory, const DisplayDriver& driver);
+// The plot as the form runs it: messages in the error window.
+void divers();
+
+}  // namespace displays

@@ -1,0 +1,123 @@
+// The diversity plot: the bare curve through the records of a data series,
+// scaled into the unit square with the range file's bounds. A range of
+// length 0 is taken as 1, so the curve stays drawable.
+#include <cstdio>
+
+#include "displays/diversity.h"
+#include "displays/messages.h"
+#include "displays/population.h"
+#include "graphics/graphics.h"
+#include "graphics/world.h"
+#include "platform/device/device.h"
+#include "platform/files/paths.h"
+#include "shell/fields.h"
+#include "shell/windows.h"
+
+namespace displays {
+
+namespace {
+
+std::string format(const char* fmt, const std::string& a, const std::string& b = {}) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, fmt, a.c_str(), b.c_str());
+  return buf;
+}
+
+float length_or_one(float length) {
+  return length != 0 ? length : 1.0f;
+}
+
+}  // namespace
+
+void diversity_set_shrink(float shrink) {
+  population.shrink = shrink;
+  graphics::PlotState& pl = graphics::plot;
+  pl.xln = 1.5f * shrink;
+  pl.yln = shrink;
+  pl.xo = (1 - pl.xln) / 2;
+  pl.yo = 1 - pl.yln;
+}
+
+bool diversity_file_opens(const std::string& directory,
+                          const std::string& name,
+                          std::string& shown) {
+  // files::resolve reads either separator, so the DOS-style join opens as well.
+  shown = directory + "\\" + name;
+  std::FILE* f = std::fopen(files::resolve(shown).c_str(), "r");
+  if (f == nullptr) {
+    return false;
+  }
+  std::fclose(f);
+  return true;
+}
+
+bool setranges(const std::string& directory) {
+  graphics::PlotState& pl = graphics::plot;
+  if (!divrange_read(files::join(directory, diversity.rangefile), diversity.x_var, diversity.y_var,
+                     pl.xnpl, pl.xxpl, pl.ynpl, pl.yxpl)) {
+    return false;
+  }
+  pl.xlpl = pl.xxpl - pl.xnpl;
+  pl.ylpl = pl.yxpl - pl.ynpl;
+  return true;
+}
+
+DisplayError diversity_replay(const std::string& directory, const DisplayDriver& driver) {
+  DiversityState& d = diversity;
+  graphics::PlotState& pl = graphics::plot;
+  int x = setxy(d.x_var.c_str());
+  int y = setxy(d.y_var.c_str());
+  // A range file that went missing after its field was checked keeps the ranges.
+  setranges(directory);
+  DivSeries series;
+  if (!series.open(directory, d.datafile)) {
+    return {format(msg::kDataFileNotFound, d.datafile), 2, 35};
+  }
+  population.genotypes = series.genotypes() ? 1 : 0;
+  if (!series.genotypes()) {
+    if (x >= kFirstGenotypeVariable) {
+      return {format(msg::kNoGenotypes, d.x_var, d.datafile), 2, 15};
+    }
+    if (y >= kFirstGenotypeVariable) {
+      return {format(msg::kNoGenotypes, d.y_var, d.datafile), 2, 15};
+    }
+  }
+  device::setgraphmode(graphics::screen.graphics_mode);
+  int top = device::getmaxcolor();
+  device::setcolor(top > 1 ? top - 1 : top);
+  graphics::point p;
+  bool first = true;
+  long events = 0;
+  bool stopped = false;
+  while (series.next()) {
+    p.x = static_cast<float>((putout(x) - pl.xnpl) / length_or_one(pl.xlpl));
+    p.y = static_cast<float>((putout(y) - pl.ynpl) / length_or_one(pl.ylpl));
+    if (first) {
+      graphics::sline(&p);
+      first = false;
+    } else {
+      graphics::cline(&p);
+    }
+    display_count_event(driver, events);
+    if (display_poll(driver)) {
+      stopped = true;
+      break;
+    }
+  }
+  series.close();
+  display_finish(driver);
+  if (!stopped && series.cut()) {
+    // The curve shown is all the files hold, but not the whole series.
+    return {format(msg::kDataFileCut, d.datafile), 2, 35};
+  }
+  return {};
+}
+
+void divers() {
+  DisplayError error = diversity_replay(shell::directory, display_console());
+  if (!error.text.empty()) {
+    shell::wierror(error.row, error.col, error.text.c_str());
+  }
+}
+
+}  // namespace displays

@@ -1,0 +1,34 @@
+// Listing a loaded block. Counts are written as the classic formats had them:
+// max as unsigned, size x max as long.
+#include "displays/run_info_window.h"
+
+#include <cstdint>
+
+#include "displays/population.h"
+#include "platform/kit/kit.h"
+#include "shell/windows.h"
+
+namespace displays {
+
+int run_info_window(int shown_rows, int cols, int count) {
+  const PopulationState& ps = population;
+  int w =
+      shell::wigenlp(1, 56, ps.num_sp + 1, cols, shown_rows, cols, kit::kFrameSingle, "run info");
+  kit::vatputf(w, 0, 1, "species = %i", count);
+  for (int i = 0; i < ps.num_sp; ++i) {
+    const species& s = ps.sp[i];
+    kit::vatputf(w, i + 1, 1, "%5d", s.size);
+    if (ps.genotypes) {
+      kit::vatputf(w, i + 1, 6, "%s", s.label);
+    }
+    if (ps.pop) {
+      kit::vatputf(w, i + 1, 10, "%u", static_cast<unsigned>(static_cast<std::uint16_t>(s.max)));
+    } else if (ps.inst) {
+      kit::vatputf(w, i + 1, 10, "%ld", static_cast<long>(s.min));
+    }
+  }
+  kit::visible(w, 1, 0);
+  return w;
+}
+
+}  // namespace displays

@@ -1,0 +1,13 @@
+// The "run info" window that the Bars and Trace forms show while they are
+// edited: the class count of the loaded block, then one row per class in use
+// (size, label with genotypes, and max or size x max by the axis).
+#pragma once
+
+namespace displays {
+
+// Opens the window at row 1, column 56 with a page of num_sp + 1 rows, of
+// which shown_rows are visible, cols wide, and lists population.sp in it.
+// Returns its handle; the caller deletes it.
+int run_info_window(int shown_rows, int cols, int count);
+
+}  // namespace displays

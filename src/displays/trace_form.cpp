@@ -1,0 +1,172 @@
+// The Trace form: seven fields, the "run info" window with the proposal of
+// two classes from the whole-run block, and the pick list of the axis field,
+// whose choice is typed into the field by KeySim followed by the key that
+// brought the cursor there.
+#include <cstdio>
+
+#include "displays/messages.h"
+#include "displays/run_info_window.h"
+#include "displays/trace.h"
+#include "graphics/world.h"
+#include "platform/kit/kit.h"
+#include "shell/command_form.h"
+#include "shell/fields.h"
+#include "shell/menu_commands.h"
+#include "shell/windows.h"
+
+namespace displays {
+
+namespace {
+
+// The pick list's state between the choice and the replayed key.
+struct TraceFormState {
+  unsigned key = 0;                 // the key that brought the cursor into the axis field
+  const char* sim_input = nullptr;  // characters of the choice still to type
+  std::string chosen;               // the chosen item's text
+  int whinf = -1;                   // the "run info" window while the form is edited
+};
+TraceFormState trace_form;
+
+constexpr int kAxisField = 4;
+
+void close_run_info_window() {
+  if (trace_form.whinf >= 0) {
+    kit::vdelete(trace_form.whinf, 0);
+    trace_form.whinf = -1;
+  }
+}
+
+void run_trace() {
+  TraceState& t = trace_state;
+  trace_parse_sizes();
+  float f = 0;
+  if (std::sscanf(t.shrink_text.c_str(), "%f", &f) == 1) {
+    population.shrink = f;
+  }
+  trace_set_shrink(population.shrink);
+  trac();
+}
+
+std::string shrink_text(float shrink) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", shrink);
+  return buf;
+}
+
+}  // namespace
+
+int run_info_chk(kit::TRANSACTION* tp) {
+  switch (tp->cur_fld) {
+    case 0:
+      return shell::directory_chk(shell::directory);
+    case kAxisField:
+      if (trace_state.axes != "pop" && trace_state.axes != "inst") {
+        shell::wierror(2, 45, msg::kPopOrInst);
+        return 0;
+      }
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+int run_info(kit::TRANSACTION* tp) {
+  PopulationState& ps = population;
+  population_set_axis(trace_state.axes);
+  if (tp->cur_fld == 2 || tp->cur_fld == 3) {
+    return 1;  // a size typed by the user is never overwritten
+  }
+  if (!population_open_summary(shell::directory)) {
+    shell::wierror(2, 45, msg::kRunInfoNotFound);
+    return 1;
+  }
+  int count = 0;
+  species_array_setup(&count);
+  population_close_summary();
+  ps.species = count;
+  ps.num_sp = std::min(ps.num_sp, 22);
+  close_run_info_window();
+  trace_form.whinf = run_info_window(ps.num_sp + 1, 23, count);
+  if (tp->window >= 0) {
+    kit::visible(tp->window, 1, 1);
+  }
+  trace_propose();
+  kit::vfldrfsh(tp);
+  return 1;
+}
+
+unsigned KeySim(kit::FIELD*, kit::TRANSACTION* tp) {
+  TraceFormState& f = trace_form;
+  if (f.sim_input != nullptr && *f.sim_input != '\0') {
+    return static_cast<unsigned char>(*f.sim_input++);
+  }
+  f.sim_input = nullptr;
+  tp->inp_get = kit::vgetkey;
+  return f.key;
+}
+
+int FieldSet(kit::TRANSACTION* tp) {
+  if (tp->cur_fld != kAxisField) {
+    tp->inp_get = kit::vgetkey;
+    return 0;
+  }
+  trace_form.key = static_cast<unsigned>(tp->thiskey);
+  auto menu = kit::mnucrhdr(2);
+  menu->toprow = 7;
+  menu->topcol = 20;
+  menu->uattr = 8;
+  menu->dattr = 16;
+  menu->lattr = 13;
+  kit::mnuaditm("pop", "display by population size   ", 'P', 0, nullptr, menu.get(), nullptr);
+  kit::mnuaditm("inst", "display by instruction number", 'I', 0, nullptr, menu.get(), nullptr);
+  if (kit::MENUITEM* item = kit::mnudo(menu.get(), nullptr)) {
+    trace_form.chosen = item->item0;
+    trace_form.sim_input = trace_form.chosen.c_str();
+    tp->inp_get = KeySim;
+  }
+  kit::mnudel(menu);
+  return 0;
+}
+
+int trace() {
+  static shell::CommandForm form = [] {
+    shell::CommandForm f;
+    f.title = "trace";
+    f.cols = 55;
+    f.first = &trace_state.first;
+    f.defaults = [] {
+      TraceState& t = trace_state;
+      population.ifile = "break.1";
+      t.gen_x = "80aaa", t.gen_y = "45aaa";
+      t.siz_x = 80, t.siz_y = 45;
+      t.lab_x = "aaa", t.lab_y = "aaa";
+      population.pop = 0, population.inst = 1;
+      population.genotypes = 1;
+      population.shrink = 1;
+      plot_view_defaults();
+    };
+    f.on_entry = [] {
+      trace_state.axes = "pop";
+      population.udisplay = 0;
+      trace_state.shrink_text = shrink_text(population.shrink);
+    };
+    f.fields = {
+        shell::text_field("directory  =", 40, &shell::directory),
+        shell::text_field("input file =", 12, &population.ifile),
+        shell::text_field("x size     =", 8, &trace_state.gen_x, true),
+        shell::text_field("y size     =", 8, &trace_state.gen_y, true),
+        shell::text_field("axis (pop,inst)    =", 4, &trace_state.axes),
+        shell::text_field("shrink factor      =", 4, &trace_state.shrink_text),
+        shell::yes_no_field("separate genotypes =", &population.genotypes, true),
+    };
+    f.check = run_info_chk;
+    f.accepted = run_info;
+    f.on_field = FieldSet;
+    f.on_close = close_run_info_window;
+    f.analysis = run_trace;
+    return f;
+  }();
+  return shell::command_form(form);
+}
+
+}  // namespace displays

@@ -1,0 +1,373 @@
+// The three displays replayed headless on tiny runs, checked on the pixels
+// of the GIF they leave: bar rows and ends, the maximum mark, the time label,
+// the trace pen, and where a diversity curve starts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "displays/bars.h"
+#include "displays/bars_layout.h"
+#include "displays/batch.h"
+#include "displays/diversity.h"
+#include "displays/trace.h"
+#include "gif_pixels.h"
+#include "graphics/graphics.h"
+#include "graphics/world.h"
+#include "platform/device/device.h"
+#include "test_dir.h"
+
+namespace displays {
+namespace {
+
+using displays_test::GifPixels;
+using displays_test::read_gif;
+using displays_test::ScratchDir;
+
+constexpr int kBar = 14;   // bar fill and path colour on sixteen colours
+constexpr int kMark = 15;  // maximum marks and text
+
+const char kTwoClasses[] =
+    "num_sp = 2  sctime = 0  stime = 0  update = 0\n"
+    "classes\tmin\tmax\tend\tbeg\n"
+    "0080---\t0\t4\t1\t1\n"
+    "0045---\t0\t2\t0\t0\n";
+
+class DisplaysGif : public ::testing::Test {
+ protected:
+  void SetUp() override { reset_all(); }
+  void TearDown() override {
+    batch_close_screen();
+    reset_all();
+  }
+  static void reset_all() {
+    population_reset();
+    bars_reset();
+    trace_reset();
+    diversity_reset();
+    graphics::plot_reset();
+    graphics::screen_reset();
+    device::device_reset();
+  }
+  GifPixels save() {
+    std::string path = dir.str() + "/out.gif";
+    EXPECT_EQ(batch_write_gif(path), "");
+    return read_gif(path);
+  }
+  // Whether any pixel of the rectangle (inclusive) has colour c.
+  static bool any(const GifPixels& g, int x0, int y0, int x1, int y1, int c) {
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        if (g.at(x, y) == c) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  ScratchDir dir;
+  DisplayDriver batch{true, 0, {}};
+};
+
+TEST_F(DisplaysGif, BarsGrowShrinkAndKeepTheirMaximumMark) {
+  dir.write("run_info", kTwoClasses);
+  // 80 to 2 (a new million), back to 1; 45 born and dying twice: one below zero.
+  dir.write("break.1", "f4240 b 80\n1 d\n1 b 45\n1 d\n1 d\n");
+  ASSERT_TRUE(batch_open_screen(480));
+  population.pop = 1;
+  ASSERT_EQ(bars_replay(dir.str(), batch), "");
+  GifPixels g = save();
+  ASSERT_EQ(g.width, 640);
+  // 2 digits in 16-pixel cells + borders: bars start at x = 47; 147.25 pixels a creature.
+  EXPECT_EQ(population.bs.bas, 47);
+  BarRows r0 = bar_rows(0);
+  EXPECT_EQ(r0.top, 40);
+  EXPECT_EQ(r0.bottom, 53);
+  EXPECT_EQ(g.at(47, 40), kBar);
+  EXPECT_EQ(g.at(193, 53), kBar);  // one creature: ends at 47 + 147
+  EXPECT_EQ(g.at(194, 46), 0);     // the second creature's part is erased...
+  EXPECT_EQ(g.at(340, 46), 0);
+  EXPECT_EQ(g.at(341, 46), kMark);  // ...its maximum mark stays
+  EXPECT_EQ(g.at(100, 39), 0);      // rows outside the bar
+  EXPECT_EQ(g.at(100, 54), 0);
+  // 45 went below zero: its bar end moved into the label column and erased it.
+  BarRows r1 = bar_rows(1);
+  EXPECT_EQ(r1.top, 58);
+  EXPECT_FALSE(any(g, 0, r1.top, 46, r1.bottom, kMark));
+  EXPECT_EQ(g.at(194, r1.top), kMark);  // its maximum mark of one creature
+  EXPECT_FALSE(any(g, 47, r1.top, 193, r1.bottom, kBar));
+  // The 80 label is still there.
+  EXPECT_TRUE(any(g, 10, r0.top, 46, r0.bottom, kMark));
+
+  // The time value: the "0" of the start was erased before "1" was drawn, so
+  // the erased field holds exactly what "1" alone draws.
+  device::cleardevice();
+  device::settextstyle(0, 0, 2);
+  device::setcolor(kMark);
+  device::outtextxy(74, 10, "1");
+  GifPixels ref = save();
+  for (int y = 10; y <= 23; ++y) {
+    for (int x = 74; x <= 138; ++x) {
+      ASSERT_EQ(g.at(x, y), ref.at(x, y)) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(DisplaysGif, BarsOnA200LineScreenAndDegenerateSummaries) {
+  struct Case {
+    const char* summary;
+    bool udisplay;
+  } cases[] = {
+      {kTwoClasses, false},
+      {"num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+       "0080---\t0\t0\t0\t0\n",
+       false},  // a maximum of 0
+      {"num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+       "0080---\t0\t4\t0\t0\n",
+       true},  // no window blocks, update display on
+      {"num_sp = 1  sctime = 0  stime = 0  update = 1\nclasses\tmin\tmax\tend\tbeg\n"
+       "0080---\t0\t4\t0\t0\n"
+       "num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+       "0080---\t0\t4\t0\t0\n",
+       true},  // a run that goes on past the last window block
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.summary);
+    reset_all();
+    dir.write("run_info", c.summary);
+    dir.write("break.1", "0 b 80\nf4240 b 80\nf4240 b 80\nf4240 d 80\n");
+    ASSERT_TRUE(batch_open_screen(200));
+    population.pop = 1;
+    population.udisplay = c.udisplay;
+    ASSERT_EQ(bars_replay(dir.str(), batch), "");
+    GifPixels g = save();
+    ASSERT_EQ(g.height, 480);  // the dump is always the 640 x 480 image
+    if (c.summary == kTwoClasses) {
+      EXPECT_EQ(bar_rows(0).top, 15);
+      EXPECT_EQ(bar_rows(0).bottom, 21);
+      // 2 digits in 8-pixel cells: the base at 31; 151.25 pixels a creature.
+      EXPECT_EQ(g.at(30, 15), 0);
+      EXPECT_EQ(g.at(31, 15), kBar);
+      EXPECT_EQ(g.at(483, 21), kBar);  // three creatures at the end
+      EXPECT_EQ(g.at(484, 15), 0);
+      EXPECT_EQ(g.at(636, 18), kMark);  // the peak of four, 4 pixels short of the edge
+      EXPECT_EQ(g.at(31, 22), 0);       // one-pixel gap to the next bar
+    }
+    EXPECT_FALSE(any(g, 0, 200, 639, 479, kBar));  // nothing below the screen
+  }
+}
+
+// A random run with window blocks, counts that go below zero and classes
+// without bars: drawing the bars once at the end (headless) must leave the
+// same pixels as drawing every event.
+TEST_F(DisplaysGif, GatheredBarMovesDrawTheSamePicture) {
+  std::string summary;
+  std::string events;
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int block = 0; block < 3; ++block) {
+    char head[100];
+    std::snprintf(head, sizeof head, "num_sp = 3  sctime = %d  stime = 0  update = 2\n", 2 * block);
+    summary += std::string(head) + "classes\tmin\tmax\tend\tbeg\n";
+    summary += "0080---\t0\t9\t0\t" + std::to_string(next(4)) + "\n";
+    summary += "0045---\t0\t6\t0\t" + std::to_string(next(4)) + "\n";
+    summary += "0123---\t0\t4\t0\t0\n";
+  }
+  summary +=
+      "num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+      "0080---\t0\t9\t0\t0\n";
+  const int sizes[] = {80, 45, 123, 99};
+  for (int i = 0; i < 3000; ++i) {
+    char line[40];
+    std::snprintf(line, sizeof line, "%x %c %d\n", 1000 + next(3000), next(2) ? 'b' : 'd',
+                  sizes[next(4)]);
+    events += line;
+  }
+  dir.write("run_info", summary);
+  dir.write("break.1", events);
+  for (int udisplay : {0, 1}) {
+    SCOPED_TRACE(udisplay);
+    std::vector<std::uint8_t> pictures[2];
+    for (int each_event : {0, 1}) {
+      reset_all();
+      ASSERT_TRUE(batch_open_screen(480));
+      population.pop = 1;
+      population.udisplay = udisplay;
+      DisplayDriver driver{true, each_event, {}};
+      if (each_event) {
+        driver.frame = [] {};  // a frame after every event draws every move
+      }
+      ASSERT_EQ(bars_replay(dir.str(), driver), "");
+      pictures[each_event] = device::device_state.fb.pixels;
+      batch_close_screen();
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+  }
+}
+
+TEST_F(DisplaysGif, AnimationHasAFramePerThresholdAndTheFinalScreen) {
+  std::string summary;
+  for (int block = 0; block < 3; ++block) {
+    summary += "num_sp = 1  sctime = " + std::to_string(2 * block) +
+               "  stime = 0  update = 2\nclasses\tmin\tmax\tend\tbeg\n0080---\t0\t4\t0\t0\n";
+  }
+  summary += "num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+             "0080---\t0\t4\t0\t0\n";
+  dir.write("run_info", summary);
+  // Events in the millions 0 to 5: the thresholds at 2 and 4 change blocks.
+  dir.write("break.1", "0 b 80\nf4240 b\nf4240 b\nf4240 d\nf4240 b\nf4240 b\n");
+  ASSERT_TRUE(batch_open_screen(480));
+  population.pop = 1;
+  population.udisplay = 1;
+  Animation animation;
+  ASSERT_EQ(animation.open(dir.str() + "/anim.gif"), "");
+  DisplayDriver driver{true, 0, [&animation] { animation.frame(); }};
+  ASSERT_EQ(bars_replay(dir.str(), driver), "");
+  ASSERT_EQ(animation.finish(), "");
+  GifPixels g = read_gif(dir.str() + "/anim.gif");
+  EXPECT_EQ(g.frames, 3);  // two block changes, then the final screen
+  EXPECT_EQ(g.width, 640);
+  GifPixels last = save();
+  EXPECT_TRUE(g.pixels == last.pixels);
+}
+
+// A fragment starts the clock at its header's time and keeps the first
+// block; a later header (another fragment) brings in the next block.
+TEST_F(DisplaysGif, FragmentHeadersSetTheClockAndChangeBlocks) {
+  dir.write("run_info",
+            "num_sp = 1  sctime = 500  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n"
+            "0080---\t0\t4\t0\t2\n"
+            "num_sp = 1  sctime = 600  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n"
+            "0045---\t0\t4\t0\t1\n"
+            "num_sp = 2  sctime = 500  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+            "0045---\t0\t4\t0\t1\n0080---\t0\t4\t0\t2\n");
+  dir.write("break.1",
+            "num_sp = 1  ctime = 500  time = 0\n0080--- 2\n0 b 80\n"
+            "num_sp = 1  ctime = 600  time = 0\n0045--- 1\n1 b 45\n");
+  ASSERT_TRUE(batch_open_screen(480));
+  population.pop = 1;
+  population.udisplay = 1;
+  ASSERT_EQ(bars_replay(dir.str(), batch), "");
+  EXPECT_EQ(population.sp[0].size, 45);  // the second block's class
+  EXPECT_EQ(population.sp[0].num, 2);    // its "beg" and one birth
+  GifPixels g = save();
+  // "T =" and the time value 600 drawn over the erased field.
+  device::cleardevice();
+  device::settextstyle(0, 0, 2);
+  device::outtextxy(74, 10, "600");
+  GifPixels ref = save();
+  for (int y = 10; y <= 23; ++y) {
+    for (int x = 74; x <= 138; ++x) {
+      ASSERT_EQ(g.at(x, y), ref.at(x, y)) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(DisplaysGif, TracePenAtTheXMaximumAndYZero) {
+  dir.write("run_info", kTwoClasses);
+  dir.write("break.1", "0 b 80\n1 b\n1 b 60\n");
+  ASSERT_TRUE(batch_open_screen(480));
+  trace_state.gen_x = "80";
+  trace_state.gen_y = "45";
+  trace_parse_sizes();
+  population.pop = 1;
+  ASSERT_EQ(trace_replay(dir.str(), batch), "");
+  EXPECT_EQ(graphics::plot.xlpl, 4);
+  // x at its maximum of 4 needs two more births: the pen is half-way across.
+  GifPixels half = save();
+  EXPECT_EQ(half.at(319, 458), kBar);
+  EXPECT_EQ(half.at(320, 458), 0);
+
+  reset_all();
+  dir.write("run_info",
+            "num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+            "0080---\t0\t2\t2\t0\n");
+  ASSERT_TRUE(batch_open_screen(480));
+  trace_state.gen_x = "80";
+  trace_state.gen_y = "45";
+  trace_parse_sizes();
+  population.pop = 1;
+  ASSERT_EQ(trace_replay(dir.str(), batch), "");
+  GifPixels g = save();
+  EXPECT_EQ(g.at(527, 458), kBar);
+  EXPECT_EQ(g.at(528, 458), 0);
+  EXPECT_EQ(g.at(527, 457), 0);
+  EXPECT_EQ(g.at(319, 458), kBar);              // the first point: one of two
+  EXPECT_TRUE(any(g, 10, 10, 600, 25, kMark));  // the label line
+}
+
+TEST_F(DisplaysGif, TraceReportsMissingFiles) {
+  EXPECT_EQ(trace_replay(dir.str(), batch), "run_info file not found");
+  dir.write("run_info", kTwoClasses);
+  EXPECT_EQ(trace_replay(dir.str(), batch), "run file not found");
+  EXPECT_EQ(bars_replay(dir.str(), batch), "run file not found");
+  // A summary cut before its whole-run block is refused before the replay.
+  dir.write("break.1", "0 b 80\n");
+  dir.write("run_info",
+            "num_sp = 1  sctime = 0  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n"
+            "0080---\t0\t2\t2\t0\n");
+  EXPECT_EQ(trace_replay(dir.str(), batch), "run_info has no whole-run block");
+  EXPECT_EQ(bars_replay(dir.str(), batch), "run_info has no whole-run block");
+}
+
+std::string binary_series(bool genotypes, double start, int records) {
+  std::string out{'\0', genotypes ? '\1' : '\0'};
+  const auto* b = reinterpret_cast<const unsigned char*>(&start);
+  out.append(reinterpret_cast<const char*>(b), 8);
+  for (int i = 0; i < records; ++i) {
+    std::int32_t time = i == 0 ? 0 : 100000000;
+    float div = 0.5f;
+    std::int32_t zero = 0;
+    auto put = [&out](const void* p) { out.append(static_cast<const char*>(p), 4); };
+    put(&time), put(&zero), put(&zero), put(&div), put(&zero);
+    if (genotypes) {
+      put(&zero), put(&div), put(&zero);
+    }
+  }
+  return out;
+}
+
+TEST_F(DisplaysGif, DiversityCurveStartsMidwayForHalfTheTimeRange) {
+  dir.write("divdat.1", binary_series(true, 5e8, 3));
+  dir.write("divrange", "Time 0 1e9\nGenoDiv 0 1\n");
+  ASSERT_TRUE(batch_open_screen(480));
+  graphics::PlotState& pl = graphics::plot;
+  pl.xln = 1.5f, pl.yln = 1, pl.xo = -0.25f, pl.yo = 0;
+  DisplayError e = diversity_replay(dir.str(), batch);
+  ASSERT_EQ(e.text, "");
+  EXPECT_EQ(population.genotypes, 1);
+  GifPixels g = save();
+  EXPECT_EQ(g.at(319, 249), kBar);
+  EXPECT_FALSE(any(g, 0, 0, 318, 479, kBar));     // nothing left of the start
+  EXPECT_TRUE(any(g, 380, 249, 400, 249, kBar));  // on to 7e8
+}
+
+TEST_F(DisplaysGif, DiversityMessages) {
+  ASSERT_TRUE(batch_open_screen(480));
+  DisplayError e = diversity_replay(dir.str(), batch);
+  EXPECT_EQ(e.text, "data file not found: divdat.1");
+  EXPECT_EQ(e.col, 35);
+  dir.write("divdat.1", binary_series(false, 0, 2));
+  diversity.y_var = "GenoDiv";
+  e = diversity_replay(dir.str(), batch);
+  EXPECT_EQ(e.text, "can not use GenoDiv, divdat.1 does not include genotypes");
+  EXPECT_EQ(e.col, 15);
+  EXPECT_EQ(population.genotypes, 0);
+  diversity.y_var = "AgeSize";
+  diversity.x_var = "NumGeno";
+  EXPECT_EQ(diversity_replay(dir.str(), batch).text,
+            "can not use NumGeno, divdat.1 does not include genotypes");
+  diversity.x_var = "Time";
+  EXPECT_EQ(diversity_replay(dir.str(), batch).text, "");  // no range file: kept ranges
+  dir.write("divdat.2", binary_series(false, 0, 2).substr(0, 10 + 20 + 7));
+  e = diversity_replay(dir.str(), batch);
+  EXPECT_EQ(e.text, "data file cut inside a record: divdat.1");
+  EXPECT_EQ(e.col, 35);
+}
+
+}  // namespace
+}  // namespace displays
