@@ -12,13 +12,13 @@
 namespace cli::demo {
 namespace {
 
-constexpr double kParasiteGain = 1.5;            // a parasite among matching hosts only
-constexpr double kParasiteStray = 0.01;          // a parasite without hosts, now and then
-constexpr double kParasiteHarm = 0.5;            // host slowdown per share of its parasites
-constexpr double kKeyCost = 0.93;                // a host's rate off the ancestral key
-constexpr std::uint64_t kMaxDelta = 990000;      // a break-file delta stays below a million
-constexpr double kMinRate = 0.05;                // mutants slow down, but not to a halt
-constexpr std::uint64_t kRateBoundEvery = 4096;  // plans between fresh bounds of the rates
+constexpr double kParasiteGain = 1.5;         // a parasite among matching hosts only
+constexpr double kParasiteStray = 0.01;       // a parasite without hosts, now and then
+constexpr double kParasiteHarm = 0.5;         // host slowdown per share of its parasites
+constexpr double kKeyCost = 0.93;             // a host's rate off the ancestral key
+constexpr std::uint64_t kMaxDelta = 990000;   // a break-file delta stays below a million
+constexpr double kMinRate = 0.05;             // mutants slow down, but not to a halt
+constexpr std::uint64_t kStalledTries = 256;  // a plan this slow renews the rate bound
 
 std::string genome_key(const Genome& g) {
   return std::string(g.code.begin(), g.code.end());
@@ -80,13 +80,12 @@ double Model::rate_bound() const {
 }
 
 void Model::plan_birth() {
-  if (++plans_ % kRateBoundEvery == 0) {
-    max_rate_ = rate_bound();
-  }
   Pending p;
   std::uint64_t tries = 0;
   for (;;) {
-    ++tries;
+    if (++tries == kStalledTries) {
+      max_rate_ = rate_bound();
+    }
     p.parent = static_cast<std::int32_t>(rng_.below(creatures_.size()));
     const Genotype& g = genotypes_[creatures_[p.parent].genotype];
     if (rng_.uniform() * max_rate_ < creature_rate(g)) {

@@ -132,7 +132,6 @@ class Model {
   int hosts_by_key_[4] = {};                                 // creatures
   int parasites_by_key_[4] = {};                             // creatures
   double max_rate_ = 0;                  // bound of creature_rate for the rejection sampling
-  std::uint64_t plans_ = 0;              // births planned, to renew max_rate_ now and then
   std::uint64_t serial_ = 0;             // births so far
   std::uint64_t births_since_full_ = 0;  // births since the memory first filled
   bool filled_ = false;                  // the reaper has had to make room
