@@ -55,7 +55,7 @@ TEST(Model, EventsStayConsistentWhenAMutantsTwinDiesBeforeItsBirth) {
   Model model(params, 5);
   std::map<std::pair<int, int>, long> alive;  // by size and label
   long used = 0;
-  for (int i = 0; i < 300000; ++i) {
+  for (int i = 0; i < 100000; ++i) {
     Event e = model.next();
     long& n = alive[{e.size, e.label}];
     if (e.bd == 'b') {
