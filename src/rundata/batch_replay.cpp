@@ -35,8 +35,8 @@ struct BatchReplay::Job {
   int genotypes = 0;              // the label flag the file was decoded under
   State state = State::kWaiting;  // guarded by the replay's mutex
   Result result = Result::kDecoded;
-  std::vector<last_out> events;   // decoded, time from the file's start
-  std::vector<std::uint64_t> at;  // instructions from the file's start, per event
+  std::vector<last_out> events;      // decoded, time from the file's start
+  std::vector<std::uint64_t> at;     // instructions from the file's start, per event
   std::size_t known[3] = {0, 0, 0};  // first event that gave bd, size, label
 };
 
@@ -164,6 +164,7 @@ bool BatchReplay::open(std::string_view directory, std::string_view first_name) 
   base_ = series_base_name(first_name);
   ended_ = false;
   current_.reset();
+  previous_.reset();
   seq_.genotypes = 0;
   seq_.lo = last_out();
   if (!seq_.open_file(directory, first_name)) {
@@ -326,6 +327,7 @@ Step BatchReplay::next() {
       continue;  // a file of blank lines
     }
     seq_.lo = ev.back();
+    previous_ = std::move(current_);
     current_ = std::move(job);
     batch_ = current_->events;
     return Step::kEvent;

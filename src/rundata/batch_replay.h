@@ -38,6 +38,9 @@ class BatchReplay {
   // kEnd, kBad (error()) as in Replay.
   Step next();
 
+  // The events of the last kEvent step. A batch of more than one event stays
+  // valid until next() has been called twice, so consumers may work on it
+  // while the next one is prepared; a batch of one only until next().
   std::span<const last_out> batch() const { return batch_; }
   // The running record: the last event handed out.
   last_out& record() { return seq_.lo; }
@@ -59,24 +62,25 @@ class BatchReplay {
   std::shared_ptr<Job> take();
   void worker_loop();
 
-  Replay seq_;                     // the record, the flags, and files read in order
-  std::string directory_;          // the run directory
-  std::string first_name_;         // the first file as the form gives it
-  std::string base_;               // base name of the numbered files
-  int number_ = 0;                 // file being read by seq_, 0 when none
-  bool ended_ = false;             // the series has ended
-  std::vector<last_out> one_;      // a batch of one event from seq_
-  std::shared_ptr<Job> current_;   // the worker's file whose events are handed out
+  Replay seq_;                       // the record, the flags, and files read in order
+  std::string directory_;            // the run directory
+  std::string first_name_;           // the first file as the form gives it
+  std::string base_;                 // base name of the numbered files
+  int number_ = 0;                   // file being read by seq_, 0 when none
+  bool ended_ = false;               // the series has ended
+  std::vector<last_out> one_;        // a batch of one event from seq_
+  std::shared_ptr<Job> current_;     // the worker's file whose events are handed out
+  std::shared_ptr<Job> previous_;    // the one before, which consumers may still read
   std::span<const last_out> batch_;  // what next() returned
 
-  int next_dispatch_ = 0;          // next file number to give to a worker
-  std::deque<std::shared_ptr<Job>> queue_;   // jobs in file order, handed out or not
-  std::mutex mutex_;               // guards the jobs' state and stop_
-  std::condition_variable work_;   // a job is waiting, or stop
-  std::condition_variable done_;   // a job is finished
-  bool stop_ = false;              // the workers end
+  int next_dispatch_ = 0;                   // next file number to give to a worker
+  std::deque<std::shared_ptr<Job>> queue_;  // jobs in file order, handed out or not
+  std::mutex mutex_;                        // guards the jobs' state and stop_
+  std::condition_variable work_;            // a job is waiting, or stop
+  std::condition_variable done_;            // a job is finished
+  bool stop_ = false;                       // the workers end
   std::vector<std::thread> threads_;
-  int workers_ = 0;                // how many threads to start
+  int workers_ = 0;  // how many threads to start
 };
 
 }  // namespace rundata

@@ -374,8 +374,8 @@ int apply(const Scan& sc, last_out& lo, int& first, int& genotypes, unsigned* se
     genotypes = new_genotypes;
   }
   if (set_fields != nullptr) {
-    *set_fields = (ch.set_bd ? kSetBd : 0u) | (ch.set_size ? kSetSize : 0u) |
-                  (ch.set_label ? kSetLabel : 0u);
+    *set_fields =
+        (ch.set_bd ? kSetBd : 0u) | (ch.set_size ? kSetSize : 0u) | (ch.set_label ? kSetLabel : 0u);
   }
   return kEventLine;
 }
@@ -389,7 +389,11 @@ int t_read(std::string_view data, last_out& lo, int& first, int& genotypes) {
   return apply(sc, lo, first, genotypes, nullptr);
 }
 
-int t_read_ahead(const char* data, std::size_t size, last_out& lo, int& first, int& genotypes,
+int t_read_ahead(const char* data,
+                 std::size_t size,
+                 last_out& lo,
+                 int& first,
+                 int& genotypes,
                  unsigned* set_fields) {
   std::size_t body_len = size > 0 && data[size - 1] == '\n' ? size - 1 : size;
   Scan sc;

@@ -40,7 +40,11 @@ int t_read(std::string_view data, last_out& lo, int& first, int& genotypes);
 // knowing the record before it.
 inline constexpr std::size_t kReadAhead = 32;
 inline constexpr unsigned kSetBd = 1, kSetSize = 2, kSetLabel = 4;
-int t_read_ahead(const char* data, std::size_t size, last_out& lo, int& first, int& genotypes,
+int t_read_ahead(const char* data,
+                 std::size_t size,
+                 last_out& lo,
+                 int& first,
+                 int& genotypes,
                  unsigned* set_fields = nullptr);
 
 // The hexadecimal delta of an event line as written, for rewriting the line

@@ -55,7 +55,7 @@ class Series {
   std::string base_;               // base name of the numbered files
   std::string name_;               // name of the current file, as shown in messages
   int number_ = 1;                 // number of the current file; the first counts as 1
-  bool single_ = false;  // open_one: the series is this file alone
+  bool single_ = false;            // open_one: the series is this file alone
   int fd_ = -1;                    // the current file, -1 when none is open
   bool eof_ = false;               // the current file has been read to its end
   bool failed_ = false;            // a read failed; the series ends early

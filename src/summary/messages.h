@@ -8,7 +8,7 @@ inline constexpr const char* kDirectoryNotFound = "directory not found";
 inline constexpr const char* kFileNotFound = "file not found";
 inline constexpr const char* kInputNotFound = "input file not found";
 inline constexpr const char* kNewNodeDeath = "new node is a death, exiting";
-inline constexpr const char* kUpdateNegative = "update frequency must be 0 or more";
+inline constexpr const char* kUpdateNegative = "negative update frequency";
 // Followed by the file name.
 inline constexpr const char* kCannotWrite = "cannot write ";
 

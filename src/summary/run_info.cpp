@@ -2,8 +2,14 @@
 // windows are kept, into the window tree, which is written out and restarted
 // each time the replay reaches the next multiple of the update frequency.
 // Both summary files are written through temporaries and appear only when
-// the whole replay succeeded.
+// the whole replay succeeded. Large batches of events go to two threads, one
+// for the window tree and its blocks, one for the whole-run tree, which share
+// nothing but the batch, while the main thread reads the next batch.
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <span>
+#include <thread>
 
 #include "platform/files/output_file.h"
 #include "platform/files/paths.h"
@@ -16,7 +22,7 @@ namespace {
 
 // The state of one replay.
 struct RunInfoReplay {
-  rundata::BatchReplay r;  // the series, the record rlo and the two flags
+  rundata::BatchReplay r;    // the series, the record rlo and the two flags
   SizeTree window;           // the current window; used when update is not 0
   SizeTree whole;            // the whole replay
   std::int64_t upcount = 0;  // next threshold, millions; 64 bits, so windows never stop
@@ -24,8 +30,11 @@ struct RunInfoReplay {
   std::uint32_t tctime = 0;  // start of the replay, millions
   std::uint32_t ttime = 0;   // and instructions within the million
   BlockFiles out;            // the open summary files and the window start
+  std::uint32_t blocks = 0;  // window blocks written during the replay
 };
 
+// Batches smaller than this are not worth a hand-over to the tree threads.
+constexpr std::size_t kThreadedBatch = 4096;
 constexpr std::size_t kOutputBuffer = 1 << 16;
 
 Result fail(Outcome outcome, std::string message) {
@@ -34,6 +43,120 @@ Result fail(Outcome outcome, std::string message) {
   res.message = std::move(message);
   return res;
 }
+
+// The window side of a batch: a block at every threshold reached, then the
+// event into the window tree. Null, or the message of a fatal tree error.
+const char* window_events(RunInfoReplay& s,
+                          std::span<const rundata::last_out> batch,
+                          int genotypes,
+                          int update) {
+  // The threshold is kept in a local while the batch runs: the replay's
+  // fields share cache lines with the counters the main thread writes.
+  std::int64_t upcount = s.upcount;
+  const char* failure = nullptr;
+  try {
+    for (const rundata::last_out& lo : batch) {
+      if (upcount <= lo.ctime) {
+        upcount += update;
+        DoUpdate(s.window, update, s.out);
+        ++s.blocks;
+        s.out.sctime = lo.ctime;
+        s.out.stime = lo.time;
+      }
+      if (!AddTree(s.window, lo, genotypes)) {
+        failure = kNewNodeDeath;
+        break;
+      }
+    }
+  } catch (const TreeMemoryError& e) {
+    failure = e.message;
+  }
+  s.upcount = upcount;
+  return failure;
+}
+
+// The whole-run side of a batch: every event into the whole-run tree.
+const char* whole_events(RunInfoReplay& s,
+                         std::span<const rundata::last_out> batch,
+                         int genotypes) {
+  try {
+    for (const rundata::last_out& lo : batch) {
+      if (!AddTree(s.whole, lo, genotypes)) {
+        return kNewNodeDeath;
+      }
+    }
+  } catch (const TreeMemoryError& e) {
+    return e.message;
+  }
+  return nullptr;
+}
+
+// Runs one side of the batches on a thread of its own, one batch at a time.
+class TreeThread {
+ public:
+  using Work = const char* (*)(RunInfoReplay&, std::span<const rundata::last_out>, int, int);
+
+  TreeThread(RunInfoReplay& s, int update, Work work) : s_(s), update_(update), work_(work) {}
+  TreeThread(const TreeThread&) = delete;
+  TreeThread& operator=(const TreeThread&) = delete;
+  ~TreeThread() {
+    if (thread_.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+      }
+      cv_.notify_all();
+      thread_.join();
+    }
+  }
+
+  void start(std::span<const rundata::last_out> batch, int genotypes) {
+    if (!thread_.joinable()) {
+      thread_ = std::thread([this] { loop(); });
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    batch_ = batch;
+    genotypes_ = genotypes;
+    busy_ = true;
+    cv_.notify_all();
+  }
+
+  // Waits for the batch to be done: null, or the message of a fatal error.
+  const char* wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    cv_.wait(lock, [&] { return !busy_; });
+    return failure_;
+  }
+
+ private:
+  void loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      cv_.wait(lock, [&] { return stop_ || busy_; });
+      if (stop_) {
+        return;
+      }
+      lock.unlock();
+      const char* failure = work_(s_, batch_, genotypes_, update_);
+      lock.lock();
+      failure_ = failure;
+      busy_ = false;
+      cv_.notify_all();
+    }
+  }
+
+  RunInfoReplay& s_;                          // the replay whose tree this fills
+  const int update_;                          // the update frequency
+  const Work work_;                           // what is done with each batch
+  std::span<const rundata::last_out> batch_;  // the batch being done
+  int genotypes_ = 0;                         // the label flag for the batch
+  bool busy_ = false;                         // a batch is handed over and not done
+  bool stop_ = false;                         // the thread ends
+  const char* failure_ = nullptr;             // the last batch's fatal error
+  std::mutex mutex_;                          // guards the fields above
+  std::condition_variable cv_;                // busy_ or stop_ changed
+  std::thread thread_;                        // started with the first large batch
+};
 
 }  // namespace
 
@@ -78,9 +201,10 @@ Result govrarun(std::string_view directory,
   }
   RunInfoReplay s;
   s.upcount = update;
-  s.window.progress = &progress;
-  s.whole.progress = &progress;
-  s.out.progress = &progress;
+  TreeThread window(s, update, window_events);
+  TreeThread whole(s, update,
+                   [](RunInfoReplay& r, std::span<const rundata::last_out> batch, int genotypes,
+                      int) { return whole_events(r, batch, genotypes); });
   if (!s.r.open(directory, infile)) {
     return fail(Outcome::kInputMissing, kInputNotFound);
   }
@@ -97,9 +221,43 @@ Result govrarun(std::string_view directory,
   s.out.souf = souf.stream();
   s.out.gouf = gouf.stream();
 
+  // The trees report nothing themselves while threads fill them: their
+  // allocations and blocks are reported here once a batch is done.
+  std::uint32_t reported = 0;
+  auto report_trees = [&] {
+    std::uint32_t n = s.window.allocations + s.whole.allocations + s.blocks;
+    if (n != reported) {
+      reported = n;
+      progress.show_memory();
+    }
+  };
+  // A large batch is handed to both threads and finished when the next
+  // step has been read, so that reading and the trees overlap.
+  bool pending = false;
+  auto finish = [&]() -> const char* {
+    if (!pending) {
+      return nullptr;
+    }
+    pending = false;
+    const char* w = update != 0 ? window.wait() : nullptr;
+    const char* t = whole.wait();
+    report_trees();
+    return w != nullptr ? w : t;
+  };
+
   try {
     for (;;) {
       rundata::Step step = s.r.next();
+      std::span<const rundata::last_out> batch;
+      if (step == rundata::Step::kEvent) {
+        batch = s.r.batch();
+      }
+      bool threaded = batch.size() >= kThreadedBatch;
+      if (!threaded || pending) {
+        if (const char* failure = finish()) {
+          return fail(Outcome::kFatal, failure);
+        }
+      }
       if (step == rundata::Step::kEnd) {
         break;
       }
@@ -110,6 +268,7 @@ Result govrarun(std::string_view directory,
         if (!StartFragment(s.r, s.window, s.whole, s.c, update, s.out, progress)) {
           return fail(Outcome::kBadInput, s.r.error());
         }
+        report_trees();
         const rundata::last_out& lo = s.r.record();
         s.out.sctime = lo.ctime;
         s.out.stime = lo.time;
@@ -122,25 +281,31 @@ Result govrarun(std::string_view directory,
         }
         continue;
       }
-      const int genotypes = s.r.genotypes();
-      for (const rundata::last_out& lo : s.r.batch()) {
-        if (s.c % 100 == 0) {
-          progress.show_time(lo.ctime, lo.time);
-        }
-        ++s.c;
-        if (update != 0 && s.upcount <= lo.ctime) {
-          s.upcount += update;
-          DoUpdate(s.window, update, s.out);
-          s.out.sctime = lo.ctime;
-          s.out.stime = lo.time;
-        }
-        if ((update != 0 && !AddTree(s.window, lo, genotypes)) ||
-            !AddTree(s.whole, lo, genotypes)) {
-          return fail(Outcome::kFatal, kNewNodeDeath);
-        }
+      // Every 100th event, counting from the first, shows its time.
+      for (std::size_t i = (100 - s.c % 100) % 100; i < batch.size(); i += 100) {
+        progress.show_time(batch[i].ctime, batch[i].time);
       }
+      s.c += static_cast<std::uint32_t>(batch.size());
+      const int genotypes = s.r.genotypes();
+      if (threaded) {
+        if (update != 0) {
+          window.start(batch, genotypes);
+        }
+        whole.start(batch, genotypes);
+        pending = true;
+        continue;
+      }
+      const char* failure = update != 0 ? window_events(s, batch, genotypes, update) : nullptr;
+      if (failure == nullptr) {
+        failure = whole_events(s, batch, genotypes);
+      }
+      if (failure != nullptr) {
+        return fail(Outcome::kFatal, failure);
+      }
+      report_trees();
     }
     progress.done();
+    s.out.progress = &progress;
     if (update != 0) {
       DoUpdate(s.window, update, s.out);
     }

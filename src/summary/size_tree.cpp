@@ -21,7 +21,8 @@ std::int32_t add32(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-void report(const SizeTree& p) {
+void report(SizeTree& p) {
+  ++p.allocations;
   if (p.progress != nullptr) {
     p.progress->show_memory();
   }

@@ -41,6 +41,7 @@ struct SizeTree {
   std::vector<tnode> nodes;           // nodes[0] is the root when there is one
   std::vector<std::int32_t> by_size;  // node of each 16-bit size up to the largest seen, or -1
   Progress* progress = nullptr;       // told after every allocation; may be null
+  std::uint32_t allocations = 0;      // allocations so far, for reports made later
 };
 
 // A failed allocation, which ends the program: the message is what the user

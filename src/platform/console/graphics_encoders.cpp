@@ -54,26 +54,20 @@ void append_sixel_row(std::string& out, const std::string& row) {
   }
 }
 
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string base64(const std::string& data) {
-  std::string out;
-  out.reserve((data.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < data.size(); i += 3) {
-    std::uint32_t n = static_cast<std::uint8_t>(data[i]) << 16;
-    std::size_t left = data.size() - i;
-    if (left > 1) {
-      n |= static_cast<std::uint8_t>(data[i + 1]) << 8;
+// One pixel is three bytes of RGB, which base64 writes as exactly four
+// characters: each of the 16 colours has its fixed four.
+std::array<std::array<char, 4>, 16> kitty_pixel_codes() {
+  static constexpr char kBase64[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::array<std::array<char, 4>, 16> codes{};
+  for (int c = 0; c < 16; ++c) {
+    Rgb rgb = ega_rgb(c);
+    std::uint32_t n = (rgb.r << 16) | (rgb.g << 8) | rgb.b;
+    for (int k = 0; k < 4; ++k) {
+      codes[c][k] = kBase64[(n >> (18 - 6 * k)) & 63];
     }
-    if (left > 2) {
-      n |= static_cast<std::uint8_t>(data[i + 2]);
-    }
-    out += kBase64[(n >> 18) & 63];
-    out += kBase64[(n >> 12) & 63];
-    out += left > 1 ? kBase64[(n >> 6) & 63] : '=';
-    out += left > 2 ? kBase64[n & 63] : '=';
   }
-  return out;
+  return codes;
 }
 
 void append_sgr_colour(std::string& out, int fg, int bg) {
@@ -167,19 +161,18 @@ std::string encode_sixel(const Framebuffer& fb, int width, int height) {
 // base64 ESC \ and further chunks ESC _ G m=1 ; base64 ESC \, the last with
 // m=0. C=1 keeps the cursor still so a full-screen image never scrolls.
 std::string encode_kitty(const Framebuffer& fb, int cols, int rows) {
-  std::string rgb;
-  rgb.reserve(static_cast<std::size_t>(fb.width) * fb.height * 3);
+  static const std::array<std::array<char, 4>, 16> codes = kitty_pixel_codes();
+  std::string data;
+  data.reserve(static_cast<std::size_t>(fb.width) * fb.height * 4);
   for (int y = 0; y < fb.height; ++y) {
     for (int x = 0; x < fb.width; ++x) {
-      Rgb c = ega_rgb(pixel(fb, x, y));
-      rgb += static_cast<char>(c.r);
-      rgb += static_cast<char>(c.g);
-      rgb += static_cast<char>(c.b);
+      const std::array<char, 4>& code = codes[pixel(fb, x, y)];
+      data.append(code.data(), code.size());
     }
   }
-  std::string data = base64(rgb);
   constexpr std::size_t kChunk = 4096;
   std::string out = "\x1b[H";
+  out.reserve(data.size() + (data.size() / kChunk + 1) * 16 + 100);
   std::size_t pos = 0;
   do {
     std::size_t n = std::min(kChunk, data.size() - pos);

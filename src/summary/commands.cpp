@@ -1,0 +1,188 @@
+// The Run Info and Fragment forms over the shell's command-form pattern,
+// their field checks, and the windows the analyses report through. The
+// analyses themselves (run_info.cpp, fragment_cut.cpp) know no windows.
+#include "summary/commands.h"
+
+#include <chrono>
+
+#include "displays/population.h"
+#include "platform/console/console.h"
+#include "shell/command_form.h"
+#include "shell/fields.h"
+#include "shell/menu_commands.h"
+#include "shell/windows.h"
+#include "summary/analysis.h"
+#include "summary/messages.h"
+
+namespace summary {
+
+SummaryForms summary_forms;
+
+void summary_forms_reset() {
+  summary_forms = SummaryForms();
+}
+
+namespace {
+
+std::int64_t now_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// What the forms do with an analysis that did not succeed: its message in
+// the error window, and after a fatal tree error the end of the program.
+void report(const Result& res) {
+  if (res.outcome == Outcome::kDone) {
+    return;
+  }
+  shell::wierror(2, 45, res.message);
+  if (res.outcome == Outcome::kFatal) {
+    console::die(kFatalStatus);
+  }
+}
+
+int temp_info_chk_g(kit::TRANSACTION* tp) {
+  switch (tp->cur_fld) {
+    case 0:
+      return shell::directory_chk(shell::directory);
+    case 1:
+      return shell::file_chk(shell::directory, summary_forms.infile, kFileNotFound);
+    default:
+      // A negative frequency would close a window at every event.
+      if (const char* refused = check_update(displays::population.update)) {
+        shell::wierror(2, 45, refused);
+        return 0;
+      }
+      return 1;
+  }
+}
+
+void run_govrarun() {
+  Result res;
+  {
+    WindowProgress witi(7, 30, 2, 19, "%6lu,%06lu");
+    res = govrarun(shell::directory, summary_forms.infile, displays::population.update, witi);
+    if (res.outcome == Outcome::kDone) {
+      displays::population.genotypes = res.genotypes;
+    }
+    report(res);
+  }
+}
+
+int temp_info_chk_f(kit::TRANSACTION* tp) {
+  switch (tp->cur_fld) {
+    case 0:
+      return shell::directory_chk(*static_cast<std::string*>(tp->def[0].data));
+    case 1:
+      return shell::file_chk(*static_cast<std::string*>(tp->def[0].data),
+                             *static_cast<std::string*>(tp->def[1].data), kFileNotFound);
+    default:
+      return 1;
+  }
+}
+
+void run_fragmen() {
+  const SummaryForms& f = summary_forms;
+  WindowProgress progress(7, 33, 1, 15, "%5lu,%06lu");
+  report(fragmen(f.frag_infile, f.frag_oufile, shell::directory, f.start, f.stop, progress));
+}
+
+}  // namespace
+
+WindowProgress::WindowProgress(int row, int col, int rows, int cols, const char* time_format)
+    : rows_(rows), time_format_(time_format) {
+  w_ = shell::wigen(row, col, rows, cols, kit::kFrameDouble, "time");
+}
+
+WindowProgress::~WindowProgress() {
+  done();
+}
+
+void WindowProgress::show_time(std::uint32_t ctime, std::uint32_t time) {
+  if (w_ >= 0) {
+    kit::vatputf(w_, 0, 1, time_format_, static_cast<unsigned long>(ctime),
+                 static_cast<unsigned long>(time));
+    poll();
+  }
+}
+
+void WindowProgress::show_memory() {
+  if (w_ >= 0 && rows_ > 1) {
+    kit::vatputf(w_, 1, 1, "coreleft = %6lu", coreleft_mib());
+    poll();
+  }
+}
+
+void WindowProgress::done() {
+  if (w_ >= 0) {
+    kit::vdelete(w_, 0);
+    w_ = -1;
+  }
+}
+
+// The console shows a screen only when keys are read or polled; polling a
+// few times a second lets a long replay be watched without slowing it.
+void WindowProgress::poll() {
+  std::int64_t now = now_ms();
+  if (now - last_poll_ms_ >= 50) {
+    last_poll_ms_ = now;
+    kit::gfkbhit();
+  }
+}
+
+int govrarunc() {
+  static shell::CommandForm form = [] {
+    shell::CommandForm f;
+    f.title = "ovrarun";
+    f.row = 2;
+    f.col = 4;
+    f.rows = 3;
+    f.cols = 55;
+    f.fields = {shell::text_field("directory  =", 40, &shell::directory),
+                shell::text_field("input file =", 12, &summary_forms.infile),
+                shell::int_field("update frequency   =", 5, &displays::population.update)};
+    f.first = &summary_forms.run_info_first;
+    f.defaults = [] {
+      displays::population.genotypes = 0;
+      displays::population.update = 100;
+      summary_forms.infile = "break.1";
+      shell::directory = shell::kDefaultDirectory;
+      shell::wind_setup();
+    };
+    f.check = temp_info_chk_g;
+    f.analysis = run_govrarun;
+    return f;
+  }();
+  return shell::command_form(form);
+}
+
+int fragment() {
+  static shell::CommandForm form = [] {
+    shell::CommandForm f;
+    f.title = "fragment";
+    f.row = 2;
+    f.col = 4;
+    f.rows = 5;
+    f.cols = 56;
+    f.fields = {shell::text_field("directory   =", 40, &shell::directory),
+                shell::text_field("input file  =", 12, &summary_forms.frag_infile),
+                shell::text_field("output file =", 12, &summary_forms.frag_oufile),
+                shell::int_field("start time  =", 5, &summary_forms.start),
+                shell::int_field("stop time   =", 5, &summary_forms.stop)};
+    f.first = &summary_forms.fragment_first;
+    f.defaults = [] {
+      shell::directory = shell::kDefaultDirectory;
+      summary_forms.frag_infile = "break.1";
+      summary_forms.frag_oufile = "fragment.run";
+      summary_forms.start = 0;
+      summary_forms.stop = 1;
+      shell::wind_setup();
+    };
+    f.check = temp_info_chk_f;
+    f.analysis = run_fragmen;
+    return f;
+  }();
+  return shell::command_form(form);
+}
+
+}  // namespace summary

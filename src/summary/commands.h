@@ -1,0 +1,48 @@
+// The Run Info and Fragment menu commands: their form values, kept for the
+// rest of the program, and the progress window both analyses report to.
+// The commands themselves (govrarunc, fragment) are declared with the other
+// menu actions in shell/menu_commands.h.
+#pragma once
+
+#include <string>
+
+#include "summary/progress.h"
+
+namespace summary {
+
+struct SummaryForms {
+  int run_info_first = 1;                    // Run Info has not been chosen yet
+  std::string infile = "break.1";            // Run Info: first file of the series
+  int fragment_first = 1;                    // Fragment has not been chosen yet
+  std::string frag_infile = "break.1";       // Fragment: first file of the series
+  std::string frag_oufile = "fragment.run";  // Fragment: the file written
+  int start = 0;                             // Fragment: first million of the stretch
+  int stop = 1;                              // Fragment: last million of the stretch
+};
+extern SummaryForms summary_forms;
+// Back to program start, for tests.
+void summary_forms_reset();
+
+// The small "time" window of a replay: the time of every 100th event on row
+// 0 and, when it has two rows, the free memory on row 1. It goes away when
+// the series ends (done) or when it is destroyed.
+class WindowProgress : public Progress {
+ public:
+  WindowProgress(int row, int col, int rows, int cols, const char* time_format);
+  WindowProgress(const WindowProgress&) = delete;
+  WindowProgress& operator=(const WindowProgress&) = delete;
+  ~WindowProgress() override;
+  void show_time(std::uint32_t ctime, std::uint32_t time) override;
+  void show_memory() override;
+  void done() override;
+
+ private:
+  void poll();
+
+  int w_ = -1;                     // the window, -1 once deleted
+  int rows_ = 1;                   // 2 when there is a memory row
+  const char* time_format_;        // "%6lu,%06lu" or "%5lu,%06lu"
+  std::int64_t last_poll_ms_ = 0;  // when the console last had a chance to show it
+};
+
+}  // namespace summary

@@ -1,0 +1,151 @@
+// BatchReplay against the plain Replay on the same series: the same events
+// with the same fields and times, the same headers, the same end and the
+// same messages, whichever files the workers decode and whichever fall back.
+#include "rundata/batch_replay.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "temp_run.h"
+
+namespace rundata {
+namespace {
+
+using testing_run::TempRun;
+
+std::string show(const last_out& lo) {
+  return std::to_string(lo.ctime) + "," + std::to_string(lo.time) + " " + lo.bd + " " +
+         std::to_string(lo.size) + " " + lo.label;
+}
+
+std::vector<std::string> plain(const TempRun& run, const char* first) {
+  Replay r;
+  if (!r.open(run.dir(), first)) {
+    return {"not found"};
+  }
+  std::vector<std::string> out;
+  for (;;) {
+    Step s = r.next();
+    if (s == Step::kEvent) {
+      out.push_back(show(r.lo));
+    } else if (s == Step::kHeader) {
+      out.push_back("header " + std::to_string(r.header().num_sp));
+      PopulationLine p;
+      for (int i = 0; i < r.header().num_sp; ++i) {
+        if (!r.population(p)) {
+          out.push_back("bad: " + r.error());
+          return out;
+        }
+        if (i == 0) {
+          r.genotypes = p.label[0] == '-' ? 0 : 1;
+        }
+      }
+      r.lo.ctime = r.header().ctime;
+      r.lo.time = r.header().time;
+    } else if (s == Step::kBad) {
+      out.push_back("bad: " + r.error());
+      return out;
+    } else {
+      out.push_back("end " + std::to_string(r.genotypes));
+      return out;
+    }
+  }
+}
+
+std::vector<std::string> batched(const TempRun& run, const char* first) {
+  BatchReplay r(2);
+  if (!r.open(run.dir(), first)) {
+    return {"not found"};
+  }
+  std::vector<std::string> out;
+  for (;;) {
+    Step s = r.next();
+    if (s == Step::kEvent) {
+      EXPECT_FALSE(r.batch().empty());
+      for (const last_out& lo : r.batch()) {
+        out.push_back(show(lo));
+      }
+    } else if (s == Step::kHeader) {
+      out.push_back("header " + std::to_string(r.header().num_sp));
+      PopulationLine p;
+      for (int i = 0; i < r.header().num_sp; ++i) {
+        if (!r.population(p)) {
+          out.push_back("bad: " + r.error());
+          return out;
+        }
+        if (i == 0) {
+          r.genotypes() = p.label[0] == '-' ? 0 : 1;
+        }
+      }
+      r.record().ctime = r.header().ctime;
+      r.record().time = r.header().time;
+    } else if (s == Step::kBad) {
+      out.push_back("bad: " + r.error());
+      return out;
+    } else {
+      out.push_back("end " + std::to_string(r.genotypes()));
+      return out;
+    }
+  }
+}
+
+TEST(BatchReplay, HandsOutWhatThePlainReplayDoes) {
+  using Files = std::map<std::string, std::string>;
+  struct Case {
+    const char* what;
+    Files files;
+  };
+  const Case cases[] = {
+      {"fields left out across file ends",
+       {{"break.1", "0 b 80 aaa\n1a\n"},
+        {"break.2", "f4240 d\n5 45\n"},
+        {"break.3", "7 aab\n\n8 d aac\n9 b 46 aad\n"},
+        {"break.4", "ffffff\n1\n"},
+        {"break.5", "2 d 80\n"},
+        {"break.7", "3 b\n"}}},
+      {"an empty file ends the series",
+       {{"break.1", "0 b 80\n"}, {"break.2", "1 d\n"}, {"break.3", ""}, {"break.4", "1 b\n"}}},
+      {"an empty first file goes on to the second",
+       {{"break.1", ""}, {"break.2", "0 b 80 aaa\n3\n"}, {"break.3", "4 d\n"}}},
+      {"a header in a later file",
+       {{"break.1", "0 b 80 aaa\n"},
+        {"break.2", "1 b\n"},
+        {"break.3", "num_sp = 1  ctime = 7  time = 5\n0060--- 2\n3 b 60\n4 d\n"},
+        {"break.4", "5 b\n6 d 61\n"}}},
+      {"a bad line in a later file",
+       {{"break.1", "0 b 80\n"}, {"break.2", "1 b\n"}, {"break.3", "2 d\n3 q!\n"}}},
+      {"a header cut short",
+       {{"break.1", "0 b 80\n"}, {"break.2", "num_sp = 3  ctime = 7  time = 5\n0060--- 2\n"}}},
+      {"a fragment file",
+       {{"frag.run", "num_sp = 2  ctime = 420  time = 500\n0080aaa 3\n0045aab 1\n1 b 80 aaa\n"},
+        {"frag.2", "2 d 45 aab\n"}}},
+  };
+  for (const Case& c : cases) {
+    TempRun run;
+    for (const auto& [name, text] : c.files) {
+      run.write(name, text);
+    }
+    const char* first = c.files.count("frag.run") ? "frag.run" : "break.1";
+    EXPECT_EQ(batched(run, first), plain(run, first)) << c.what;
+  }
+}
+
+TEST(BatchReplay, ManyFilesComeOutInOrder) {
+  TempRun run;
+  run.write("break.1", "0 b 80 aaa\n");
+  for (int f = 2; f <= 40; ++f) {
+    std::string text;
+    for (int i = 0; i < 50; ++i) {
+      text += (i + f) % 3 == 0 ? "3e8 d\n" : (i % 5 == 0 ? "1 b 81 aab\n" : "2 b 80\n");
+    }
+    run.write("break." + std::to_string(f), text);
+  }
+  EXPECT_EQ(batched(run, "break.1"), plain(run, "break.1"));
+  EXPECT_EQ(batched(run, "break.1").size(), 1 + 39 * 50 + 1u);
+}
+
+}  // namespace
+}  // namespace rundata
