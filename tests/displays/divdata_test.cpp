@@ -114,6 +114,30 @@ TEST_F(DivData, TextSeriesKeepsFieldsAShortLineLeavesOut) {
   EXPECT_FALSE(series.next());
 }
 
+// Series of arbitrary bytes and lengths, in both forms, read to their end.
+TEST_F(DivData, ArbitraryBytesReadToAnEnd) {
+  std::uint32_t seed = 99;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 100; ++round) {
+    for (int file = 1; file <= 2; ++file) {
+      std::string bytes(next(200), '\0');
+      for (char& c : bytes) {
+        c = static_cast<char>(next(4) == 0 ? '\n' : next(256));
+      }
+      dir.write("divdat." + std::to_string(file), bytes);
+    }
+    diversity_reset();
+    ASSERT_TRUE(series.open(dir.str(), "divdat.1"));
+    int records = 0;
+    while (series.next()) {
+      ASSERT_LT(++records, 200);
+    }
+  }
+}
+
 TEST_F(DivData, MissingFileDoesNotOpen) {
   EXPECT_FALSE(series.open(dir.str(), "divdat.1"));
   EXPECT_FALSE(series.next());
