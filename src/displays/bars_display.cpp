@@ -202,6 +202,10 @@ std::string bars_replay(const std::string& directory, const DisplayDriver& drive
   if (!population_open_summary(directory)) {
     return msg::kRunInfoNotFound;
   }
+  if (!population_has_total()) {
+    population_close_summary();
+    return msg::kNoWholeRunBlock;
+  }
   rundata::Replay replay;
   if (!replay.open(directory, ps.ifile)) {
     population_close_summary();

@@ -90,6 +90,15 @@ bool get_total(char* data) {
   return false;
 }
 
+bool population_has_total() {
+  char line[100];
+  bool found = get_total(line);
+  if (population.info != nullptr) {
+    std::rewind(population.info);
+  }
+  return found;
+}
+
 bool species_array_setup(int* tnum_sp) {
   PopulationState& ps = population;
   clear_entries();

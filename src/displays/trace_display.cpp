@@ -65,6 +65,10 @@ std::string trace_replay(const std::string& directory, const DisplayDriver& driv
   if (!population_open_summary(directory)) {
     return msg::kRunInfoNotFound;
   }
+  if (!population_has_total()) {
+    population_close_summary();
+    return msg::kNoWholeRunBlock;
+  }
   tracest_setup(graphics::screen.y_res);
   population.udisplay = 0;
   int count = 0;

@@ -191,8 +191,16 @@ GenotypeLookup genebank_lookup(std::string_view dir,
   head_t head = read_head(fp);
   std::vector<indx_t> indx = read_indx(fp, head);
   long k = find_gen(indx, label, head.n);
+  if (k < 0 || k >= head.n) {
+    std::fclose(fp);
+    return GenotypeLookup::kAbsent;
+  }
+  // The reader fills a genome the file lacks with zeros; an analysis of
+  // that would look complete, so the checks refuse it here.
+  std::int64_t end = std::int64_t{head.g_off} + 2 * std::int64_t{k} * head.size + head.size;
+  bool whole = std::fseek(fp, 0, SEEK_END) == 0 && std::ftell(fp) >= end;
   std::fclose(fp);
-  return k >= 0 && k < head.n ? GenotypeLookup::kPresent : GenotypeLookup::kAbsent;
+  return whole ? GenotypeLookup::kPresent : GenotypeLookup::kCut;
 }
 
 bool genebank_file_opens(std::string_view dir, std::string_view name) {

@@ -116,8 +116,9 @@ std::optional<std::vector<Instruction>> get_gentype(std::string_view genepath,
                                                     std::string_view genefile,
                                                     std::string_view genotype);
 
-// Whether dir/file opens as a genebank and holds label; the form checks use it.
-enum class GenotypeLookup { kNoFile, kAbsent, kPresent };
+// Whether dir/file opens as a genebank and holds label with its whole
+// genome (kCut: the file ends before it); the form checks use it.
+enum class GenotypeLookup { kNoFile, kAbsent, kCut, kPresent };
 GenotypeLookup genebank_lookup(std::string_view dir, std::string_view file, std::string_view label);
 // Whether dir/name opens for reading.
 bool genebank_file_opens(std::string_view dir, std::string_view name);

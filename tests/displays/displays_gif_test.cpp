@@ -120,7 +120,6 @@ TEST_F(DisplaysGif, BarsOnA200LineScreenAndDegenerateSummaries) {
     bool udisplay;
   } cases[] = {
       {kTwoClasses, false},
-      {"", false},  // no block at all
       {"num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
        "0080---\t0\t0\t0\t0\n",
        false},  // a maximum of 0
@@ -128,8 +127,10 @@ TEST_F(DisplaysGif, BarsOnA200LineScreenAndDegenerateSummaries) {
        "0080---\t0\t4\t0\t0\n",
        true},  // no window blocks, update display on
       {"num_sp = 1  sctime = 0  stime = 0  update = 1\nclasses\tmin\tmax\tend\tbeg\n"
+       "0080---\t0\t4\t0\t0\n"
+       "num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
        "0080---\t0\t4\t0\t0\n",
-       true},  // a run that goes on past the last block
+       true},  // a run that goes on past the last window block
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.summary);
@@ -214,6 +215,8 @@ TEST_F(DisplaysGif, AnimationHasAFramePerThresholdAndTheFinalScreen) {
     summary += "num_sp = 1  sctime = " + std::to_string(2 * block) +
                "  stime = 0  update = 2\nclasses\tmin\tmax\tend\tbeg\n0080---\t0\t4\t0\t0\n";
   }
+  summary += "num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+             "0080---\t0\t4\t0\t0\n";
   dir.write("run_info", summary);
   // Events in the millions 0 to 5: the thresholds at 2 and 4 change blocks.
   dir.write("break.1", "0 b 80\nf4240 b\nf4240 b\nf4240 d\nf4240 b\nf4240 b\n");
@@ -239,7 +242,9 @@ TEST_F(DisplaysGif, FragmentHeadersSetTheClockAndChangeBlocks) {
             "num_sp = 1  sctime = 500  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n"
             "0080---\t0\t4\t0\t2\n"
             "num_sp = 1  sctime = 600  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n"
-            "0045---\t0\t4\t0\t1\n");
+            "0045---\t0\t4\t0\t1\n"
+            "num_sp = 2  sctime = 500  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+            "0045---\t0\t4\t0\t1\n0080---\t0\t4\t0\t2\n");
   dir.write("break.1",
             "num_sp = 1  ctime = 500  time = 0\n0080--- 2\n0 b 80\n"
             "num_sp = 1  ctime = 600  time = 0\n0045--- 1\n1 b 45\n");
@@ -300,6 +305,13 @@ TEST_F(DisplaysGif, TraceReportsMissingFiles) {
   dir.write("run_info", kTwoClasses);
   EXPECT_EQ(trace_replay(dir.str(), batch), "run file not found");
   EXPECT_EQ(bars_replay(dir.str(), batch), "run file not found");
+  // A summary cut before its whole-run block is refused before the replay.
+  dir.write("break.1", "0 b 80\n");
+  dir.write("run_info",
+            "num_sp = 1  sctime = 0  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n"
+            "0080---\t0\t2\t2\t0\n");
+  EXPECT_EQ(trace_replay(dir.str(), batch), "run_info has no whole-run block");
+  EXPECT_EQ(bars_replay(dir.str(), batch), "run_info has no whole-run block");
 }
 
 std::string binary_series(bool genotypes, double start, int records) {
@@ -351,6 +363,10 @@ TEST_F(DisplaysGif, DiversityMessages) {
             "can not use NumGeno, divdat.1 does not include genotypes");
   diversity.x_var = "Time";
   EXPECT_EQ(diversity_replay(dir.str(), batch).text, "");  // no range file: kept ranges
+  dir.write("divdat.2", binary_series(false, 0, 2).substr(0, 10 + 20 + 7));
+  e = diversity_replay(dir.str(), batch);
+  EXPECT_EQ(e.text, "data file cut inside a record: divdat.1");
+  EXPECT_EQ(e.col, 35);
 }
 
 }  // namespace
