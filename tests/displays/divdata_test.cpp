@@ -154,8 +154,8 @@ TEST_F(DivData, ACutFileEndsTheDataAndSaysSo) {
       {"binary cut in a later head", binary_head(true, 0) + rec, binary_head(true, 0).substr(0, 6),
        1, true},
       {"text cut inside a record", "11 0\n1 2 3 0.5 4 5 0.5 6\n1 2 3 0.", "", 1, true},
-      {"text ending in a newline", "11 0\n1 2 3 0.5 4 5 0.5 6\n", "11 0\n1 2 3 0.5 4 5 0.5 6\n",
-       2, false},
+      {"text ending in a newline", "11 0\n1 2 3 0.5 4 5 0.5 6\n", "11 0\n1 2 3 0.5 4 5 0.5 6\n", 2,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
