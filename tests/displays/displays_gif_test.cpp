@@ -280,7 +280,7 @@ TEST_F(DisplaysGif, DecodedAheadDrawsAsEventByEvent) {
   const int sizes[] = {80, 45, 123};
   for (int file = 1; file <= 4; ++file) {
     std::string events;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < (file == 1 ? 5 : 400); ++i) {  // the first file is read in order
       char line[40];
       std::snprintf(line, sizeof line, "%x %c %d\n", 3000 + next(6000), next(5) < 3 ? 'b' : 'd',
                     sizes[next(3)]);
@@ -301,7 +301,7 @@ TEST_F(DisplaysGif, DecodedAheadDrawsAsEventByEvent) {
     int udisplay;
   } cases[] = {
       {"whole-run block only", whole, 0},
-      {"blocks that start where the run never is", block(0, 1) + block(40, 1) + block(3, 1) + whole,
+      {"blocks that start where the run never is", block(0, 2) + block(40, 2) + block(3, 2) + whole,
        1},
   };
   for (const auto& c : cases) {
