@@ -13,10 +13,10 @@
 
 #include "displays/bars.h"
 #include "displays/bars_layout.h"
+#include "displays/event_stream.h"
 #include "displays/messages.h"
 #include "graphics/graphics.h"
 #include "platform/device/device.h"
-#include "rundata/series.h"
 #include "shell/fields.h"
 #include "shell/windows.h"
 
@@ -191,25 +191,28 @@ void bars_update() {
   }
 }
 
-std::string bars_replay(const std::string& directory, const DisplayDriver& driver) {
+namespace {
+
+// How one pass of the replay ended.
+struct BarsRun {
+  std::string error;         // a message, empty when the replay ran
+  bool clock_moved = false;  // headless: a block moved the clock inside a batch
+};
+
+BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool batched) {
   PopulationState& ps = population;
   BarsState& st = bars_state;
-  if (!ps.pop && !ps.inst) {
-    // The axis flags change only when a field is accepted: take the field's text.
-    ps.pop = st.xaxis == "pop";
-    ps.inst = !ps.pop;
-  }
   if (!population_open_summary(directory)) {
-    return msg::kRunInfoNotFound;
+    return {msg::kRunInfoNotFound};
   }
   if (!population_has_total()) {
     population_close_summary();
-    return msg::kNoWholeRunBlock;
+    return {msg::kNoWholeRunBlock};
   }
-  rundata::Replay replay;
+  EventStream replay(batched);
   if (!replay.open(directory, ps.ifile)) {
     population_close_summary();
-    return msg::kRunFileNotFound;
+    return {msg::kRunFileNotFound};
   }
   barst_setup(graphics::screen.y_res);
   device::setgraphmode(graphics::screen.graphics_mode);
@@ -218,16 +221,16 @@ std::string bars_replay(const std::string& directory, const DisplayDriver& drive
   st.blocks_done = false;
   st.charted = false;
   do_bupdate();
-  replay.lo.ctime = ps.block_ctime;
-  replay.lo.time = ps.block_time;
+  replay.set_clock(ps.block_ctime, ps.block_time);
   // Refreshes need window blocks: an interval of 0 (a summary without them)
-  // keeps the first block for the whole replay.
-  // The interval is that of the first block: the whole-run block at the end
-  // of a summary has 0, which must not stall the thresholds.
+  // keeps the first block for the whole replay. The interval is that of the
+  // first block: the whole-run block at the end of a summary has 0, which
+  // must not stall the thresholds.
   const int interval = ps.update;
   bool follow = ps.udisplay && interval > 0;
   st.upcount = interval;
   bool firstr = true;
+  bool clock_moved = false;
   unsigned long otime = 0;
   long events = 0;
   // A frame shows the bars as they are.
@@ -241,15 +244,17 @@ std::string bars_replay(const std::string& directory, const DisplayDriver& drive
   auto refresh = [&] {
     bars_draw_all();
     if (do_bupdate()) {
-      replay.lo.ctime = ps.block_ctime;
-      replay.lo.time = ps.block_time;
+      if (!replay.set_clock(ps.block_ctime, ps.block_time)) {
+        clock_moved = true;
+        return;
+      }
       bars_update();
     }
     if (driver.frame) {
       driver.frame();
     }
   };
-  for (;;) {
+  while (!clock_moved) {
     rundata::Step step = replay.next();
     if (step == rundata::Step::kEnd) {
       break;
@@ -258,10 +263,11 @@ std::string bars_replay(const std::string& directory, const DisplayDriver& drive
       continue;
     }
     if (step == rundata::Step::kHeader) {
-      display_skip_header(replay);
-      if (follow && st.upcount <= replay.lo.ctime) {
+      replay.skip_header();
+      std::uint32_t at = replay.header().ctime;
+      if (follow && st.upcount <= at) {
         // The first threshold past the header's time, in one step.
-        st.upcount += ((replay.lo.ctime - st.upcount) / interval + 1) * interval;
+        st.upcount += ((at - st.upcount) / interval + 1) * interval;
       }
       if (firstr) {
         firstr = false;
@@ -271,7 +277,7 @@ std::string bars_replay(const std::string& directory, const DisplayDriver& drive
       continue;
     }
     firstr = false;
-    const rundata::last_out& lo = replay.lo;
+    const rundata::last_out& lo = replay.event();
     if (lo.ctime > otime) {
       time_update(lo.ctime);
       otime = lo.ctime;
@@ -279,6 +285,9 @@ std::string bars_replay(const std::string& directory, const DisplayDriver& drive
     if (follow && !st.blocks_done && st.upcount <= lo.ctime) {
       st.upcount += interval;
       refresh();
+      if (clock_moved) {
+        break;
+      }
     }
     int i = find_class(lo);
     if (i >= 0) {
@@ -298,11 +307,52 @@ std::string bars_replay(const std::string& directory, const DisplayDriver& drive
       break;
     }
   }
-  bars_draw_all();
-  replay.series.close();
+  replay.close();
   population_close_summary();
+  if (clock_moved) {
+    return {{}, true};
+  }
+  bars_draw_all();
   display_finish(driver);
   return {};
+}
+
+}  // namespace
+
+std::string bars_replay(const std::string& directory, const DisplayDriver& driver) {
+  PopulationState& ps = population;
+  if (!ps.pop && !ps.inst) {
+    // The axis flags change only when a field is accepted: take the field's text.
+    ps.pop = bars_state.xaxis == "pop";
+    ps.inst = !ps.pop;
+  }
+  if (!driver.batch || !driver.decode_ahead) {
+    return bars_run(directory, driver, false).error;
+  }
+  // Headless, the events come decoded ahead. A summary that does not match
+  // the break files can move the clock inside a batch; the replay is then
+  // made again event by event, the frames already taken passed over.
+  long frames = 0;
+  DisplayDriver counted = driver;
+  counted.frame = [&frames, &driver] {
+    ++frames;
+    if (driver.frame) {
+      driver.frame();
+    }
+  };
+  BarsRun run = bars_run(directory, counted, true);
+  if (!run.clock_moved) {
+    return run.error;
+  }
+  DisplayDriver again = driver;
+  again.frame = [&frames, &driver] {
+    if (frames > 0) {
+      --frames;
+    } else if (driver.frame) {
+      driver.frame();
+    }
+  };
+  return bars_run(directory, again, false).error;
 }
 
 void bars_animate() {

@@ -70,15 +70,6 @@ void plot_view_defaults() {
   pl.xnvf = -0.05f, pl.xxvf = 1.05f, pl.ynvf = -0.05f, pl.yxvf = 1.1f;
 }
 
-void display_skip_header(rundata::Replay& replay) {
-  const rundata::FragmentHeader& h = replay.header();
-  replay.lo.ctime = h.ctime;
-  replay.lo.time = h.time;
-  rundata::PopulationLine skipped;
-  for (int i = 0; i < h.num_sp && replay.population(skipped); ++i) {
-  }
-}
-
 void display_count_event(const DisplayDriver& driver, long& events) {
   if (driver.frame_events > 0 && driver.frame && ++events % driver.frame_events == 0) {
     driver.frame();

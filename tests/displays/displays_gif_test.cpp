@@ -215,8 +215,9 @@ TEST_F(DisplaysGif, AnimationHasAFramePerThresholdAndTheFinalScreen) {
     summary += "num_sp = 1  sctime = " + std::to_string(2 * block) +
                "  stime = 0  update = 2\nclasses\tmin\tmax\tend\tbeg\n0080---\t0\t4\t0\t0\n";
   }
-  summary += "num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
-             "0080---\t0\t4\t0\t0\n";
+  summary +=
+      "num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+      "0080---\t0\t4\t0\t0\n";
   dir.write("run_info", summary);
   // Events in the millions 0 to 5: the thresholds at 2 and 4 change blocks.
   dir.write("break.1", "0 b 80\nf4240 b\nf4240 b\nf4240 d\nf4240 b\nf4240 b\n");
@@ -264,6 +265,66 @@ TEST_F(DisplaysGif, FragmentHeadersSetTheClockAndChangeBlocks) {
     for (int x = 74; x <= 138; ++x) {
       ASSERT_EQ(g.at(x, y), ref.at(x, y)) << x << "," << y;
     }
+  }
+}
+
+// Headless replays read events decoded ahead. Frames and final screen are
+// those of the event-by-event replay, also when the summary's blocks start at
+// times the break files never reach (the replay is then made again).
+TEST_F(DisplaysGif, DecodedAheadDrawsAsEventByEvent) {
+  std::uint32_t seed = 4242;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const int sizes[] = {80, 45, 123};
+  for (int file = 1; file <= 4; ++file) {
+    std::string events;
+    for (int i = 0; i < (file == 1 ? 5 : 400); ++i) {  // the first file is read in order
+      char line[40];
+      std::snprintf(line, sizeof line, "%x %c %d\n", 3000 + next(6000), next(5) < 3 ? 'b' : 'd',
+                    sizes[next(3)]);
+      events += line;
+    }
+    dir.write("break." + std::to_string(file), events);
+  }
+  auto block = [](int sctime, int update) {
+    return "num_sp = 3  sctime = " + std::to_string(sctime) +
+           "  stime = 17  update = " + std::to_string(update) +
+           "\nclasses\tmin\tmax\tend\tbeg\n0080---\t0\t60\t0\t1\n0045---\t0\t50\t0\t2\n"
+           "0123---\t0\t40\t0\t0\n";
+  };
+  const std::string whole = block(0, 0);
+  const struct {
+    const char* what;
+    std::string summary;
+    int udisplay;
+  } cases[] = {
+      {"whole-run block only", whole, 0},
+      {"blocks that start where the run never is", block(0, 2) + block(40, 2) + block(3, 2) + whole,
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("run_info", c.summary);
+    std::vector<std::vector<std::uint8_t>> frames[2];
+    std::vector<std::uint8_t> last[2];
+    for (int ahead : {0, 1}) {
+      reset_all();
+      ASSERT_TRUE(batch_open_screen(480));
+      population.pop = 1;
+      population.udisplay = c.udisplay;
+      std::vector<std::vector<std::uint8_t>>& taken = frames[ahead];
+      DisplayDriver driver{true, 97, [&taken] { taken.push_back(device::device_state.fb.pixels); }};
+      driver.decode_ahead = ahead != 0;
+      ASSERT_EQ(bars_replay(dir.str(), driver), "");
+      last[ahead] = device::device_state.fb.pixels;
+      batch_close_screen();
+    }
+    EXPECT_GT(frames[0].size(), 10u);
+    EXPECT_EQ(frames[0].size(), frames[1].size());
+    EXPECT_TRUE(frames[0] == frames[1]);
+    EXPECT_TRUE(last[0] == last[1]);
   }
 }
 

@@ -115,6 +115,30 @@ TEST_F(DivData, TextSeriesKeepsFieldsAShortLineLeavesOut) {
   EXPECT_FALSE(series.next());
 }
 
+// Series of arbitrary bytes and lengths, in both forms, read to their end.
+TEST_F(DivData, ArbitraryBytesReadToAnEnd) {
+  std::uint32_t seed = 99;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 100; ++round) {
+    for (int file = 1; file <= 2; ++file) {
+      std::string bytes(next(200), '\0');
+      for (char& c : bytes) {
+        c = static_cast<char>(next(4) == 0 ? '\n' : next(256));
+      }
+      dir.write("divdat." + std::to_string(file), bytes);
+    }
+    diversity_reset();
+    ASSERT_TRUE(series.open(dir.str(), "divdat.1"));
+    int records = 0;
+    while (series.next()) {
+      ASSERT_LT(++records, 200);
+    }
+  }
+}
+
 TEST_F(DivData, ACutFileEndsTheDataAndSaysSo) {
   const std::string rec = binary_record(1, 2, 0.5f, 3, 0.25f);
   struct Case {
@@ -130,8 +154,8 @@ TEST_F(DivData, ACutFileEndsTheDataAndSaysSo) {
       {"binary cut in a later head", binary_head(true, 0) + rec, binary_head(true, 0).substr(0, 6),
        1, true},
       {"text cut inside a record", "11 0\n1 2 3 0.5 4 5 0.5 6\n1 2 3 0.", "", 1, true},
-      {"text ending in a newline", "11 0\n1 2 3 0.5 4 5 0.5 6\n", "11 0\n1 2 3 0.5 4 5 0.5 6\n",
-       2, false},
+      {"text ending in a newline", "11 0\n1 2 3 0.5 4 5 0.5 6\n", "11 0\n1 2 3 0.5 4 5 0.5 6\n", 2,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

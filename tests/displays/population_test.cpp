@@ -168,6 +168,45 @@ TEST_F(Population, FallsBackToRunInfoAndClearsGenotypes) {
   EXPECT_EQ(population.genotypes, 0);
 }
 
+// Mutated summaries (bytes flipped, lines cut, numbers out of range) load
+// without reading past sp or the file, and always come to an end.
+TEST_F(Population, MutatedSummariesStayInBounds) {
+  std::string base =
+      small_summary() + header(70, 0, 0, 0) + record(99999, "abcdefgh", 0, 70000, 1, -5);
+  std::uint32_t seed = 7;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::string text = base;
+    for (int k = 0; k < 6; ++k) {
+      std::size_t at = next(static_cast<std::uint32_t>(text.size()));
+      switch (next(3)) {
+        case 0:
+          text[at] = static_cast<char>(next(256));
+          break;
+        case 1:
+          text.erase(at, next(20));
+          break;
+        default:
+          text.insert(at, "\nnum_sp = 99999  sctime = -1  stime = 4294967295  update = 0\n");
+          break;
+      }
+    }
+    population_reset();
+    ASSERT_TRUE(open(text));
+    population.udisplay = static_cast<int>(round % 2);
+    population.pop = 1;
+    population.bs.nbr = static_cast<double>(next(60));
+    int count = 0;
+    for (int block = 0; block < 100 && species_array_setup(&count); ++block) {
+      ASSERT_LE(population.num_sp, kSpMax);
+      ASSERT_GE(population.num_sp, 0);
+    }
+  }
+}
+
 TEST(SpeciesOrder, BySizeThenLabelWithWholeSizeLast) {
   population_reset();
   const struct {
