@@ -1,8 +1,10 @@
 // A scratch directory per test, removed afterwards, with a helper that
-// writes a file into it.
+// writes a file into it. Its name carries the process id: several builds of
+// the suite may run on one machine at once.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,7 +17,8 @@ class ScratchDir {
   ScratchDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     path_ = std::filesystem::temp_directory_path() /
-            (std::string("quorin_displays_") + info->test_suite_name() + "_" + info->name());
+            (std::string("quorin_displays_") + std::to_string(::getpid()) + "_" +
+             info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
