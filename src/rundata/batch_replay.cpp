@@ -37,6 +37,7 @@ struct BatchReplay::Job {
   Result result = Result::kDecoded;
   std::vector<last_out> events;      // decoded, time from the file's start
   std::vector<std::uint64_t> at;     // instructions from the file's start, per event
+  std::vector<char> text;            // the file, padded for read-ahead
   std::size_t known[3] = {0, 0, 0};  // first event that gave bd, size, label
 };
 
@@ -56,7 +57,8 @@ void decode_job(Job& job) {
     job.result = Job::Result::kIrregular;
     return;
   }
-  std::vector<char> text(static_cast<std::size_t>(st.st_size) + kReadAhead, '\0');
+  std::vector<char>& text = job.text;
+  text.resize(static_cast<std::size_t>(st.st_size) + kReadAhead);
   std::size_t got = 0;
   while (got < static_cast<std::size_t>(st.st_size)) {
     ssize_t n = ::read(fd, text.data() + got, static_cast<std::size_t>(st.st_size) - got);
@@ -73,12 +75,16 @@ void decode_job(Job& job) {
     job.result = Job::Result::kEmpty;
     return;
   }
+  std::fill(text.begin() + static_cast<std::ptrdiff_t>(got), text.end(), '\0');
   if (got != static_cast<std::size_t>(st.st_size)) {
     job.result = Job::Result::kIrregular;  // changed under us: read it in order
     return;
   }
-  job.events.reserve(got / 6);
-  job.at.reserve(got / 6);
+  // An event line takes at least two bytes: this never reallocates, and the
+  // part never written is never touched, so it costs no memory.
+  const std::size_t lines = got / 2 + 1;
+  job.events.reserve(lines);
+  job.at.reserve(lines);
   std::fill(std::begin(job.known), std::end(job.known), SIZE_MAX);
   last_out lo;
   int first = 0;
@@ -87,7 +93,10 @@ void decode_job(Job& job) {
   const char* p = text.data();
   const char* end = p + got;
   while (p < end) {
-    const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    // Most lines end within 16 bytes; the text is padded with zeros for the look.
+    std::uint32_t mask = newline_mask16(p);
+    const void* nl = mask != 0 ? p + __builtin_ctz(mask)
+                               : std::memchr(p, '\n', static_cast<std::size_t>(end - p));
     std::size_t len = nl != nullptr ? static_cast<const char*>(nl) - p + 1 : end - p;
     lo.time = 0;
     lo.ctime = 0;
@@ -176,7 +185,8 @@ bool BatchReplay::open(std::string_view directory, std::string_view first_name) 
   return true;
 }
 
-// Keeps as many files queued as two per worker, in file order.
+// Keeps a file queued for every worker and two more, in file order: enough
+// to keep them busy, few enough to bound memory.
 void BatchReplay::dispatch() {
   if (threads_.empty()) {
     for (int i = 0; i < workers_; ++i) {
@@ -184,14 +194,31 @@ void BatchReplay::dispatch() {
     }
   }
   std::lock_guard<std::mutex> lock(mutex_);
-  while (queue_.size() < static_cast<std::size_t>(2 * workers_)) {
-    auto job = std::make_shared<Job>();
+  while (queue_.size() < static_cast<std::size_t>(workers_ + 2)) {
+    std::shared_ptr<Job> job;
+    if (spare_.empty()) {
+      job = std::make_shared<Job>();
+    } else {
+      job = std::move(spare_.back());
+      spare_.pop_back();
+      job->events.clear();
+      job->at.clear();
+      job->state = Job::State::kWaiting;
+    }
     job->number = next_dispatch_++;
     job->path = files::series_file(directory_, base_, job->number);
     job->genotypes = seq_.genotypes;
     queue_.push_back(std::move(job));
   }
   work_.notify_all();
+}
+
+// Keeps a finished job's buffers for a later file: memory then stays what
+// the first files needed, however long the series.
+void BatchReplay::recycle(std::shared_ptr<Job> job) {
+  if (job != nullptr && job.use_count() == 1) {
+    spare_.push_back(std::move(job));
+  }
 }
 
 // Waits for every queued job and forgets them: the label flag they were
@@ -202,6 +229,9 @@ void BatchReplay::drain() {
     return std::none_of(queue_.begin(), queue_.end(),
                         [](const auto& j) { return j->state == Job::State::kRunning; });
   });
+  for (auto& job : queue_) {
+    recycle(std::move(job));
+  }
   queue_.clear();
 }
 
@@ -327,6 +357,7 @@ Step BatchReplay::next() {
       continue;  // a file of blank lines
     }
     seq_.lo = ev.back();
+    recycle(std::move(previous_));
     previous_ = std::move(current_);
     current_ = std::move(job);
     batch_ = current_->events;

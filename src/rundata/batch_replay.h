@@ -59,6 +59,7 @@ class BatchReplay {
   Step continue_with(int number);
   void dispatch();
   void drain();
+  void recycle(std::shared_ptr<Job> job);
   std::shared_ptr<Job> take();
   void worker_loop();
 
@@ -73,12 +74,13 @@ class BatchReplay {
   std::shared_ptr<Job> previous_;    // the one before, which consumers may still read
   std::span<const last_out> batch_;  // what next() returned
 
-  int next_dispatch_ = 0;                   // next file number to give to a worker
-  std::deque<std::shared_ptr<Job>> queue_;  // jobs in file order, handed out or not
-  std::mutex mutex_;                        // guards the jobs' state and stop_
-  std::condition_variable work_;            // a job is waiting, or stop
-  std::condition_variable done_;            // a job is finished
-  bool stop_ = false;                       // the workers end
+  int next_dispatch_ = 0;                    // next file number to give to a worker
+  std::vector<std::shared_ptr<Job>> spare_;  // finished jobs whose buffers are kept
+  std::deque<std::shared_ptr<Job>> queue_;   // jobs in file order, handed out or not
+  std::mutex mutex_;                         // guards the jobs' state and stop_
+  std::condition_variable work_;             // a job is waiting, or stop
+  std::condition_variable done_;             // a job is finished
+  bool stop_ = false;                        // the workers end
   std::vector<std::thread> threads_;
   int workers_ = 0;  // how many threads to start
 };

@@ -5,6 +5,10 @@
 
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rundata {
 namespace {
 
@@ -206,6 +210,27 @@ bool is_event_label(std::string_view s) {
 
 namespace {
 
+// Bit i set when byte i of the 16 at p is a blank.
+std::uint32_t blank_mask16(const char* p) {
+#if defined(__SSE2__)
+  // Blanks are ' ' and the controls 0x09 to 0x0D: (c - 9) saturated down by
+  // 4 is 0 exactly for those.
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i space = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+  const __m128i shifted = _mm_sub_epi8(v, _mm_set1_epi8(9));
+  const __m128i control =
+      _mm_cmpeq_epi8(_mm_subs_epu8(shifted, _mm_set1_epi8(4)), _mm_setzero_si128());
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(space, control)));
+#else
+  std::uint32_t blank = 0;
+  for (int i = 0; i < 16; ++i) {
+    blank |= static_cast<std::uint32_t>((kCharClass[static_cast<unsigned char>(p[i])] >> 4) & 1)
+             << i;
+  }
+  return blank;
+#endif
+}
+
 // A line split into its delta and up to four words.
 struct Scan {
   int kind = kEventLine;  // kEventLine when the rest is filled in
@@ -279,11 +304,7 @@ void scan_line(const char* p, const char* end, Scan& out) {
 // over a fixed 8 bytes. Needs kReadAhead readable bytes at p. Anything out
 // of the ordinary is left to scan_line (false), so both always agree.
 bool scan_short(const char* p, std::size_t body_len, Scan& out) {
-  std::uint32_t blank = 0;
-  for (int i = 0; i < 16; ++i) {
-    blank |= static_cast<std::uint32_t>((kCharClass[static_cast<unsigned char>(p[i])] >> 4) & 1)
-             << i;
-  }
+  std::uint32_t blank = blank_mask16(p);
   const std::uint32_t inside = (1u << body_len) - 1;
   std::uint32_t text = ~blank & inside;
   std::uint32_t starts = text & ~(text << 1);
@@ -402,6 +423,19 @@ int t_read_ahead(const char* data,
     scan_line(data, data + body_len, sc);
   }
   return apply(sc, lo, first, genotypes, set_fields);
+}
+
+std::uint32_t newline_mask16(const char* p) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+#else
+  std::uint32_t nl = 0;
+  for (int i = 0; i < 16; ++i) {
+    nl |= static_cast<std::uint32_t>(p[i] == '\n') << i;
+  }
+  return nl;
+#endif
 }
 
 std::uint32_t event_delta(std::string_view data) {

@@ -47,6 +47,10 @@ int t_read_ahead(const char* data,
                  int& genotypes,
                  unsigned* set_fields = nullptr);
 
+// Bit i set when byte i of the 16 at p is a newline; p needs 16 readable
+// bytes. Lets line ends be found without a call per line.
+std::uint32_t newline_mask16(const char* p);
+
 // The hexadecimal delta of an event line as written, for rewriting the line
 // in full; 0 for a line that t_read would not take as an event.
 std::uint32_t event_delta(std::string_view data);

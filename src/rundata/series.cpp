@@ -102,10 +102,7 @@ bool Series::next_line_in_file(std::string_view& line) {
     const char* start = buf_.data() + pos_;
     std::size_t avail = end_ - pos_;
     // Most lines end within 16 bytes: look there without a call first.
-    std::uint32_t nl = 0;
-    for (int i = 0; i < 16; ++i) {
-      nl |= static_cast<std::uint32_t>(start[i] == '\n') << i;
-    }
+    std::uint32_t nl = newline_mask16(start);
     nl &= avail >= 16 ? 0xFFFFu : (1u << avail) - 1;
     const void* found = nl != 0 ? start + __builtin_ctz(nl) : std::memchr(start, '\n', avail);
     if (found != nullptr) {

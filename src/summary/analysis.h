@@ -31,6 +31,17 @@ struct Result {
   std::string written[2];    // the paths written, the second may be empty
 };
 
+// A Result that did not succeed.
+inline Result fail(Outcome outcome, std::string message) {
+  Result res;
+  res.outcome = outcome;
+  res.message = std::move(message);
+  return res;
+}
+
+// Buffer of the files the analyses write: they write many short lines.
+inline constexpr std::size_t kOutputBuffer = 1 << 16;
+
 // The replay of the Run Info command: writes "run_info" and, in a run with
 // labels, "run_info.g" into directory; nothing at all unless it succeeds.
 Result govrarun(std::string_view directory,

@@ -27,15 +27,6 @@ struct FragmentCut {
   std::uint32_t c = 0;       // event lines read
 };
 
-constexpr std::size_t kOutputBuffer = 1 << 16;
-
-Result fail(Outcome outcome, std::string message) {
-  Result res;
-  res.outcome = outcome;
-  res.message = std::move(message);
-  return res;
-}
-
 // A line as it was read; the last line of a file may lack its newline, and
 // the next line must not run on into it.
 void copy_line(std::string_view line, std::FILE* ouf) {

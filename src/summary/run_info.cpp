@@ -35,14 +35,6 @@ struct RunInfoReplay {
 
 // Batches smaller than this are not worth a hand-over to the tree threads.
 constexpr std::size_t kThreadedBatch = 4096;
-constexpr std::size_t kOutputBuffer = 1 << 16;
-
-Result fail(Outcome outcome, std::string message) {
-  Result res;
-  res.outcome = outcome;
-  res.message = std::move(message);
-  return res;
-}
 
 // The window side of a batch: a block at every threshold reached, then the
 // event into the window tree. Null, or the message of a fatal tree error.

@@ -1,10 +1,9 @@
 // A scratch directory per test, removed afterwards, with a helper that
-// writes a file into it. Its name carries the process id: several builds of
-// the suite may run on one machine at once.
+// writes a file into it.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,12 +14,13 @@ namespace displays_test {
 class ScratchDir {
  public:
   ScratchDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            (std::string("quorin_displays_") + std::to_string(::getpid()) + "_" +
-             info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
+    // Unique per run, so the same test running in two builds at once (or
+    // twice in one) never shares its files.
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorin-displays-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      ADD_FAILURE() << "cannot create a scratch directory";
+    }
+    path_ = pattern;
   }
   ~ScratchDir() { std::filesystem::remove_all(path_); }
   std::string str() const { return path_.string(); }

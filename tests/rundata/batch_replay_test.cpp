@@ -21,42 +21,32 @@ std::string show(const last_out& lo) {
          std::to_string(lo.size) + " " + lo.label;
 }
 
-std::vector<std::string> plain(const TempRun& run, const char* first) {
-  Replay r;
-  if (!r.open(run.dir(), first)) {
-    return {"not found"};
-  }
-  std::vector<std::string> out;
-  for (;;) {
-    Step s = r.next();
-    if (s == Step::kEvent) {
-      out.push_back(show(r.lo));
-    } else if (s == Step::kHeader) {
-      out.push_back("header " + std::to_string(r.header().num_sp));
-      PopulationLine p;
-      for (int i = 0; i < r.header().num_sp; ++i) {
-        if (!r.population(p)) {
-          out.push_back("bad: " + r.error());
-          return out;
-        }
-        if (i == 0) {
-          r.genotypes = p.label[0] == '-' ? 0 : 1;
-        }
-      }
-      r.lo.ctime = r.header().ctime;
-      r.lo.time = r.header().time;
-    } else if (s == Step::kBad) {
-      out.push_back("bad: " + r.error());
-      return out;
-    } else {
-      out.push_back("end " + std::to_string(r.genotypes));
-      return out;
-    }
-  }
+// The plain Replay and BatchReplay differ only in how the record, the
+// label flag and the events are reached.
+last_out& record_of(Replay& r) {
+  return r.lo;
+}
+last_out& record_of(BatchReplay& r) {
+  return r.record();
+}
+int& genotypes_of(Replay& r) {
+  return r.genotypes;
+}
+int& genotypes_of(BatchReplay& r) {
+  return r.genotypes();
+}
+std::vector<last_out> events_of(Replay& r) {
+  return {r.lo};
+}
+std::vector<last_out> events_of(BatchReplay& r) {
+  EXPECT_FALSE(r.batch().empty());
+  return {r.batch().begin(), r.batch().end()};
 }
 
-std::vector<std::string> batched(const TempRun& run, const char* first) {
-  BatchReplay r(2);
+// Everything a replay hands out, as text.
+template <typename R>
+std::vector<std::string> replay_all(const TempRun& run, const char* first) {
+  R r;
   if (!r.open(run.dir(), first)) {
     return {"not found"};
   }
@@ -64,8 +54,7 @@ std::vector<std::string> batched(const TempRun& run, const char* first) {
   for (;;) {
     Step s = r.next();
     if (s == Step::kEvent) {
-      EXPECT_FALSE(r.batch().empty());
-      for (const last_out& lo : r.batch()) {
+      for (const last_out& lo : events_of(r)) {
         out.push_back(show(lo));
       }
     } else if (s == Step::kHeader) {
@@ -77,19 +66,32 @@ std::vector<std::string> batched(const TempRun& run, const char* first) {
           return out;
         }
         if (i == 0) {
-          r.genotypes() = p.label[0] == '-' ? 0 : 1;
+          genotypes_of(r) = p.label[0] == '-' ? 0 : 1;
         }
       }
-      r.record().ctime = r.header().ctime;
-      r.record().time = r.header().time;
+      record_of(r).ctime = r.header().ctime;
+      record_of(r).time = r.header().time;
     } else if (s == Step::kBad) {
       out.push_back("bad: " + r.error());
       return out;
     } else {
-      out.push_back("end " + std::to_string(r.genotypes()));
+      out.push_back("end " + std::to_string(genotypes_of(r)));
       return out;
     }
   }
+}
+
+std::vector<std::string> plain(const TempRun& run, const char* first) {
+  return replay_all<Replay>(run, first);
+}
+
+// Two workers, so that files are decoded out of order.
+struct TwoWorkers : BatchReplay {
+  TwoWorkers() : BatchReplay(2) {}
+};
+
+std::vector<std::string> batched(const TempRun& run, const char* first) {
+  return replay_all<TwoWorkers>(run, first);
 }
 
 TEST(BatchReplay, HandsOutWhatThePlainReplayDoes) {

@@ -3,6 +3,8 @@
 // what is left on disk when the replay fails.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,105 @@ TEST(RunInfo, RefusesAMissingInputAndANegativeFrequency) {
   EXPECT_EQ(check_directory(run.dir()), nullptr);
   EXPECT_STREQ(check_input_file(run.dir(), "break.9"), kFileNotFound);
   EXPECT_EQ(check_input_file(run.dir(), "break.1"), nullptr);
+}
+
+// A run of several files of 5,000 events each, labelled, with births and
+// deaths of living creatures only, written in the compact line format.
+void write_long_run(const TempRun& run) {
+  std::mt19937 rng(7);
+  std::vector<std::pair<int, int>> alive;  // size, label number
+  char prev_bd = 0;
+  int prev_size = -1, prev_label = -1;
+  for (int file = 1; file <= 6; ++file) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) {
+      bool birth = alive.size() < 20 || rng() % 2 == 0;
+      std::pair<int, int> c;
+      if (birth) {
+        c = {40 + static_cast<int>(rng() % 12), 1 + static_cast<int>(rng() % 30)};
+        alive.push_back(c);
+      } else {
+        std::size_t k = rng() % alive.size();
+        c = alive[k];
+        alive[k] = alive.back();
+        alive.pop_back();
+      }
+      char bd = birth ? 'b' : 'd';
+      char line[48];
+      int n = std::snprintf(line, sizeof line, "%x", static_cast<unsigned>(rng() % 60000));
+      bool all = prev_size < 0;
+      if (all || bd != prev_bd) {
+        n += std::snprintf(line + n, sizeof line - n, " %c", bd);
+      }
+      if (all || c.first != prev_size) {
+        n += std::snprintf(line + n, sizeof line - n, " %d", c.first);
+      }
+      if (all || c.second != prev_label) {
+        int k = c.second - 1;
+        n += std::snprintf(line + n, sizeof line - n, " %c%c%c", 'a' + k / 676,
+                           'a' + (k % 676) / 26, 'a' + k % 26);
+      }
+      text += line;
+      text += '\n';
+      prev_bd = bd;
+      prev_size = c.first;
+      prev_label = c.second;
+    }
+    run.write("break." + std::to_string(file), text);
+  }
+}
+
+// The replay one event at a time, through the plain Replay and the tree
+// operations, as the reference for the batched and threaded one.
+std::pair<std::string, std::string> replay_one_by_one(const TempRun& run, int update) {
+  char *sbuf = nullptr, *gbuf = nullptr;
+  std::size_t slen = 0, glen = 0;
+  BlockFiles out;
+  out.souf = open_memstream(&sbuf, &slen);
+  out.gouf = open_memstream(&gbuf, &glen);
+  rundata::Replay r;
+  EXPECT_TRUE(r.open(run.dir(), "break.1"));
+  SizeTree window, whole;
+  std::int64_t upcount = update;
+  while (r.next() == rundata::Step::kEvent) {
+    if (update != 0 && upcount <= r.lo.ctime) {
+      upcount += update;
+      DoUpdate(window, update, out);
+      out.sctime = r.lo.ctime;
+      out.stime = r.lo.time;
+    }
+    EXPECT_TRUE(update == 0 || AddTree(window, r.lo, r.genotypes));
+    EXPECT_TRUE(AddTree(whole, r.lo, r.genotypes));
+  }
+  if (update != 0) {
+    DoUpdate(window, update, out);
+  }
+  out.sctime = out.stime = 0;
+  DoUpdate(whole, 0, out);
+  std::fclose(out.souf);
+  std::fclose(out.gouf);
+  std::pair<std::string, std::string> files{std::string(sbuf, slen), std::string(gbuf, glen)};
+  std::free(sbuf);
+  std::free(gbuf);
+  return files;
+}
+
+TEST(RunInfo, LargeBatchesGiveWhatOneEventAtATimeGives) {
+  TempRun run;
+  write_long_run(run);
+  for (int update : {50, 0}) {
+    auto want = replay_one_by_one(run, update);
+    ASSERT_EQ(replay(run, update).outcome, Outcome::kDone);
+    EXPECT_EQ(run.read("run_info"), want.first) << update;
+    EXPECT_EQ(run.read("run_info.g"), want.second) << update;
+    EXPECT_GT(headers(want.first).size(), update == 0 ? 0u : 10u);
+  }
+  // A death of a size that never lived, deep in a file the threads take.
+  run.write("break.5", run.read("break.5") + "1 d 99\n");
+  run.write("run_info", "old\n");
+  Result res = replay(run, 50);
+  EXPECT_EQ(res.outcome, Outcome::kFatal);
+  EXPECT_EQ(run.read("run_info"), "old\n");
 }
 
 }  // namespace
