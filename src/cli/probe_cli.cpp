@@ -6,6 +6,7 @@
 #include "cli/args.h"
 #include "cli/subcommands.h"
 #include "genome/align.h"
+#include "genome/messages.h"
 #include "genome/probe.h"
 #include "genome/rows.h"
 
@@ -45,7 +46,7 @@ int probe_main(int argc, char** argv) {
   }
   genome::ProbeLoad load = genome::prob_load();
   if (load.maps_differ) {
-    std::fprintf(stderr, "quorin probe: incompatible opcode.maps\n");
+    std::fprintf(stderr, "quorin probe: %s\n", genome::msg::kIncompatibleMaps);
   }
   if (load.failure != nullptr) {
     return input_error("probe", load.failure);

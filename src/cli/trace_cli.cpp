@@ -40,7 +40,7 @@ int trace_main(int argc, char** argv) {
     return usage_error(kCommand, "--genotypes takes yes or no", kUsage);
   }
   std::optional<double> shrink = parse_double(args->value_or("--shrink", "1"));
-  std::optional<long> frame_events = parse_long(args->value_or("--frame-events", "100"));
+  std::optional<long> frame_events = parse_long(args->value_or("--frame-events", "2000"));
   if (!shrink || !frame_events || *frame_events < 1) {
     return usage_error(kCommand, "--shrink and --frame-events take a number", kUsage);
   }

@@ -4,26 +4,38 @@
 // next block of the run summary takes over. Start at bars_replay.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "displays/bars_layout.h"
 #include "displays/display_driver.h"
 #include "displays/population.h"
 #include "platform/kit/forms.h"
 
 namespace displays {
 
+// What the events since a bar was last drawn did to its end.
+struct BarTrack {
+  int low = 0;         // lowest end reached (starts at the drawn end)
+  int high = 0;        // highest end reached (starts at the drawn end)
+  bool mark = false;   // the maximum mark moved
+  bool moved = false;  // the end moved at all
+};
+
 // State of the bar display; the form's own values are in population.
 struct BarsState {
-  int first = 1;               // the command's first use is still to come
-  std::string xaxis = "inst";  // text of the x-axis field, "pop" or "inst"
-  float bxln = 1;              // pixels per unit of the x-axis
-  int barcolor = 14;           // fill colour of the bars
-  int maxcolor = 15;           // colour of the maximum marks
-  std::uint64_t upcount = 0;   // time (millions) of the next block change
-  bool blocks_done = false;    // the summary has no further block: keep the chart
-  bool charted = false;        // a block has been drawn in this replay
-  int whinb = -1;              // the "run info" window while the form is edited
+  int first = 1;                         // the command's first use is still to come
+  std::string xaxis = "inst";            // text of the x-axis field, "pop" or "inst"
+  float bxln = 1;                        // pixels per unit of the x-axis
+  int barcolor = 14;                     // fill colour of the bars
+  int maxcolor = 15;                     // colour of the maximum marks
+  std::uint64_t upcount = 0;             // time (millions) of the next block change
+  bool blocks_done = false;              // the summary has no further block: keep the chart
+  bool charted = false;                  // a block has been drawn in this replay
+  std::array<BarRows, kSpMax> rows{};    // pixel rows of each bar, set with the chart
+  std::array<BarTrack, kSpMax> track{};  // moves of each bar not yet drawn
+  int whinb = -1;                        // the "run info" window while the form is edited
 };
 extern BarsState bars_state;
 void bars_reset();

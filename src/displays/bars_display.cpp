@@ -1,17 +1,22 @@
-// The running size distribution. Each event moves the end of one bar, so a
-// replay draws only the columns that change; do_bupdate redraws the chart
+// The running size distribution. Each event moves the end of one bar, and
+// only the columns between the drawn end and the new one are drawn. Headless,
+// the moves of a bar are gathered and drawn when a frame is wanted: the
+// lowest and highest ends reached since the last drawing decide the final
+// pixels exactly, so the picture is the one the event-by-event drawing
+// leaves, at a fraction of the fills. do_bupdate redraws the chart
 // when the next summary block takes over (an update threshold, or a
 // fragment header after the first). Summaries with no window blocks, or
 // fewer blocks than the run has windows, keep the chart they have.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "displays/bars.h"
 #include "displays/bars_layout.h"
+#include "displays/event_stream.h"
 #include "displays/messages.h"
 #include "graphics/graphics.h"
 #include "platform/device/device.h"
-#include "rundata/series.h"
 #include "shell/fields.h"
 #include "shell/windows.h"
 
@@ -30,7 +35,7 @@ void fill_bar(int i, int x0, int x1, int c) {
   if (x1 < x0) {
     return;
   }
-  BarRows r = bar_rows(i);
+  const BarRows& r = bars_state.rows[i];
   device::setfillstyle(device::SOLID_FILL, c);
   device::bar(x0, r.top, x1, r.bottom);
 }
@@ -39,20 +44,48 @@ bool inst_mode() {
   return population.inst != 0 && population.pop == 0;
 }
 
-// Moves the bar end of class i to its count; draws or erases the difference.
+// Moves the bar end of class i to its count. A growth fills from xpo to the
+// new end and, past the maximum, marks the new end; a fall erases back to it.
+// Here only the reach of the moves is noted; bar_draw puts them on screen.
 void move_bar_end(int i) {
   species& s = population.sp[i];
+  BarTrack& t = bars_state.track[i];
   int xp = bar_end(s, bars_state.bxln, inst_mode());
   if (s.xpo < xp) {
-    fill_bar(i, s.xpo, xp - 1, bars_state.barcolor);
-    s.xpo = static_cast<std::int16_t>(xp);
+    t.high = std::max(t.high, xp);
     if (s.xpm < xp) {
       s.xpm = static_cast<std::int16_t>(xp);
-      fill_bar(i, xp, xp, bars_state.maxcolor);
+      t.mark = true;
     }
+    t.moved = true;
   } else if (s.xpo > xp) {
-    fill_bar(i, xp, s.xpo - 1, 0);
-    s.xpo = static_cast<std::int16_t>(xp);
+    t.low = std::min(t.low, xp);
+    t.moved = true;
+  }
+  s.xpo = static_cast<std::int16_t>(xp);
+}
+
+// Draws the moves of bar i since it was last drawn. Columns from the lowest
+// end reached up to the end are bar, from there up to the highest end
+// reached are erased, and a maximum mark that moved is drawn at its column
+// (an old mark below it was covered on the way up).
+void bar_draw(int i) {
+  BarTrack& t = bars_state.track[i];
+  if (!t.moved) {
+    return;
+  }
+  int end = population.sp[i].xpo;
+  fill_bar(i, t.low, end - 1, bars_state.barcolor);
+  fill_bar(i, std::max(end, t.low), t.high - 1, 0);
+  if (t.mark) {
+    fill_bar(i, population.sp[i].xpm, population.sp[i].xpm, bars_state.maxcolor);
+  }
+  t = BarTrack{end, end, false, false};
+}
+
+void bars_draw_all() {
+  for (int i = 0; i < population.num_sp; ++i) {
+    bar_draw(i);
   }
 }
 
@@ -60,11 +93,17 @@ bool screen480() {
   return graphics::screen.y_res == 480;
 }
 
+// Labels of at most 3 letters, compared as strcmp would, without a call per
+// event.
+bool same_label(const char* a, const char* b) {
+  return a[0] == b[0] && (a[0] == '\0' || (a[1] == b[1] && (a[1] == '\0' || a[2] == b[2])));
+}
+
 // The class of an event: the first bar of its size (and label).
 int find_class(const rundata::last_out& lo) {
   for (int i = 0; i < population.num_sp; ++i) {
     const species& s = population.sp[i];
-    if (s.size == lo.size && (!population.genotypes || std::strcmp(s.label, lo.label) == 0)) {
+    if (s.size == lo.size && (!population.genotypes || same_label(s.label, lo.label))) {
       return i;
     }
   }
@@ -110,6 +149,11 @@ bool do_bupdate() {
   for (int i = 0; i < kSpMax && i < bs.nbr; ++i) {
     ps.sp[i].xpo = static_cast<std::int16_t>(bs.bas);
   }
+  for (int i = 0; i < kSpMax; ++i) {
+    bars_state.rows[i] = bar_rows(i);
+    int base = static_cast<int>(bs.bas);
+    bars_state.track[i] = BarTrack{base, base, false, false};
+  }
   device::settextstyle(0, 0, screen480() ? 2 : 1);
   device::cleardevice();
   device::outtextxy(static_cast<int>(bs.lbd), static_cast<int>(bs.tbd), "T =");
@@ -142,25 +186,33 @@ void bars_update() {
   for (int i = 0; i < population.num_sp; ++i) {
     if (population.sp[i].num > 0) {
       move_bar_end(i);
+      bar_draw(i);
     }
   }
 }
 
-std::string bars_replay(const std::string& directory, const DisplayDriver& driver) {
+namespace {
+
+// How one pass of the replay ended.
+struct BarsRun {
+  std::string error;         // a message, empty when the replay ran
+  bool clock_moved = false;  // headless: a block moved the clock inside a batch
+};
+
+BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool batched) {
   PopulationState& ps = population;
   BarsState& st = bars_state;
-  if (!ps.pop && !ps.inst) {
-    // The axis flags change only when a field is accepted: take the field's text.
-    ps.pop = st.xaxis == "pop";
-    ps.inst = !ps.pop;
-  }
   if (!population_open_summary(directory)) {
-    return msg::kRunInfoNotFound;
+    return {msg::kRunInfoNotFound};
   }
-  rundata::Replay replay;
+  if (!population_has_total()) {
+    population_close_summary();
+    return {msg::kNoWholeRunBlock};
+  }
+  EventStream replay(batched);
   if (!replay.open(directory, ps.ifile)) {
     population_close_summary();
-    return msg::kRunFileNotFound;
+    return {msg::kRunFileNotFound};
   }
   barst_setup(graphics::screen.y_res);
   device::setgraphmode(graphics::screen.graphics_mode);
@@ -169,29 +221,40 @@ std::string bars_replay(const std::string& directory, const DisplayDriver& drive
   st.blocks_done = false;
   st.charted = false;
   do_bupdate();
-  replay.lo.ctime = ps.block_ctime;
-  replay.lo.time = ps.block_time;
+  replay.set_clock(ps.block_ctime, ps.block_time);
   // Refreshes need window blocks: an interval of 0 (a summary without them)
-  // keeps the first block for the whole replay.
-  // The interval is that of the first block: the whole-run block at the end
-  // of a summary has 0, which must not stall the thresholds.
+  // keeps the first block for the whole replay. The interval is that of the
+  // first block: the whole-run block at the end of a summary has 0, which
+  // must not stall the thresholds.
   const int interval = ps.update;
   bool follow = ps.udisplay && interval > 0;
   st.upcount = interval;
   bool firstr = true;
+  bool clock_moved = false;
   unsigned long otime = 0;
   long events = 0;
+  // A frame shows the bars as they are.
+  DisplayDriver framed = driver;
+  framed.frame = [&driver] {
+    bars_draw_all();
+    if (driver.frame) {
+      driver.frame();
+    }
+  };
   auto refresh = [&] {
+    bars_draw_all();
     if (do_bupdate()) {
-      replay.lo.ctime = ps.block_ctime;
-      replay.lo.time = ps.block_time;
+      if (!replay.set_clock(ps.block_ctime, ps.block_time)) {
+        clock_moved = true;
+        return;
+      }
       bars_update();
     }
     if (driver.frame) {
       driver.frame();
     }
   };
-  for (;;) {
+  while (!clock_moved) {
     rundata::Step step = replay.next();
     if (step == rundata::Step::kEnd) {
       break;
@@ -200,10 +263,11 @@ std::string bars_replay(const std::string& directory, const DisplayDriver& drive
       continue;
     }
     if (step == rundata::Step::kHeader) {
-      display_skip_header(replay);
-      if (follow && st.upcount <= replay.lo.ctime) {
+      replay.skip_header();
+      std::uint32_t at = replay.header().ctime;
+      if (follow && st.upcount <= at) {
         // The first threshold past the header's time, in one step.
-        st.upcount += ((replay.lo.ctime - st.upcount) / interval + 1) * interval;
+        st.upcount += ((at - st.upcount) / interval + 1) * interval;
       }
       if (firstr) {
         firstr = false;
@@ -213,7 +277,7 @@ std::string bars_replay(const std::string& directory, const DisplayDriver& drive
       continue;
     }
     firstr = false;
-    const rundata::last_out& lo = replay.lo;
+    const rundata::last_out& lo = replay.event();
     if (lo.ctime > otime) {
       time_update(lo.ctime);
       otime = lo.ctime;
@@ -221,6 +285,9 @@ std::string bars_replay(const std::string& directory, const DisplayDriver& drive
     if (follow && !st.blocks_done && st.upcount <= lo.ctime) {
       st.upcount += interval;
       refresh();
+      if (clock_moved) {
+        break;
+      }
     }
     int i = find_class(lo);
     if (i >= 0) {
@@ -231,17 +298,61 @@ std::string bars_replay(const std::string& directory, const DisplayDriver& drive
         --s.num;
       }
       move_bar_end(i);
+      if (!driver.batch) {
+        bar_draw(i);  // the console may show any event
+      }
     }
-    display_count_event(driver, events);
+    display_count_event(framed, events);
     if (display_poll(driver)) {
       break;
     }
   }
-  replay.series.close();
+  replay.close();
   population_close_summary();
-  display_end(driver);
-  device::restorecrtmode();
+  if (clock_moved) {
+    return {{}, true};
+  }
+  bars_draw_all();
+  display_finish(driver);
   return {};
+}
+
+}  // namespace
+
+std::string bars_replay(const std::string& directory, const DisplayDriver& driver) {
+  PopulationState& ps = population;
+  if (!ps.pop && !ps.inst) {
+    // The axis flags change only when a field is accepted: take the field's text.
+    ps.pop = bars_state.xaxis == "pop";
+    ps.inst = !ps.pop;
+  }
+  if (!driver.batch || !driver.decode_ahead) {
+    return bars_run(directory, driver, false).error;
+  }
+  // Headless, the events come decoded ahead. A summary that does not match
+  // the break files can move the clock inside a batch; the replay is then
+  // made again event by event, the frames already taken passed over.
+  long frames = 0;
+  DisplayDriver counted = driver;
+  counted.frame = [&frames, &driver] {
+    ++frames;
+    if (driver.frame) {
+      driver.frame();
+    }
+  };
+  BarsRun run = bars_run(directory, counted, true);
+  if (!run.clock_moved) {
+    return run.error;
+  }
+  DisplayDriver again = driver;
+  again.frame = [&frames, &driver] {
+    if (frames > 0) {
+      --frames;
+    } else if (driver.frame) {
+      driver.frame();
+    }
+  };
+  return bars_run(directory, again, false).error;
 }
 
 void bars_animate() {

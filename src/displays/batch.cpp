@@ -64,19 +64,7 @@ std::optional<int> batch_yes_no(const std::string& text) {
 }
 
 bool batch_open_screen(int lines) {
-  graphics::GraphicsScreen& screen = graphics::screen;
-  if (!device::device_select_screen(lines)) {
-    return false;
-  }
-  device::detectgraph(&screen.graphics_adapter, &screen.graphics_mode);
-  int driver = screen.graphics_adapter;
-  int mode = screen.graphics_mode;
-  device::initgraph(&driver, &mode, "");
-  if (driver < 0) {
-    return false;
-  }
-  graphics::resolutions();
-  return true;
+  return graphics::gr_open_screen(lines);
 }
 
 void batch_close_screen() {

@@ -3,6 +3,7 @@
 
 #include "graphics/gif_dump.h"
 #include "graphics/world.h"
+#include "platform/device/device.h"
 #include "platform/kit/windows.h"
 
 namespace displays {
@@ -59,18 +60,14 @@ void display_end(const DisplayDriver& driver) {
   }
 }
 
+void display_finish(const DisplayDriver& driver) {
+  display_end(driver);
+  device::restorecrtmode();
+}
+
 void plot_view_defaults() {
   graphics::PlotState& pl = graphics::plot;
   pl.xnvf = -0.05f, pl.xxvf = 1.05f, pl.ynvf = -0.05f, pl.yxvf = 1.1f;
-}
-
-void display_skip_header(rundata::Replay& replay) {
-  const rundata::FragmentHeader& h = replay.header();
-  replay.lo.ctime = h.ctime;
-  replay.lo.time = h.time;
-  rundata::PopulationLine skipped;
-  for (int i = 0; i < h.num_sp && replay.population(skipped); ++i) {
-  }
 }
 
 void display_count_event(const DisplayDriver& driver, long& events) {

@@ -6,14 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "rundata/series.h"
-
 namespace displays {
 
 struct DisplayDriver {
   bool batch = false;           // headless: no keys, no beep, no end wait
   long frame_events = 0;        // an animation frame every this many events; 0: none
   std::function<void()> frame;  // takes a frame of the screen as it is; may be empty
+  bool decode_ahead = true;     // batch: break files decoded ahead by worker threads
 };
 
 // The driver of the interactive displays.
@@ -28,9 +27,9 @@ bool display_poll(const DisplayDriver& driver);
 void display_end(const DisplayDriver& driver);
 // Sets the plot's view window to the one Trace and Diversity use on first use.
 void plot_view_defaults();
-// After a fragment header: the replay's clock takes the header's time and the
-// header's population lines are passed over (they do not change the counts).
-void display_skip_header(rundata::Replay& replay);
+
+// The end wait (display_end), then back to text mode.
+void display_finish(const DisplayDriver& driver);
 
 // Counts one event for the animation; takes a frame every frame_events.
 void display_count_event(const DisplayDriver& driver, long& events);

@@ -45,13 +45,17 @@ double le_double(const unsigned char* b) {
 }
 
 // A text line of at most 80 characters; the rest of a longer line is dropped.
-bool read_text_line(std::FILE* f, char* line) {
+// *cut is set when the file ends before the line's newline.
+bool read_text_line(std::FILE* f, char* line, bool* cut = nullptr) {
   if (std::fgets(line, 81, f) == nullptr) {
     return false;
   }
   if (std::strchr(line, '\n') == nullptr) {
     int c;
     while ((c = std::fgetc(f)) != EOF && c != '\n') {
+    }
+    if (cut != nullptr && c == EOF) {
+      *cut = true;
     }
   }
   return true;
@@ -141,6 +145,7 @@ bool DivSeries::open(const std::string& directory, const std::string& datafile) 
     }
   }
   diversity.div_time = 0;
+  cut_ = false;
   file_ = std::fopen(files::join(directory, datafile).c_str(), "rb");
   if (file_ == nullptr) {
     return false;
@@ -181,7 +186,9 @@ bool DivSeries::read_text_start() {
 bool DivSeries::read_binary_record() {
   unsigned char b[32];
   std::size_t want = genotypes() ? 32 : 20;
-  if (std::fread(b, 1, want, file_) != want) {
+  std::size_t got = std::fread(b, 1, want, file_);
+  if (got != want) {
+    cut_ = cut_ || got != 0;
     return false;
   }
   siz& si = diversity.si;
@@ -196,7 +203,12 @@ bool DivSeries::read_binary_record() {
 
 bool DivSeries::read_text_record() {
   char line[81];
-  if (!read_text_line(file_, line)) {
+  bool cut = false;
+  if (!read_text_line(file_, line, &cut)) {
+    return false;
+  }
+  if (cut) {
+    cut_ = true;
     return false;
   }
   siz& si = diversity.si;
@@ -237,7 +249,9 @@ bool DivSeries::open_next_file() {
     return read_text_start();
   }
   unsigned char head[10];
-  if (std::fread(head, 1, 10, file_) != 10) {
+  std::size_t got = std::fread(head, 1, 10, file_);
+  if (got != 10) {
+    cut_ = cut_ || got != 0;
     return false;
   }
   diversity.div_time = le_double(head + 2);

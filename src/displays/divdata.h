@@ -78,12 +78,16 @@ class DivSeries {
   // Reads the next record into si (and ge), stepping to the next file of
   // the series at the end of one, and adds its Time to div_time. False at
   // the end of the data: the next file is missing, or holds no record. An
-  // incomplete record at the end of a binary file is dropped.
+  // incomplete record at the end of a file (a binary record short of its
+  // bytes, a text line without its newline) is dropped, and cut() says so.
   bool next();
   void close();
 
   bool text() const { return format_ != 0; }
   bool genotypes() const { return genotype_flag_ != 0; }
+  // A file of the series ended inside a record or its head: the data read
+  // is not the whole series, which the plot must not show as complete.
+  bool cut() const { return cut_; }
 
  private:
   bool open_next_file();
@@ -97,6 +101,7 @@ class DivSeries {
   std::FILE* file_ = nullptr;       // current file, null once the data has ended
   std::uint8_t format_ = 0;         // 0 binary, else text (first file decides)
   std::uint8_t genotype_flag_ = 0;  // records carry a genotype part (first file decides)
+  bool cut_ = false;                // a file ended inside a record or its head
 };
 
 }  // namespace displays

@@ -88,6 +88,7 @@ DisplayError diversity_replay(const std::string& directory, const DisplayDriver&
   graphics::point p;
   bool first = true;
   long events = 0;
+  bool stopped = false;
   while (series.next()) {
     p.x = static_cast<float>((putout(x) - pl.xnpl) / length_or_one(pl.xlpl));
     p.y = static_cast<float>((putout(y) - pl.ynpl) / length_or_one(pl.ylpl));
@@ -99,12 +100,16 @@ DisplayError diversity_replay(const std::string& directory, const DisplayDriver&
     }
     display_count_event(driver, events);
     if (display_poll(driver)) {
+      stopped = true;
       break;
     }
   }
   series.close();
-  display_end(driver);
-  device::restorecrtmode();
+  display_finish(driver);
+  if (!stopped && series.cut()) {
+    // The curve shown is all the files hold, but not the whole series.
+    return {format(msg::kDataFileCut, d.datafile), 2, 35};
+  }
   return {};
 }
 

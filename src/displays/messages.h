@@ -9,11 +9,15 @@ inline constexpr const char* kInputFileNotFound = "input file not found";
 inline constexpr const char* kPopOrInst = "pop or inst please";
 inline constexpr const char* kMax55 = "value must be <= 55";
 inline constexpr const char* kRunInfoNotFound = "run_info file not found";
+// The summary lacks the block for the whole run that ends every complete one.
+inline constexpr const char* kNoWholeRunBlock = "run_info has no whole-run block";
 inline constexpr const char* kRunFileNotFound = "run file not found";
 // Diversity: each with its %s.
 inline constexpr const char* kDivDirectoryNotFound = "directory not found: %s";
 inline constexpr const char* kFileOrPathNotFound = "file or path not found: %s";
 inline constexpr const char* kDataFileNotFound = "data file not found: %s";
+// A file of the series ends inside a record: the plot is not the whole series.
+inline constexpr const char* kDataFileCut = "data file cut inside a record: %s";
 inline constexpr const char* kNoGenotypes = "can not use %s, %s does not include genotypes";
 
 }  // namespace displays::msg

@@ -90,6 +90,15 @@ bool get_total(char* data) {
   return false;
 }
 
+bool population_has_total() {
+  char line[100];
+  bool found = get_total(line);
+  if (population.info != nullptr) {
+    std::rewind(population.info);
+  }
+  return found;
+}
+
 bool species_array_setup(int* tnum_sp) {
   PopulationState& ps = population;
   clear_entries();
@@ -112,7 +121,10 @@ bool species_array_setup(int* tnum_sp) {
   ps.block_time = static_cast<std::uint32_t>(time);
   ps.update = update;
   *tnum_sp = count;
-  read_line(line);  // the column line
+  long after_header = std::ftell(ps.info);
+  if (read_line(line) && std::strncmp(line, "classes", 7) != 0) {
+    std::fseek(ps.info, after_header, SEEK_SET);  // no column line: the records follow at once
+  }
   ps.num_sp = count;
   if (count > ps.bs.nbr) {
     ps.num_sp = ps.bs.nbr > 0 ? static_cast<int>(ps.bs.nbr) : 0;

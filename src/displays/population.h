@@ -82,6 +82,10 @@ bool get_total(char* data);
 // other text leaves both as they are.
 void population_set_axis(const std::string& axis);
 
+// Whether population.info holds the whole-run block, which run-info writes
+// last: a summary without it was cut short. Leaves info at its start.
+bool population_has_total();
+
 // Sort orders for std::qsort-style comparison: by size, larger first (labels
 // ascending, "---" last within a size); and by max or min, larger first.
 int spcmp2(const void* s1, const void* s2);

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "displays/event_stream.h"
 #include "displays/messages.h"
 #include "displays/trace.h"
 #include "graphics/graphics.h"
 #include "graphics/world.h"
 #include "platform/device/device.h"
-#include "rundata/series.h"
 #include "shell/fields.h"
 #include "shell/windows.h"
 
@@ -65,6 +65,10 @@ std::string trace_replay(const std::string& directory, const DisplayDriver& driv
   if (!population_open_summary(directory)) {
     return msg::kRunInfoNotFound;
   }
+  if (!population_has_total()) {
+    population_close_summary();
+    return msg::kNoWholeRunBlock;
+  }
   tracest_setup(graphics::screen.y_res);
   population.udisplay = 0;
   int count = 0;
@@ -81,12 +85,13 @@ std::string trace_replay(const std::string& directory, const DisplayDriver& driv
       pl.ylpl = inst ? static_cast<float>(s.min) : s.max;
     }
   }
-  rundata::Replay replay;
+  // Trace moves its clock only at fragment headers, which come between
+  // batches: headless, the events may always be decoded ahead.
+  EventStream replay(driver.batch && driver.decode_ahead);
   if (!replay.open(directory, population.ifile)) {
     return msg::kRunFileNotFound;
   }
-  replay.lo.ctime = population.block_ctime;
-  replay.lo.time = population.block_time;
+  replay.set_clock(population.block_ctime, population.block_time);
   device::setgraphmode(graphics::screen.graphics_mode);
   int lettercolor = device::getmaxcolor();
   int linecolor = lettercolor > 1 ? lettercolor - 1 : lettercolor;
@@ -112,10 +117,10 @@ std::string trace_replay(const std::string& directory, const DisplayDriver& driv
       continue;
     }
     if (step == rundata::Step::kHeader) {
-      display_skip_header(replay);
+      replay.skip_header();
       continue;
     }
-    const rundata::last_out& lo = replay.lo;
+    const rundata::last_out& lo = replay.event();
     if (lo.ctime > otime) {
       const tracest& tr = t.tr;
       int x = tr.lbd + tr.bti * tr.csz;
@@ -153,15 +158,14 @@ std::string trace_replay(const std::string& directory, const DisplayDriver& driv
       } else {
         graphics::cline(&p);
       }
-      display_count_event(driver, events);
     }
+    display_count_event(driver, events);
     if (display_poll(driver)) {
       break;
     }
   }
-  replay.series.close();
-  display_end(driver);
-  device::restorecrtmode();
+  replay.close();
+  display_finish(driver);
   return {};
 }
 

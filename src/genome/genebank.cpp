@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "genome/messages.h"
 #include "platform/console/console.h"
@@ -74,6 +75,9 @@ indx_t indx_from(const unsigned char* b) {
 
 // Reads up to len bytes; what the file lacks stays zero.
 void read_bytes(std::FILE* fp, unsigned char* buf, std::size_t len) {
+  if (len == 0) {
+    return;  // an empty genome has no buffer at all
+  }
   std::memset(buf, 0, len);
   std::size_t got = std::fread(buf, 1, len, fp);
   (void)got;
@@ -187,12 +191,25 @@ GenotypeLookup genebank_lookup(std::string_view dir,
   head_t head = read_head(fp);
   std::vector<indx_t> indx = read_indx(fp, head);
   long k = find_gen(indx, label, head.n);
+  if (k < 0 || k >= head.n) {
+    std::fclose(fp);
+    return GenotypeLookup::kAbsent;
+  }
+  // The reader fills a genome the file lacks with zeros; an analysis of
+  // that would look complete, so the checks refuse it here.
+  std::int64_t end = std::int64_t{head.g_off} + 2 * std::int64_t{k} * head.size + head.size;
+  bool whole = std::fseek(fp, 0, SEEK_END) == 0 && std::ftell(fp) >= end;
   std::fclose(fp);
-  return k >= 0 && k < head.n ? GenotypeLookup::kPresent : GenotypeLookup::kAbsent;
+  return whole ? GenotypeLookup::kPresent : GenotypeLookup::kCut;
 }
 
 bool genebank_file_opens(std::string_view dir, std::string_view name) {
   std::string path = files::join(dir, name);
+  // A directory opens for reading here, but not as a file under DOS.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    return false;
+  }
   std::FILE* fp = std::fopen(path.c_str(), "r");
   if (fp == nullptr) {
     return false;
@@ -245,9 +262,8 @@ bool parse_map_line(const char* s, unsigned long& number, std::string& mnemonic)
   return true;
 }
 
-}  // namespace
-
-void genebank_parse_map(std::FILE* fp) {
+// Fills aid from the lines of an open map; see GetAMap.
+void parse_map(std::FILE* fp) {
   char line[84];
   int next = 0;  // entries of aid filled by this map
   while (std::fgets(line, sizeof line, fp) != nullptr) {
@@ -287,6 +303,8 @@ void genebank_parse_map(std::FILE* fp) {
                    });
 }
 
+}  // namespace
+
 void GetAMap(std::string_view file) {
   std::string path = files::resolve(file);
   std::FILE* fp = std::fopen(path.c_str(), "r");
@@ -295,7 +313,7 @@ void GetAMap(std::string_view file) {
     std::snprintf(message, sizeof message, msg::kOpenMap, std::string(file).c_str());
     fatal(message, msg::kOpenMapStatus);
   }
-  genebank_parse_map(fp);
+  parse_map(fp);
   std::fclose(fp);
 }
 

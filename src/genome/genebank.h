@@ -116,8 +116,9 @@ std::optional<std::vector<Instruction>> get_gentype(std::string_view genepath,
                                                     std::string_view genefile,
                                                     std::string_view genotype);
 
-// Whether dir/file opens as a genebank and holds label; the form checks use it.
-enum class GenotypeLookup { kNoFile, kAbsent, kPresent };
+// Whether dir/file opens as a genebank and holds label with its whole
+// genome (kCut: the file ends before it); the form checks use it.
+enum class GenotypeLookup { kNoFile, kAbsent, kCut, kPresent };
 GenotypeLookup genebank_lookup(std::string_view dir, std::string_view file, std::string_view label);
 // Whether dir/name opens for reading.
 bool genebank_file_opens(std::string_view dir, std::string_view name);
@@ -125,8 +126,6 @@ bool genebank_file_opens(std::string_view dir, std::string_view name);
 // Fills the instruction table from an opcode map (full path); an unopenable
 // map ends the program.
 void GetAMap(std::string_view file);
-// The table as read from the lines of an opcode map, for GetAMap and tests.
-void genebank_parse_map(std::FILE* fp);
 
 std::string inst_name(int inst);
 char inst_letter(int inst);

@@ -16,6 +16,8 @@ inline constexpr const char* kDirectoryNotFound = "directory not found";
 inline constexpr const char* kMapNotFound = "opcode.map not found";
 inline constexpr const char* kFileNotFound = "file not found";
 inline constexpr const char* kGenotypeNotInFile = "genotype not contained in file";
+// Template and Probe: the genebank file ends inside the genotype's genome.
+inline constexpr const char* kGenomeCutShort = "genome cut short in file";
 
 // Probe form and run.
 inline constexpr const char* kGenomepathNotFound = "genomepath not found";

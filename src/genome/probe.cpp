@@ -43,6 +43,8 @@ FieldError label_error(const std::string& dir,
       return {msg::kFileNotFound};
     case GenotypeLookup::kAbsent:
       return {not_contained, 35};
+    case GenotypeLookup::kCut:
+      return {msg::kGenomeCutShort};
     case GenotypeLookup::kPresent:
       break;
   }

@@ -18,8 +18,6 @@ struct ProbeState {
   std::string probepath;   // genebank directory of the probe (50)
   std::string probefile;   // its genebank file (12)
   std::string proben;      // label of the probe (3)
-  int ptpr = -1;           // the form of the current pass (kit handle)
-  int whpr = -1;           // its window
   int wili = -1;           // the instruction list, during one display
   int wima = -1;           // the match window, during one display
   void reset() { *this = ProbeState(); }
@@ -38,7 +36,8 @@ struct FieldError {
 FieldError prob_field_error(int field);
 
 // Loads both maps and genomes into the engine's state, the longer genome as
-// the genome (swapping the labels in the form when the probe was longer).
+// the genome (swapping the labels in the form when the probe was longer),
+// and runs the alignment on them.
 struct ProbeLoad {
   bool maps_differ = false;       // "incompatible opcode.maps" is to be shown
   const char* failure = nullptr;  // a genome that did not load ends the run

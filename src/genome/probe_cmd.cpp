@@ -54,10 +54,13 @@ void plogical(int size) {
       kit::vratputs(w, i, 3, kListAttr, rows[static_cast<std::size_t>(i)]);
     }
   }
+  // The list is shown before its hint: a full list's frame would cover it.
+  if (w >= 0) {
+    kit::visible(w, 1, 1);
+  }
   int hint = n > kListShown ? shell::wiinv(23, 25, "\x1e\x1f to scroll; Esc to continue")
                             : shell::wiinv(23, 32, "Esc to continue");
   if (w >= 0) {
-    kit::visible(w, 1, 1);
     shell::scroll(n > kListShown ? 20 : n - 1, w);
   } else {
     while (kit::getkey() != 0x1B) {

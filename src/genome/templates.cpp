@@ -58,6 +58,8 @@ const char* temp_field_error(int field) {
           return msg::kFileNotFound;
         case GenotypeLookup::kAbsent:
           return msg::kGenotypeNotInFile;
+        case GenotypeLookup::kCut:
+          return msg::kGenomeCutShort;
         case GenotypeLookup::kPresent:
           return nullptr;
       }

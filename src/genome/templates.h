@@ -28,8 +28,6 @@ struct TemplateState {
   std::vector<ArgInstDef> templ;  // opcodes that take a template (Tnum = size)
   std::vector<Instruction> gene;  // the genome being scanned
   std::vector<use_template> t;    // the uses found
-  int ptte = -1;                  // the form of the current pass (kit handle)
-  int whte = -1;                  // its window
   void reset() { *this = TemplateState(); }
 };
 extern TemplateState templates;

@@ -3,13 +3,20 @@
 // where the compiled-in directories c:\ovrana\rd and c:\ovrana\gb open the
 // run. The batch forms of Run Info, Template and Probe stand in for the
 // forms here: they share the forms' defaults and analyses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -132,12 +139,54 @@ TEST_F(DemoEndToEnd, ProbeDefaultsFindTheParasiteInTheAncestor) {
   EXPECT_GE(fit, 36);
 }
 
+TEST_F(DemoEndToEnd, DisplaysDrawTheRunAtTheirDefaults) {
+  ASSERT_EQ(made_.status, 0) << made_.output;
+  ASSERT_EQ(quorin(demo(), "run-info 'c:\\ovrana\\rd'").status, 0);
+  for (const char* display : {"bars", "trace", "diversity"}) {
+    std::string gif = std::string(display) + ".gif";
+    Ran ran = quorin(demo(), std::string(display) + " --gif " + gif + " 'c:\\ovrana\\rd'");
+    EXPECT_EQ(ran.status, 0) << display << ": " << ran.output;
+    EXPECT_GT(read_file(demo() + "/" + gif).size(), 1000u) << display;
+  }
+}
+
 TEST_F(DemoEndToEnd, SecondDemoRefusesAndSaysHowToReplace) {
   ASSERT_EQ(made_.status, 0) << made_.output;
   Ran ran = quorin(checkout_->path(), "demo demo/ --seed 5");
   EXPECT_EQ(ran.status, 1);
   EXPECT_NE(ran.output.find("already holds a run"), std::string::npos) << ran.output;
   EXPECT_NE(ran.output.find("--force"), std::string::npos) << ran.output;
+}
+
+// Ctrl-C in the middle of a long run stops it with a message, and leaves
+// no temporary file behind: only whole files of the run.
+TEST(DemoInterrupt, CtrlCStopsTheRunWithoutLeavingTemporaries) {
+  TempDir dir;
+  std::string rd = dir.path() + "/ovrana/rd";
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, STDOUT_FILENO);
+    dup2(devnull, STDERR_FILENO);
+    execl(QUORIN_BINARY, QUORIN_BINARY, "demo", dir.path().c_str(), "--events", "2000000000",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Once the second break file exists the run is well under way.
+  for (int i = 0; i < 600 && !std::filesystem::exists(rd + "/break.2"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(pid, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::regex run_file(R"((break|divdat)\.[0-9]+)");
+  for (const auto& entry : std::filesystem::directory_iterator(rd)) {
+    std::string name = entry.path().filename().string();
+    EXPECT_TRUE(std::regex_match(name, run_file)) << name;
+  }
 }
 
 }  // namespace

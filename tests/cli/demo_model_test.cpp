@@ -43,5 +43,40 @@ TEST(Model, ReusesLabelsOfExtinctGenotypesOnlyOnceASizeHasNoneLeft) {
   EXPECT_TRUE(reused);
 }
 
+// A tiny memory and a mutant in nearly every birth: now and then a daughter
+// mutates back to the genome of a genotype that the death before her birth
+// removes. Every event must still
+// name a genotype consistently.
+TEST(Model, EventsStayConsistentWhenAMutantsTwinDiesBeforeItsBirth) {
+  ModelParams params;
+  params.memory = 400;  // five ancestors
+  params.point_rate = 0.9;
+  params.save_min_alive = 1 << 30;
+  Model model(params, 5);
+  std::map<std::pair<int, int>, long> alive;  // by size and label
+  long used = 0;
+  for (int i = 0; i < 100000; ++i) {
+    Event e = model.next();
+    long& n = alive[{e.size, e.label}];
+    if (e.bd == 'b') {
+      ++n;
+      used += e.size;
+    } else {
+      ASSERT_GT(n, 0) << "death of " << e.size << label_text(e.label) << " at event " << i;
+      --n;
+      used -= e.size;
+    }
+    ASSERT_LE(used, params.memory) << i;
+  }
+  DiversitySample s = model.diversity();
+  long living = 0, genotypes = 0;
+  for (const auto& [g, n] : alive) {
+    living += n;
+    genotypes += n > 0;
+  }
+  EXPECT_EQ(s.num_cell, living);
+  EXPECT_EQ(s.num_geno, genotypes);
+}
+
 }  // namespace
 }  // namespace cli::demo

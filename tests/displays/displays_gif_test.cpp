@@ -3,7 +3,9 @@
 // the trace pen, and where a diversity curve starts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "displays/bars.h"
 #include "displays/bars_layout.h"
@@ -118,7 +120,6 @@ TEST_F(DisplaysGif, BarsOnA200LineScreenAndDegenerateSummaries) {
     bool udisplay;
   } cases[] = {
       {kTwoClasses, false},
-      {"", false},  // no block at all
       {"num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
        "0080---\t0\t0\t0\t0\n",
        false},  // a maximum of 0
@@ -126,8 +127,10 @@ TEST_F(DisplaysGif, BarsOnA200LineScreenAndDegenerateSummaries) {
        "0080---\t0\t4\t0\t0\n",
        true},  // no window blocks, update display on
       {"num_sp = 1  sctime = 0  stime = 0  update = 1\nclasses\tmin\tmax\tend\tbeg\n"
+       "0080---\t0\t4\t0\t0\n"
+       "num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
        "0080---\t0\t4\t0\t0\n",
-       true},  // a run that goes on past the last block
+       true},  // a run that goes on past the last window block
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.summary);
@@ -152,6 +155,176 @@ TEST_F(DisplaysGif, BarsOnA200LineScreenAndDegenerateSummaries) {
       EXPECT_EQ(g.at(31, 22), 0);       // one-pixel gap to the next bar
     }
     EXPECT_FALSE(any(g, 0, 200, 639, 479, kBar));  // nothing below the screen
+  }
+}
+
+// A random run with window blocks, counts that go below zero and classes
+// without bars: drawing the bars once at the end (headless) must leave the
+// same pixels as drawing every event.
+TEST_F(DisplaysGif, GatheredBarMovesDrawTheSamePicture) {
+  std::string summary;
+  std::string events;
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int block = 0; block < 3; ++block) {
+    char head[100];
+    std::snprintf(head, sizeof head, "num_sp = 3  sctime = %d  stime = 0  update = 2\n", 2 * block);
+    summary += std::string(head) + "classes\tmin\tmax\tend\tbeg\n";
+    summary += "0080---\t0\t9\t0\t" + std::to_string(next(4)) + "\n";
+    summary += "0045---\t0\t6\t0\t" + std::to_string(next(4)) + "\n";
+    summary += "0123---\t0\t4\t0\t0\n";
+  }
+  summary +=
+      "num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+      "0080---\t0\t9\t0\t0\n";
+  const int sizes[] = {80, 45, 123, 99};
+  for (int i = 0; i < 3000; ++i) {
+    char line[40];
+    std::snprintf(line, sizeof line, "%x %c %d\n", 1000 + next(3000), next(2) ? 'b' : 'd',
+                  sizes[next(4)]);
+    events += line;
+  }
+  dir.write("run_info", summary);
+  dir.write("break.1", events);
+  for (int udisplay : {0, 1}) {
+    SCOPED_TRACE(udisplay);
+    std::vector<std::uint8_t> pictures[2];
+    for (int each_event : {0, 1}) {
+      reset_all();
+      ASSERT_TRUE(batch_open_screen(480));
+      population.pop = 1;
+      population.udisplay = udisplay;
+      DisplayDriver driver{true, each_event, {}};
+      if (each_event) {
+        driver.frame = [] {};  // a frame after every event draws every move
+      }
+      ASSERT_EQ(bars_replay(dir.str(), driver), "");
+      pictures[each_event] = device::device_state.fb.pixels;
+      batch_close_screen();
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+  }
+}
+
+TEST_F(DisplaysGif, AnimationHasAFramePerThresholdAndTheFinalScreen) {
+  std::string summary;
+  for (int block = 0; block < 3; ++block) {
+    summary += "num_sp = 1  sctime = " + std::to_string(2 * block) +
+               "  stime = 0  update = 2\nclasses\tmin\tmax\tend\tbeg\n0080---\t0\t4\t0\t0\n";
+  }
+  summary +=
+      "num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+      "0080---\t0\t4\t0\t0\n";
+  dir.write("run_info", summary);
+  // Events in the millions 0 to 5: the thresholds at 2 and 4 change blocks.
+  dir.write("break.1", "0 b 80\nf4240 b\nf4240 b\nf4240 d\nf4240 b\nf4240 b\n");
+  ASSERT_TRUE(batch_open_screen(480));
+  population.pop = 1;
+  population.udisplay = 1;
+  Animation animation;
+  ASSERT_EQ(animation.open(dir.str() + "/anim.gif"), "");
+  DisplayDriver driver{true, 0, [&animation] { animation.frame(); }};
+  ASSERT_EQ(bars_replay(dir.str(), driver), "");
+  ASSERT_EQ(animation.finish(), "");
+  GifPixels g = read_gif(dir.str() + "/anim.gif");
+  EXPECT_EQ(g.frames, 3);  // two block changes, then the final screen
+  EXPECT_EQ(g.width, 640);
+  GifPixels last = save();
+  EXPECT_TRUE(g.pixels == last.pixels);
+}
+
+// A fragment starts the clock at its header's time and keeps the first
+// block; a later header (another fragment) brings in the next block.
+TEST_F(DisplaysGif, FragmentHeadersSetTheClockAndChangeBlocks) {
+  dir.write("run_info",
+            "num_sp = 1  sctime = 500  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n"
+            "0080---\t0\t4\t0\t2\n"
+            "num_sp = 1  sctime = 600  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n"
+            "0045---\t0\t4\t0\t1\n"
+            "num_sp = 2  sctime = 500  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+            "0045---\t0\t4\t0\t1\n0080---\t0\t4\t0\t2\n");
+  dir.write("break.1",
+            "num_sp = 1  ctime = 500  time = 0\n0080--- 2\n0 b 80\n"
+            "num_sp = 1  ctime = 600  time = 0\n0045--- 1\n1 b 45\n");
+  ASSERT_TRUE(batch_open_screen(480));
+  population.pop = 1;
+  population.udisplay = 1;
+  ASSERT_EQ(bars_replay(dir.str(), batch), "");
+  EXPECT_EQ(population.sp[0].size, 45);  // the second block's class
+  EXPECT_EQ(population.sp[0].num, 2);    // its "beg" and one birth
+  GifPixels g = save();
+  // "T =" and the time value 600 drawn over the erased field.
+  device::cleardevice();
+  device::settextstyle(0, 0, 2);
+  device::outtextxy(74, 10, "600");
+  GifPixels ref = save();
+  for (int y = 10; y <= 23; ++y) {
+    for (int x = 74; x <= 138; ++x) {
+      ASSERT_EQ(g.at(x, y), ref.at(x, y)) << x << "," << y;
+    }
+  }
+}
+
+// Headless replays read events decoded ahead. Frames and final screen are
+// those of the event-by-event replay, also when the summary's blocks start at
+// times the break files never reach (the replay is then made again).
+TEST_F(DisplaysGif, DecodedAheadDrawsAsEventByEvent) {
+  std::uint32_t seed = 4242;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const int sizes[] = {80, 45, 123};
+  for (int file = 1; file <= 4; ++file) {
+    std::string events;
+    for (int i = 0; i < (file == 1 ? 5 : 400); ++i) {  // the first file is read in order
+      char line[40];
+      std::snprintf(line, sizeof line, "%x %c %d\n", 3000 + next(6000), next(5) < 3 ? 'b' : 'd',
+                    sizes[next(3)]);
+      events += line;
+    }
+    dir.write("break." + std::to_string(file), events);
+  }
+  auto block = [](int sctime, int update) {
+    return "num_sp = 3  sctime = " + std::to_string(sctime) +
+           "  stime = 17  update = " + std::to_string(update) +
+           "\nclasses\tmin\tmax\tend\tbeg\n0080---\t0\t60\t0\t1\n0045---\t0\t50\t0\t2\n"
+           "0123---\t0\t40\t0\t0\n";
+  };
+  const std::string whole = block(0, 0);
+  const struct {
+    const char* what;
+    std::string summary;
+    int udisplay;
+  } cases[] = {
+      {"whole-run block only", whole, 0},
+      {"blocks that start where the run never is", block(0, 2) + block(40, 2) + block(3, 2) + whole,
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("run_info", c.summary);
+    std::vector<std::vector<std::uint8_t>> frames[2];
+    std::vector<std::uint8_t> last[2];
+    for (int ahead : {0, 1}) {
+      reset_all();
+      ASSERT_TRUE(batch_open_screen(480));
+      population.pop = 1;
+      population.udisplay = c.udisplay;
+      std::vector<std::vector<std::uint8_t>>& taken = frames[ahead];
+      DisplayDriver driver{true, 97, [&taken] { taken.push_back(device::device_state.fb.pixels); }};
+      driver.decode_ahead = ahead != 0;
+      ASSERT_EQ(bars_replay(dir.str(), driver), "");
+      last[ahead] = device::device_state.fb.pixels;
+      batch_close_screen();
+    }
+    EXPECT_GT(frames[0].size(), 10u);
+    EXPECT_EQ(frames[0].size(), frames[1].size());
+    EXPECT_TRUE(frames[0] == frames[1]);
+    EXPECT_TRUE(last[0] == last[1]);
   }
 }
 
@@ -193,6 +366,13 @@ TEST_F(DisplaysGif, TraceReportsMissingFiles) {
   dir.write("run_info", kTwoClasses);
   EXPECT_EQ(trace_replay(dir.str(), batch), "run file not found");
   EXPECT_EQ(bars_replay(dir.str(), batch), "run file not found");
+  // A summary cut before its whole-run block is refused before the replay.
+  dir.write("break.1", "0 b 80\n");
+  dir.write("run_info",
+            "num_sp = 1  sctime = 0  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n"
+            "0080---\t0\t2\t2\t0\n");
+  EXPECT_EQ(trace_replay(dir.str(), batch), "run_info has no whole-run block");
+  EXPECT_EQ(bars_replay(dir.str(), batch), "run_info has no whole-run block");
 }
 
 std::string binary_series(bool genotypes, double start, int records) {
@@ -244,6 +424,10 @@ TEST_F(DisplaysGif, DiversityMessages) {
             "can not use NumGeno, divdat.1 does not include genotypes");
   diversity.x_var = "Time";
   EXPECT_EQ(diversity_replay(dir.str(), batch).text, "");  // no range file: kept ranges
+  dir.write("divdat.2", binary_series(false, 0, 2).substr(0, 10 + 20 + 7));
+  e = diversity_replay(dir.str(), batch);
+  EXPECT_EQ(e.text, "data file cut inside a record: divdat.1");
+  EXPECT_EQ(e.col, 35);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -112,6 +113,65 @@ TEST_F(DivData, TextSeriesKeepsFieldsAShortLineLeavesOut) {
   EXPECT_EQ(diversity.si.NumCell, 11);
   EXPECT_EQ(diversity.si.NumSize, 3);  // not on the line: kept
   EXPECT_FALSE(series.next());
+}
+
+// Series of arbitrary bytes and lengths, in both forms, read to their end.
+TEST_F(DivData, ArbitraryBytesReadToAnEnd) {
+  std::uint32_t seed = 99;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 100; ++round) {
+    for (int file = 1; file <= 2; ++file) {
+      std::string bytes(next(200), '\0');
+      for (char& c : bytes) {
+        c = static_cast<char>(next(4) == 0 ? '\n' : next(256));
+      }
+      dir.write("divdat." + std::to_string(file), bytes);
+    }
+    diversity_reset();
+    ASSERT_TRUE(series.open(dir.str(), "divdat.1"));
+    int records = 0;
+    while (series.next()) {
+      ASSERT_LT(++records, 200);
+    }
+  }
+}
+
+TEST_F(DivData, ACutFileEndsTheDataAndSaysSo) {
+  const std::string rec = binary_record(1, 2, 0.5f, 3, 0.25f);
+  struct Case {
+    const char* what;
+    std::string first;
+    std::string second;  // divdat.2; empty: none
+    int records;         // read before the data ends
+    bool cut;
+  };
+  const Case cases[] = {
+      {"whole binary series", binary_head(true, 0) + rec, binary_head(true, 0) + rec, 2, false},
+      {"binary cut inside a record", binary_head(true, 0) + rec + rec.substr(0, 20), "", 1, true},
+      {"binary cut in a later head", binary_head(true, 0) + rec, binary_head(true, 0).substr(0, 6),
+       1, true},
+      {"text cut inside a record", "11 0\n1 2 3 0.5 4 5 0.5 6\n1 2 3 0.", "", 1, true},
+      {"text ending in a newline", "11 0\n1 2 3 0.5 4 5 0.5 6\n", "11 0\n1 2 3 0.5 4 5 0.5 6\n", 2,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("divdat.1", c.first);
+    std::remove((dir.str() + "/divdat.2").c_str());
+    if (!c.second.empty()) {
+      dir.write("divdat.2", c.second);
+    }
+    ASSERT_TRUE(series.open(dir.str(), "divdat.1"));
+    int records = 0;
+    while (series.next()) {
+      ++records;
+    }
+    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(series.cut(), c.cut);
+  }
 }
 
 TEST_F(DivData, MissingFileDoesNotOpen) {

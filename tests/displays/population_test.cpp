@@ -119,9 +119,11 @@ TEST_F(Population, CapsBarsAtCountWantedAndRecordsAt55) {
 
 TEST_F(Population, ShortBlockLeavesNextHeaderToItsReader) {
   // The first block announces 4 records but holds 2; a malformed line is skipped.
+  // The second block has lost its column line.
+  std::string second = header(1, 100, 0, 100);
+  second.erase(second.find("classes"));
   std::string text = header(4, 0, 0, 100) + record(80, "aaa", 0, 3, 1, 1) + "garbage\n" +
-                     record(81, "aab", 0, 2, 1, 1) + header(1, 100, 0, 100) +
-                     record(90, "aaa", 0, 4, 4, 4);
+                     record(81, "aab", 0, 2, 1, 1) + second + record(90, "aaa", 0, 4, 4, 4);
   dir.write("run_info.g", text);
   population.genotypes = 1;
   population.udisplay = 1;
@@ -164,6 +166,45 @@ TEST_F(Population, FallsBackToRunInfoAndClearsGenotypes) {
   dir.write("run_info", small_summary());
   ASSERT_TRUE(population_open_summary(dir.str()));
   EXPECT_EQ(population.genotypes, 0);
+}
+
+// Mutated summaries (bytes flipped, lines cut, numbers out of range) load
+// without reading past sp or the file, and always come to an end.
+TEST_F(Population, MutatedSummariesStayInBounds) {
+  std::string base =
+      small_summary() + header(70, 0, 0, 0) + record(99999, "abcdefgh", 0, 70000, 1, -5);
+  std::uint32_t seed = 7;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::string text = base;
+    for (int k = 0; k < 6; ++k) {
+      std::size_t at = next(static_cast<std::uint32_t>(text.size()));
+      switch (next(3)) {
+        case 0:
+          text[at] = static_cast<char>(next(256));
+          break;
+        case 1:
+          text.erase(at, next(20));
+          break;
+        default:
+          text.insert(at, "\nnum_sp = 99999  sctime = -1  stime = 4294967295  update = 0\n");
+          break;
+      }
+    }
+    population_reset();
+    ASSERT_TRUE(open(text));
+    population.udisplay = static_cast<int>(round % 2);
+    population.pop = 1;
+    population.bs.nbr = static_cast<double>(next(60));
+    int count = 0;
+    for (int block = 0; block < 100 && species_array_setup(&count); ++block) {
+      ASSERT_LE(population.num_sp, kSpMax);
+      ASSERT_GE(population.num_sp, 0);
+    }
+  }
 }
 
 TEST(SpeciesOrder, BySizeThenLabelWithWholeSizeLast) {

@@ -10,7 +10,8 @@ fi
 export LANG=C.UTF-8
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/tmux_lsan.supp:print_suppressions=0"
 tmux_dir=$(mktemp -d)
-tmux_socket="quorin-test-$$"
+tmux_runs=0
+tmux_socket="quorin-test-$$-0"
 trap 'tmux -L "$tmux_socket" kill-server 2>/dev/null; rm -rf "$tmux_dir"' EXIT
 
 fail() {
@@ -32,6 +33,11 @@ tmux_screen() {
 tmux_start() {
   local cmd
   printf -v cmd '%q ' "$@"
+  # A server of its own each time: one that was just killed may still hold
+  # its socket and take the new session down with it.
+  tmux -L "$tmux_socket" kill-server 2>/dev/null
+  tmux_runs=$((tmux_runs + 1))
+  tmux_socket="quorin-test-$$-$tmux_runs"
   tmux -u -L "$tmux_socket" -f /dev/null new-session -d -s test -x 80 -y 25 \
     "trap true INT; stty -a > $tmux_dir/stty.before; sh -c 'echo \$\$ > $tmux_dir/pid; exec $cmd'; \
      echo \$? > $tmux_dir/status; stty -a > $tmux_dir/stty.after; sleep 600"

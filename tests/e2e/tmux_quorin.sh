@@ -4,7 +4,7 @@
 # back, Alt-Q quits with status 0 and the terminal is left as it was found;
 # SIGTERM in the menu restores the terminal too.
 set -uo pipefail
-quorin=$1
+quorin=$(realpath "$1")
 source "$(dirname "$0")/tmux_lib.sh"
 
 work="$tmux_dir/work"

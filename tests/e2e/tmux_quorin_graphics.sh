@@ -3,7 +3,7 @@
 # display of a demo run comes up in half blocks, Esc at its end returns to
 # the Bars form exactly as it was, and Alt-Q leaves a sane terminal.
 set -uo pipefail
-quorin=$1
+quorin=$(realpath "$1")
 source "$(dirname "$0")/tmux_lib.sh"
 
 work="$tmux_dir/work"

@@ -5,7 +5,7 @@
 # gives the text screen back intact, and the terminal is sane after Alt-Q and
 # after SIGTERM, SIGINT, SIGHUP, Ctrl-C and a crash.
 set -uo pipefail
-harness=$1
+harness=$(realpath "$1")
 source "$(dirname "$0")/tmux_lib.sh"
 
 tmux_start "$harness"

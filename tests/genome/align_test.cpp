@@ -272,7 +272,8 @@ TEST(AlignRun, SameRecordsAsTheStraightforwardEngine) {
     int gsize;
     int from, to;  // the probe's stretch of the genome
   };
-  const Case cases[] = {{80, 0, 80}, {300, 20, 150}, {400, 0, 45}, {150, 100, 150}, {60, 0, 3}};
+  const Case cases[] = {{80, 0, 80}, {300, 20, 150}, {400, 0, 45}, {150, 100, 150},
+                        {60, 0, 3},  {1, 0, 1},      {5, 0, 2},    {2, 0, 2}};
   for (std::uint32_t seed = 1; seed <= 6; ++seed) {
     for (const Case& c : cases) {
       Genome g = genome_test::random_genome(seed, c.gsize);

@@ -143,6 +143,11 @@ TEST_F(BatchTest, ProbeChecksAndMatchCount) {
   o = run(cli::probe_main,
           {"probe", dir_.string(), "0080.gen", "aaa", "/nonexistent", "0045.gen", "aaa"});
   EXPECT_EQ(o.err, "quorin probe: probepath not found\n");
+  // More matches than records: every record is drawn, none beyond.
+  o = run(cli::probe_main, {"probe", "--matches", "99", dir_.string(), "0080.gen", "aaa",
+                            dir_.string(), "0045.gen", "aaa"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(genome::align.num_match, genome::align.asize);
   // No match drawn: only the genome rows.
   o = run(cli::probe_main, {"probe", "--matches", "0", dir_.string(), "0080.gen", "aaa",
                             dir_.string(), "0045.gen", "aaa"});

@@ -148,6 +148,70 @@ TEST(GetGentype, ShortGenomeDataStaysZero) {
   EXPECT_EQ(*wrapped, std::vector<std::uint8_t>(100, 0));
 }
 
+TEST(GetGentype, SizeZeroGivesAnEmptyGenome) {
+  auto dir = genome_test::fresh_dir();
+  Bank b;
+  b.size = 0;
+  b.entries = {{.label = "aaa"}};
+  genome_test::write_bank(dir / "0000.gen", b);
+  auto g = get_gentype(dir.string(), "0000.gen", "aaa");
+  ASSERT_TRUE(g.has_value());
+  EXPECT_TRUE(g->empty());
+}
+
+TEST(GenebankLookup, RefusesAGenomeTheFileCutsShort) {
+  auto dir = genome_test::fresh_dir();
+  Bank b;
+  b.size = 6;
+  b.entries = {{.label = "aaa", .genome = {1, 2, 3, 4, 5, 6}},
+               {.label = "aab", .genome = {1, 2, 3, 4, 5, 6}}};
+  const long data = 14 + 2 * 67;
+  struct Case {
+    long cut_to;
+    const char* label;
+    GenotypeLookup expected;
+  };
+  const Case cases[] = {
+      {-1, "aab", GenotypeLookup::kPresent},
+      {-1, "abc", GenotypeLookup::kAbsent},
+      // aab's genome starts after aaa's 12 bytes: it needs data + 18 bytes,
+      // its gene bits are not read by the analyses.
+      {data + 18, "aab", GenotypeLookup::kPresent},
+      {data + 17, "aab", GenotypeLookup::kCut},
+      {data + 17, "aaa", GenotypeLookup::kPresent},
+      {data + 3, "aaa", GenotypeLookup::kCut},
+  };
+  for (const Case& c : cases) {
+    b.cut_to = c.cut_to;
+    genome_test::write_bank(dir / "0006.gen", b);
+    EXPECT_EQ(genebank_lookup(dir.string(), "0006.gen", c.label), c.expected)
+        << c.label << " cut to " << c.cut_to;
+  }
+  EXPECT_EQ(genebank_lookup(dir.string(), "0007.gen", "aaa"), GenotypeLookup::kNoFile);
+}
+
+TEST(GetGentype, SurvivesArbitraryBytes) {
+  // Headers, counts and offsets of any value: the reader stays inside what
+  // it allocated (the sanitizers watch) and a genome has the header's size.
+  auto dir = genome_test::fresh_dir();
+  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    genome_test::Lcg r{seed};
+    std::string bytes(r.next() % 200 + r.next() % 4 * 100, '\0');
+    for (char& c : bytes) {
+      c = static_cast<char>(r.next() % 4 == 0 ? 'a' : r.next());
+    }
+    genome_test::write_text(dir / "x.gen", bytes);
+    auto g = get_gentype(dir.string(), "x.gen", "aaa");
+    if (g && bytes.size() >= 10) {
+      int size = static_cast<std::int16_t>((static_cast<unsigned char>(bytes[9]) << 8) |
+                                           static_cast<unsigned char>(bytes[8]));
+      EXPECT_EQ(g->size(), static_cast<std::size_t>(std::max(size, 0))) << seed;
+    }
+    genome_test::write_text(dir / "opcode.map", bytes);
+    GetAMap((dir / "opcode.map").string());
+  }
+}
+
 TEST(ReadHeadDeathTest, NoFileEndsTheProgramWithTheErrorNumber) {
   EXPECT_EXIT(
       read_head(nullptr), [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; },

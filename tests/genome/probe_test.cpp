@@ -173,6 +173,19 @@ TEST_F(ProbeLoadTest, DifferingMapsReportedAndGenomeMapKept) {
   EXPECT_EQ(probe_instlist_rows()[1].substr(36, 9), "c:ins12  ");
 }
 
+TEST_F(ProbeLoadTest, LengthsAreThoseReadNotTheFileNames) {
+  // A name that claims 99 instructions for the 45 of the file: the probe
+  // stays the probe and the alignment stays within what was read.
+  std::filesystem::rename(dir_ / "0045.gen", dir_ / "0099.gen");
+  probes.probefile = "0099.gen";
+  probes.proben = "aab";
+  ProbeLoad r = prob_load();
+  EXPECT_EQ(r.failure, nullptr);
+  EXPECT_EQ(align.gsize, 80);
+  EXPECT_EQ(align.psize, 45);
+  EXPECT_EQ(probes.genome, "aaa");
+}
+
 TEST_F(ProbeLoadTest, LabelGoneBeforeTheRun) {
   probes.genome = "zzz";
   EXPECT_STREQ(prob_load().failure, "genome file not found");

@@ -106,6 +106,8 @@ TEST_F(TemplateTest, FieldChecks) {
   EXPECT_EQ(temp_field_error(2), nullptr);
   templates.genotype = "aab";
   EXPECT_STREQ(temp_field_error(2), "genotype not contained in file");
+  templates.genefile = ".";
+  EXPECT_STREQ(temp_field_error(1), "file not found");
   templates.genefile = "0081.gen";
   EXPECT_STREQ(temp_field_error(1), "file not found");
   EXPECT_STREQ(temp_field_error(2), "file not found");

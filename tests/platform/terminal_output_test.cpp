@@ -99,6 +99,11 @@ TEST(GraphicsEncoders, SixelScalesAndCompressesRuns) {
   // band holding the seventh row
   console::Framebuffer fb = tiny(1, 1, {4});
   EXPECT_EQ(console::encode_sixel(fb, 8, 7), "\x1b[H\x1bPq\"1;1;8;7#4;2;67;0;0#4!8~-#4!8@\x1b\\");
+  // halved, a one-pixel light red line on row 1 of 4 stays in the top row
+  std::vector<std::uint8_t> px(16, 0);
+  px[4] = px[5] = px[6] = px[7] = 12;
+  EXPECT_EQ(console::encode_sixel(tiny(4, 4, px), 2, 2),
+            "\x1b[H\x1bPq\"1;1;2;2#0;2;0;0;0#12;2;100;33;33#0AA$#12@@\x1b\\");
 }
 
 // A sixel decoder of its own reads back every pixel, across band edges and

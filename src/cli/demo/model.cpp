@@ -1,11 +1,9 @@
-// How the populations meet: every genotype has a copy-procedure key (0-3).
-// A parasite copies itself only by running the copy procedure of a host
-// with its key, so its rate follows the share of such hosts; a host loses
-// time to the parasites that use it. A host that changes its key escapes
-// its parasites at a small cost, until parasites with the new key arise;
-// this arms race makes the 80s and 45s rise and fall against each other.
-// A parent is drawn by rejection sampling: pick a creature, accept it with
-// its rate over the largest rate, which keeps a step O(1).
+// How hosts and parasites meet: every genotype has a copy-procedure key
+// (0-3). A parasite copies itself only with the copy procedure of a host of
+// its key, so its rate follows their share; a host loses time to its
+// parasites. A host that changes its key escapes them at a cost until
+// parasites with the new key arise: the arms race behind the cycles.
+// Parents are drawn by rejection sampling (accept at rate over bound): O(1).
 #include "cli/demo/model.h"
 
 #include <algorithm>
@@ -14,11 +12,13 @@
 namespace cli::demo {
 namespace {
 
-constexpr double kParasiteGain = 1.5;        // a parasite among matching hosts only
-constexpr double kParasiteStray = 0.01;      // a parasite without hosts, now and then
-constexpr double kParasiteHarm = 0.5;        // host slowdown per share of its parasites
-constexpr double kKeyCost = 0.93;            // a host's rate off the ancestral key
-constexpr std::uint64_t kMaxDelta = 990000;  // a break-file delta stays below a million
+constexpr double kParasiteGain = 1.5;         // a parasite among matching hosts only
+constexpr double kParasiteStray = 0.01;       // a parasite without hosts, now and then
+constexpr double kParasiteHarm = 0.5;         // host slowdown per share of its parasites
+constexpr double kKeyCost = 0.93;             // a host's rate off the ancestral key
+constexpr std::uint64_t kMaxDelta = 990000;   // a break-file delta stays below a million
+constexpr double kMinRate = 0.05;             // mutants slow down, but not to a halt
+constexpr std::uint64_t kStalledTries = 256;  // a plan this slow renews the rate bound
 
 std::string genome_key(const Genome& g) {
   return std::string(g.code.begin(), g.code.end());
@@ -68,11 +68,24 @@ double Model::creature_rate(const Genotype& g) const {
   return g.rate / (1.0 + kParasiteHarm * parasites_by_key_[g.key] / n);
 }
 
+// The largest rate a living creature can have; rates of genotypes long gone
+// would only make the sampling slower.
+double Model::rate_bound() const {
+  double bound = 0;
+  for (std::int32_t id : live_) {
+    const Genotype& g = genotypes_[id];
+    bound = std::max(bound, g.rate * (g.record.parasite ? kParasiteStray + kParasiteGain : 1.0));
+  }
+  return bound;
+}
+
 void Model::plan_birth() {
   Pending p;
   std::uint64_t tries = 0;
   for (;;) {
-    ++tries;
+    if (++tries == kStalledTries) {
+      max_rate_ = rate_bound();
+    }
     p.parent = static_cast<std::int32_t>(rng_.below(creatures_.size()));
     const Genotype& g = genotypes_[creatures_[p.parent].genotype];
     if (rng_.uniform() * max_rate_ < creature_rate(g)) {
@@ -80,11 +93,9 @@ void Model::plan_birth() {
     }
   }
   const Genotype& parent = genotypes_[creatures_[p.parent].genotype];
-  p.genotype = creatures_[p.parent].genotype;
-  if (mutate(parent, p.fresh)) {
-    auto found = by_genome_.find(genome_key(p.fresh.record.genome));
-    p.genotype = found != by_genome_.end() ? found->second : -1;
-  }
+  // A mutant is matched to the known genotypes only at its birth: the
+  // deaths before it may remove the one it would match.
+  p.genotype = mutate(parent, p.fresh) ? -1 : creatures_[p.parent].genotype;
   // The soup runs all creatures side by side: the wait for the next birth is
   // inverse to their summed rate, which the number of tries estimates.
   double mean = params_.generation_cost * static_cast<double>(tries) /
@@ -201,9 +212,9 @@ bool Model::mutate(const Genotype& parent, Genotype& child) {
       break;
   }
   child.record.size = static_cast<std::uint16_t>(g.code.size());
-  child.rate = std::min(
+  child.rate = std::clamp(
       parent.rate * fitness * size_factor(child.record.size) / size_factor(parent.record.size),
-      1.3);
+      kMinRate, 1.3);
   return true;
 }
 
@@ -245,7 +256,11 @@ Event Model::give_birth() {
   Pending p = std::move(*pending_);
   pending_.reset();
   now_ = serial_ == 0 ? 0 : std::max(now_ + 1, p.birth_time);
-  std::int32_t id = p.genotype >= 0 ? p.genotype : register_genotype(std::move(p.fresh));
+  std::int32_t id = p.genotype;
+  if (id < 0) {
+    auto found = by_genome_.find(genome_key(p.fresh.record.genome));
+    id = found != by_genome_.end() ? found->second : register_genotype(std::move(p.fresh));
+  }
   if (id < 0) {
     id = creatures_[p.parent].genotype;
   }

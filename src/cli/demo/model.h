@@ -84,33 +84,34 @@ class Model {
  private:
   struct Genotype {
     SavedGenotype record;
-    std::uint8_t key = 0;  // which copy procedure it offers (host) or uses (parasite)
-    double rate = 0;       // reproduction rate apart from the hosts and parasites around it
-    std::int32_t alive = 0;
+    std::uint8_t key = 0;        // which copy procedure it offers (host) or uses (parasite)
+    double rate = 0;             // reproduction rate apart from the hosts and parasites around it
+    std::int32_t alive = 0;      // creatures
     std::int32_t live_pos = -1;  // position in live_, -1 when extinct
-    bool saved = false;
-    bool pinned = false;  // kept while extinct: the first parasite, until one takes hold
+    bool saved = false;          // in the genebank: its label and genome stay taken
+    bool pinned = false;         // kept while extinct: the first parasite, until one takes hold
   };
   struct Creature {
-    std::int32_t genotype;
-    std::uint64_t serial;  // birth order, for the reaper
+    std::int32_t genotype;  // slot in genotypes_
+    std::uint64_t serial;   // birth order, for the reaper
   };
   struct SizeClass {
-    std::int32_t alive = 0;
-    std::uint64_t appeared = 0;
-    std::uint16_t next_label = 1;
+    std::int32_t alive = 0;           // creatures of this size
+    std::uint64_t appeared = 0;       // when the size last came back from none
+    std::uint16_t next_label = 1;     // the first label not yet given out
     std::deque<std::uint16_t> freed;  // labels of extinct unsaved genotypes
   };
   struct Pending {
-    std::int32_t parent = -1;    // creature index, -1 for the inoculation
-    std::int32_t genotype = -1;  // existing genotype, or -1 for a new one
-    Genotype fresh;              // the new genotype when genotype is -1
-    std::uint64_t birth_time = 0;
+    std::int32_t parent = -1;      // creature index, -1 for the inoculation
+    std::int32_t genotype = -1;    // the parent's genotype, or -1 for a mutant
+    Genotype fresh;                // the new genotype when genotype is -1
+    std::uint64_t birth_time = 0;  // the deaths that make room come before it
   };
 
   void plan_birth();
   bool mutate(const Genotype& parent, Genotype& child);
   double creature_rate(const Genotype& g) const;
+  double rate_bound() const;
   Event reap();
   Event give_birth();
   std::int32_t register_genotype(Genotype g);
@@ -118,24 +119,24 @@ class Model {
 
   ModelParams params_;
   Random rng_;
-  std::uint64_t now_ = 0;
-  std::vector<Creature> creatures_;
-  std::vector<Genotype> genotypes_;  // slots, reused once extinct and unsaved
-  std::vector<std::int32_t> free_slots_;
-  std::vector<std::int32_t> live_;  // genotypes with creatures alive
-  std::vector<std::int32_t> saved_order_;
+  std::uint64_t now_ = 0;                  // time of the last event
+  std::vector<Creature> creatures_;        // the memory's occupants, in no order
+  std::vector<Genotype> genotypes_;        // slots, reused once extinct and unsaved
+  std::vector<std::int32_t> free_slots_;   // of genotypes_
+  std::vector<std::int32_t> live_;         // genotypes with creatures alive
+  std::vector<std::int32_t> saved_order_;  // genotypes in the order they were saved
   std::unordered_map<std::string, std::int32_t> by_genome_;  // live and saved genotypes
-  std::vector<SizeClass> sizes_;
-  std::int32_t live_sizes_ = 0;
-  int used_ = 0;                  // instructions occupied
-  int hosts_by_key_[4] = {};      // creatures
-  int parasites_by_key_[4] = {};  // creatures
-  double max_rate_ = 0;           // bound of creature_rate for the rejection sampling
-  std::uint64_t serial_ = 0;
-  std::uint64_t births_since_full_ = 0;
-  bool filled_ = false;
-  bool parasites_established_ = false;  // a parasite genotype has been saved
-  std::optional<Pending> pending_;
+  std::vector<SizeClass> sizes_;                             // by genome size, 0 to kMaxSize
+  std::int32_t live_sizes_ = 0;                              // sizes with creatures alive
+  int used_ = 0;                                             // instructions occupied
+  int hosts_by_key_[4] = {};                                 // creatures
+  int parasites_by_key_[4] = {};                             // creatures
+  double max_rate_ = 0;                  // bound of creature_rate for the rejection sampling
+  std::uint64_t serial_ = 0;             // births so far
+  std::uint64_t births_since_full_ = 0;  // births since the memory first filled
+  bool filled_ = false;                  // the reaper has had to make room
+  bool parasites_established_ = false;   // a parasite genotype has been saved
+  std::optional<Pending> pending_;       // the birth the next events lead to
 };
 
 // "aaa" for 1, "aab" for 2, ... "zzz" for 17,576.

@@ -23,6 +23,9 @@ void append_int(std::string& out, long v) {
 
 // The commonest non-black colour in the box [x0,x1) x [y0,y1), or black.
 std::uint8_t box_colour(const Framebuffer& fb, int x0, int x1, int y0, int y1) {
+  if (x1 - x0 == 1 && y1 - y0 == 1) {
+    return pixel(fb, x0, y0);
+  }
   std::array<int, 16> count{};
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
@@ -31,6 +34,33 @@ std::uint8_t box_colour(const Framebuffer& fb, int x0, int x1, int y0, int y1) {
   }
   auto best = std::max_element(count.begin() + 1, count.end());
   return *best > 0 ? static_cast<std::uint8_t>(best - count.begin()) : 0;
+}
+
+// The pixels of output slot i of n over size source pixels: [lo, hi), at
+// least one.
+std::pair<int, int> source_span(int i, int n, int size) {
+  int lo = static_cast<int>(static_cast<long>(i) * size / n);
+  int hi = static_cast<int>(static_cast<long>(i + 1) * size / n);
+  return {lo, std::max(hi, lo + 1)};
+}
+
+// The framebuffer scaled to width x height. Growing repeats pixels;
+// shrinking keeps thin lines: an output pixel shows the commonest non-black
+// colour under it.
+std::vector<std::uint8_t> scale(const Framebuffer& fb, int width, int height) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
+  std::vector<std::pair<int, int>> xs(width);
+  for (int x = 0; x < width; ++x) {
+    xs[x] = source_span(x, width, fb.width);
+  }
+  for (int y = 0; y < height; ++y) {
+    auto [y0, y1] = source_span(y, height, fb.height);
+    for (int x = 0; x < width; ++x) {
+      out[static_cast<std::size_t>(y) * width + x] =
+          box_colour(fb, xs[x].first, xs[x].second, y0, y1);
+    }
+  }
+  return out;
 }
 
 // Sixel data bytes for one colour of a band: '?' + six bits a column, runs of
@@ -54,26 +84,20 @@ void append_sixel_row(std::string& out, const std::string& row) {
   }
 }
 
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string base64(const std::string& data) {
-  std::string out;
-  out.reserve((data.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < data.size(); i += 3) {
-    std::uint32_t n = static_cast<std::uint8_t>(data[i]) << 16;
-    std::size_t left = data.size() - i;
-    if (left > 1) {
-      n |= static_cast<std::uint8_t>(data[i + 1]) << 8;
+// One pixel is three bytes of RGB, which base64 writes as exactly four
+// characters: each of the 16 colours has its fixed four.
+std::array<std::array<char, 4>, 16> kitty_pixel_codes() {
+  static constexpr char kBase64[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::array<std::array<char, 4>, 16> codes{};
+  for (int c = 0; c < 16; ++c) {
+    Rgb rgb = ega_rgb(c);
+    std::uint32_t n = (rgb.r << 16) | (rgb.g << 8) | rgb.b;
+    for (int k = 0; k < 4; ++k) {
+      codes[c][k] = kBase64[(n >> (18 - 6 * k)) & 63];
     }
-    if (left > 2) {
-      n |= static_cast<std::uint8_t>(data[i + 2]);
-    }
-    out += kBase64[(n >> 18) & 63];
-    out += kBase64[(n >> 12) & 63];
-    out += left > 1 ? kBase64[(n >> 6) & 63] : '=';
-    out += left > 2 ? kBase64[n & 63] : '=';
   }
-  return out;
+  return codes;
 }
 
 void append_sgr_colour(std::string& out, int fg, int bg) {
@@ -107,15 +131,10 @@ std::string encode_sixel(const Framebuffer& fb, int width, int height) {
   if (width <= 0 || height <= 0 || fb.width <= 0 || fb.height <= 0) {
     return out + "\x1b\\";
   }
-  std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width) * height);
+  std::vector<std::uint8_t> scaled = scale(fb, width, height);
   std::array<bool, 16> used{};
-  for (int y = 0; y < height; ++y) {
-    int sy = static_cast<int>(static_cast<long>(y) * fb.height / height);
-    for (int x = 0; x < width; ++x) {
-      std::uint8_t c = pixel(fb, static_cast<int>(static_cast<long>(x) * fb.width / width), sy);
-      scaled[static_cast<std::size_t>(y) * width + x] = c;
-      used[c] = true;
-    }
+  for (std::uint8_t c : scaled) {
+    used[c] = true;
   }
   for (int c = 0; c < 16; ++c) {
     if (used[c]) {
@@ -167,19 +186,18 @@ std::string encode_sixel(const Framebuffer& fb, int width, int height) {
 // base64 ESC \ and further chunks ESC _ G m=1 ; base64 ESC \, the last with
 // m=0. C=1 keeps the cursor still so a full-screen image never scrolls.
 std::string encode_kitty(const Framebuffer& fb, int cols, int rows) {
-  std::string rgb;
-  rgb.reserve(static_cast<std::size_t>(fb.width) * fb.height * 3);
+  static const std::array<std::array<char, 4>, 16> codes = kitty_pixel_codes();
+  std::string data;
+  data.reserve(static_cast<std::size_t>(fb.width) * fb.height * 4);
   for (int y = 0; y < fb.height; ++y) {
     for (int x = 0; x < fb.width; ++x) {
-      Rgb c = ega_rgb(pixel(fb, x, y));
-      rgb += static_cast<char>(c.r);
-      rgb += static_cast<char>(c.g);
-      rgb += static_cast<char>(c.b);
+      const std::array<char, 4>& code = codes[pixel(fb, x, y)];
+      data.append(code.data(), code.size());
     }
   }
-  std::string data = base64(rgb);
   constexpr std::size_t kChunk = 4096;
   std::string out = "\x1b[H";
+  out.reserve(data.size() + (data.size() / kChunk + 1) * 16 + 100);
   std::size_t pos = 0;
   do {
     std::size_t n = std::min(kChunk, data.size() - pos);
@@ -218,23 +236,17 @@ std::string encode_half_blocks(const Framebuffer& fb, int cols, int rows) {
   if (cols <= 0 || rows <= 0 || fb.width <= 0 || fb.height <= 0) {
     return out;
   }
-  int halves = rows * 2;
-  auto span = [](int i, int n, int size) {
-    int lo = static_cast<int>(static_cast<long>(i) * size / n);
-    int hi = static_cast<int>(static_cast<long>(i + 1) * size / n);
-    return std::pair<int, int>{lo, std::max(hi, lo + 1)};
-  };
+  std::vector<std::uint8_t> scaled = scale(fb, cols, rows * 2);
   for (int r = 0; r < rows; ++r) {
     out += "\x1b[";
     append_int(out, r + 1);
     out += ";1H";
-    auto [t0, t1] = span(2 * r, halves, fb.height);
-    auto [b0, b1] = span(2 * r + 1, halves, fb.height);
+    const std::uint8_t* top = &scaled[static_cast<std::size_t>(2 * r) * cols];
+    const std::uint8_t* bottom = top + cols;
     int last_fg = -1, last_bg = -1;
     for (int c = 0; c < cols; ++c) {
-      auto [x0, x1] = span(c, cols, fb.width);
-      int fg = ansi_from_pc(box_colour(fb, x0, x1, t0, t1));
-      int bg = ansi_from_pc(box_colour(fb, x0, x1, b0, b1));
+      int fg = ansi_from_pc(top[c]);
+      int bg = ansi_from_pc(bottom[c]);
       if (fg != last_fg || bg != last_bg) {
         append_sgr_colour(out, fg, bg);
         last_fg = fg;

@@ -48,7 +48,9 @@ constexpr long kInputCheckMs = 1;
 constexpr char kEnterKeyModes[] = "\x1b[>1u\x1b[>4;2m";
 constexpr char kLeaveKeyModes[] = "\x1b[<u\x1b[>4m";
 // The kitty graphics query (a 1x1 RGB image, query only) and device attributes.
-constexpr char kProbe[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c";
+std::string probe_questions() {
+  return "\x1b_Gi=" + std::to_string(kKittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c";
+}
 
 bool g_running = false;  // a terminal console exists (there is one terminal)
 
@@ -122,13 +124,13 @@ class TerminalConsole final : public Console {
   int rows_ = 25, cols_ = 80;                        // terminal size in cells
   int xpixel_ = 0, ypixel_ = 0;                      // and in pixels (0: unknown)
 
-  int gfx_fd_ = STDOUT_FILENO;  // non-blocking descriptor for frames
-  std::string out_;             // frame bytes not yet written
-  std::size_t out_pos_ = 0;     // how much of out_ is written
-  bool frame_shown_ = false;    // the terminal shows framebuffer frame_version_
-  std::uint64_t frame_version_ = 0;
-  bool kitty_image_ = false;  // an image of ours is in the terminal
-  long last_frame_ms_ = 0;    // when the last frame or text refresh went out
+  int gfx_fd_ = STDOUT_FILENO;       // non-blocking descriptor for frames
+  std::string out_;                  // frame bytes not yet written
+  std::size_t out_pos_ = 0;          // how much of out_ is written
+  bool frame_shown_ = false;         // the terminal shows framebuffer frame_version_
+  std::uint64_t frame_version_ = 0;  // the framebuffer version last sent
+  bool kitty_image_ = false;         // an image of ours is in the terminal
+  long last_frame_ms_ = 0;           // when the last frame or text refresh went out
 
   std::string in_;             // bytes read, not yet decoded
   long last_byte_ms_ = 0;      // when the last byte arrived
@@ -208,7 +210,7 @@ void TerminalConsole::probe_terminal() {
     method_ = requested_ == GraphicsMethod::kAuto ? GraphicsMethod::kBlocks : requested_;
     return;
   }
-  write_all(STDOUT_FILENO, kProbe);
+  write_all(STDOUT_FILENO, probe_questions());
   TerminalReplies replies;
   long start = now_ms();
   while (!replies.da1) {

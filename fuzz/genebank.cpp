@@ -1,0 +1,46 @@
+// The genebank reader as Template and Probe use it: the input is a genebank
+// file 0080.gen; its header and index are read, every genotype of the first
+// records is fetched, and get_gentype loads the first record's label and
+// "aaa". The index must hold the records the header says are present.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "fuzz_input.h"
+#include "genome/genebank.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::clear_work_dir();
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (!fuzz::write_file("0080.gen", bytes)) {
+    return 0;
+  }
+  const std::string& dir = fuzz::work_dir();
+  std::FILE* fp = std::fopen((dir + "/0080.gen").c_str(), "rb");
+  if (fp == nullptr) {
+    return 0;
+  }
+  genome::head_t head = genome::read_head(fp);
+  std::vector<genome::indx_t> indx = genome::read_indx(fp, head);
+  if (static_cast<long>(indx.size()) < head.n) {
+    __builtin_trap();
+  }
+  long records = std::min<long>(std::max<int>(head.n, 0), 16);
+  for (long k = 0; k < records; ++k) {
+    const genome::indx_t& r = indx[static_cast<std::size_t>(k)];
+    std::string label(r.gen, 3);
+    if (genome::find_gen(indx, label, head.n) > k) {
+      __builtin_trap();
+    }
+    auto g = genome::get_gen(fp, head, r, k);
+    if (g->genome.size() != static_cast<std::size_t>(std::max<int>(head.size, 0))) {
+      __builtin_trap();
+    }
+  }
+  std::fclose(fp);
+  std::string first = head.n > 0 ? std::string(indx[0].gen, 3) : std::string("aaa");
+  genome::get_gentype(dir, "0080.gen", first);
+  genome::get_gentype(dir, "0080.gen", "aaa");
+  genome::genebank_lookup(dir, "0080.gen", "aab");
+  return 0;
+}

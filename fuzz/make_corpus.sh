@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Writes the seed corpus fuzz/corpus/<target>/ from a small demo run, the
+# shipped help file and the scripted sessions. Run it again after a change
+# of the file formats: fuzz/make_corpus.sh path/to/quorin
+set -euo pipefail
+quorin=$(realpath "$1")
+root=$(cd "$(dirname "$0")/.." && pwd)
+corpus=$root/fuzz/corpus
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+sep=$'\n@@next@@\n'
+
+"$quorin" demo "$tmp/bin" >/dev/null
+"$quorin" demo --seed 7 --text-diversity "$tmp/txt" >/dev/null
+rd=$tmp/bin/ovrana/rd gb=$tmp/bin/ovrana/gb
+"$quorin" run-info --update 1 "$rd" >/dev/null
+"$quorin" fragment --output frag.1 --start 20 --stop 22 "$rd" >/dev/null
+
+rm -rf "$corpus"
+mkdir -p "$corpus"/{break_line,replay,run_summary,genebank,opcode_map,divdata,divrange,help,script}
+head -n 60 "$rd/break.1" >"$corpus/break_line/events"
+head -n 60 "$rd/frag.1" >"$corpus/break_line/fragment"
+{ head -n 400 "$rd/break.1"; printf '%s' "$sep"; head -n 200 "$rd/break.2"; } >"$corpus/replay/series"
+head -n 400 "$rd/frag.1" >"$corpus/replay/fragment"
+head -n 120 "$rd/run_info" >"$corpus/run_summary/run_info"
+head -n 120 "$rd/run_info.g" >"$corpus/run_summary/run_info.g"
+for f in "$gb"/*.gen; do
+  cp "$f" "$corpus/genebank/"
+done
+cp "$gb/opcode.map" "$corpus/opcode_map/"
+{ cat "$rd/divdat.1"; printf '%s' "$sep"; cat "$rd/divdat.2"; } >"$corpus/divdata/binary"
+{ head -n 40 "$tmp/txt/ovrana/rd/divdat.1"; printf "%s" "$sep"; head -n 40 "$tmp/txt/ovrana/rd/divdat.2"; } >"$corpus/divdata/text"
+cp "$rd/divrange" "$corpus/divrange/"
+cp "$root/data/quorin.hlp" "$corpus/help/"
+for k in "$root"/tests/e2e/*.keys; do
+  cp "$k" "$corpus/script/"
+done
