@@ -25,17 +25,18 @@ struct BarTrack {
 
 // State of the bar display; the form's own values are in population.
 struct BarsState {
-  int first = 1;                         // the command's first use is still to come
-  std::string xaxis = "inst";            // text of the x-axis field, "pop" or "inst"
-  float bxln = 1;                        // pixels per unit of the x-axis
-  int barcolor = 14;                     // fill colour of the bars
-  int maxcolor = 15;                     // colour of the maximum marks
-  std::uint64_t upcount = 0;             // time (millions) of the next block change
-  bool blocks_done = false;              // the summary has no further block: keep the chart
-  bool charted = false;                  // a block has been drawn in this replay
-  std::array<BarRows, kSpMax> rows{};    // pixel rows of each bar, set with the chart
-  std::array<BarTrack, kSpMax> track{};  // moves of each bar not yet drawn
-  int whinb = -1;                        // the "run info" window while the form is edited
+  int first = 1;                             // the command's first use is still to come
+  std::string xaxis = "inst";                // text of the x-axis field, "pop" or "inst"
+  float bxln = 1;                            // pixels per unit of the x-axis
+  int barcolor = 14;                         // fill colour of the bars
+  int maxcolor = 15;                         // colour of the maximum marks
+  std::uint64_t upcount = 0;                 // time (millions) of the next block change
+  bool blocks_done = false;                  // the summary has no further block: keep the chart
+  bool charted = false;                      // a block has been drawn in this replay
+  std::array<BarRows, kSpMax> rows{};        // pixel rows of each bar, set with the chart
+  std::array<BarTrack, kSpMax> track{};      // moves of each bar not yet drawn
+  std::array<std::int8_t, 65536> by_size{};  // first bar of each genome size, -1: none
+  int whinb = -1;                            // the "run info" window while the form is edited
 };
 extern BarsState bars_state;
 void bars_reset();

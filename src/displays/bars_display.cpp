@@ -99,11 +99,15 @@ bool same_label(const char* a, const char* b) {
   return a[0] == b[0] && (a[0] == '\0' || (a[1] == b[1] && (a[1] == '\0' || a[2] == b[2])));
 }
 
-// The class of an event: the first bar of its size (and label).
+// The class of an event: the first bar of its size (and label). The bars are
+// sorted by size, so those of one size follow the first of them.
 int find_class(const rundata::last_out& lo) {
-  for (int i = 0; i < population.num_sp; ++i) {
-    const species& s = population.sp[i];
-    if (s.size == lo.size && (!population.genotypes || same_label(s.label, lo.label))) {
+  int i = bars_state.by_size[lo.size];
+  if (i < 0 || !population.genotypes) {
+    return i;
+  }
+  for (; i < population.num_sp && population.sp[i].size == lo.size; ++i) {
+    if (same_label(population.sp[i].label, lo.label)) {
       return i;
     }
   }
@@ -145,6 +149,12 @@ bool do_bupdate() {
   }
   ps.species = count;
   population_sort(spcmp2);
+  bars_state.by_size.fill(-1);
+  for (int i = ps.num_sp - 1; i >= 0; --i) {
+    if (ps.sp[i].size >= 0) {
+      bars_state.by_size[static_cast<std::uint16_t>(ps.sp[i].size)] = static_cast<std::int8_t>(i);
+    }
+  }
   bars_set_label_width(ps.sp[0].size);
   for (int i = 0; i < kSpMax && i < bs.nbr; ++i) {
     ps.sp[i].xpo = static_cast<std::int16_t>(bs.bas);

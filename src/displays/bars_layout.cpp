@@ -46,11 +46,4 @@ float bars_scale(float x_res, float max_max) {
   return (x_res - 4 - population.bs.bas) / (max_max > 0 ? max_max : 1.0f);
 }
 
-int bar_end(const species& s, float bxln, bool inst) {
-  float base = static_cast<float>(static_cast<int>(population.bs.bas));
-  float xp = inst ? static_cast<float>(s.num) * bxln * static_cast<float>(s.size) + base
-                  : static_cast<float>(s.num) * bxln + base;
-  return static_cast<int>(std::clamp(xp, -32768.0f, 32767.0f));
-}
-
 }  // namespace displays

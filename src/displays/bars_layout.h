@@ -3,6 +3,8 @@
 // population.bs, so the replay, the batch command and the tests share it.
 #pragma once
 
+#include <algorithm>
+
 #include "displays/population.h"
 
 namespace displays {
@@ -27,6 +29,12 @@ float bars_scale(float x_res, float max_max);
 // The column just right of the filled part of the bar of s: its count (times
 // its size in instruction mode) scaled by bxln from the bar base. Kept within
 // the 16-bit range of xpo.
-int bar_end(const species& s, float bxln, bool inst);
+// Inline: it runs for every event of a replay.
+inline int bar_end(const species& s, float bxln, bool inst) {
+  float base = static_cast<float>(static_cast<int>(population.bs.bas));
+  float xp = inst ? static_cast<float>(s.num) * bxln * static_cast<float>(s.size) + base
+                  : static_cast<float>(s.num) * bxln + base;
+  return static_cast<int>(std::clamp(xp, -32768.0f, 32767.0f));
+}
 
 }  // namespace displays

@@ -139,6 +139,17 @@ TEST_F(DemoEndToEnd, ProbeDefaultsFindTheParasiteInTheAncestor) {
   EXPECT_GE(fit, 36);
 }
 
+TEST_F(DemoEndToEnd, DisplaysDrawTheRunAtTheirDefaults) {
+  ASSERT_EQ(made_.status, 0) << made_.output;
+  ASSERT_EQ(quorin(demo(), "run-info 'c:\\ovrana\\rd'").status, 0);
+  for (const char* display : {"bars", "trace", "diversity"}) {
+    std::string gif = std::string(display) + ".gif";
+    Ran ran = quorin(demo(), std::string(display) + " --gif " + gif + " 'c:\\ovrana\\rd'");
+    EXPECT_EQ(ran.status, 0) << display << ": " << ran.output;
+    EXPECT_GT(read_file(demo() + "/" + gif).size(), 1000u) << display;
+  }
+}
+
 TEST_F(DemoEndToEnd, SecondDemoRefusesAndSaysHowToReplace) {
   ASSERT_EQ(made_.status, 0) << made_.output;
   Ran ran = quorin(checkout_->path(), "demo demo/ --seed 5");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,11 +14,13 @@ namespace displays_test {
 class ScratchDir {
  public:
   ScratchDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            (std::string("quorin_displays_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
+    // Unique per run, so the same test running in two builds at once (or
+    // twice in one) never shares its files.
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorin-displays-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      ADD_FAILURE() << "cannot create a scratch directory";
+    }
+    path_ = pattern;
   }
   ~ScratchDir() { std::filesystem::remove_all(path_); }
   std::string str() const { return path_.string(); }
