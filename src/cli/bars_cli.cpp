@@ -1,7 +1,6 @@
 // "quorin bars": the Bars form's values as options, the same checks, then
 // the bar display replayed headless to the end of the run; the final screen
 // goes to --gif, and with --animate the replay to an animated GIF.
-#include <cstdio>
 #include <string>
 
 #include "cli/args.h"
@@ -10,6 +9,7 @@
 #include "displays/batch.h"
 #include "displays/messages.h"
 #include "platform/files/paths.h"
+#include "shell/fields.h"
 
 namespace cli {
 namespace {
@@ -63,11 +63,9 @@ int bars_main(int argc, char** argv) {
   if (!files::directory_exists(dir)) {
     return input_error(kCommand, displays::msg::kDirectoryNotFound);
   }
-  std::FILE* input = std::fopen(files::join(dir, ps.ifile).c_str(), "r");
-  if (input == nullptr) {
+  if (!shell::file_opens(dir, ps.ifile)) {
     return input_error(kCommand, displays::msg::kInputFileNotFound);
   }
-  std::fclose(input);
   if (const char* refusal = displays::population_axis_error(axis)) {
     return input_error(kCommand, refusal);
   }

@@ -27,7 +27,7 @@ int directory_chk(std::string_view dir) {
   return refusal_chk(files::directory_exists(dir) ? nullptr : "directory not found");
 }
 
-int file_chk(std::string_view dir, std::string_view name, std::string_view message) {
+bool file_opens(std::string_view dir, std::string_view name) {
   const std::string path = files::join(dir, name);
   struct stat st {};
   std::FILE* f = nullptr;
@@ -35,10 +35,17 @@ int file_chk(std::string_view dir, std::string_view name, std::string_view messa
     f = std::fopen(path.c_str(), "r");
   }
   if (f == nullptr) {
+    return false;
+  }
+  std::fclose(f);
+  return true;
+}
+
+int file_chk(std::string_view dir, std::string_view name, std::string_view message) {
+  if (!file_opens(dir, name)) {
     wierror(2, 45, message);
     return 0;
   }
-  std::fclose(f);
   return 1;
 }
 

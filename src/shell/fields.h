@@ -30,5 +30,7 @@ int directory_chk(std::string_view dir);
 // File rule: 1 when dir joined with name is a file that opens for reading;
 // else shows message at (2, 45) and returns 0.
 int file_chk(std::string_view dir, std::string_view name, std::string_view message);
+// The file rule without its window, for the batch commands.
+bool file_opens(std::string_view dir, std::string_view name);
 
 }  // namespace shell

@@ -117,6 +117,18 @@ TEST(BadInput, AVanishedInputIsNamedAndNothingIsWritten) {
   EXPECT_TRUE(names(tmp.path()).empty());
 }
 
+// A directory where the input file is named opens for reading on Linux, but
+// a replay of it never ends: the batch command refuses it as the form does.
+TEST(BadInput, BarsRefusesADirectoryAsItsInputFile) {
+  TempDir tmp;
+  fs::create_directory(fs::path(tmp.path()) / "break.1");
+  const std::string gif = (fs::path(tmp.path()) / "out.gif").string();
+  Outcome bars = run(bars_main, {"bars", "--gif", gif, tmp.path()});
+  EXPECT_EQ(bars.status, 1);
+  EXPECT_EQ(bars.err, "quorin bars: input file not found\n");
+  EXPECT_EQ(names(tmp.path()), std::vector<std::string>{"break.1"});
+}
+
 // A disk that fills up: the file size limit makes every write past 1 KiB
 // fail with EFBIG, as a full disk fails with ENOSPC.
 class FullDisk {
