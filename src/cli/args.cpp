@@ -100,7 +100,7 @@ int usage_error(std::string_view command, std::string_view message, std::string_
   std::fprintf(stderr, "quorin %.*s: %.*s\nusage: %.*s\n", static_cast<int>(command.size()),
                command.data(), static_cast<int>(message.size()), message.data(),
                static_cast<int>(usage.size()), usage.data());
-  return 2;
+  return kUsageStatus;
 }
 
 int input_error(std::string_view command, std::string_view message) {

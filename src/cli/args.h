@@ -38,8 +38,11 @@ std::optional<long> parse_long(std::string_view text);
 // A decimal floating-point number; nothing otherwise.
 std::optional<double> parse_double(std::string_view text);
 
-// Prints "quorin COMMAND: message" and the usage line on stderr; returns 2,
-// the exit status of a command line that cannot be run.
+// The exit status of a command line that cannot be run.
+inline constexpr int kUsageStatus = 2;
+
+// Prints "quorin COMMAND: message" and the usage line on stderr; returns
+// kUsageStatus.
 int usage_error(std::string_view command, std::string_view message, std::string_view usage);
 
 // Prints "quorin COMMAND: message" on stderr; returns 1, the exit status of

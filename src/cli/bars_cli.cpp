@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/args.h"
+#include "cli/display_args.h"
 #include "cli/subcommands.h"
 #include "displays/bars.h"
 #include "displays/batch.h"
@@ -23,18 +24,15 @@ constexpr const char* kUsage =
 }  // namespace
 
 int bars_main(int argc, char** argv) {
-  ArgSpec spec;
-  spec.value_options = {"--input", "--x-axis",  "--genotypes",    "--update-display", "--bars",
-                        "--gif",   "--animate", "--frame-events", "--screen"};
-  spec.min_positional = 1;
-  spec.max_positional = 1;
-  std::string error;
-  std::optional<ParsedArgs> args = parse_args(argc, argv, 1, spec, error);
+  ArgSpec accepted;
+  accepted.value_options = {"--input",     "--x-axis", "--genotypes", "--update-display",
+                            "--bars",      "--gif",    "--animate",   "--frame-events",
+                            "--screen"};
+  accepted.min_positional = 1;
+  accepted.max_positional = 1;
+  std::optional<ParsedArgs> args = parse_display_args(argc, argv, accepted, kCommand, kUsage);
   if (!args) {
-    return usage_error(kCommand, error, kUsage);
-  }
-  if (!args->has("--gif")) {
-    return usage_error(kCommand, "--gif FILE is required", kUsage);
+    return kUsageStatus;
   }
   auto genotypes = displays::batch_yes_no(args->value_or("--genotypes", "yes"));
   auto udisplay = displays::batch_yes_no(args->value_or("--update-display", "yes"));
@@ -46,9 +44,9 @@ int bars_main(int argc, char** argv) {
   if (!nbr || !frame_events || *frame_events < 0) {
     return usage_error(kCommand, "--bars and --frame-events take a number", kUsage);
   }
-  std::optional<int> lines = displays::batch_screen_lines(args->value_or("--screen", "480"));
+  std::optional<int> lines = screen_lines_arg(*args, kCommand, kUsage);
   if (!lines) {
-    return usage_error(kCommand, "--screen must be 480, 350 or 200", kUsage);
+    return kUsageStatus;
   }
 
   // The form's checks, in the order of its fields.
@@ -76,9 +74,9 @@ int bars_main(int argc, char** argv) {
 
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),
                                *frame_events};
-  std::string why = displays::batch_display(
-      output, [&dir](const displays::DisplayDriver& d) { return displays::bars_replay(dir, d); });
-  return why.empty() ? 0 : input_error(kCommand, why);
+  return run_display(kCommand, output, [&dir](const displays::DisplayDriver& d) {
+    return displays::bars_replay(dir, d);
+  });
 }
 
 }  // namespace cli

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/args.h"
+#include "cli/display_args.h"
 #include "cli/subcommands.h"
 #include "displays/batch.h"
 #include "displays/diversity.h"
@@ -28,25 +29,21 @@ std::string with(const char* format, const std::string& arg) {
 }  // namespace
 
 int diversity_main(int argc, char** argv) {
-  ArgSpec spec;
-  spec.value_options = {"--x", "--y", "--data", "--range", "--shrink", "--gif", "--screen"};
-  spec.min_positional = 1;
-  spec.max_positional = 1;
-  std::string error;
-  std::optional<ParsedArgs> args = parse_args(argc, argv, 1, spec, error);
+  ArgSpec accepted;
+  accepted.value_options = {"--x", "--y", "--data", "--range", "--shrink", "--gif", "--screen"};
+  accepted.min_positional = 1;
+  accepted.max_positional = 1;
+  std::optional<ParsedArgs> args = parse_display_args(argc, argv, accepted, kCommand, kUsage);
   if (!args) {
-    return usage_error(kCommand, error, kUsage);
-  }
-  if (!args->has("--gif")) {
-    return usage_error(kCommand, "--gif FILE is required", kUsage);
+    return kUsageStatus;
   }
   std::optional<double> shrink = parse_double(args->value_or("--shrink", "1"));
   if (!shrink) {
     return usage_error(kCommand, "--shrink takes a number", kUsage);
   }
-  std::optional<int> lines = displays::batch_screen_lines(args->value_or("--screen", "480"));
+  std::optional<int> lines = screen_lines_arg(*args, kCommand, kUsage);
   if (!lines) {
-    return usage_error(kCommand, "--screen must be 480, 350 or 200", kUsage);
+    return kUsageStatus;
   }
 
   std::string dir = args->positional[0];
@@ -68,10 +65,9 @@ int diversity_main(int argc, char** argv) {
   displays::diversity_set_shrink(static_cast<float>(*shrink));
 
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), "", 0};
-  std::string why = displays::batch_display(output, [&dir](const displays::DisplayDriver& drv) {
+  return run_display(kCommand, output, [&dir](const displays::DisplayDriver& drv) {
     return displays::diversity_replay(dir, drv).text;
   });
-  return why.empty() ? 0 : input_error(kCommand, why);
 }
 
 }  // namespace cli

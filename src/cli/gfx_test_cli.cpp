@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/args.h"
+#include "cli/display_args.h"
 #include "cli/subcommands.h"
 #include "graphics/gif_dump.h"
 #include "graphics/graphics.h"
@@ -20,15 +21,11 @@ constexpr const char* kUsage = "quorin gfx-test --gif FILE [--screen 480|350|200
 }  // namespace
 
 int gfx_test_main(int argc, char** argv) {
-  ArgSpec spec;
-  spec.value_options = {"--gif", "--screen"};
-  std::string error;
-  std::optional<ParsedArgs> args = parse_args(argc, argv, 1, spec, error);
+  ArgSpec accepted;
+  accepted.value_options = {"--gif", "--screen"};
+  std::optional<ParsedArgs> args = parse_display_args(argc, argv, accepted, kCommand, kUsage);
   if (!args) {
-    return usage_error(kCommand, error, kUsage);
-  }
-  if (!args->has("--gif")) {
-    return usage_error(kCommand, "--gif FILE is required", kUsage);
+    return kUsageStatus;
   }
   std::optional<long> lines = parse_long(args->value_or("--screen", "480"));
   if (!lines || (*lines != 480 && *lines != 350 && *lines != 200)) {

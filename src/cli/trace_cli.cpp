@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/args.h"
+#include "cli/display_args.h"
 #include "cli/subcommands.h"
 #include "displays/batch.h"
 #include "displays/messages.h"
@@ -22,18 +23,14 @@ constexpr const char* kUsage =
 }  // namespace
 
 int trace_main(int argc, char** argv) {
-  ArgSpec spec;
-  spec.value_options = {"--input",     "--x",   "--y",       "--axis",         "--shrink",
-                        "--genotypes", "--gif", "--animate", "--frame-events", "--screen"};
-  spec.min_positional = 1;
-  spec.max_positional = 1;
-  std::string error;
-  std::optional<ParsedArgs> args = parse_args(argc, argv, 1, spec, error);
+  ArgSpec accepted;
+  accepted.value_options = {"--input",     "--x",   "--y",       "--axis",         "--shrink",
+                            "--genotypes", "--gif", "--animate", "--frame-events", "--screen"};
+  accepted.min_positional = 1;
+  accepted.max_positional = 1;
+  std::optional<ParsedArgs> args = parse_display_args(argc, argv, accepted, kCommand, kUsage);
   if (!args) {
-    return usage_error(kCommand, error, kUsage);
-  }
-  if (!args->has("--gif")) {
-    return usage_error(kCommand, "--gif FILE is required", kUsage);
+    return kUsageStatus;
   }
   auto genotypes = displays::batch_yes_no(args->value_or("--genotypes", "yes"));
   if (!genotypes) {
@@ -44,9 +41,9 @@ int trace_main(int argc, char** argv) {
   if (!shrink || !frame_events || *frame_events < 1) {
     return usage_error(kCommand, "--shrink and --frame-events take a number", kUsage);
   }
-  std::optional<int> lines = displays::batch_screen_lines(args->value_or("--screen", "480"));
+  std::optional<int> lines = screen_lines_arg(*args, kCommand, kUsage);
   if (!lines) {
-    return usage_error(kCommand, "--screen must be 480, 350 or 200", kUsage);
+    return kUsageStatus;
   }
 
   std::string dir = args->positional[0];
@@ -70,9 +67,9 @@ int trace_main(int argc, char** argv) {
 
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),
                                *frame_events};
-  std::string why = displays::batch_display(
-      output, [&dir](const displays::DisplayDriver& d) { return displays::trace_replay(dir, d); });
-  return why.empty() ? 0 : input_error(kCommand, why);
+  return run_display(kCommand, output, [&dir](const displays::DisplayDriver& d) {
+    return displays::trace_replay(dir, d);
+  });
 }
 
 }  // namespace cli
