@@ -1,7 +1,5 @@
 // "quorin gfx-test": opens the graphics device on the chosen screen, draws
 // the test card and writes it to a GIF with the screen dump.
-#include <gif_lib.h>
-
 #include <string>
 
 #include "cli/args.h"
@@ -41,8 +39,7 @@ int gfx_test_main(int argc, char** argv) {
                                         screen.graphics_mode, screen.graphics_mode);
   device::closegraph();
   if (result != 0) {
-    const char* why = result > 0 ? GifErrorString(result) : nullptr;
-    return input_error(kCommand, "cannot write " + file + (why ? std::string(": ") + why : ""));
+    return input_error(kCommand, graphics::gif_write_error(file, result));
   }
   return 0;
 }

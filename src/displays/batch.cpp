@@ -8,15 +8,6 @@
 
 namespace displays {
 
-namespace {
-
-std::string gif_error(const std::string& path, int code) {
-  const char* why = code > 0 ? GifErrorString(code) : nullptr;
-  return "cannot write " + path + (why != nullptr ? std::string(": ") + why : "");
-}
-
-}  // namespace
-
 std::string batch_display(const BatchOutput& output,
                           const std::function<std::string(const DisplayDriver&)>& replay) {
   if (!batch_open_screen(output.lines)) {
@@ -73,7 +64,7 @@ void batch_close_screen() {
 
 std::string batch_write_gif(const std::string& path) {
   int result = graphics::DumpScreen2Gif(path.c_str(), 9, 2, 2, 2);
-  return result == 0 ? std::string() : gif_error(path, result);
+  return result == 0 ? std::string() : graphics::gif_write_error(path, result);
 }
 
 Animation::~Animation() {
@@ -91,7 +82,7 @@ std::string Animation::open(const std::string& path) {
   gif_ = graphics::gif_open(out_, error_);
   if (gif_ == nullptr) {
     out_.discard();
-    return gif_error(path, error_);
+    return graphics::gif_write_error(path, error_);
   }
   EGifSetGifVersion(gif_, true);
   error_ = graphics::gif_put_screen(gif_, layout_);
@@ -104,7 +95,7 @@ std::string Animation::open(const std::string& path) {
                       EGifPutExtensionTrailer(gif_) == GIF_ERROR)) {
     error_ = gif_->Error;
   }
-  return error_ == 0 ? std::string() : gif_error(path, error_);
+  return error_ == 0 ? std::string() : graphics::gif_write_error(path, error_);
 }
 
 void Animation::frame(int delay_cs) {
@@ -133,11 +124,11 @@ std::string Animation::finish() {
   if (error_ != 0) {
     graphics::gif_abandon(gif_, out_);
     gif_ = nullptr;
-    return gif_error(path_, error_);
+    return graphics::gif_write_error(path_, error_);
   }
   int result = graphics::gif_finish(gif_, out_);
   gif_ = nullptr;
-  return result == 0 ? std::string() : gif_error(path_, result);
+  return result == 0 ? std::string() : graphics::gif_write_error(path_, result);
 }
 
 }  // namespace displays

@@ -198,4 +198,9 @@ int DumpScreen2Gif(const char* FileName,
   return gif_finish(gif, out);
 }
 
+std::string gif_write_error(const std::string& path, int code) {
+  const char* why = code > 0 ? GifErrorString(code) : nullptr;
+  return "cannot write " + path + (why != nullptr ? std::string(": ") + why : "");
+}
+
 }  // namespace graphics

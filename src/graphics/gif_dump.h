@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/files/output_file.h"
 
@@ -79,5 +80,9 @@ int DumpScreen2Gif(const char* FileName,
                    int ReqGraphMode1,
                    int ReqGraphMode2,
                    int ReqGraphMode3);
+
+// The message of a GIF that could not be written: "cannot write PATH", with
+// giflib's words for a giflib error code (a positive one).
+std::string gif_write_error(const std::string& path, int code);
 
 }  // namespace graphics
