@@ -25,11 +25,11 @@ int gfx_test_main(int argc, char** argv) {
   if (!args) {
     return kUsageStatus;
   }
-  std::optional<long> lines = parse_long(args->value_or("--screen", "480"));
-  if (!lines || (*lines != 480 && *lines != 350 && *lines != 200)) {
-    return usage_error(kCommand, "--screen must be 480, 350 or 200", kUsage);
+  std::optional<int> lines = screen_lines_arg(*args, kCommand, kUsage);
+  if (!lines) {
+    return kUsageStatus;
   }
-  if (!graphics::gr_open_screen(static_cast<int>(*lines))) {
+  if (!graphics::gr_open_screen(*lines)) {
     return input_error(kCommand, "cannot open the graphics screen");
   }
   const graphics::GraphicsScreen& screen = graphics::screen;

@@ -30,6 +30,8 @@ TEST(DisplayArgs, EveryDisplayCommandRefusesTheSameCommandLines) {
        "quorin diversity: --screen must be 480, 350 or 200"},
       {"gfx-test", {"--gif", "x.gif", "--screen", "640"},
        "quorin gfx-test: --screen must be 480, 350 or 200"},
+      {"gfx-test", {"--gif", "x.gif", "--screen", "0480"},
+       "quorin gfx-test: --screen must be 480, 350 or 200"},
       {"bars", {"--gif"}, "quorin bars: --gif needs a value"},
       {"diversity", {"--animate", "a.gif", "--gif", "x.gif", "dir"},
        "quorin diversity: unknown option --animate"},
