@@ -28,7 +28,7 @@ std::string ParsedArgs::value_or(std::string_view option, std::string_view fallb
   return it != values.end() ? it->second : std::string(fallback);
 }
 
-std::optional<ParsedArgs> parse_args(int argc, char** argv, int first, const ArgSpec& spec,
+std::optional<ParsedArgs> parse_args(int argc, char** argv, int first, const ArgSpec& accepted,
                                      std::string& error) {
   ParsedArgs parsed;
   bool options_done = false;
@@ -48,9 +48,9 @@ std::optional<ParsedArgs> parse_args(int argc, char** argv, int first, const Arg
       name = arg.substr(0, eq);
       inline_value = arg.substr(eq + 1);
     }
-    if (listed(spec.flags, name) && !inline_value) {
+    if (listed(accepted.flags, name) && !inline_value) {
       parsed.flags_set.emplace_back(name);
-    } else if (listed(spec.value_options, name)) {
+    } else if (listed(accepted.value_options, name)) {
       if (inline_value) {
         parsed.values[std::string(name)] = std::string(*inline_value);
       } else if (i + 1 < argc) {
@@ -65,11 +65,11 @@ std::optional<ParsedArgs> parse_args(int argc, char** argv, int first, const Arg
     }
   }
   int n = static_cast<int>(parsed.positional.size());
-  if (n < spec.min_positional) {
+  if (n < accepted.min_positional) {
     error = "missing arguments";
     return std::nullopt;
   }
-  if (n > spec.max_positional) {
+  if (n > accepted.max_positional) {
     error = "too many arguments";
     return std::nullopt;
   }

@@ -11,6 +11,7 @@
 
 namespace cli {
 
+// What a command accepts on its command line.
 struct ArgSpec {
   std::vector<std::string_view> value_options;  // take a value: "--input"
   std::vector<std::string_view> flags;          // stand alone: "--text-diversity"
@@ -28,9 +29,9 @@ struct ParsedArgs {
   std::string value_or(std::string_view option, std::string_view fallback) const;
 };
 
-// Parses argv[first..argc). On a mistake returns nothing and sets error to a
-// one-line description ("unknown option --x", "--input needs a value", ...).
-std::optional<ParsedArgs> parse_args(int argc, char** argv, int first, const ArgSpec& spec,
+// Parses argv[first..argc) against what the command accepts. On a mistake
+// returns nothing and sets error to a one-line description ("unknown option --x", "--input needs a value", ...).
+std::optional<ParsedArgs> parse_args(int argc, char** argv, int first, const ArgSpec& accepted,
                                      std::string& error);
 
 // A whole decimal number that fits a long; nothing otherwise.

@@ -25,9 +25,8 @@ constexpr const char* kUsage =
 
 int bars_main(int argc, char** argv) {
   ArgSpec accepted;
-  accepted.value_options = {"--input",     "--x-axis", "--genotypes", "--update-display",
-                            "--bars",      "--gif",    "--animate",   "--frame-events",
-                            "--screen"};
+  accepted.value_options = {"--input", "--x-axis",  "--genotypes",    "--update-display", "--bars",
+                            "--gif",   "--animate", "--frame-events", "--screen"};
   accepted.min_positional = 1;
   accepted.max_positional = 1;
   std::optional<ParsedArgs> args = parse_display_args(argc, argv, accepted, kCommand, kUsage);

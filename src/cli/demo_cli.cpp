@@ -42,9 +42,9 @@ std::vector<std::string> written_files(const std::string& dir, const demo::DemoS
 }  // namespace
 
 int demo_main(int argc, char** argv) {
-  ArgSpec spec{{"--seed", "--events"}, {"--text-diversity", "--force"}, 1, 1};
+  ArgSpec accepted{{"--seed", "--events"}, {"--text-diversity", "--force"}, 1, 1};
   std::string error;
-  auto args = parse_args(argc, argv, 1, spec, error);
+  auto args = parse_args(argc, argv, 1, accepted, error);
   if (!args) {
     return usage_error("demo", error, kUsage);
   }

@@ -17,9 +17,9 @@ constexpr const char* kUsage = "quorin probe [--matches N] GDIR GFILE GLABEL PDI
 }
 
 int probe_main(int argc, char** argv) {
-  ArgSpec spec{{"--matches"}, {}, 6, 6};
+  ArgSpec accepted{{"--matches"}, {}, 6, 6};
   std::string error;
-  auto args = parse_args(argc, argv, 1, spec, error);
+  auto args = parse_args(argc, argv, 1, accepted, error);
   if (!args) {
     return usage_error("probe", error, kUsage);
   }

@@ -16,9 +16,9 @@ constexpr const char* kUsage = "quorin template [--min N] GBDIR GENEFILE LABEL";
 }
 
 int template_main(int argc, char** argv) {
-  ArgSpec spec{{"--min"}, {}, 3, 3};
+  ArgSpec accepted{{"--min"}, {}, 3, 3};
   std::string error;
-  auto args = parse_args(argc, argv, 1, spec, error);
+  auto args = parse_args(argc, argv, 1, accepted, error);
   if (!args) {
     return usage_error("template", error, kUsage);
   }
