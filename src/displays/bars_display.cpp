@@ -17,8 +17,6 @@
 #include "displays/messages.h"
 #include "graphics/graphics.h"
 #include "platform/device/device.h"
-#include "shell/fields.h"
-#include "shell/windows.h"
 
 namespace displays {
 
@@ -366,10 +364,7 @@ std::string bars_replay(const std::string& directory, const DisplayDriver& drive
 }
 
 void bars_animate() {
-  std::string error = bars_replay(shell::directory, display_console());
-  if (!error.empty()) {
-    shell::wierror(2, 45, error.c_str());
-  }
+  display_at_console(bars_replay);
 }
 
 }  // namespace displays

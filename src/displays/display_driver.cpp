@@ -1,10 +1,13 @@
-// The keys every display shares, and the event count of animations.
+// The keys every display shares, the event count of animations, and how a
+// display run from its menu command reports a failure.
 #include "displays/display_driver.h"
 
 #include "graphics/gif_dump.h"
 #include "graphics/world.h"
 #include "platform/device/device.h"
 #include "platform/kit/windows.h"
+#include "shell/fields.h"
+#include "shell/windows.h"
 
 namespace displays {
 
@@ -22,6 +25,14 @@ void save_screen() {
 const DisplayDriver& display_console() {
   static const DisplayDriver console_driver;
   return console_driver;
+}
+
+void display_at_console(
+    const std::function<std::string(const std::string& directory, const DisplayDriver&)>& replay) {
+  std::string error = replay(shell::directory, display_console());
+  if (!error.empty()) {
+    shell::wierror(2, 45, error);
+  }
 }
 
 bool display_poll(const DisplayDriver& driver) {

@@ -18,6 +18,12 @@ struct DisplayDriver {
 // The driver of the interactive displays.
 const DisplayDriver& display_console();
 
+// The menu command of a display that fails with one message: replay run at
+// the console on the forms' run directory, a failure shown in the error
+// window at (2, 45).
+void display_at_console(
+    const std::function<std::string(const std::string& directory, const DisplayDriver&)>& replay);
+
 // After an event or record: handles a waiting key. p or P pauses until the
 // next key, Esc asks to stop, g or G saves the screen as "image.gif".
 // True when the display should stop. Never waits in batch.

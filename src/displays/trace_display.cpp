@@ -12,8 +12,6 @@
 #include "graphics/graphics.h"
 #include "graphics/world.h"
 #include "platform/device/device.h"
-#include "shell/fields.h"
-#include "shell/windows.h"
 
 namespace displays {
 
@@ -170,10 +168,7 @@ std::string trace_replay(const std::string& directory, const DisplayDriver& driv
 }
 
 void trac() {
-  std::string error = trace_replay(shell::directory, display_console());
-  if (!error.empty()) {
-    shell::wierror(2, 45, error.c_str());
-  }
+  display_at_console(trace_replay);
 }
 
 }  // namespace displays
