@@ -19,7 +19,6 @@ constexpr int kFormAttr = 0x09;
 constexpr int kListAttr = 0x01;
 constexpr int kMatchAttr = 0x09;
 constexpr int kListMax = 400;    // placement records listed at most
-constexpr int kListShown = 21;   // rows of the list in view
 constexpr int kMatchShown = 17;  // rows of the match window in view
 
 int prob_info_chk(kit::TRANSACTION* tp) {
@@ -40,29 +39,12 @@ void restyle_form(kit::TRANSACTION&, int w) {
 void plogical(int size) {
   align.num_match = probe_default_matches(align.gsize);
   const int n = std::min(size, kListMax);
-  int w = -1;
-  if (n > 0) {
-    w = kit::vcreat(n, 55, kListAttr, 1);
-    kit::vwind(w, std::min(n, kListShown), 55, 0, 0);
-    kit::vlocate(w, 2, 8);
-    kit::vframe(w, kListAttr, kit::kFrameSingle);
-    std::vector<std::string> rows = probe_placement_rows(n);
-    for (int i = 0; i < n; ++i) {
-      kit::vratputs(w, i, 3, kListAttr, rows[static_cast<std::size_t>(i)]);
-    }
-  }
   // The list is shown before its hint: a full list's frame would cover it.
-  if (w >= 0) {
-    kit::visible(w, 1, 1);
-  }
-  int hint = n > kListShown ? shell::wiinv(23, 25, "\x1e\x1f to scroll; Esc to continue")
-                            : shell::wiinv(23, 32, "Esc to continue");
-  if (w >= 0) {
-    shell::scroll(n > kListShown ? 20 : n - 1, w);
-  } else {
-    while (kit::getkey() != 0x1B) {
-    }
-  }
+  const int w = shell::wilist(probe_placement_rows(n), 55, 3, kListAttr);
+  int hint = n > shell::kListShown
+                 ? shell::wiinv(23, 25, "\x1e\x1f to scroll; Esc to continue")
+                 : shell::wiinv(23, 32, "Esc to continue");
+  shell::scroll_list(w, n);
   kit::vdelete(hint, 0);
 
   int wn = shell::wigen(2, 46, 1, 30, kit::kFrameDouble, "number of matches to use");

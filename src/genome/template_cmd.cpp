@@ -12,7 +12,6 @@ namespace genome {
 namespace {
 
 constexpr int kListAttr = 0x01;
-constexpr int kListShown = 21;  // rows of the list in view
 
 int temp_info_chk(kit::TRANSACTION* tp) {
   return shell::refusal_chk(temp_field_error(tp->cur_fld));
@@ -21,25 +20,9 @@ int temp_info_chk(kit::TRANSACTION* tp) {
 // Shows the first c uses in a list that scrolls until Esc; with none, only
 // the hint is shown.
 void logical(int c) {
-  int w = -1;
-  if (c > 0) {
-    w = kit::vcreat(c, 40, kListAttr, 1);
-    kit::vwind(w, std::min(c, kListShown), 40, 0, 0);
-    kit::vlocate(w, 2, 8);
-    kit::vframe(w, kListAttr, kit::kFrameSingle);
-    std::vector<std::string> rows = template_rows();
-    for (int i = 0; i < c; ++i) {
-      kit::vratputs(w, i, 2, kListAttr, rows[static_cast<std::size_t>(i)]);
-    }
-    kit::visible(w, 1, 1);
-  }
+  const int w = shell::wilist(template_rows(), 40, 2, kListAttr);
   int hint = shell::wiinv(23, 31, "Esc to continue");
-  if (w >= 0) {
-    shell::scroll(c > kListShown ? 20 : c - 1, w);
-  } else {
-    while (kit::getkey() != 0x1B) {
-    }
-  }
+  shell::scroll_list(w, c);
   kit::vdelete(hint, 0);
   if (w >= 0) {
     kit::vdelete(w, 0);

@@ -124,4 +124,29 @@ void scroll(int page, int wi) {
   }
 }
 
+int wilist(const std::vector<std::string>& rows, int cols, int text_col, int attr) {
+  const int n = static_cast<int>(rows.size());
+  if (n == 0) {
+    return -1;
+  }
+  const int w = kit::vcreat(n, cols, attr, 1);
+  kit::vwind(w, std::min(n, kListShown), cols, 0, 0);
+  kit::vlocate(w, 2, 8);
+  kit::vframe(w, attr, kit::kFrameSingle);
+  for (int i = 0; i < n; ++i) {
+    kit::vratputs(w, i, text_col, attr, rows[static_cast<std::size_t>(i)]);
+  }
+  kit::visible(w, 1, 1);
+  return w;
+}
+
+void scroll_list(int wi, int rows) {
+  if (wi >= 0) {
+    scroll(rows > kListShown ? 20 : rows - 1, wi);
+    return;
+  }
+  while (kit::getkey() != keys::kEsc) {
+  }
+}
+
 }  // namespace shell

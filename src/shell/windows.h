@@ -4,7 +4,9 @@
 // the program is opened through these.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/kit/windows.h"
 
@@ -42,5 +44,16 @@ void wierror(int rp, int cp, std::string_view mes);
 // Moves the view of wi over its page with the arrows and Page Up/Down (by
 // page rows) until Esc.
 void scroll(int page, int wi);
+
+// Rows a list window shows at most; a longer list scrolls.
+inline constexpr int kListShown = 21;
+// The listing window of Template and Probe: one row of text each (at column
+// text_col, in attr) in a single frame at (2, 8), cols wide, shown, not
+// current. -1 when there are no rows.
+int wilist(const std::vector<std::string>& rows, int cols, int text_col, int attr);
+// Waits for Esc over a list window of rows rows, scrolling it meanwhile
+// (by 20 rows a page when it holds more than it shows); without a window
+// (wi < 0) only waits.
+void scroll_list(int wi, int rows);
 
 }  // namespace shell

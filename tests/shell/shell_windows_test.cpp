@@ -109,6 +109,44 @@ TEST(ShellScroll, MovesTheViewByRowsColumnsAndPagesUntilEsc) {
   }
 }
 
+TEST(ShellList, ShowsEveryRowAndPagesByTwentyOnlyWhenLongerThanItsView) {
+  struct Case {
+    int rows;
+    int top_after_pgdn;  // the list's row at the window's top after Page Down
+  } cases[] = {{5, 0}, {21, 0}, {30, 9}, {50, 20}};  // 30: held at the end
+  std::string rule;
+  for (int i = 0; i < 20; ++i) {
+    rule += "─";
+  }
+  auto shown = [](int i) {
+    std::string text = "  row " + std::to_string(i);
+    return "       │" + text + std::string(20 - text.size(), ' ') + "│";
+  };
+  for (const Case& c : cases) {
+    auto& fake = fresh_kit();
+    Rows list;
+    for (int i = 0; i < c.rows; ++i) {
+      list.push_back("row " + std::to_string(i));
+    }
+    const int w = shell::wilist(list, 20, 2, 0x01);
+    const int bottom = std::min(c.rows, shell::kListShown) + 2;
+    EXPECT_EQ(testing_console::row(1), "       ┌" + rule + "┐") << c.rows;
+    EXPECT_EQ(testing_console::row(2), shown(0)) << c.rows;
+    EXPECT_EQ(testing_console::row(bottom - 1), shown(bottom - 3)) << c.rows;
+    EXPECT_EQ(testing_console::row(bottom), "       └" + rule + "┘") << c.rows;
+    fake.keys = {keys::kPgDn, keys::kEsc};
+    shell::scroll_list(w, c.rows);
+    EXPECT_TRUE(fake.keys.empty());
+    EXPECT_EQ(testing_console::row(2), shown(c.top_after_pgdn)) << c.rows;
+    kit::vdelete(w, 0);
+  }
+  auto& fake = fresh_kit();
+  EXPECT_EQ(shell::wilist({}, 20, 2, 0x01), -1);
+  fake.keys = {'x', keys::kPgDn, keys::kEsc};
+  shell::scroll_list(-1, 0);  // no list: waits for Esc only
+  EXPECT_TRUE(fake.keys.empty());
+}
+
 // Runs body in a fresh temporary directory and comes back.
 struct InTempDir {
   std::filesystem::path old = std::filesystem::current_path();
