@@ -13,6 +13,7 @@
 #include "shell/command_form.h"
 #include "shell/fields.h"
 #include "shell/menu_commands.h"
+#include "shell/pick_list.h"
 #include "shell/windows.h"
 
 namespace displays {
@@ -71,13 +72,7 @@ int RunInfoChk(kit::TRANSACTION* tp) {
 }
 
 unsigned dKeySim(kit::FIELD*, kit::TRANSACTION* tp) {
-  DiversityFormState& f = diversity_form;
-  if (f.SimInput != nullptr && *f.SimInput != '\0') {
-    return static_cast<unsigned char>(*f.SimInput++);
-  }
-  f.SimInput = nullptr;
-  tp->inp_get = kit::vgetkey;
-  return f.key;
+  return shell::pick_typed_key(diversity_form.SimInput, diversity_form.key, tp);
 }
 
 int dFieldSet(kit::TRANSACTION* tp) {
@@ -86,12 +81,7 @@ int dFieldSet(kit::TRANSACTION* tp) {
     return 0;
   }
   diversity_form.key = static_cast<unsigned>(tp->thiskey);
-  auto menu = kit::mnucrhdr(2);
-  menu->toprow = 7;
-  menu->topcol = 20;
-  menu->uattr = 0x08;
-  menu->dattr = 0x10;
-  menu->lattr = 0x0D;
+  auto menu = shell::pick_menu();
   for (int n = 1; n <= kDivVariables; ++n) {
     const DivVariable& v = div_variable(n);
     kit::mnuaditm(v.name, v.description, v.letter[0], 0, nullptr, menu.get(), nullptr);

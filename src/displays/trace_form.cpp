@@ -12,6 +12,7 @@
 #include "shell/command_form.h"
 #include "shell/fields.h"
 #include "shell/menu_commands.h"
+#include "shell/pick_list.h"
 #include "shell/windows.h"
 
 namespace displays {
@@ -92,13 +93,7 @@ int run_info(kit::TRANSACTION* tp) {
 }
 
 unsigned KeySim(kit::FIELD*, kit::TRANSACTION* tp) {
-  TraceFormState& f = trace_form;
-  if (f.sim_input != nullptr && *f.sim_input != '\0') {
-    return static_cast<unsigned char>(*f.sim_input++);
-  }
-  f.sim_input = nullptr;
-  tp->inp_get = kit::vgetkey;
-  return f.key;
+  return shell::pick_typed_key(trace_form.sim_input, trace_form.key, tp);
 }
 
 int FieldSet(kit::TRANSACTION* tp) {
@@ -107,12 +102,7 @@ int FieldSet(kit::TRANSACTION* tp) {
     return 0;
   }
   trace_form.key = static_cast<unsigned>(tp->thiskey);
-  auto menu = kit::mnucrhdr(2);
-  menu->toprow = 7;
-  menu->topcol = 20;
-  menu->uattr = 8;
-  menu->dattr = 16;
-  menu->lattr = 13;
+  auto menu = shell::pick_menu();
   kit::mnuaditm("pop", "display by population size   ", 'P', 0, nullptr, menu.get(), nullptr);
   kit::mnuaditm("inst", "display by instruction number", 'I', 0, nullptr, menu.get(), nullptr);
   if (kit::MENUITEM* item = kit::mnudo(menu.get(), nullptr)) {
