@@ -246,10 +246,6 @@ void vexit(int code) {
   console::die(code);
 }
 
-int vcurrent_handle() {
-  return kit_state.current;
-}
-
 bool window_exists(int w) {
   return kit_state.windows.count(w) != 0;
 }

@@ -85,8 +85,6 @@ void vbeep();
 // Releases every window and ends the program with code.
 [[noreturn]] void vexit(int code);
 
-// The current window, or -1.
-int vcurrent_handle();
 // Whether the handle names a live window.
 bool window_exists(int w);
 // The composed screen (what the console shows).
