@@ -1,7 +1,6 @@
 // "quorin diversity": the Diversity form's values as options, the same
 // checks, then the plot drawn headless through the whole data series and
 // written to --gif.
-#include <cstdio>
 #include <string>
 
 #include "cli/args.h"
@@ -19,12 +18,6 @@ constexpr const char* kCommand = "diversity";
 constexpr const char* kUsage =
     "quorin diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
     "[--shrink F] [--screen 480|350|200] --gif FILE DIR";
-
-std::string with(const char* format, const std::string& arg) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, format, arg.c_str());
-  return buf;
-}
 
 }  // namespace
 
@@ -53,12 +46,14 @@ int diversity_main(int argc, char** argv) {
   d.datafile = args->value_or("--data", "divdat.1");
   d.rangefile = args->value_or("--range", "divrange");
   if (!files::directory_exists(dir)) {
-    return input_error(kCommand, with(displays::msg::kDivDirectoryNotFound, dir));
+    return input_error(kCommand,
+                       displays::diversity_message(displays::msg::kDivDirectoryNotFound, dir));
   }
   for (const std::string* name : {&d.datafile, &d.rangefile}) {
     std::string shown;
     if (!displays::diversity_file_opens(dir, *name, shown)) {
-      return input_error(kCommand, with(displays::msg::kFileOrPathNotFound, shown));
+      return input_error(kCommand,
+                         displays::diversity_message(displays::msg::kFileOrPathNotFound, shown));
     }
   }
   displays::plot_view_defaults();

@@ -27,6 +27,10 @@ unsigned dKeySim(kit::FIELD* fp, kit::TRANSACTION* tp);
 // The shrink transform of the diversity plot: 1.5 times wider than high, so
 // that it uses the width of the 4:3 screen, centred across, top edge kept.
 void diversity_set_shrink(float shrink);
+// A Diversity message (displays/messages.h) with its %s filled in by a and b.
+std::string diversity_message(const char* format,
+                              const std::string& a,
+                              const std::string& b = {});
 // Whether the form's "%s\%s" path of directory and name opens for reading;
 // shown receives that path as the message gives it.
 bool diversity_file_opens(const std::string& directory,

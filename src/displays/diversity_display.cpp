@@ -17,12 +17,6 @@ namespace displays {
 
 namespace {
 
-std::string format(const char* fmt, const std::string& a, const std::string& b = {}) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, fmt, a.c_str(), b.c_str());
-  return buf;
-}
-
 float length_or_one(float length) {
   return length != 0 ? length : 1.0f;
 }
@@ -36,6 +30,12 @@ void diversity_set_shrink(float shrink) {
   pl.yln = shrink;
   pl.xo = (1 - pl.xln) / 2;
   pl.yo = 1 - pl.yln;
+}
+
+std::string diversity_message(const char* format, const std::string& a, const std::string& b) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, format, a.c_str(), b.c_str());
+  return buf;
 }
 
 bool diversity_file_opens(const std::string& directory,
@@ -71,15 +71,15 @@ DisplayError diversity_replay(const std::string& directory, const DisplayDriver&
   setranges(directory);
   DivSeries series;
   if (!series.open(directory, d.datafile)) {
-    return {format(msg::kDataFileNotFound, d.datafile), 2, 35};
+    return {diversity_message(msg::kDataFileNotFound, d.datafile), 2, 35};
   }
   population.genotypes = series.genotypes() ? 1 : 0;
   if (!series.genotypes()) {
     if (x >= kFirstGenotypeVariable) {
-      return {format(msg::kNoGenotypes, d.x_var, d.datafile), 2, 15};
+      return {diversity_message(msg::kNoGenotypes, d.x_var, d.datafile), 2, 15};
     }
     if (y >= kFirstGenotypeVariable) {
-      return {format(msg::kNoGenotypes, d.y_var, d.datafile), 2, 15};
+      return {diversity_message(msg::kNoGenotypes, d.y_var, d.datafile), 2, 15};
     }
   }
   device::setgraphmode(graphics::screen.graphics_mode);
@@ -108,7 +108,7 @@ DisplayError diversity_replay(const std::string& directory, const DisplayDriver&
   display_finish(driver);
   if (!stopped && series.cut()) {
     // The curve shown is all the files hold, but not the whole series.
-    return {format(msg::kDataFileCut, d.datafile), 2, 35};
+    return {diversity_message(msg::kDataFileCut, d.datafile), 2, 35};
   }
   return {};
 }

@@ -28,16 +28,15 @@ struct DiversityFormState {
 };
 DiversityFormState diversity_form;
 
-void error_at_11_10(const char* fmt, const std::string& arg) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, fmt, arg.c_str());
-  shell::wierror(11, 10, buf);
+// Diversity shows its refusals lower and further left than the other forms.
+void refuse(const char* format, const std::string& arg) {
+  shell::wierror(11, 10, diversity_message(format, arg));
 }
 
 int file_field_chk(const std::string& name) {
   std::string shown;
   if (!diversity_file_opens(shell::directory, name, shown)) {
-    error_at_11_10(msg::kFileOrPathNotFound, shown);
+    refuse(msg::kFileOrPathNotFound, shown);
     return 0;
   }
   return 1;
@@ -58,7 +57,7 @@ int RunInfoChk(kit::TRANSACTION* tp) {
   switch (tp->cur_fld) {
     case 0:
       if (!files::directory_exists(shell::directory)) {
-        error_at_11_10(msg::kDivDirectoryNotFound, shell::directory);
+        refuse(msg::kDivDirectoryNotFound, shell::directory);
         return 0;
       }
       return 1;
