@@ -2,7 +2,6 @@
 // and position, and the menu of the eight variables that opens when the
 // cursor enters the x or y field; dKeySim types the chosen name into the
 // field and then replays the key that brought the cursor there.
-#include <cstdio>
 
 #include "displays/diversity.h"
 #include "displays/messages.h"
@@ -43,10 +42,7 @@ int file_field_chk(const std::string& name) {
 }
 
 void run_plot() {
-  float f = 0;
-  if (std::sscanf(diversity_form.shrink_text.c_str(), "%f", &f) == 1) {
-    population.shrink = f;
-  }
+  population_read_shrink(diversity_form.shrink_text);
   diversity_set_shrink(population.shrink);
   divers();
 }
@@ -108,9 +104,7 @@ int diverse() {
       plot_view_defaults();
     };
     f.before_pass = [](shell::CommandForm&) {
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "%g", population.shrink);
-      diversity_form.shrink_text = buf;
+      diversity_form.shrink_text = population_shrink_text();
     };
     f.fields = {
         shell::text_field("directory  =", 40, &shell::directory),

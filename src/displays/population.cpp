@@ -5,6 +5,7 @@
 #include "displays/population.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "displays/messages.h"
@@ -172,6 +173,19 @@ void population_set_axis(const std::string& axis) {
     population.pop = 1, population.inst = 0;
   } else if (axis == "inst") {
     population.pop = 0, population.inst = 1;
+  }
+}
+
+std::string population_shrink_text() {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", population.shrink);
+  return buf;
+}
+
+void population_read_shrink(const std::string& text) {
+  float f = 0;
+  if (std::sscanf(text.c_str(), "%f", &f) == 1) {
+    population.shrink = f;
   }
 }
 

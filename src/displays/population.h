@@ -81,6 +81,11 @@ bool get_total(char* data);
 // Sets pop and inst from the text of an axis field: "pop" or "inst"; any
 // other text leaves both as they are.
 void population_set_axis(const std::string& axis);
+// The shrink factor as the Trace and Diversity forms edit it ("%g"), and
+// back from the field: a text that does not start with a number leaves it.
+std::string population_shrink_text();
+void population_read_shrink(const std::string& text);
+
 // The refusal of an axis field's text: "pop or inst please" unless it is one
 // of the two; nullptr when it is.
 const char* population_axis_error(const std::string& axis);

@@ -2,7 +2,6 @@
 // two classes from the whole-run block, and the pick list of the axis field,
 // whose choice is typed into the field by KeySim followed by the key that
 // brought the cursor there.
-#include <cstdio>
 
 #include "displays/messages.h"
 #include "displays/run_info_window.h"
@@ -38,20 +37,10 @@ void close_run_info_window() {
 }
 
 void run_trace() {
-  TraceState& t = trace_state;
   trace_parse_sizes();
-  float f = 0;
-  if (std::sscanf(t.shrink_text.c_str(), "%f", &f) == 1) {
-    population.shrink = f;
-  }
+  population_read_shrink(trace_state.shrink_text);
   trace_set_shrink(population.shrink);
   trac();
-}
-
-std::string shrink_text(float shrink) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", shrink);
-  return buf;
 }
 
 }  // namespace
@@ -134,7 +123,7 @@ int trace() {
     f.on_entry = [] {
       trace_state.axes = "pop";
       population.udisplay = 0;
-      trace_state.shrink_text = shrink_text(population.shrink);
+      trace_state.shrink_text = population_shrink_text();
     };
     f.fields = {
         shell::text_field("directory  =", 40, &shell::directory),
