@@ -68,14 +68,13 @@ int bars_main(int argc, char** argv) {
     return input_error(kCommand, displays::msg::kInputFileNotFound);
   }
   std::fclose(input);
-  if (axis != "pop" && axis != "inst") {
-    return input_error(kCommand, displays::msg::kPopOrInst);
+  if (const char* refusal = displays::population_axis_error(axis)) {
+    return input_error(kCommand, refusal);
   }
   if (ps.bs.nbr > 55) {
     return input_error(kCommand, displays::msg::kMax55);
   }
-  ps.pop = axis == "pop";
-  ps.inst = axis == "inst";
+  displays::population_set_axis(axis);
 
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),
                                *frame_events};

@@ -60,11 +60,10 @@ int trace_main(int argc, char** argv) {
   if (!files::directory_exists(dir)) {
     return input_error(kCommand, displays::msg::kDirectoryNotFound);
   }
-  if (t.axes != "pop" && t.axes != "inst") {
-    return input_error(kCommand, displays::msg::kPopOrInst);
+  if (const char* refusal = displays::population_axis_error(t.axes)) {
+    return input_error(kCommand, refusal);
   }
-  ps.pop = t.axes == "pop";
-  ps.inst = t.axes == "inst";
+  displays::population_set_axis(t.axes);
   displays::trace_parse_sizes();
   displays::plot_view_defaults();
   displays::trace_set_shrink(static_cast<float>(*shrink));

@@ -51,17 +51,9 @@ int run_info_chk2(kit::TRANSACTION* tp) {
     case 1:
       return shell::file_chk(shell::directory, population.ifile, msg::kInputFileNotFound);
     case 2:
-      if (bars_state.xaxis != "pop" && bars_state.xaxis != "inst") {
-        shell::wierror(2, 45, msg::kPopOrInst);
-        return 0;
-      }
-      return 1;
+      return shell::refusal_chk(population_axis_error(bars_state.xaxis));
     case 6:
-      if (population.bs.nbr > 55) {
-        shell::wierror(2, 45, msg::kMax55);
-        return 0;
-      }
-      return 1;
+      return shell::refusal_chk(population.bs.nbr > 55 ? msg::kMax55 : nullptr);
     default:
       return 1;
   }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "displays/messages.h"
 #include "platform/files/paths.h"
 
 namespace displays {
@@ -172,6 +173,10 @@ void population_set_axis(const std::string& axis) {
   } else if (axis == "inst") {
     population.pop = 0, population.inst = 1;
   }
+}
+
+const char* population_axis_error(const std::string& axis) {
+  return axis == "pop" || axis == "inst" ? nullptr : msg::kPopOrInst;
 }
 
 int spcmp2(const void* s1, const void* s2) {

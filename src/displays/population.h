@@ -81,6 +81,9 @@ bool get_total(char* data);
 // Sets pop and inst from the text of an axis field: "pop" or "inst"; any
 // other text leaves both as they are.
 void population_set_axis(const std::string& axis);
+// The refusal of an axis field's text: "pop or inst please" unless it is one
+// of the two; nullptr when it is.
+const char* population_axis_error(const std::string& axis);
 
 // Whether population.info holds the whole-run block, which run-info writes
 // last: a summary without it was cut short. Leaves info at its start.

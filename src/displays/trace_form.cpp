@@ -60,11 +60,7 @@ int run_info_chk(kit::TRANSACTION* tp) {
     case 0:
       return shell::directory_chk(shell::directory);
     case kAxisField:
-      if (trace_state.axes != "pop" && trace_state.axes != "inst") {
-        shell::wierror(2, 45, msg::kPopOrInst);
-        return 0;
-      }
-      return 1;
+      return shell::refusal_chk(population_axis_error(trace_state.axes));
     default:
       return 1;
   }

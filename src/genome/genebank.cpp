@@ -218,6 +218,30 @@ bool genebank_file_opens(std::string_view dir, std::string_view name) {
   return true;
 }
 
+const char* genebank_dir_error(std::string_view dir, const char* missing_dir) {
+  if (!files::directory_exists(dir)) {
+    return missing_dir;
+  }
+  return genebank_file_opens(dir, "opcode.map") ? nullptr : msg::kMapNotFound;
+}
+
+const char* genebank_label_error(std::string_view dir,
+                                 std::string_view file,
+                                 std::string_view label,
+                                 const char* not_contained) {
+  switch (genebank_lookup(dir, file, label)) {
+    case GenotypeLookup::kNoFile:
+      return msg::kFileNotFound;
+    case GenotypeLookup::kAbsent:
+      return not_contained;
+    case GenotypeLookup::kCut:
+      return msg::kGenomeCutShort;
+    case GenotypeLookup::kPresent:
+      break;
+  }
+  return nullptr;
+}
+
 namespace {
 
 // One map line by the classic input pattern  %*[^x]x%lx%*[^"]"%[^"]  :

@@ -123,6 +123,17 @@ GenotypeLookup genebank_lookup(std::string_view dir, std::string_view file, std:
 // Whether dir/name opens for reading.
 bool genebank_file_opens(std::string_view dir, std::string_view name);
 
+// The rules that the Template and Probe forms share, as the message that
+// refuses the field or nullptr. Each form names the missing directory and the
+// missing genotype in its own words: missing_dir, not_contained.
+// A genebank directory must exist and hold opcode.map.
+const char* genebank_dir_error(std::string_view dir, const char* missing_dir);
+// The genotype's whole genome must be in dir/file.
+const char* genebank_label_error(std::string_view dir,
+                                 std::string_view file,
+                                 std::string_view label,
+                                 const char* not_contained);
+
 // Fills the instruction table from an opcode map (full path); an unopenable
 // map ends the program.
 void GetAMap(std::string_view file);

@@ -24,31 +24,13 @@ constexpr int kPageCols = 78;          // columns of the match window
 constexpr std::uint8_t kPlain = 0x01;  // letters that disagree, "+" marks
 constexpr std::uint8_t kAgree = 0x09;  // agreeing letters in both rows
 
-FieldError path_error(const std::string& dir, const char* missing_dir) {
-  if (!files::directory_exists(dir)) {
-    return {missing_dir};
-  }
-  if (!genebank_file_opens(dir, "opcode.map")) {
-    return {msg::kMapNotFound};
-  }
-  return {};
-}
-
+// The genotype not in the file is shown further left: its message is longer.
 FieldError label_error(const std::string& dir,
                        const std::string& file,
                        const std::string& label,
                        const char* not_contained) {
-  switch (genebank_lookup(dir, file, label)) {
-    case GenotypeLookup::kNoFile:
-      return {msg::kFileNotFound};
-    case GenotypeLookup::kAbsent:
-      return {not_contained, 35};
-    case GenotypeLookup::kCut:
-      return {msg::kGenomeCutShort};
-    case GenotypeLookup::kPresent:
-      break;
-  }
-  return {};
+  const char* message = genebank_label_error(dir, file, label, not_contained);
+  return {message, message == not_contained ? 35 : FieldError().col};
 }
 
 }  // namespace
@@ -65,7 +47,7 @@ void probe_defaults() {
 FieldError prob_field_error(int field) {
   switch (field) {
     case 0:
-      return path_error(probes.genomepath, msg::kGenomepathNotFound);
+      return {genebank_dir_error(probes.genomepath, msg::kGenomepathNotFound)};
     case 1:
       if (!genebank_file_opens(probes.genomepath, probes.genomefile)) {
         return {msg::kGenomefileNotFound};
@@ -75,7 +57,7 @@ FieldError prob_field_error(int field) {
       return label_error(probes.genomepath, probes.genomefile, probes.genome,
                          msg::kGenotypeNotInGenomefile);
     case 3:
-      return path_error(probes.probepath, msg::kProbepathNotFound);
+      return {genebank_dir_error(probes.probepath, msg::kProbepathNotFound)};
     case 4:
       if (!genebank_file_opens(probes.probepath, probes.probefile)) {
         return {msg::kProbefileNotFound};

@@ -8,6 +8,7 @@
 #include "genome/messages.h"
 #include "genome/probe.h"
 #include "shell/command_form.h"
+#include "shell/fields.h"
 #include "shell/menu_commands.h"
 #include "shell/windows.h"
 
@@ -23,11 +24,7 @@ constexpr int kMatchShown = 17;  // rows of the match window in view
 
 int prob_info_chk(kit::TRANSACTION* tp) {
   FieldError e = prob_field_error(tp->cur_fld);
-  if (e.message != nullptr) {
-    shell::wierror(2, e.col, e.message);
-    return 0;
-  }
-  return 1;
+  return shell::refusal_chk(e.message, e.col);
 }
 
 // The probe form's window is all in 0x09, frame and title included.

@@ -4,6 +4,7 @@
 #include "genome/messages.h"
 #include "genome/templates.h"
 #include "shell/command_form.h"
+#include "shell/fields.h"
 #include "shell/menu_commands.h"
 #include "shell/windows.h"
 
@@ -14,11 +15,7 @@ constexpr int kListAttr = 0x01;
 constexpr int kListShown = 21;  // rows of the list in view
 
 int temp_info_chk(kit::TRANSACTION* tp) {
-  if (const char* message = temp_field_error(tp->cur_fld)) {
-    shell::wierror(2, 45, message);
-    return 0;
-  }
-  return 1;
+  return shell::refusal_chk(temp_field_error(tp->cur_fld));
 }
 
 // Shows the first c uses in a list that scrolls until Esc; with none, only

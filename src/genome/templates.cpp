@@ -42,28 +42,13 @@ void template_defaults() {
 const char* temp_field_error(int field) {
   switch (field) {
     case 0:
-      if (!files::directory_exists(templates.genepath)) {
-        return msg::kDirectoryNotFound;
-      }
-      if (!genebank_file_opens(templates.genepath, "opcode.map")) {
-        return msg::kMapNotFound;
-      }
-      return nullptr;
+      return genebank_dir_error(templates.genepath, msg::kDirectoryNotFound);
     case 1:
       return genebank_file_opens(templates.genepath, templates.genefile) ? nullptr
                                                                          : msg::kFileNotFound;
     case 2:
-      switch (genebank_lookup(templates.genepath, templates.genefile, templates.genotype)) {
-        case GenotypeLookup::kNoFile:
-          return msg::kFileNotFound;
-        case GenotypeLookup::kAbsent:
-          return msg::kGenotypeNotInFile;
-        case GenotypeLookup::kCut:
-          return msg::kGenomeCutShort;
-        case GenotypeLookup::kPresent:
-          return nullptr;
-      }
-      return nullptr;
+      return genebank_label_error(templates.genepath, templates.genefile, templates.genotype,
+                                  msg::kGenotypeNotInFile);
     default:
       return nullptr;
   }

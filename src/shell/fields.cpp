@@ -15,12 +15,16 @@ namespace shell {
 
 std::string directory = kDefaultDirectory;
 
-int directory_chk(std::string_view dir) {
-  if (!files::directory_exists(dir)) {
-    wierror(2, 45, "directory not found");
+int refusal_chk(const char* refusal, int col) {
+  if (refusal != nullptr) {
+    wierror(2, col, refusal);
     return 0;
   }
   return 1;
+}
+
+int directory_chk(std::string_view dir) {
+  return refusal_chk(files::directory_exists(dir) ? nullptr : "directory not found");
 }
 
 int file_chk(std::string_view dir, std::string_view name, std::string_view message) {

@@ -1,6 +1,6 @@
 // What the command forms share: the run directory buffer that five forms
-// edit, and the two field rules (a directory must exist, a file must open)
-// that the commands' field checks apply.
+// edit, the two field rules (a directory must exist, a file must open) that
+// the commands' field checks apply, and how a check shows its refusal.
 #pragma once
 
 #include <string>
@@ -17,6 +17,10 @@ inline constexpr int kDirectoryMax = 79;
 // The run directory shown by the forms of Bars, Trace, Diversity, Run Info
 // and Fragment.
 extern std::string directory;
+
+// The end of every field check: 1 when refusal is nullptr (the field is
+// accepted); else shows refusal in the error window at (2, col) and returns 0.
+int refusal_chk(const char* refusal, int col = 45);
 
 // Directory rule: 1 when the directory can be entered (the working
 // directory is left as it was); else shows "directory not found" at (2, 45)
