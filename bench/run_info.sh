@@ -12,7 +12,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
 events=${EVENTS:-20000000}
 rounds=${ROUNDS:-3}
-seed=${SEED:-3}  # the demo generator's default seed fails at 20 million events
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORIN_BENCH=ON -DQUORIN_TESTS=OFF >/dev/null
 cmake --build "$build" -j8 --target quorin bench_fgets_replay >/dev/null
@@ -21,8 +20,8 @@ baseline=$build/bench/bench_fgets_replay
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-"$quorin" demo "$work/full" --events "$events" --seed "$seed" >/dev/null
-"$quorin" demo "$work/quarter" --events $((events / 4)) --seed "$seed" >/dev/null
+"$quorin" demo "$work/full" --events "$events" >/dev/null
+"$quorin" demo "$work/quarter" --events $((events / 4)) >/dev/null
 full=$work/full/ovrana/rd
 quarter=$work/quarter/ovrana/rd
 cat "$full"/break.* "$quarter"/break.* >/dev/null

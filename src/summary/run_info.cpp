@@ -47,18 +47,31 @@ const char* window_events(RunInfoReplay& s,
   std::int64_t upcount = s.upcount;
   const char* failure = nullptr;
   try {
-    for (const rundata::last_out& lo : batch) {
-      if (upcount <= lo.ctime) {
-        upcount += update;
-        DoUpdate(s.window, update, s.out);
-        ++s.blocks;
-        s.out.sctime = lo.ctime;
-        s.out.stime = lo.time;
+    std::size_t k = 0;
+    while (k < batch.size() && failure == nullptr) {
+      // The events before the next threshold go in as one run.
+      std::size_t j = k;
+      while (j < batch.size() && upcount > batch[j].ctime) {
+        ++j;
       }
-      if (!AddTree(s.window, lo, genotypes)) {
+      if (AddTreeRun(s.window, batch.subspan(k, j - k), genotypes) < j - k) {
         failure = kNewNodeDeath;
         break;
       }
+      if (j == batch.size()) {
+        break;
+      }
+      // At most one block per event, however far it passed the threshold.
+      const rundata::last_out& lo = batch[j];
+      upcount += update;
+      DoUpdate(s.window, update, s.out);
+      ++s.blocks;
+      s.out.sctime = lo.ctime;
+      s.out.stime = lo.time;
+      if (!AddTree(s.window, lo, genotypes)) {
+        failure = kNewNodeDeath;
+      }
+      k = j + 1;
     }
   } catch (const TreeMemoryError& e) {
     failure = e.message;
@@ -72,10 +85,8 @@ const char* whole_events(RunInfoReplay& s,
                          std::span<const rundata::last_out> batch,
                          int genotypes) {
   try {
-    for (const rundata::last_out& lo : batch) {
-      if (!AddTree(s.whole, lo, genotypes)) {
-        return kNewNodeDeath;
-      }
+    if (AddTreeRun(s.whole, batch, genotypes) < batch.size()) {
+      return kNewNodeDeath;
     }
   } catch (const TreeMemoryError& e) {
     return e.message;

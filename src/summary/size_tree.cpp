@@ -156,6 +156,41 @@ bool AddTree(SizeTree& p, const rundata::last_out& lo, int genotypes) {
   return true;
 }
 
+std::size_t AddTreeRun(SizeTree& p, std::span<const rundata::last_out> run, int genotypes) {
+  const std::size_t n = run.size();
+  std::size_t k = 0;
+  while (k < n) {
+    // The common event (its node and its label's entry exist) with the
+    // tree's arrays held in locals; anything else goes through AddTree.
+    const std::int32_t* index = p.by_size.data();
+    const std::size_t indexed_sizes = p.by_size.size();
+    tnode* nodes = p.nodes.data();
+    for (; k < n; ++k) {
+      const rundata::last_out& lo = run[k];
+      if (lo.size >= indexed_sizes || index[lo.size] == kNone) {
+        break;
+      }
+      tnode& node = nodes[index[lo.size]];
+      const int lbl = label_index(lo.label, genotypes);
+      if (lbl >= 0 && static_cast<std::size_t>(lbl) >= node.g.size()) {
+        break;
+      }
+      const std::int32_t step = lo.bd == 'b' ? 1 : -1;
+      count(node.sd, step);
+      if (lbl >= 0) {
+        count(node.g[static_cast<std::size_t>(lbl)], step);
+      }
+    }
+    if (k < n) {
+      if (!AddTree(p, run[k], genotypes)) {
+        return k;
+      }
+      ++k;
+    }
+  }
+  return n;
+}
+
 void AddFragTree(SizeTree& p, long size, const char* lbl_text, long end, int genotypes) {
   auto sz = static_cast<std::int32_t>(size);
   auto count = static_cast<std::int32_t>(end);

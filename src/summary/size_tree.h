@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "rundata/break_reader.h"
@@ -53,6 +54,9 @@ struct TreeMemoryError {
 // One event. False for a death of a size that has no node: the run's data
 // contradicts itself and the caller ends with "new node is a death, exiting".
 bool AddTree(SizeTree& p, const rundata::last_out& lo, int genotypes);
+// A run of events, as AddTree one after the other but quicker: the number
+// of events added, less than the run's length when AddTree refused one.
+std::size_t AddTreeRun(SizeTree& p, std::span<const rundata::last_out> run, int genotypes);
 // One population line of a fragment header.
 void AddFragTree(SizeTree& p, long size, const char* lbl, long end, int genotypes);
 // Every count now becomes 0; highest, lowest and start counts stay.

@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
 # Runs one scripted session: quorin --script NAME.keys in a fresh temporary
-# working directory (filled by "quorin demo ." first when asked), compares
+# working directory (set up first as SETUP says), compares
 # stdout byte for byte with NAME.out and the exit status with the expected
 # one, then runs NAME.check (if any) in that directory. With
 # QUORIN_UPDATE_GOLDEN=1 it writes NAME.out from this run instead.
-# usage: run_session.sh QUORIN DIR NAME STATUS SCREEN DEMO(0|1) [QUORIN ARGS...]
+# usage: run_session.sh QUORIN DIR NAME STATUS SCREEN SETUP [QUORIN ARGS...]
+#   SETUP: none; demo ("quorin demo ."); summaries (demo, then run-info on it
+#   and the fixture displays_nogeno as ./nogeno, from $QUORIN_FIXTURES)
 set -uo pipefail
-quorin=$1 dir=$2 name=$3 status=$4 screen=$5 demo=$6
+quorin=$1 dir=$2 name=$3 status=$4 screen=$5 setup=$6
 shift 6
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-e2e-$name.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
-if [ "$demo" = 1 ]; then
+if [ "$setup" = demo ] || [ "$setup" = summaries ]; then
   "$quorin" demo . >/dev/null || { echo "e2e $name: quorin demo . failed"; exit 1; }
+fi
+if [ "$setup" = summaries ]; then
+  "$quorin" run-info ovrana/rd >/dev/null || { echo "e2e $name: quorin run-info failed"; exit 1; }
+  cp -r "$QUORIN_FIXTURES/displays_nogeno" nogeno
 fi
 
 args=(--script "$dir/$name.keys")
