@@ -17,13 +17,15 @@ rd=$tmp/bin/ovrana/rd gb=$tmp/bin/ovrana/gb
 "$quorin" fragment --output frag.1 --start 20 --stop 22 "$rd" >/dev/null
 
 rm -rf "$corpus"
-mkdir -p "$corpus"/{break_line,replay,run_summary,genebank,opcode_map,divdata,divrange,help,script}
+mkdir -p "$corpus"/{break_line,replay,run_summary,displays,genebank,opcode_map,divdata,divrange,help,script}
 head -n 60 "$rd/break.1" >"$corpus/break_line/events"
 head -n 60 "$rd/frag.1" >"$corpus/break_line/fragment"
 { head -n 400 "$rd/break.1"; printf '%s' "$sep"; head -n 200 "$rd/break.2"; } >"$corpus/replay/series"
 head -n 400 "$rd/frag.1" >"$corpus/replay/fragment"
 head -n 120 "$rd/run_info" >"$corpus/run_summary/run_info"
 head -n 120 "$rd/run_info.g" >"$corpus/run_summary/run_info.g"
+{ grep -A 60 'update = 0' "$rd/run_info"; printf '%s' "$sep"; head -n 300 "$rd/break.1"; } >"$corpus/displays/whole_run"
+{ head -n 60 "$rd/run_info.g"; grep -A 60 'update = 0' "$rd/run_info.g"; printf '%s' "$sep"; head -n 300 "$rd/break.1"; } >"$corpus/displays/windows"
 for f in "$gb"/*.gen; do
   cp "$f" "$corpus/genebank/"
 done

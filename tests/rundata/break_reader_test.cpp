@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace rundata {
@@ -157,6 +158,38 @@ TEST(TRead, HeaderBlankAndMalformedLinesChangeNothing) {
   long_line.erase(0, 1);  // 78 characters: still the format
   long_line[0] = '1';
   EXPECT_EQ(t_read(long_line, lo, first, genotypes), kEventLine);
+}
+
+// The decoder that reads ahead in padded blocks takes its own way through
+// short lines; on any line it must do what t_read does.
+TEST(TReadAhead, AgreesWithTReadOnRandomLines) {
+  const char alphabet[] = "0123456789abcdefxABd -\t\r\v";
+  std::mt19937 rng(11);
+  for (int round = 0; round < 20000; ++round) {
+    std::string line;
+    int len = static_cast<int>(rng() % 24);
+    for (int i = 0; i < len; ++i) {
+      line += alphabet[rng() % (sizeof alphabet - 1)];
+    }
+    if (rng() % 4 != 0) {
+      line += '\n';
+    }
+    last_out a, b;
+    a.size = b.size = 80;
+    int first_a = static_cast<int>(rng() % 2), first_b = first_a;
+    int gen_a = static_cast<int>(rng() % 2), gen_b = gen_a;
+    std::string padded = line + std::string(kReadAhead, 'z');
+    int ra = t_read(line, a, first_a, gen_a);
+    int rb = t_read_ahead(padded.data(), line.size(), b, first_b, gen_b);
+    ASSERT_EQ(ra, rb) << "[" << line << "]";
+    ASSERT_EQ(a.time, b.time) << "[" << line << "]";
+    ASSERT_EQ(a.ctime, b.ctime) << "[" << line << "]";
+    ASSERT_EQ(a.bd, b.bd) << "[" << line << "]";
+    ASSERT_EQ(a.size, b.size) << "[" << line << "]";
+    ASSERT_STREQ(a.label, b.label) << "[" << line << "]";
+    ASSERT_EQ(first_a, first_b) << "[" << line << "]";
+    ASSERT_EQ(gen_a, gen_b) << "[" << line << "]";
+  }
 }
 
 TEST(FragmentHeader, ReadsCountAndTime) {
