@@ -65,14 +65,9 @@ int run_info2(kit::TRANSACTION* tp) {
   if (tp->cur_fld >= 4 || !ps.view) {
     return 1;
   }
-  if (!population_open_summary(shell::directory)) {
-    shell::wierror(2, 45, msg::kRunInfoNotFound);
+  if (!run_info_load()) {
     return 1;
   }
-  int count = 0;
-  species_array_setup(&count);
-  ps.species = count;
-  population_close_summary();
   population_sort(spcmp3);
   close_run_info_window();
   bars_state.whinb = run_info_window(std::min(ps.num_sp + 1, kRunInfoRows), 24, ps.species);

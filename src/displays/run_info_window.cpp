@@ -4,11 +4,25 @@
 
 #include <cstdint>
 
+#include "displays/messages.h"
 #include "displays/population.h"
 #include "platform/kit/kit.h"
+#include "shell/fields.h"
 #include "shell/windows.h"
 
 namespace displays {
+
+bool run_info_load() {
+  if (!population_open_summary(shell::directory)) {
+    shell::wierror(2, 45, msg::kRunInfoNotFound);
+    return false;
+  }
+  int count = 0;
+  species_array_setup(&count);
+  population_close_summary();
+  population.species = count;
+  return true;
+}
 
 int run_info_window(int shown_rows, int cols, int count) {
   const PopulationState& ps = population;

@@ -1,9 +1,15 @@
 // The "run info" window that the Bars and Trace forms show while they are
-// edited: the class count of the loaded block, then one row per class in use
+// edited, and the block it lists: the class count of the loaded block, then one row per class in use
 // (size, label with genotypes, and max or size x max by the axis).
 #pragma once
 
 namespace displays {
+
+// The first block of the forms' run directory's summary, read into
+// population with species set to its class count, as both forms read it
+// before they show the window. False, after the error window, without a
+// summary.
+bool run_info_load();
 
 // Opens the window at row 1, column 56 with a page of num_sp + 1 rows, of
 // which shown_rows are visible, cols wide, and lists population.sp in it.

@@ -3,7 +3,6 @@
 // whose choice is typed into the field by KeySim followed by the key that
 // brought the cursor there.
 
-#include "displays/messages.h"
 #include "displays/run_info_window.h"
 #include "displays/trace.h"
 #include "graphics/world.h"
@@ -62,17 +61,12 @@ int run_info(kit::TRANSACTION* tp) {
   if (tp->cur_fld == 2 || tp->cur_fld == 3) {
     return 1;  // a size typed by the user is never overwritten
   }
-  if (!population_open_summary(shell::directory)) {
-    shell::wierror(2, 45, msg::kRunInfoNotFound);
+  if (!run_info_load()) {
     return 1;
   }
-  int count = 0;
-  species_array_setup(&count);
-  population_close_summary();
-  ps.species = count;
   ps.num_sp = std::min(ps.num_sp, 22);
   close_run_info_window();
-  trace_form.whinf = run_info_window(ps.num_sp + 1, 23, count);
+  trace_form.whinf = run_info_window(ps.num_sp + 1, 23, ps.species);
   if (tp->window >= 0) {
     kit::visible(tp->window, 1, 1);
   }
