@@ -315,6 +315,8 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
       break;
     }
   }
+  // The bars as far as the series could be read, then why it stopped there.
+  const std::string failure = replay.failed() ? replay.error() : std::string();
   replay.close();
   population_close_summary();
   if (clock_moved) {
@@ -322,7 +324,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
   }
   bars_draw_all();
   display_finish(driver);
-  return {};
+  return {failure};
 }
 
 }  // namespace

@@ -21,6 +21,21 @@ rundata::last_out& EventStream::record() {
 }
 
 rundata::Step EventStream::next() {
+  rundata::Step step = next_step();
+  if (step != rundata::Step::kBad) {
+    last_bad_.clear();
+    return step;
+  }
+  const std::string& why = batched_ ? ahead_->error() : plain_.error();
+  if (why == last_bad_) {
+    failed_ = true;
+    return rundata::Step::kEnd;
+  }
+  last_bad_ = why;
+  return step;
+}
+
+rundata::Step EventStream::next_step() {
   if (!batched_) {
     event_ = &plain_.lo;
     return plain_.next();

@@ -2,7 +2,10 @@
 // console, where any event may be shown, or headless from the batches that
 // worker threads decode ahead. Setting the clock between two events is exact
 // in both, except in the middle of a batch, where a clock that really moves
-// is refused: the caller then replays again event by event.
+// is refused: the caller then replays again event by event. A line outside
+// the format is handed out as kBad and passed over by the displays; a file
+// that cannot be read gives the same kBad for ever, so a repeated one ends
+// the stream.
 #pragma once
 
 #include <memory>
@@ -34,9 +37,14 @@ class EventStream {
   // changed, when the current batch goes on and the time is not the event's.
   bool set_clock(std::uint32_t ctime, std::uint32_t time);
   void close();
+  // After kEnd: whether the series ended because a file could not be read,
+  // and error() says which.
+  bool failed() const { return failed_; }
+  const std::string& error() const { return last_bad_; }
 
  private:
   rundata::last_out& record();
+  rundata::Step next_step();
 
   bool batched_;                                 // events come in batches
   rundata::Replay plain_;                        // the series, event by event
@@ -44,6 +52,8 @@ class EventStream {
   std::span<const rundata::last_out> batch_;     // the current batch
   std::size_t pos_ = 0;                          // next event of batch_
   const rundata::last_out* event_ = nullptr;     // the event last handed out
+  std::string last_bad_;                         // the last kBad's message, until another step
+  bool failed_ = false;                          // the series ended at a file it cannot read
 };
 
 }  // namespace displays

@@ -162,9 +162,11 @@ std::string trace_replay(const std::string& directory, const DisplayDriver& driv
       break;
     }
   }
+  // The path as far as the series could be read, then why it stopped there.
+  const std::string failure = replay.failed() ? replay.error() : std::string();
   replay.close();
   display_finish(driver);
-  return {};
+  return failure;
 }
 
 void trac() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -373,6 +374,25 @@ TEST_F(DisplaysGif, TraceReportsMissingFiles) {
             "0080---\t0\t2\t2\t0\n");
   EXPECT_EQ(trace_replay(dir.str(), batch), "run_info has no whole-run block");
   EXPECT_EQ(bars_replay(dir.str(), batch), "run_info has no whole-run block");
+}
+
+// A line outside the format is passed over; a file of the series that
+// cannot be read ends the replay with its name, decoded ahead or not.
+TEST_F(DisplaysGif, AnUnreadableFileEndsTheReplayWithItsName) {
+  dir.write("run_info", kTwoClasses);
+  dir.write("break.1", "f4240 b 80\nnot an event\n1 b 45\n");
+  ASSERT_TRUE(batch_open_screen(480));
+  for (bool ahead : {true, false}) {
+    const DisplayDriver driver{true, 0, {}, ahead};
+    EXPECT_EQ(bars_replay(dir.str(), driver), "") << ahead;
+    EXPECT_EQ(trace_replay(dir.str(), driver), "") << ahead;
+  }
+  std::filesystem::create_directory(dir.str() + "/break.2");
+  for (bool ahead : {true, false}) {
+    const DisplayDriver driver{true, 0, {}, ahead};
+    EXPECT_EQ(bars_replay(dir.str(), driver), "cannot read break.2") << ahead;
+    EXPECT_EQ(trace_replay(dir.str(), driver), "cannot read break.2") << ahead;
+  }
 }
 
 std::string binary_series(bool genotypes, double start, int records) {
