@@ -67,6 +67,20 @@ class DisplaysGif : public ::testing::Test {
     }
     return false;
   }
+  // The time field of Bars on a 480-line screen holds exactly what text
+  // alone draws there: the value before it was erased.
+  void expect_time_label(const GifPixels& g, const char* text) {
+    device::cleardevice();
+    device::settextstyle(0, 0, 2);
+    device::setcolor(kMark);
+    device::outtextxy(74, 10, text);
+    GifPixels ref = save();
+    for (int y = 10; y <= 23; ++y) {
+      for (int x = 74; x <= 138; ++x) {
+        ASSERT_EQ(g.at(x, y), ref.at(x, y)) << text << " at " << x << "," << y;
+      }
+    }
+  }
   ScratchDir dir;
   DisplayDriver batch{true, 0, {}};
 };
@@ -103,16 +117,7 @@ TEST_F(DisplaysGif, BarsGrowShrinkAndKeepTheirMaximumMark) {
 
   // The time value: the "0" of the start was erased before "1" was drawn, so
   // the erased field holds exactly what "1" alone draws.
-  device::cleardevice();
-  device::settextstyle(0, 0, 2);
-  device::setcolor(kMark);
-  device::outtextxy(74, 10, "1");
-  GifPixels ref = save();
-  for (int y = 10; y <= 23; ++y) {
-    for (int x = 74; x <= 138; ++x) {
-      ASSERT_EQ(g.at(x, y), ref.at(x, y)) << x << "," << y;
-    }
-  }
+  expect_time_label(g, "1");
 }
 
 TEST_F(DisplaysGif, BarsOnA200LineScreenAndDegenerateSummaries) {
@@ -258,15 +263,7 @@ TEST_F(DisplaysGif, FragmentHeadersSetTheClockAndChangeBlocks) {
   EXPECT_EQ(population.sp[0].num, 2);    // its "beg" and one birth
   GifPixels g = save();
   // "T =" and the time value 600 drawn over the erased field.
-  device::cleardevice();
-  device::settextstyle(0, 0, 2);
-  device::outtextxy(74, 10, "600");
-  GifPixels ref = save();
-  for (int y = 10; y <= 23; ++y) {
-    for (int x = 74; x <= 138; ++x) {
-      ASSERT_EQ(g.at(x, y), ref.at(x, y)) << x << "," << y;
-    }
-  }
+  expect_time_label(g, "600");
 }
 
 // Headless replays read events decoded ahead. Frames and final screen are
