@@ -23,10 +23,7 @@ constexpr int kPageDown = 0x5100;
 constexpr int kRunInfoRows = 24;  // rows the "run info" window shows at most
 
 void close_run_info_window() {
-  if (bars_state.whinb >= 0) {
-    kit::vdelete(bars_state.whinb, 0);
-    bars_state.whinb = -1;
-  }
+  run_info_close(bars_state.whinb);
 }
 
 // The form's key source: the kit's reader, with Page Up and Page Down taken
@@ -69,11 +66,7 @@ int run_info2(kit::TRANSACTION* tp) {
     return 1;
   }
   population_sort(spcmp3);
-  close_run_info_window();
-  bars_state.whinb = run_info_window(std::min(ps.num_sp + 1, kRunInfoRows), 24, ps.species);
-  if (tp->window >= 0) {
-    kit::visible(tp->window, 1, 1);
-  }
+  run_info_replace(bars_state.whinb, std::min(ps.num_sp + 1, kRunInfoRows), 24, *tp);
   return 1;
 }
 

@@ -24,6 +24,21 @@ bool run_info_load() {
   return true;
 }
 
+void run_info_close(int& w) {
+  if (w >= 0) {
+    kit::vdelete(w, 0);
+    w = -1;
+  }
+}
+
+void run_info_replace(int& w, int shown_rows, int cols, const kit::TRANSACTION& tp) {
+  run_info_close(w);
+  w = run_info_window(shown_rows, cols, population.species);
+  if (tp.window >= 0) {
+    kit::visible(tp.window, 1, 1);
+  }
+}
+
 int run_info_window(int shown_rows, int cols, int count) {
   const PopulationState& ps = population;
   int w =

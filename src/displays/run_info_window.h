@@ -3,6 +3,8 @@
 // (size, label with genotypes, and max or size x max by the axis).
 #pragma once
 
+#include "platform/kit/forms.h"
+
 namespace displays {
 
 // The first block of the forms' run directory's summary, read into
@@ -15,5 +17,11 @@ bool run_info_load();
 // which shown_rows are visible, cols wide, and lists population.sp in it.
 // Returns its handle; the caller deletes it.
 int run_info_window(int shown_rows, int cols, int count);
+
+// The window as the forms keep it in w (-1 while none is open): closed, or
+// opened anew for the block just loaded, the form's window shown over it
+// again.
+void run_info_close(int& w);
+void run_info_replace(int& w, int shown_rows, int cols, const kit::TRANSACTION& tp);
 
 }  // namespace displays

@@ -29,10 +29,7 @@ TraceFormState trace_form;
 constexpr int kAxisField = 4;
 
 void close_run_info_window() {
-  if (trace_form.whinf >= 0) {
-    kit::vdelete(trace_form.whinf, 0);
-    trace_form.whinf = -1;
-  }
+  run_info_close(trace_form.whinf);
 }
 
 void run_trace() {
@@ -65,11 +62,7 @@ int run_info(kit::TRANSACTION* tp) {
     return 1;
   }
   ps.num_sp = std::min(ps.num_sp, 22);
-  close_run_info_window();
-  trace_form.whinf = run_info_window(ps.num_sp + 1, 23, ps.species);
-  if (tp->window >= 0) {
-    kit::visible(tp->window, 1, 1);
-  }
+  run_info_replace(trace_form.whinf, ps.num_sp + 1, 23, *tp);
   trace_propose();
   kit::vfldrfsh(tp);
   return 1;
