@@ -39,10 +39,10 @@ int option_error(const std::string& message) {
 // are wrong.
 std::optional<shell::ProgramOptions> program_options(int argc, char** argv, int& status) {
   status = 2;
-  cli::ArgSpec spec;
-  spec.value_options = {"--script", "--screen", "--graphics", "--show-error"};
+  cli::ArgSpec accepted;
+  accepted.value_options = {"--script", "--screen", "--graphics", "--show-error"};
   std::string error;
-  const auto args = cli::parse_args(argc, argv, 1, spec, error);
+  const auto args = cli::parse_args(argc, argv, 1, accepted, error);
   if (!args) {
     status = option_error(error);
     return std::nullopt;
