@@ -30,7 +30,7 @@ int gfx_test_main(int argc, char** argv) {
     return kUsageStatus;
   }
   if (!graphics::gr_open_screen(*lines)) {
-    return input_error(kCommand, "cannot open the graphics screen");
+    return input_error(kCommand, graphics::kNoGraphicsScreen);
   }
   const graphics::GraphicsScreen& screen = graphics::screen;
   graphics::draw_test_card();

@@ -11,7 +11,7 @@ namespace displays {
 std::string batch_display(const BatchOutput& output,
                           const std::function<std::string(const DisplayDriver&)>& replay) {
   if (!batch_open_screen(output.lines)) {
-    return "cannot open the graphics screen";
+    return graphics::kNoGraphicsScreen;
   }
   Animation animation;
   DisplayDriver driver;
@@ -77,7 +77,7 @@ std::string Animation::open(const std::string& path) {
   path_ = path;
   layout_ = *graphics::gif_layout(9, 2);
   if (!out_.open(files::resolve(path))) {
-    return "cannot write " + path;
+    return graphics::gif_write_error(path, 0);
   }
   gif_ = graphics::gif_open(out_, error_);
   if (gif_ == nullptr) {
@@ -118,7 +118,7 @@ void Animation::frame(int delay_cs) {
 
 std::string Animation::finish() {
   if (gif_ == nullptr) {
-    return "cannot write " + path_;
+    return graphics::gif_write_error(path_, 0);
   }
   frame(300);  // the final screen, held
   if (error_ != 0) {

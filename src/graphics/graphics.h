@@ -41,6 +41,8 @@ void grinit(std::string& path);
 // graphics screen of the given height (480, 350 or 200 lines) and records it
 // like grinit, leaving it in graphics mode. False when it cannot be opened.
 bool gr_open_screen(int lines);
+// What the batch commands say when gr_open_screen fails.
+inline constexpr const char* kNoGraphicsScreen = "cannot open the graphics screen";
 
 // Shows the "initgraph error" window for an initgraph code and ends the
 // program with status 0.
