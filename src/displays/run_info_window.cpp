@@ -1,5 +1,5 @@
-// Listing a loaded block. Counts are written as the classic formats had them:
-// max as unsigned, size x max as long.
+// Loading and listing the block of the run info window. Counts are written
+// as the classic formats had them: max as unsigned, size x max as long.
 #include "displays/run_info_window.h"
 
 #include <cstdint>
