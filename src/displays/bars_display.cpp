@@ -127,9 +127,7 @@ void time_update(unsigned long ctime) {
   device::setfillstyle(device::SOLID_FILL, 0);
   device::bar(x, y, x + 4 * c, y + h - 1);
   device::setfillstyle(device::SOLID_FILL, bars_state.barcolor);
-  char text[16];
-  std::snprintf(text, sizeof text, "%i", static_cast<int>(static_cast<std::int16_t>(ctime)));
-  device::outtextxy(x, y, text);
+  device::outtextxy(x, y, population_time_label(ctime).c_str());
 }
 
 bool do_bupdate() {

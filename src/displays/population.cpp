@@ -189,6 +189,10 @@ void population_read_shrink(const std::string& text) {
   }
 }
 
+std::string population_time_label(unsigned long ctime) {
+  return std::to_string(static_cast<int>(static_cast<std::int16_t>(ctime)));
+}
+
 const char* population_axis_error(const std::string& axis) {
   return axis == "pop" || axis == "inst" ? nullptr : msg::kPopOrInst;
 }

@@ -86,6 +86,10 @@ void population_set_axis(const std::string& axis);
 std::string population_shrink_text();
 void population_read_shrink(const std::string& text);
 
+// The text of the time label of Bars and Trace: the clock in millions, shown
+// as the 16-bit int the label always held, so it wraps past 32767.
+std::string population_time_label(unsigned long ctime);
+
 // The refusal of an axis field's text: "pop or inst please" unless it is one
 // of the two; nullptr when it is.
 const char* population_axis_error(const std::string& axis);

@@ -125,9 +125,7 @@ std::string trace_replay(const std::string& directory, const DisplayDriver& driv
       device::setfillstyle(device::SOLID_FILL, 0);
       device::setcolor(lettercolor);
       device::bar(x, tr.tbd, x + tr.tim * tr.csz, tr.tbd + tr.csz);
-      char text[16];
-      std::snprintf(text, sizeof text, "%i", static_cast<int>(static_cast<std::int16_t>(lo.ctime)));
-      device::outtextxy(x, tr.tbd, text);
+      device::outtextxy(x, tr.tbd, population_time_label(lo.ctime).c_str());
       device::setcolor(linecolor);
       graphics::sline(&p);
       otime = lo.ctime;

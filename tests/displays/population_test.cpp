@@ -207,6 +207,16 @@ TEST_F(Population, MutatedSummariesStayInBounds) {
   }
 }
 
+TEST(PopulationTimeLabel, ShowsTheClockAsASixteenBitInt) {
+  const struct {
+    unsigned long ctime;
+    const char* label;
+  } cases[] = {{0, "0"}, {32767, "32767"}, {32768, "-32768"}, {65535, "-1"}, {65537, "1"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(population_time_label(c.ctime), c.label) << c.ctime;
+  }
+}
+
 TEST(SpeciesOrder, BySizeThenLabelWithWholeSizeLast) {
   population_reset();
   const struct {
