@@ -4,6 +4,7 @@
 #include "displays/divdata.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/files/paths.h"
@@ -146,6 +147,7 @@ bool DivSeries::open(const std::string& directory, const std::string& datafile) 
   }
   diversity.div_time = 0;
   cut_ = false;
+  unreadable_.clear();
   file_ = std::fopen(files::join(directory, datafile).c_str(), "rb");
   if (file_ == nullptr) {
     return false;
@@ -241,21 +243,38 @@ bool DivSeries::read_text_record() {
 bool DivSeries::open_next_file() {
   close();
   ++binum_;
-  file_ = std::fopen(files::series_file(directory_, bifile_, binum_).c_str(), "rb");
+  const std::string path = files::series_file(directory_, bifile_, binum_);
+  file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) {
+    // A missing file ends the series; one that is there but will not open
+    // is data the plot cannot show.
+    if (errno != ENOENT) {
+      unreadable_ = bifile_ + "." + std::to_string(binum_);
+    }
     return false;
   }
   if (text()) {
-    return read_text_start();
+    if (!read_text_start()) {
+      note_read_error();
+      return false;
+    }
+    return true;
   }
   unsigned char head[10];
   std::size_t got = std::fread(head, 1, 10, file_);
   if (got != 10) {
     cut_ = cut_ || got != 0;
+    note_read_error();
     return false;
   }
   diversity.div_time = le_double(head + 2);
   return true;
+}
+
+void DivSeries::note_read_error() {
+  if (file_ != nullptr && std::ferror(file_)) {
+    unreadable_ = bifile_ + "." + std::to_string(binum_);
+  }
 }
 
 bool DivSeries::next() {

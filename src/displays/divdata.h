@@ -88,9 +88,14 @@ class DivSeries {
   // A file of the series ended inside a record or its head: the data read
   // is not the whole series, which the plot must not show as complete.
   bool cut() const { return cut_; }
+  // The name of a later file of the series that exists but cannot be read
+  // (a directory, no permission); empty when there is none. The data read
+  // ends before it, so the plot is not the whole series either.
+  const std::string& unreadable() const { return unreadable_; }
 
  private:
   bool open_next_file();
+  void note_read_error();
   bool read_binary_record();
   bool read_text_record();
   bool read_text_start();
@@ -102,6 +107,7 @@ class DivSeries {
   std::uint8_t format_ = 0;         // 0 binary, else text (first file decides)
   std::uint8_t genotype_flag_ = 0;  // records carry a genotype part (first file decides)
   bool cut_ = false;                // a file ended inside a record or its head
+  std::string unreadable_;          // a later file that is there but cannot be read
 };
 
 }  // namespace displays

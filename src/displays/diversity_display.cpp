@@ -106,6 +106,9 @@ DisplayError diversity_replay(const std::string& directory, const DisplayDriver&
   }
   series.close();
   display_finish(driver);
+  if (!stopped && !series.unreadable().empty()) {
+    return {diversity_message(msg::kDataFileUnreadable, series.unreadable()), 2, 35};
+  }
   if (!stopped && series.cut()) {
     // The curve shown is all the files hold, but not the whole series.
     return {diversity_message(msg::kDataFileCut, d.datafile), 2, 35};

@@ -18,6 +18,8 @@ inline constexpr const char* kFileOrPathNotFound = "file or path not found: %s";
 inline constexpr const char* kDataFileNotFound = "data file not found: %s";
 // A file of the series ends inside a record: the plot is not the whole series.
 inline constexpr const char* kDataFileCut = "data file cut inside a record: %s";
+// A later file of the series is there but cannot be read.
+inline constexpr const char* kDataFileUnreadable = "cannot read data file: %s";
 inline constexpr const char* kNoGenotypes = "can not use %s, %s does not include genotypes";
 
 }  // namespace displays::msg

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "test_dir.h"
@@ -171,6 +172,30 @@ TEST_F(DivData, ACutFileEndsTheDataAndSaysSo) {
     }
     EXPECT_EQ(records, c.records);
     EXPECT_EQ(series.cut(), c.cut);
+  }
+}
+
+// A later file that is there but cannot be read (a directory stands in,
+// since the tests may run as root) ends the data and is named; a missing one
+// simply ends the series.
+TEST_F(DivData, AnUnreadableLaterFileEndsTheDataAndIsNamed) {
+  const std::string binary = binary_head(true, 0) + binary_record(1, 2, 0.5f, 3, 0.25f);
+  for (const std::string& first : {binary, std::string("11 0\n1 2 3 0.5 4 5 0.5 6\n")}) {
+    dir.write("divdat.1", first);
+    std::filesystem::create_directory(dir.str() + "/divdat.2");
+    ASSERT_TRUE(series.open(dir.str(), "divdat.1"));
+    int records = 0;
+    while (series.next()) {
+      ++records;
+    }
+    EXPECT_EQ(records, 1);
+    EXPECT_EQ(series.unreadable(), "divdat.2");
+    EXPECT_FALSE(series.cut());
+    std::filesystem::remove(dir.str() + "/divdat.2");
+    ASSERT_TRUE(series.open(dir.str(), "divdat.1"));
+    while (series.next()) {
+    }
+    EXPECT_EQ(series.unreadable(), "");
   }
 }
 
