@@ -154,6 +154,11 @@ bool DivSeries::open(const std::string& directory, const std::string& datafile) 
   }
   unsigned char head[10] = {};
   std::size_t got = std::fread(head, 1, 2, file_);
+  if (std::ferror(file_)) {
+    // Opened but unreadable (a directory opens on Linux): not a data file.
+    close();
+    return false;
+  }
   format_ = got > 0 ? head[0] : 0;
   genotype_flag_ = got > 1 ? head[1] : 0;
   if (text()) {

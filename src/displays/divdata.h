@@ -73,7 +73,8 @@ class DivSeries {
   ~DivSeries() { close(); }
 
   // Opens directory/datafile, reads the format byte, the genotype flag and
-  // the start time into div_time. False when the file does not open.
+  // the start time into div_time. False when the file does not open or
+  // cannot be read.
   bool open(const std::string& directory, const std::string& datafile);
   // Reads the next record into si (and ge), stepping to the next file of
   // the series at the end of one, and adds its Time to div_time. False at

@@ -41,14 +41,11 @@ std::string diversity_message(const char* format, const std::string& a, const st
 bool diversity_file_opens(const std::string& directory,
                           const std::string& name,
                           std::string& shown) {
-  // files::resolve reads either separator, so the DOS-style join opens as well.
+  // The message shows the DOS-style join; the files themselves are opened
+  // through the one file rule, which reads either separator and refuses a
+  // directory (which fopen would open on Linux).
   shown = directory + "\\" + name;
-  std::FILE* f = std::fopen(files::resolve(shown).c_str(), "r");
-  if (f == nullptr) {
-    return false;
-  }
-  std::fclose(f);
-  return true;
+  return shell::file_opens(directory, name);
 }
 
 bool setranges(const std::string& directory) {

@@ -445,6 +445,11 @@ TEST_F(DisplaysGif, DiversityMessages) {
   e = diversity_replay(dir.str(), batch);
   EXPECT_EQ(e.text, "data file cut inside a record: divdat.1");
   EXPECT_EQ(e.col, 35);
+  // A directory where the data file should be is no data file.
+  std::remove((dir.str() + "/divdat.1").c_str());
+  std::remove((dir.str() + "/divdat.2").c_str());
+  ASSERT_TRUE(std::filesystem::create_directory(dir.str() + "/divdat.1"));
+  EXPECT_EQ(diversity_replay(dir.str(), batch).text, "data file not found: divdat.1");
 }
 
 }  // namespace
