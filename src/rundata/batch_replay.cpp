@@ -86,9 +86,11 @@ void decode_job(Job& job) {
   job.events.reserve(lines);
   job.at.reserve(lines);
   std::fill(std::begin(job.known), std::end(job.known), SIZE_MAX);
+  // Fields not given yet stay as they are and are completed later; the
+  // branches on the rare first sight of a field are taken a few times a file.
   last_out lo;
-  int first = 0;
-  int genotypes = job.genotypes;
+  unsigned unseen = kSetBd | kSetSize | kSetLabel;
+  const int genotypes = job.genotypes;
   std::uint64_t at = 0;
   const char* p = text.data();
   const char* end = p + got;
@@ -98,10 +100,8 @@ void decode_job(Job& job) {
     const void* nl = mask != 0 ? p + __builtin_ctz(mask)
                                : std::memchr(p, '\n', static_cast<std::size_t>(end - p));
     std::size_t len = nl != nullptr ? static_cast<const char*>(nl) - p + 1 : end - p;
-    lo.time = 0;
-    lo.ctime = 0;
-    unsigned set = 0;
-    int kind = t_read_ahead(p, len, lo, first, genotypes, &set);
+    EventFields ev;
+    int kind = read_later_event(p, len, genotypes, ev);
     p += len;
     if (kind == kBlankLine) {
       continue;
@@ -110,13 +110,22 @@ void decode_job(Job& job) {
       job.result = Job::Result::kIrregular;
       return;
     }
-    at += std::uint64_t{lo.ctime} * kMillion + lo.time;
-    std::size_t i = job.events.size();
-    for (int f = 0; f < 3; ++f) {
-      if ((set & (1u << f)) && job.known[f] == SIZE_MAX) {
-        job.known[f] = i;
+    if (ev.set & unseen) {
+      for (int f = 0; f < 3; ++f) {
+        if (ev.set & unseen & (1u << f)) {
+          job.known[f] = job.events.size();
+        }
       }
+      unseen &= ~ev.set;
     }
+    at += ev.delta;
+    lo.bd = ev.set & kSetBd ? ev.bd : lo.bd;
+    lo.size = ev.set & kSetSize ? ev.size : lo.size;
+    std::uint32_t label, given;
+    std::memcpy(&label, lo.label, sizeof label);
+    std::memcpy(&given, ev.label, sizeof given);
+    label = ev.set & kSetLabel ? given : label;
+    std::memcpy(lo.label, &label, sizeof label);
     job.events.push_back(lo);
     job.at.push_back(at);
   }
