@@ -347,8 +347,7 @@ std::uint64_t load8(const char* p) {
 // right-aligned to the top and folded pairwise into one number of base b:
 // three multiplications in place of a loop over the digits.
 std::uint32_t fold_digits(std::uint64_t x, int len, std::uint64_t b) {
-  x &= ~std::uint64_t{0} >> (64 - 8 * len);
-  x <<= 8 * (8 - len);
+  x <<= 8 * (8 - len);  // the bytes past the number fall off the top
   x = ((x * (1 + (b << 8))) >> 8) & 0x00FF00FF00FF00FFull;
   x = ((x * (1 + ((b * b) << 16))) >> 16) & 0x0000FFFF0000FFFFull;
   return static_cast<std::uint32_t>((x * (1 + ((b * b * b * b) << 32))) >> 32);
@@ -404,55 +403,62 @@ constexpr int kNotShort = -2;  // decode_short leaves the line to the general pa
 // word is not a short hexadecimal number goes to the general path.
 int decode_short(const char* p, std::size_t body_len, int genotypes, EventFields& ev) {
   const Masks16 m = masks16(p);
-  const std::uint32_t inside = (1u << body_len) - 1;
-  const std::uint32_t text = ~m.blank & inside;
+  const std::uint32_t text = ~m.blank & ((1u << body_len) - 1);
+  const std::uint32_t gap = ~text;  // blanks, and every bit past the line
   std::uint32_t starts = text & ~(text << 1);
-  std::uint32_t ends = text & ~(text >> 1);
   if (starts == 0) {
     return kNotShort;
   }
-  // The first four words; a bit beyond the line stands in for the absent.
+  // The starts of the first four words, five bits each, so that a word is
+  // picked by a shift; an absent word starts at 20, past every mask, and
+  // has length 0.
   constexpr std::uint32_t kPast = 1u << 20;
-  int s[4], len[4];
-  int n = 0;
-  for (int k = 0; k < 4; ++k) {
-    n += starts != 0;
-    s[k] = __builtin_ctz(starts | kPast);
-    len[k] = __builtin_ctz(ends | kPast) + 1 - s[k];
-    starts &= starts - 1;
-    ends &= ends - 1;
-  }
-  const std::uint32_t word0 = (1u << len[0]) - 1;
-  if (len[0] > 8 || ((m.hex >> s[0]) & word0) != word0) {
+  const int s0 = __builtin_ctz(starts);
+  starts &= starts - 1;
+  const int s1 = __builtin_ctz(starts | kPast);
+  starts &= starts - 1;
+  const int s2 = __builtin_ctz(starts | kPast);
+  starts &= starts - 1;
+  const int s3 = __builtin_ctz(starts | kPast);
+  const std::uint32_t at = static_cast<std::uint32_t>(s1 << 5 | s2 << 10 | s3 << 15);
+  auto start_of = [at](unsigned word) { return static_cast<int>((at >> (5 * word)) & 31); };
+  auto length_at = [gap](int start) { return __builtin_ctz(gap >> start); };
+
+  const int len0 = length_at(s0);
+  const std::uint32_t word0 = (1u << len0) - 1;
+  if (len0 > 8 || ((m.hex >> s0) & word0) != word0) {
     return kNotShort;
   }
   // From here on nothing branches on the line's shape, which varies from
-  // line to line: absent words have length 1 and start past every mask.
-  if ((len[1] > 8) | (len[2] > 8) | (len[3] > 8)) {
+  // line to line.
+  const int len1 = length_at(s1);
+  if ((len1 > 8) | (length_at(s2) > 8) | (length_at(s3) > 8)) {
     return kBadLine;
   }
-  const std::uint64_t v0 = load8(p + s[0]);
+  const std::uint64_t v0 = load8(p + s0);
   const std::uint64_t nibbles =
       (v0 & 0x0F0F0F0F0F0F0F0Full) + ((v0 >> 6) & 0x0101010101010101ull) * 9;
-  ev.delta = fold_digits(nibbles, len[0], 16);
+  ev.delta = fold_digits(nibbles, len0, 16);
 
-  const bool digit1 = (m.digit >> s[1]) & 1;
-  const bool digit2 = (m.digit >> s[2]) & 1;
-  const unsigned role = kRoles[role_key(genotypes == 1, n, digit1, digit2, len[1] == 1)];
+  const int n = 1 + (s1 < 16) + (s2 < 16) + (s3 < 16);
+  const bool digit1 = (m.digit >> s1) & 1;
+  const bool digit2 = (m.digit >> s2) & 1;
+  const unsigned role = kRoles[role_key(genotypes == 1, n, digit1, digit2, len1 == 1)];
   const unsigned wb = role & 3, ws = (role >> 2) & 3, wl = role >> 4;
+  const int sb = start_of(wb), ss = start_of(ws), sl = start_of(wl);
   ev.set = (wb ? kSetBd : 0u) | (ws ? kSetSize : 0u) | (wl ? kSetLabel : 0u);
-  ev.bd = p[s[wb]];
+  ev.bd = p[sb];
   // The size is the leading digits of its word, as "%u" reads it.
-  const int digits = __builtin_ctz(~((m.digit & inside) >> s[ws]));
+  const int digits = __builtin_ctz(~(m.digit & text) >> ss);
   const std::uint32_t size =
-      fold_digits(load8(p + s[ws]) & 0x0F0F0F0F0F0F0F0Full, digits > 0 ? digits : 1, 10);
+      fold_digits(load8(p + ss) & 0x0F0F0F0F0F0F0F0Full, digits > 0 ? digits : 1, 10);
   ev.size = static_cast<std::uint16_t>(size);
   std::uint32_t label;
-  std::memcpy(&label, p + s[wl], sizeof label);
+  std::memcpy(&label, p + sl, sizeof label);
   label &= 0x00FFFFFF;
   std::memcpy(ev.label, &label, sizeof label);
   const bool size_ok = (ws == 0) | ((digits > 0) & (size <= 0xFFFF));
-  const bool label_ok = (wl == 0) | ((len[wl] == 3) & (((m.lower >> s[wl]) & 7) == 7));
+  const bool label_ok = (wl == 0) | ((length_at(sl) == 3) & (((m.lower >> sl) & 7) == 7));
   return size_ok & label_ok ? kEventLine : kBadLine;
 }
 
