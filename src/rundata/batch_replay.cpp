@@ -35,8 +35,7 @@ struct BatchReplay::Job {
   int genotypes = 0;              // the label flag the file was decoded under
   State state = State::kWaiting;  // guarded by the replay's mutex
   Result result = Result::kDecoded;
-  std::vector<last_out> events;      // decoded, time from the file's start
-  std::vector<std::uint64_t> at;     // instructions from the file's start, per event
+  std::vector<last_out> events;      // decoded, time counted from the file's start
   std::vector<char> text;            // the file, padded for read-ahead
   std::size_t known[3] = {0, 0, 0};  // first event that gave bd, size, label
 };
@@ -84,12 +83,12 @@ void decode_job(Job& job) {
   // part never written is never touched, so it costs no memory.
   const std::size_t lines = got / 2 + 1;
   job.events.reserve(lines);
-  job.at.reserve(lines);
   std::fill(std::begin(job.known), std::end(job.known), SIZE_MAX);
+  // Fields not given yet stay as they are and are completed later; the
+  // branches on the rare first sight of a field are taken a few times a file.
   last_out lo;
-  int first = 0;
-  int genotypes = job.genotypes;
-  std::uint64_t at = 0;
+  unsigned unseen = kSetBd | kSetSize | kSetLabel;
+  const int genotypes = job.genotypes;
   const char* p = text.data();
   const char* end = p + got;
   while (p < end) {
@@ -98,10 +97,8 @@ void decode_job(Job& job) {
     const void* nl = mask != 0 ? p + __builtin_ctz(mask)
                                : std::memchr(p, '\n', static_cast<std::size_t>(end - p));
     std::size_t len = nl != nullptr ? static_cast<const char*>(nl) - p + 1 : end - p;
-    lo.time = 0;
-    lo.ctime = 0;
-    unsigned set = 0;
-    int kind = t_read_ahead(p, len, lo, first, genotypes, &set);
+    EventFields ev;
+    int kind = read_later_event(p, len, genotypes, ev);
     p += len;
     if (kind == kBlankLine) {
       continue;
@@ -110,15 +107,28 @@ void decode_job(Job& job) {
       job.result = Job::Result::kIrregular;
       return;
     }
-    at += std::uint64_t{lo.ctime} * kMillion + lo.time;
-    std::size_t i = job.events.size();
-    for (int f = 0; f < 3; ++f) {
-      if ((set & (1u << f)) && job.known[f] == SIZE_MAX) {
-        job.known[f] = i;
+    if (ev.set & unseen) {
+      for (int f = 0; f < 3; ++f) {
+        if (ev.set & unseen & (1u << f)) {
+          job.known[f] = job.events.size();
+        }
       }
+      unseen &= ~ev.set;
     }
+    std::uint64_t t = std::uint64_t{lo.time} + ev.delta;
+    if (t >= kMillion) {
+      lo.ctime += static_cast<std::uint32_t>(t / kMillion);
+      t %= kMillion;
+    }
+    lo.time = static_cast<std::uint32_t>(t);
+    lo.bd = ev.set & kSetBd ? ev.bd : lo.bd;
+    lo.size = ev.set & kSetSize ? ev.size : lo.size;
+    std::uint32_t label, given;
+    std::memcpy(&label, lo.label, sizeof label);
+    std::memcpy(&given, ev.label, sizeof given);
+    label = ev.set & kSetLabel ? given : label;
+    std::memcpy(lo.label, &label, sizeof label);
     job.events.push_back(lo);
-    job.at.push_back(at);
   }
   for (std::size_t& k : job.known) {
     k = std::min(k, job.events.size());
@@ -202,7 +212,6 @@ void BatchReplay::dispatch() {
       job = std::move(spare_.back());
       spare_.pop_back();
       job->events.clear();
-      job->at.clear();
       job->state = Job::State::kWaiting;
     }
     job->number = next_dispatch_++;
@@ -347,11 +356,16 @@ Step BatchReplay::next() {
     for (std::size_t i = 0; i < job->known[2]; ++i) {
       std::memcpy(ev[i].label, prev.label, sizeof prev.label);
     }
+    // The record's time is brought below a million first (a fragment header
+    // may leave it above); then each sum carries at most one.
     const std::uint64_t base = std::uint64_t{prev.ctime} * kMillion + prev.time;
-    for (std::size_t i = 0; i < ev.size(); ++i) {
-      std::uint64_t t = base + job->at[i];
-      ev[i].ctime = static_cast<std::uint32_t>(t / kMillion);
-      ev[i].time = static_cast<std::uint32_t>(t % kMillion);
+    const auto base_ctime = static_cast<std::uint32_t>(base / kMillion);
+    const auto base_time = static_cast<std::uint32_t>(base % kMillion);
+    for (last_out& e : ev) {
+      const std::uint32_t t = base_time + e.time;
+      const std::uint32_t carry = t >= kMillion ? 1 : 0;
+      e.time = t - carry * static_cast<std::uint32_t>(kMillion);
+      e.ctime += base_ctime + carry;
     }
     if (ev.empty()) {
       continue;  // a file of blank lines

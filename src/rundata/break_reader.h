@@ -33,19 +33,25 @@ inline constexpr std::size_t kMaxLineLength = 78;
 // carries a label). Malformed lines leave lo and both flags untouched.
 int t_read(std::string_view data, last_out& lo, int& first, int& genotypes);
 
-// The same for a line that is followed by at least kReadAhead readable bytes
-// (the series reader's blocks are padded so): short lines are then decoded
-// without a branch per byte. For an event, set_fields (when not null)
-// receives the fields the line gave, for decoders that start a file without
-// knowing the record before it.
+// The same for a line that is followed by at least kReadAhead readable
+// bytes (the series reader's blocks are padded so): short lines are then
+// decoded without a branch per byte.
 inline constexpr std::size_t kReadAhead = 32;
+int t_read_ahead(const char* data, std::size_t size, last_out& lo, int& first, int& genotypes);
+
+// The fields one event line gives, before they go into a record: for
+// decoders that start a file without knowing the record before it.
 inline constexpr unsigned kSetBd = 1, kSetSize = 2, kSetLabel = 4;
-int t_read_ahead(const char* data,
-                 std::size_t size,
-                 last_out& lo,
-                 int& first,
-                 int& genotypes,
-                 unsigned* set_fields = nullptr);
+struct EventFields {
+  std::uint32_t delta = 0;  // the time delta
+  unsigned set = 0;         // kSetBd | kSetSize | kSetLabel: the fields given
+  char bd = 0;              // the kind, when given
+  std::uint16_t size = 0;   // the size, when given
+  char label[4] = {};       // the label, when given; "" on a first line without labels
+};
+// A line after the first of a series, read ahead as t_read_ahead reads it;
+// the result is t_read's, and ev holds the fields of an event line.
+int read_later_event(const char* data, std::size_t size, int genotypes, EventFields& ev);
 
 // Bit i set when byte i of the 16 at p is a newline; p needs 16 readable
 // bytes. Lets line ends be found without a call per line.

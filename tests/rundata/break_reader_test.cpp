@@ -160,25 +160,55 @@ TEST(TRead, HeaderBlankAndMalformedLinesChangeNothing) {
   EXPECT_EQ(t_read(long_line, lo, first, genotypes), kEventLine);
 }
 
-// The decoder that reads ahead in padded blocks takes its own way through
-// short lines; on any line it must do what t_read does.
-TEST(TReadAhead, AgreesWithTReadOnRandomLines) {
-  const char alphabet[] = "0123456789abcdefxABd -\t\r\v";
-  std::mt19937 rng(11);
-  for (int round = 0; round < 20000; ++round) {
-    std::string line;
+// A random line: either bytes of an alphabet close to the format, or words
+// of the forms the format tells apart (hexadecimal, digits, one letter,
+// labels, words too long), so that every rule of the table is met.
+std::string random_line(std::mt19937& rng) {
+  std::string line;
+  if (rng() % 2 == 0) {
+    const char alphabet[] = "0123456789abcdefxABd -\t\r\v";
     int len = static_cast<int>(rng() % 24);
     for (int i = 0; i < len; ++i) {
       line += alphabet[rng() % (sizeof alphabet - 1)];
     }
-    if (rng() % 4 != 0) {
-      line += '\n';
+  } else {
+    const char* words[] = {"0",  "1a",    "ffffffff", "123456789", "0x1f", "b",   "d",       "x",
+                           "80", "65535", "65536",    "0045",      "7z",   "aaa", "zzz",     "aAa",
+                           "ab", "abcd",  "bb",       "1ab",       "fff",  "G1",  "99999999"};
+    const char* blanks[] = {" ", " ", " ", "  ", "\t", " \v"};
+    int n = static_cast<int>(rng() % 6);
+    if (rng() % 8 == 0) {
+      line += blanks[rng() % 6];
     }
+    for (int i = 0; i < n; ++i) {
+      if (i > 0) {
+        line += blanks[rng() % 6];
+      }
+      line += words[rng() % (sizeof words / sizeof words[0])];
+    }
+    if (rng() % 8 == 0) {
+      line += blanks[rng() % 6];
+    }
+  }
+  if (rng() % 4 != 0) {
+    line += '\n';
+  }
+  return line;
+}
+
+// The decoders that read ahead in padded blocks take their own way through
+// short lines; on any line they must do what t_read does, and the fields a
+// later line gives must be the ones t_read changes.
+TEST(TReadAhead, AgreesWithTReadOnRandomLines) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 200000; ++round) {
+    std::string line = random_line(rng);
     last_out a, b;
     a.size = b.size = 80;
     int first_a = static_cast<int>(rng() % 2), first_b = first_a;
     int gen_a = static_cast<int>(rng() % 2), gen_b = gen_a;
-    std::string padded = line + std::string(kReadAhead, 'z');
+    const char pad = "z9 \n"[rng() % 4];
+    std::string padded = line + std::string(kReadAhead, pad);
     int ra = t_read(line, a, first_a, gen_a);
     int rb = t_read_ahead(padded.data(), line.size(), b, first_b, gen_b);
     ASSERT_EQ(ra, rb) << "[" << line << "]";
@@ -189,6 +219,24 @@ TEST(TReadAhead, AgreesWithTReadOnRandomLines) {
     ASSERT_STREQ(a.label, b.label) << "[" << line << "]";
     ASSERT_EQ(first_a, first_b) << "[" << line << "]";
     ASSERT_EQ(gen_a, gen_b) << "[" << line << "]";
+    if (first_b != 0 || ra != kEventLine) {
+      continue;
+    }
+    // The same line as a later one, its fields told one by one.
+    last_out before;
+    before.size = 80;
+    last_out c = before;
+    int later = 0, gen_c = gen_a;
+    EventFields ev;
+    int rc = t_read(line, c, later, gen_c);
+    ASSERT_EQ(rc, read_later_event(padded.data(), line.size(), gen_a, ev)) << "[" << line << "]";
+    if (rc != kEventLine) {
+      continue;
+    }
+    EXPECT_EQ(c.time, ev.delta % 1000000) << "[" << line << "]";
+    EXPECT_EQ((ev.set & kSetBd) != 0, c.bd != before.bd) << "[" << line << "]";
+    EXPECT_EQ((ev.set & kSetSize) ? ev.size : before.size, c.size) << "[" << line << "]";
+    EXPECT_STREQ((ev.set & kSetLabel) ? ev.label : before.label, c.label) << "[" << line << "]";
   }
 }
 
