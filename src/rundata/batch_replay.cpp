@@ -6,6 +6,7 @@
 #include "rundata/batch_replay.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,9 +139,27 @@ void decode_job(Job& job) {
 
 }  // namespace
 
+namespace {
+
+// The CPUs this process may run on (taskset, a container's cpuset), which
+// hardware_concurrency does not see; every CPU of the machine otherwise.
+unsigned usable_cpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    int n = CPU_COUNT(&set);
+    if (n > 0) {
+      return static_cast<unsigned>(n);
+    }
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
 BatchReplay::BatchReplay(int workers) {
-  unsigned hw = std::thread::hardware_concurrency();
-  workers_ = workers > 0 ? workers : static_cast<int>(std::clamp(hw > 1 ? hw - 1 : 1u, 1u, 6u));
+  unsigned cpus = usable_cpus();
+  workers_ = workers > 0 ? workers : static_cast<int>(std::clamp(cpus > 1 ? cpus - 1 : 1u, 1u, 6u));
 }
 
 BatchReplay::~BatchReplay() {
