@@ -23,15 +23,13 @@ rundata::last_out& EventStream::record() {
 rundata::Step EventStream::next() {
   rundata::Step step = next_step();
   if (step != rundata::Step::kBad) {
-    last_bad_.clear();
     return step;
   }
-  const std::string& why = batched_ ? ahead_->error() : plain_.error();
-  if (why == last_bad_) {
-    failed_ = true;
+  last_bad_ = batched_ ? ahead_->error() : plain_.error();
+  if (batched_ ? ahead_->failed() : plain_.failed()) {
+    failed_ = true;  // a file the replay cannot read: the series ends here
     return rundata::Step::kEnd;
   }
-  last_bad_ = why;
   return step;
 }
 

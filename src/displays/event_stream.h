@@ -4,8 +4,7 @@
 // in both, except in the middle of a batch, where a clock that really moves
 // is refused: the caller then replays again event by event. A line outside
 // the format is handed out as kBad and passed over by the displays; a file
-// that cannot be read gives the same kBad for ever, so a repeated one ends
-// the stream.
+// that cannot be read ends the stream, and failed() and error() say so.
 #pragma once
 
 #include <memory>
@@ -52,7 +51,7 @@ class EventStream {
   std::span<const rundata::last_out> batch_;     // the current batch
   std::size_t pos_ = 0;                          // next event of batch_
   const rundata::last_out* event_ = nullptr;     // the event last handed out
-  std::string last_bad_;                         // the last kBad's message, until another step
+  std::string last_bad_;                         // the last kBad's message
   bool failed_ = false;                          // the series ended at a file it cannot read
 };
 

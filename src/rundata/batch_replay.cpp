@@ -315,7 +315,7 @@ Step BatchReplay::next_sequential() {
 
 Step BatchReplay::next() {
   for (;;) {
-    if (ended_) {
+    if (ended_ || seq_.failed()) {
       return Step::kEnd;
     }
     if (number_ != 0) {

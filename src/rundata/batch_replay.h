@@ -49,6 +49,8 @@ class BatchReplay {
   const FragmentHeader& header() const { return seq_.header(); }
   bool population(PopulationLine& p) { return seq_.population(p); }
   const std::string& error() const { return seq_.error(); }
+  // As in Replay: the replay ended at a file it cannot read.
+  bool failed() const { return seq_.failed(); }
 
   struct Job;  // one file decoded by a worker
 

@@ -165,16 +165,19 @@ bool Series::next_line(std::string_view& line) {
 bool Replay::open(std::string_view directory, std::string_view first_name) {
   first = 1;
   error_.clear();
+  failed_ = false;
   return series.open(directory, first_name);
 }
 
 bool Replay::open_file(std::string_view directory, std::string_view name) {
   error_.clear();
+  failed_ = false;
   return series.open_one(directory, name);
 }
 
 Step Replay::fail(std::string message) {
   error_ = std::move(message);
+  failed_ = true;
   return Step::kBad;
 }
 
@@ -184,11 +187,13 @@ Step Replay::bad_line(std::uint64_t number) {
 }
 
 Step Replay::read_failed() {
-  error_ = "cannot read " + series.file_name();
-  return Step::kBad;
+  return fail("cannot read " + series.file_name());
 }
 
 Step Replay::next() {
+  if (failed_) {
+    return Step::kEnd;
+  }
   while (series.next_line(line_)) {
     switch (t_read_ahead(line_.data(), line_.size(), lo, first, genotypes)) {
       case kEventLine:

@@ -95,6 +95,10 @@ struct Replay {
   const FragmentHeader& header() const { return header_; }
   // "bad line 17 in break.3" or "cannot read break.3", after kBad.
   const std::string& error() const { return error_; }
+  // Whether the replay ended at a failure (a file of the series that cannot
+  // be read, or the caller's fail) rather than a bad line: every later step
+  // is kEnd, and error() keeps the reason.
+  bool failed() const { return failed_; }
   // Ends a replay with a message of the caller's: kBad.
   Step fail(std::string message);
 
@@ -107,6 +111,7 @@ struct Replay {
   std::string_view line_;  // the last line read
   FragmentHeader header_;  // the last header met
   std::string error_;      // why the last step was kBad
+  bool failed_ = false;    // ended at a failure; later steps are kEnd
 };
 
 }  // namespace rundata

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,7 @@ TEST(Replay, SaysWhereTheSeriesLeavesTheFormat) {
   EXPECT_EQ(r.next(), Step::kEvent);
   EXPECT_EQ(r.next(), Step::kBad);
   EXPECT_EQ(r.error(), "bad line 2 in break.2");
+  EXPECT_FALSE(r.failed());  // a bad line: the caller may read on
 
   run.write("short.1", "num_sp = 2  ctime = 1  time = 0\n0080--- 3\n");
   ASSERT_TRUE(r.open(run.dir(), "short.1"));
@@ -118,6 +120,26 @@ TEST(Replay, SaysWhereTheSeriesLeavesTheFormat) {
   EXPECT_TRUE(r.population(p));
   EXPECT_FALSE(r.population(p));
   EXPECT_EQ(r.error(), "bad line 3 in short.1");
+}
+
+// A numbered file that is there but cannot be read (a directory stands in,
+// since the tests may run as root) is reported once; the replay has then
+// ended, and every later step says so rather than the failure again.
+TEST(Replay, EndsAtAFileItCannotRead) {
+  TempRun run;
+  run.write("break.1", "0 b 80\n");
+  std::filesystem::create_directory(run.path("break.2"));
+  Replay r;
+  ASSERT_TRUE(r.open(run.dir(), "break.1"));
+  EXPECT_EQ(r.next(), Step::kEvent);
+  EXPECT_EQ(r.next(), Step::kBad);
+  EXPECT_EQ(r.error(), "cannot read break.2");
+  EXPECT_TRUE(r.failed());
+  EXPECT_EQ(r.next(), Step::kEnd);
+  EXPECT_EQ(r.next(), Step::kEnd);
+  EXPECT_EQ(r.error(), "cannot read break.2");
+  ASSERT_TRUE(r.open(run.dir(), "break.1"));
+  EXPECT_FALSE(r.failed());
 }
 
 }  // namespace
