@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "../cli/test_support.h"
+#include "support/test_support.h"
 #include "svg_test_support.h"
 
 namespace plots {
