@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "test_dir.h"
+#include "support/scratch_dir.h"
 
 namespace displays {
 namespace {
 
-using displays_test::ScratchDir;
+using testing_support::ScratchDir;
 
 std::vector<std::string> stream_all(const ScratchDir& dir, bool batched) {
   EventStream stream(batched);
-  EXPECT_TRUE(stream.open(dir.str(), "break.1"));
+  EXPECT_TRUE(stream.open(dir.path(), "break.1"));
   std::vector<std::string> out;
   for (;;) {
     rundata::Step step = stream.next();
@@ -60,7 +60,7 @@ TEST(EventStream, RefusesToMoveTheClockInsideABatch) {
   }
   dir.write("break.2", many);
   EventStream stream(true);
-  ASSERT_TRUE(stream.open(dir.str(), "break.1"));
+  ASSERT_TRUE(stream.open(dir.path(), "break.1"));
   ASSERT_EQ(stream.next(), rundata::Step::kEvent);  // break.1, read in order
   EXPECT_TRUE(stream.set_clock(100, 0));
   ASSERT_EQ(stream.next(), rundata::Step::kEvent);  // the first of break.2's batch
