@@ -12,7 +12,7 @@
 #include "table_text.h"
 #include "tables/counts.h"
 #include "tables/summary_table.h"
-#include "temp_run.h"
+#include "support/scratch_dir.h"
 
 namespace tables {
 namespace {
@@ -58,18 +58,18 @@ std::string first_rows(const std::string& tsv, std::size_t n) {
 }
 
 TEST(SummaryTable, TheRunSummaryIsTheCountsCutTo55AWindow) {
-  testing_run::TempRun run;
+  testing_support::ScratchDir run;
   testing_tables::write_run(run);
   for (int every : {1, 2, 0}) {
     summary::NoProgress quiet;
-    ASSERT_EQ(summary::govrarun(run.dir(), "break.1", every, quiet).outcome,
+    ASSERT_EQ(summary::govrarun(run.path(), "break.1", every, quiet).outcome,
               summary::Outcome::kDone);
     for (bool genotypes : {false, true}) {
       SummaryValues s;
-      s.directory = run.dir();
+      s.directory = run.path();
       s.genotypes = genotypes;
       CountsValues c;
-      c.directory = run.dir();
+      c.directory = run.path();
       c.every = every;
       c.genotypes = genotypes;
       std::string message;
@@ -86,25 +86,25 @@ TEST(SummaryTable, TheRunSummaryIsTheCountsCutTo55AWindow) {
 }
 
 TEST(SummaryTable, JsonHoldsTheNumbersOfTheTsv) {
-  testing_run::TempRun run;
+  testing_support::ScratchDir run;
   testing_tables::write_run(run);
   summary::NoProgress quiet;
-  ASSERT_EQ(summary::govrarun(run.dir(), "break.1", 1, quiet).outcome, summary::Outcome::kDone);
+  ASSERT_EQ(summary::govrarun(run.path(), "break.1", 1, quiet).outcome, summary::Outcome::kDone);
   SummaryValues s;
-  s.directory = run.dir();
+  s.directory = run.path();
   s.genotypes = true;
   std::string message;
   EXPECT_EQ(testing_tables::json_as_tsv(summary_text(s, Format::kJson, &message), summary_shape()),
             summary_text(s, Format::kTsv, &message));
   CountsValues c;
-  c.directory = run.dir();
+  c.directory = run.path();
   c.every = 1;
   EXPECT_EQ(testing_tables::json_as_tsv(counts_text(c, Format::kJson), summary_shape()),
             counts_text(c, Format::kTsv));
 }
 
 TEST(SummaryTable, ASmallFileReadsAsTheIssueShowsIt) {
-  testing_run::TempRun run;
+  testing_support::ScratchDir run;
   run.write("run_info",
             "num_sp = 2  sctime = 3  stime = 250  update = 100\n"
             "classes\tmin\tmax\tend\tbeg\n"
@@ -114,7 +114,7 @@ TEST(SummaryTable, ASmallFileReadsAsTheIssueShowsIt) {
             "classes\tmin\tmax\tend\tbeg\n"
             "0080---\t0\t9\t7\t0\n");
   SummaryValues s;
-  s.directory = run.dir();
+  s.directory = run.path();
   std::string message;
   EXPECT_EQ(summary_text(s, Format::kCsv, &message),
             "window_start,update,class,size,label,min,max,end,beg\n"
@@ -139,10 +139,10 @@ TEST(SummaryTable, AFileThatIsNotWholeGivesNoTable) {
       {"", "run_info has no whole-run block"},
   };
   for (const Case& c : cases) {
-    testing_run::TempRun run;
+    testing_support::ScratchDir run;
     run.write("run_info", c.text);
     SummaryValues s;
-    s.directory = run.dir();
+    s.directory = run.path();
     std::string message;
     EXPECT_EQ(summary_text(s, Format::kJson, &message), "") << c.text;
     EXPECT_EQ(message, c.message) << c.text;
@@ -150,16 +150,16 @@ TEST(SummaryTable, AFileThatIsNotWholeGivesNoTable) {
 }
 
 TEST(SummaryTable, TheFileIsRunInfoRunInfoGOrTheOneNamed) {
-  testing_run::TempRun run;
+  testing_support::ScratchDir run;
   SummaryValues s;
-  s.directory = run.dir();
+  s.directory = run.path();
   EXPECT_EQ(summary_input(s), "run_info");
   EXPECT_STREQ(check_summary(s), "file not found");
   s.genotypes = true;
   EXPECT_EQ(summary_input(s), "run_info.g");
   s.input = "older.g";
   EXPECT_EQ(summary_input(s), "older.g");
-  s.directory = run.dir() + "/nowhere";
+  s.directory = run.path() + "/nowhere";
   EXPECT_STREQ(check_summary(s), "directory not found");
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "temp_run.h"
+#include "support/scratch_dir.h"
 
 namespace testing_tables {
 
@@ -16,7 +16,7 @@ namespace testing_tables {
 // instructions, in two files: births and deaths of living genotypes drawn
 // by a fixed generator, so that windows hold more than 55 classes, counts
 // tie and classes die out.
-inline void write_run(const testing_run::TempRun& run) {
+inline void write_run(const testing_support::ScratchDir& run) {
   std::uint32_t seed = 12345;
   auto next = [&](std::uint32_t n) {
     seed = seed * 1103515245u + 12345u;
