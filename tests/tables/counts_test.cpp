@@ -11,9 +11,9 @@
 
 #include "rundata/run_summary.h"
 #include "summary/analysis.h"
+#include "support/scratch_dir.h"
 #include "synthetic_run.h"
 #include "tables/counts.h"
-#include "support/scratch_dir.h"
 
 namespace tables {
 namespace {

@@ -8,11 +8,11 @@
 
 #include "rundata/run_summary.h"
 #include "summary/analysis.h"
+#include "support/scratch_dir.h"
 #include "synthetic_run.h"
 #include "table_text.h"
 #include "tables/counts.h"
 #include "tables/summary_table.h"
-#include "support/scratch_dir.h"
 
 namespace tables {
 namespace {
