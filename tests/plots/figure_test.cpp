@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
+#include "support/figure_files.h"
 #include "support/test_support.h"
-#include "svg_test_support.h"
 
 namespace plots {
 namespace {
