@@ -10,6 +10,7 @@
 
 #include "cli/subcommands.h"
 #include "support/figure_files.h"
+#include "support/scratch_dir.h"
 #include "support/test_support.h"
 
 namespace plots {
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::read_file;
-using testing_support::TempDir;
+using testing_support::ScratchDir;
 
 struct Outcome {
   int status = 0;
@@ -52,7 +53,7 @@ bool has(const std::vector<std::string>& texts, const std::string& text) {
 class PlotKinds : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    demo_ = new TempDir;
+    demo_ = new ScratchDir;
     Outcome o = run(cli::demo_main, {"demo", demo_->path(), "--events", "20000"});
     ASSERT_EQ(o.status, 0) << o.err;
   }
@@ -61,13 +62,13 @@ class PlotKinds : public testing::Test {
     demo_ = nullptr;
   }
   static std::string rd() { return demo_->path() + "/ovrana/rd"; }
-  std::string out(const std::string& name) const { return scratch_.path() + "/" + name; }
-  bool nothing_written() const { return fs::is_empty(scratch_.path()); }
+  std::string out(const std::string& name) const { return scratch_.path(name); }
+  bool nothing_written() const { return scratch_.entries() == 0; }
 
-  static TempDir* demo_;
-  TempDir scratch_;
+  static ScratchDir* demo_;
+  ScratchDir scratch_;
 };
-TempDir* PlotKinds::demo_ = nullptr;
+ScratchDir* PlotKinds::demo_ = nullptr;
 
 TEST_F(PlotKinds, DiversitySvgHoldsItsAxesAndTitle) {
   Outcome o = run(cli::plot_main, {"plot", "diversity", "--output", out("d.svg"), rd()});
@@ -105,7 +106,7 @@ TEST_F(PlotKinds, APngHasTheSizeAskedForAndAPdfIsWritten) {
 }
 
 TEST_F(PlotKinds, DiversityRefusesWhatTheBatchCommandRefusesInItsWords) {
-  TempDir cut;  // the demo's series cut inside its last record
+  ScratchDir cut;  // the demo's series cut inside its last record
   fs::copy_file(rd() + "/divrange", cut.path() + "/divrange");
   std::string series = read_file(rd() + "/divdat.1");
   std::ofstream(cut.path() + "/divdat.1", std::ios::binary) << series.substr(0, series.size() - 3);
