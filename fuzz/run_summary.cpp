@@ -28,15 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // fmemopen wants at least one byte; an empty file reads as no header
   }
   displays::population_reset();
+  shell::shared_reset();
   displays::PopulationState& ps = displays::population;
   ps.bs.nbr = static_cast<double>(size % 57);
-  ps.pop = size % 2 == 0;
-  ps.inst = !ps.pop;
+  shell::shared.pop = size % 2 == 0;
+  shell::shared.inst = !shell::shared.pop;
   ps.info = fmemopen(const_cast<std::uint8_t*>(data), size, "r");
   if (ps.info == nullptr) {
     return 0;
   }
-  ps.udisplay = 1;
+  shell::shared.udisplay = 1;
   // Each successful call consumes its header line at least, so this ends.
   while (displays::species_array_setup(&ps.species)) {
     check_loaded();
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     displays::population_sort(displays::spcmp3);
   }
   std::rewind(ps.info);
-  ps.udisplay = 0;
+  shell::shared.udisplay = 0;
   if (displays::species_array_setup(&ps.species)) {
     check_loaded();
   }

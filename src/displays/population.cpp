@@ -22,7 +22,7 @@ void population_reset() {
 
 bool population_open_summary(const std::string& directory) {
   population_close_summary();
-  if (population.genotypes) {
+  if (shell::shared.genotypes) {
     population.info = std::fopen(files::join(directory, "run_info.g").c_str(), "r");
     if (population.info != nullptr) {
       return true;
@@ -32,7 +32,7 @@ bool population_open_summary(const std::string& directory) {
   if (population.info == nullptr) {
     return false;
   }
-  population.genotypes = 0;
+  shell::shared.genotypes = 0;
   return true;
 }
 
@@ -108,7 +108,7 @@ bool species_array_setup(int* tnum_sp) {
   ps.max_max = 0;
   *tnum_sp = 0;
   char line[100];
-  bool have = ps.udisplay ? read_line(line) : get_total(line);
+  bool have = shell::shared.udisplay ? read_line(line) : get_total(line);
   int count = 0;
   unsigned long ctime = 0;
   unsigned long time = 0;
@@ -121,7 +121,7 @@ bool species_array_setup(int* tnum_sp) {
   count = std::max(count, 0);
   ps.block_ctime = static_cast<std::uint32_t>(ctime);
   ps.block_time = static_cast<std::uint32_t>(time);
-  ps.update = update;
+  shell::shared.update = update;
   *tnum_sp = count;
   long after_header = std::ftell(ps.info);
   if (read_line(line) && std::strncmp(line, "classes", 7) != 0) {
@@ -159,9 +159,9 @@ bool species_array_setup(int* tnum_sp) {
   }
   ps.num_sp = std::min(ps.num_sp, kSpMax);
   for (int i = 0; i < ps.num_sp; ++i) {
-    if (ps.pop && ps.sp[i].max > ps.max_max) {
+    if (shell::shared.pop && ps.sp[i].max > ps.max_max) {
       ps.max_max = ps.sp[i].max;
-    } else if (ps.inst && static_cast<float>(ps.sp[i].min) > ps.max_max) {
+    } else if (shell::shared.inst && static_cast<float>(ps.sp[i].min) > ps.max_max) {
       ps.max_max = static_cast<float>(ps.sp[i].min);
     }
   }
@@ -170,22 +170,22 @@ bool species_array_setup(int* tnum_sp) {
 
 void population_set_axis(const std::string& axis) {
   if (axis == "pop") {
-    population.pop = 1, population.inst = 0;
+    shell::shared.pop = 1, shell::shared.inst = 0;
   } else if (axis == "inst") {
-    population.pop = 0, population.inst = 1;
+    shell::shared.pop = 0, shell::shared.inst = 1;
   }
 }
 
 std::string population_shrink_text() {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", population.shrink);
+  std::snprintf(buf, sizeof buf, "%g", shell::shared.shrink);
   return buf;
 }
 
 void population_read_shrink(const std::string& text) {
   float f = 0;
   if (std::sscanf(text.c_str(), "%f", &f) == 1) {
-    population.shrink = f;
+    shell::shared.shrink = f;
   }
 }
 
@@ -214,10 +214,10 @@ int spcmp2(const void* s1, const void* s2) {
 int spcmp3(const void* s1, const void* s2) {
   const auto* a = static_cast<const species*>(s1);
   const auto* b = static_cast<const species*>(s2);
-  if (population.pop) {
+  if (shell::shared.pop) {
     return b->max - a->max;
   }
-  if (population.inst) {
+  if (shell::shared.inst) {
     return a->min < b->min ? 1 : (a->min > b->min ? -1 : 0);
   }
   return 0;
