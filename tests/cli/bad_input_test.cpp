@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cli/subcommands.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace cli {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../platform/fake_console.h"
+#include "support/fake_console.h"
 #include "displays/bars.h"
 #include "displays/batch.h"
 #include "displays/diversity.h"

@@ -3,7 +3,7 @@
 // so. A console records the screen each time the program waits for a key.
 #include <gtest/gtest.h>
 
-#include "../platform/fake_console.h"
+#include "support/fake_console.h"
 #include "genebank_writer.h"
 #include "genome/align.h"
 #include "genome/genebank.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../platform/fake_console.h"
+#include "support/fake_console.h"
 #include "platform/console/keys.h"
 #include "shell/fields.h"
 #include "shell/program.h"

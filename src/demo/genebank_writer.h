@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/demo/model.h"
+#include "demo/model.h"
 
 namespace cli::demo {
 

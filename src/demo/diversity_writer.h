@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/demo/model.h"
-#include "cli/demo/series_output.h"
+#include "demo/model.h"
+#include "demo/series_output.h"
 
 namespace cli::demo {
 

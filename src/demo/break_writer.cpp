@@ -1,7 +1,7 @@
 // The reader tells the fields of a short line apart by their form (a digit
 // word is a size, a one-letter word the kind, else a label), so each of the
 // eight combinations of changed fields has exactly one spelling here.
-#include "cli/demo/break_writer.h"
+#include "demo/break_writer.h"
 
 #include <cinttypes>
 #include <cstdio>

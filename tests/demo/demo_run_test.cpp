@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "cli/demo/genebank_writer.h"
-#include "cli/demo/instruction_set.h"
-#include "cli/demo/run.h"
+#include "demo/genebank_writer.h"
+#include "demo/instruction_set.h"
+#include "demo/run.h"
 #include "displays/divdata.h"
 #include "genome/align.h"
 #include "genome/genebank.h"
 #include "genome/templates.h"
 #include "rundata/series.h"
-#include "test_support.h"
+#include "support/test_support.h"
 
 namespace cli::demo {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fake_console.h"
+#include "support/fake_console.h"
 #include "platform/console/keys.h"
 #include "platform/kit/menus.h"
 

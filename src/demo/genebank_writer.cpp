@@ -3,9 +3,9 @@
 // metabolic records give the cost of one copy, and the flag bits say which
 // threshold the genotype passed. The index leaves room for a tenth more
 // records, as a genebank that is still growing would.
-#include "cli/demo/genebank_writer.h"
+#include "demo/genebank_writer.h"
 
-#include "cli/demo/series_output.h"
+#include "demo/series_output.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // self-copying program needs: each jump or address search looks for the
 // complement of its template, which marks the start, the end, the
 // reproduction loop and the copy procedure.
-#include "cli/demo/instruction_set.h"
+#include "demo/instruction_set.h"
 
 #include <cstdio>
 #include <initializer_list>

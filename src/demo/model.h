@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cli/demo/instruction_set.h"
-#include "cli/demo/random.h"
+#include "demo/instruction_set.h"
+#include "demo/random.h"
 
 namespace cli::demo {
 

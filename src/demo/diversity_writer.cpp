@@ -2,7 +2,7 @@
 // writes the same values with the reader's conversions (times and ages in
 // hexadecimal). A record's time step fits 32 bits because records are
 // written at least once per million-instruction step of the run.
-#include "cli/demo/diversity_writer.h"
+#include "demo/diversity_writer.h"
 
 #include <cinttypes>
 #include <cmath>

@@ -7,12 +7,12 @@
 #include <set>
 #include <string>
 
-#include "cli/demo/break_writer.h"
-#include "cli/demo/diversity_writer.h"
-#include "cli/demo/genebank_writer.h"
-#include "cli/demo/instruction_set.h"
-#include "cli/demo/model.h"
-#include "test_support.h"
+#include "demo/break_writer.h"
+#include "demo/diversity_writer.h"
+#include "demo/genebank_writer.h"
+#include "demo/instruction_set.h"
+#include "demo/model.h"
+#include "support/test_support.h"
 
 namespace cli::demo {
 namespace {

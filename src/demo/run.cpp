@@ -1,7 +1,7 @@
 // The run is never held in memory: each event goes to the break writer as
 // the model makes it, and only the saved genotypes are kept until the end.
 // A diversity record is written at the first event on or past each step.
-#include "cli/demo/run.h"
+#include "demo/run.h"
 
 #include <signal.h>
 
@@ -12,11 +12,11 @@
 #include <map>
 #include <system_error>
 
-#include "cli/demo/break_writer.h"
-#include "cli/demo/diversity_writer.h"
-#include "cli/demo/genebank_writer.h"
-#include "cli/demo/instruction_set.h"
-#include "cli/demo/model.h"
+#include "demo/break_writer.h"
+#include "demo/diversity_writer.h"
+#include "demo/genebank_writer.h"
+#include "demo/instruction_set.h"
+#include "demo/model.h"
 #include "platform/files/paths.h"
 
 namespace cli::demo {

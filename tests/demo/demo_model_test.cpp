@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "cli/demo/model.h"
+#include "demo/model.h"
 
 namespace cli::demo {
 namespace {

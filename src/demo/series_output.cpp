@@ -1,5 +1,5 @@
 // Errors name the file they concern, as the command prints them.
-#include "cli/demo/series_output.h"
+#include "demo/series_output.h"
 
 #include <cstdio>
 

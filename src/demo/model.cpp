@@ -4,7 +4,7 @@
 // parasites. A host that changes its key escapes them at a cost until
 // parasites with the new key arise: the arms race behind the cycles.
 // Parents are drawn by rejection sampling (accept at rate over bound): O(1).
-#include "cli/demo/model.h"
+#include "demo/model.h"
 
 #include <algorithm>
 #include <cmath>
