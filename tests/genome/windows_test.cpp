@@ -10,7 +10,6 @@
 #include "genome/probe.h"
 #include "genome/templates.h"
 #include "platform/console/keys.h"
-#include "shell/menu_commands.h"
 #include "shell/windows.h"
 
 namespace genome {

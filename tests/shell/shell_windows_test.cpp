@@ -9,7 +9,7 @@
 #include "support/fake_console.h"
 #include "platform/console/keys.h"
 #include "shell/fields.h"
-#include "shell/program.h"
+#include "app/program.h"
 #include "shell/windows.h"
 
 namespace {
@@ -208,7 +208,7 @@ TEST(ShellHelp, ShowsTheTopicUnderItsTextAndNothingForAMissingOne) {
   fresh_kit();
   shell::wind_setup();
   const console::TextScreen before = kit::screen();
-  at_first_key([&] { shell::helpfn(&bars); });
+  at_first_key([&] { app::helpfn(&bars); });
   EXPECT_EQ(rows(14, 21), (Rows{"                        ┌──────────────────────────────┐",
                                 "                        │Bar chart.                    │",
                                 "                        │Press Any Key...              │",
@@ -223,9 +223,9 @@ TEST(ShellHelp, ShowsTheTopicUnderItsTextAndNothingForAMissingOne) {
   auto& fake2 = fresh_kit();
   shell::wind_setup();
   fake2.keys = {'x'};
-  shell::helpfn(&bars);
+  app::helpfn(&bars);
   EXPECT_EQ(kit::screen().cells, before.cells) << "gone after one key";
-  shell::helpfn(&trace);
+  app::helpfn(&trace);
   EXPECT_EQ(fake2.reads, 1) << "a missing topic shows nothing and waits for nothing";
 }
 

@@ -7,9 +7,9 @@
 
 #include "platform/kit/help.h"
 #include "platform/kit/windows.h"
-#include "shell/program.h"
+#include "app/program.h"
 
-namespace shell {
+namespace app {
 
 namespace {
 
@@ -61,4 +61,4 @@ void writehelp(const std::string& text) {
   kit::vdelete(w, 0);
 }
 
-}  // namespace shell
+}  // namespace app

@@ -1,15 +1,16 @@
 // The interactive program: start-up, the main menu and its help, the menu
-// loop and the ending. Start at run_program().
+// loop and the ending. Start at run_program() (program.cpp); help.cpp finds
+// and shows the items' help.
 #pragma once
 
 #include <string>
 
 #include "platform/kit/menus.h"
-#include "shell/options.h"
+#include "app/options.h"
 
-namespace shell {
+namespace app {
 
-struct ShellState {
+struct ProgramState {
   std::unique_ptr<kit::MENUHDR> mmain;  // the main menu
   kit::MENUITEM* mbar = nullptr;        // its items
   kit::MENUITEM* mtrac = nullptr;
@@ -21,7 +22,7 @@ struct ShellState {
   kit::MENUITEM* select = nullptr;  // the item of the menu's last pass
   int scr = 0;                      // graphics go to the screen (1 from start-up on)
 };
-extern ShellState shell_state;
+extern ProgramState program_state;
 
 // Runs the interactive program with the options (the console they ask for,
 // headless or terminal). Returns only when it cannot start: the exit status.
@@ -36,4 +37,4 @@ void writehelp(const std::string& text);
 // data/ (for a build tree); the first that exists.
 std::string help_file_path();
 
-}  // namespace shell
+}  // namespace app

@@ -1,22 +1,27 @@
 // Start-up, the main menu, the menu loop and the ending of the interactive
 // program. The menu's texts, letters and hot keys are the program's own; the
 // kit's menu loop runs each chosen command's form loop and comes back here.
-#include "shell/program.h"
+#include "app/program.h"
 
 #include <cstdio>
 
+#include "displays/bars.h"
+#include "displays/diversity.h"
+#include "displays/trace.h"
+#include "genome/probe.h"
+#include "genome/templates.h"
 #include "graphics/graphics.h"
 #include "platform/console/console.h"
 #include "platform/console/script_console.h"
 #include "platform/console/terminal_console.h"
 #include "platform/device/device.h"
 #include "platform/kit/windows.h"
-#include "shell/menu_commands.h"
 #include "shell/windows.h"
+#include "summary/commands.h"
 
-namespace shell {
+namespace app {
 
-ShellState shell_state;
+ProgramState program_state;
 
 namespace {
 
@@ -45,7 +50,7 @@ bool install_console(const ProgramOptions& options) {
 }
 
 void build_menu() {
-  ShellState& s = shell_state;
+  ProgramState& s = program_state;
   s.mmain = kit::mnucrhdr(2);
   kit::MENUHDR* m = s.mmain.get();
   m->toprow = 5;
@@ -72,7 +77,6 @@ void build_menu() {
 }  // namespace
 
 int run_program(const ProgramOptions& options) {
-  program_options() = options;
   if (!install_console(options)) {
     return 2;
   }
@@ -83,25 +87,25 @@ int run_program(const ProgramOptions& options) {
   // The graphics-driver directory that the graphics start-up may replace
   // with one the user enters (a 46-character buffer in the classic program).
   std::string driver_path = "c:/tc/bgi";
-  shell_state.scr = 1;
-  wind_setup();
+  program_state.scr = 1;
+  shell::wind_setup();
   // Graphics start-up; it ends the program itself when no graphics screen
   // can be opened.
   graphics::grinit(driver_path);
   build_menu();
 
   if (options.show_error) {
-    wierror(2, 45, *options.show_error);
+    shell::wierror(2, 45, *options.show_error);
   }
   do {
-    shell_state.select = kit::mnudo(shell_state.mmain.get(), nullptr);
-  } while (shell_state.select != shell_state.quit);
+    program_state.select = kit::mnudo(program_state.mmain.get(), nullptr);
+  } while (program_state.select != program_state.quit);
 
-  kit::mnudel(shell_state.mmain);
-  if (shell_state.scr != 0) {
+  kit::mnudel(program_state.mmain);
+  if (program_state.scr != 0) {
     device::closegraph();
   }
   kit::vexit(0);
 }
 
-}  // namespace shell
+}  // namespace app
