@@ -6,7 +6,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-namespace cli::demo {
+namespace demo {
 
 std::string break_line(std::uint64_t delta, const Event& e, const Event* prev) {
   char buf[64];
@@ -50,4 +50,4 @@ bool BreakWriter::write(const Event& e) {
   return true;
 }
 
-}  // namespace cli::demo
+}  // namespace demo

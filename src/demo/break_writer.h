@@ -11,7 +11,7 @@
 #include "demo/model.h"
 #include "demo/series_output.h"
 
-namespace cli::demo {
+namespace demo {
 
 // The line of event e, delta instructions after the previous event; prev is
 // the previous event of the file, or null for a line in full.
@@ -37,4 +37,4 @@ class BreakWriter {
   Event last_{};
 };
 
-}  // namespace cli::demo
+}  // namespace demo

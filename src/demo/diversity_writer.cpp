@@ -11,7 +11,7 @@
 
 #include "platform/files/paths.h"
 
-namespace cli::demo {
+namespace demo {
 namespace {
 
 void put_float(std::string& out, float f) {
@@ -131,4 +131,4 @@ bool DiversityWriter::finish() {
   return out_.finish() && write_whole_file(files::join(dir_, "divrange"), ranges_.text(), error_);
 }
 
-}  // namespace cli::demo
+}  // namespace demo

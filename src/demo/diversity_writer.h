@@ -10,7 +10,7 @@
 #include "demo/model.h"
 #include "demo/series_output.h"
 
-namespace cli::demo {
+namespace demo {
 
 // The head of a data file: the format byte, the genotype flag (always set:
 // the demo run keeps genotypes) and the time the file starts at.
@@ -51,4 +51,4 @@ class DiversityWriter {
   std::string error_;  // of the range file
 };
 
-}  // namespace cli::demo
+}  // namespace demo

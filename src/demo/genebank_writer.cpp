@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace cli::demo {
+namespace demo {
 namespace {
 
 constexpr int kHeadBytes = 14;
@@ -84,4 +84,4 @@ std::string genebank_bytes(const std::vector<SavedGenotype>& genotypes) {
   return out;
 }
 
-}  // namespace cli::demo
+}  // namespace demo

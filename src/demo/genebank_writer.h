@@ -9,7 +9,7 @@
 
 #include "demo/model.h"
 
-namespace cli::demo {
+namespace demo {
 
 // The bytes of the genebank file holding these genotypes, all of one size,
 // in this order.
@@ -18,4 +18,4 @@ std::string genebank_bytes(const std::vector<SavedGenotype>& genotypes);
 // "0080.gen" for size 80.
 std::string genebank_name(int size);
 
-}  // namespace cli::demo
+}  // namespace demo

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-namespace cli::demo {
+namespace demo {
 
 const std::array<const char*, kInstructionCount> kMnemonics = {
     "nop_0", "nop_1", "clr",   "flip",  "shl",  "skpz", "minus", "plus", "incr",  "decr", "swap",
@@ -115,4 +115,4 @@ Genome parasite_genome(const Genome& host) {
   return g;
 }
 
-}  // namespace cli::demo
+}  // namespace demo

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace cli::demo {
+namespace demo {
 
 // Opcodes the model and the genomes refer to by name.
 enum Op : std::uint8_t {
@@ -47,4 +47,4 @@ Genome parasite_genome(const Genome& host);
 constexpr int kCopyProcStart = 36;
 constexpr int kCopyProcEnd = 71;
 
-}  // namespace cli::demo
+}  // namespace demo

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace cli::demo {
+namespace demo {
 namespace {
 
 constexpr double kParasiteGain = 1.5;         // a parasite among matching hosts only
@@ -388,4 +388,4 @@ std::vector<SavedGenotype> Model::saved() const {
   return out;
 }
 
-}  // namespace cli::demo
+}  // namespace demo

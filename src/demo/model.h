@@ -16,7 +16,7 @@
 #include "demo/instruction_set.h"
 #include "demo/random.h"
 
-namespace cli::demo {
+namespace demo {
 
 // One birth or death, at a time in instructions since the start of the run.
 struct Event {
@@ -142,4 +142,4 @@ class Model {
 // "aaa" for 1, "aab" for 2, ... "zzz" for 17,576.
 std::string label_text(std::uint16_t label);
 
-}  // namespace cli::demo
+}  // namespace demo

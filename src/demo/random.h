@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace cli::demo {
+namespace demo {
 
 class Random {
  public:
@@ -44,4 +44,4 @@ class Random {
   std::uint64_t s_[4];
 };
 
-}  // namespace cli::demo
+}  // namespace demo

@@ -19,7 +19,7 @@
 #include "demo/model.h"
 #include "platform/files/paths.h"
 
-namespace cli::demo {
+namespace demo {
 namespace {
 
 namespace fs = std::filesystem;
@@ -184,4 +184,4 @@ bool write_demo_run(const std::string& dir,
   return write_genebank(gb, model.saved(), summary, error);
 }
 
-}  // namespace cli::demo
+}  // namespace demo

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace cli::demo {
+namespace demo {
 
 struct DemoOptions {
   std::uint64_t seed = 2;  // a seed whose run shows several host-parasite cycles
@@ -47,4 +47,4 @@ bool write_demo_run(const std::string& dir,
                     DemoSummary& summary,
                     std::string& error);
 
-}  // namespace cli::demo
+}  // namespace demo

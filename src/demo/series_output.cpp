@@ -5,7 +5,7 @@
 
 #include "platform/files/paths.h"
 
-namespace cli::demo {
+namespace demo {
 
 bool SeriesOutput::fail(const char* what) {
   error_ = std::string(what) + " " + files::series_file(dir_, base_, number_);
@@ -52,4 +52,4 @@ bool write_whole_file(const std::string& path, const std::string& bytes, std::st
   return true;
 }
 
-}  // namespace cli::demo
+}  // namespace demo

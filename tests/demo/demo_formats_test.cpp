@@ -14,7 +14,7 @@
 #include "demo/model.h"
 #include "support/test_support.h"
 
-namespace cli::demo {
+namespace demo {
 namespace {
 
 using testing_support::le16;
@@ -246,4 +246,4 @@ TEST(GenebankBytes, HeaderIndexAndGenomesFollowTheLayout) {
 }
 
 }  // namespace
-}  // namespace cli::demo
+}  // namespace demo

@@ -7,7 +7,7 @@
 
 #include "demo/model.h"
 
-namespace cli::demo {
+namespace demo {
 namespace {
 
 TEST(Model, ReusesLabelsOfExtinctGenotypesOnlyOnceASizeHasNoneLeft) {
@@ -79,4 +79,4 @@ TEST(Model, EventsStayConsistentWhenAMutantsTwinDiesBeforeItsBirth) {
 }
 
 }  // namespace
-}  // namespace cli::demo
+}  // namespace demo

@@ -24,7 +24,7 @@
 #include "rundata/series.h"
 #include "support/test_support.h"
 
-namespace cli::demo {
+namespace demo {
 namespace {
 
 using testing_support::le16;
@@ -469,4 +469,4 @@ TEST(DemoRunSeed, SameSeedSameRunOtherSeedOtherRun) {
 }
 
 }  // namespace
-}  // namespace cli::demo
+}  // namespace demo
