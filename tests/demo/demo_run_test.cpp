@@ -22,6 +22,7 @@
 #include "genome/genebank.h"
 #include "genome/templates.h"
 #include "rundata/series.h"
+#include "support/scratch_dir.h"
 #include "support/test_support.h"
 
 namespace demo {
@@ -31,7 +32,7 @@ using testing_support::le16;
 using testing_support::le32;
 
 using testing_support::read_file;
-using testing_support::TempDir;
+using testing_support::ScratchDir;
 
 constexpr int kMemory = 40000;  // the model's memory, in instructions
 
@@ -178,7 +179,7 @@ std::vector<GenebankEntry> read_genebank(const std::string& dir,
 class DemoRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new TempDir;
+    dir_ = new ScratchDir;
     DemoOptions options;
     options.seed = 7;
     options.events = 60000;
@@ -196,14 +197,14 @@ class DemoRun : public ::testing::Test {
   std::string rd() const { return dir_->path() + "/ovrana/rd"; }
   std::string gb() const { return dir_->path() + "/ovrana/gb"; }
 
-  static TempDir* dir_;
+  static ScratchDir* dir_;
   static bool ok_;
   static std::string error_;
   static DemoSummary summary_;
   static Replay* replay_;
 };
 
-TempDir* DemoRun::dir_ = nullptr;
+ScratchDir* DemoRun::dir_ = nullptr;
 bool DemoRun::ok_ = false;
 std::string DemoRun::error_;
 DemoSummary DemoRun::summary_;
@@ -363,7 +364,7 @@ TEST_F(DemoRun, RangeFileCoversEveryVariable) {
 // parasites rising and falling against the ancestor more than once, so that
 // the trajectory of 80aaa against 45aaa loops.
 TEST(DemoRunDefault, ShowsHostParasiteCycles) {
-  TempDir dir;
+  ScratchDir dir;
   DemoSummary summary;
   std::string error;
   ASSERT_TRUE(write_demo_run(dir.path(), DemoOptions{}, summary, error)) << error;
@@ -409,7 +410,7 @@ TEST(DemoRunDefault, ShowsHostParasiteCycles) {
 
 // Both forms read back through the reader give the same records.
 TEST(DemoRunText, TextDiversityCarriesTheSameRecords) {
-  TempDir bin_dir, text_dir;
+  ScratchDir bin_dir, text_dir;
   DemoOptions options;
   options.seed = 3;
   options.events = 8000;
@@ -450,7 +451,7 @@ TEST(DemoRunText, TextDiversityCarriesTheSameRecords) {
 }
 
 TEST(DemoRunSeed, SameSeedSameRunOtherSeedOtherRun) {
-  TempDir a, b, c;
+  ScratchDir a, b, c;
   DemoOptions options;
   options.events = 5000;
   DemoSummary s;

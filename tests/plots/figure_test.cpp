@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "support/scratch_dir.h"
 #include "support/test_support.h"
 #include "svg_test_support.h"
 
@@ -14,7 +15,7 @@ namespace plots {
 namespace {
 
 using testing_support::read_file;
-using testing_support::TempDir;
+using testing_support::ScratchDir;
 
 TEST(FigureFormat, ByExtensionInEitherCase) {
   EXPECT_EQ(figure_format("a/b.png"), FigureFormat::kPng);
@@ -37,7 +38,7 @@ TEST(FigureSize, WholeNumbersTimesWholeNumbers) {
 }
 
 TEST(Figure, APngHasTheSizeAskedFor) {
-  TempDir dir;
+  ScratchDir dir;
   std::string path = dir.path() + "/f.png";
   Figure figure;
   ASSERT_EQ(figure.open(path, FigureFormat::kPng, {300, 120}), "");
@@ -48,7 +49,7 @@ TEST(Figure, APngHasTheSizeAskedFor) {
 }
 
 TEST(Figure, AnSvgKeepsItsTextsAsEscapedText) {
-  TempDir dir;
+  ScratchDir dir;
   std::string path = dir.path() + "/f.svg";
   Figure figure;
   ASSERT_EQ(figure.open(path, FigureFormat::kSvg, {200, 100}), "");
@@ -60,7 +61,7 @@ TEST(Figure, AnSvgKeepsItsTextsAsEscapedText) {
 }
 
 TEST(Figure, APdfIsOnePage) {
-  TempDir dir;
+  ScratchDir dir;
   std::string path = dir.path() + "/f.pdf";
   Figure figure;
   ASSERT_EQ(figure.open(path, FigureFormat::kPdf, {200, 100}), "");
@@ -72,7 +73,7 @@ TEST(Figure, APdfIsOnePage) {
 }
 
 TEST(Figure, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft) {
-  TempDir dir;
+  ScratchDir dir;
   std::string path = dir.path() + "/missing/f.png";
   Figure figure;
   ASSERT_EQ(figure.open(path, FigureFormat::kPng, {10, 10}), "");

@@ -13,7 +13,7 @@
 #include "rundata/run_summary.h"
 #include "summary/analysis.h"
 #include "tables/counts.h"
-#include "temp_run.h"
+#include "support/scratch_dir.h"
 
 namespace tables {
 namespace {
@@ -22,7 +22,7 @@ namespace {
 // instructions, in two files: births and deaths of living genotypes drawn
 // by a fixed generator, so that windows hold more than 55 classes, counts
 // tie and classes die out.
-void write_run(const testing_run::TempRun& run) {
+void write_run(const testing_support::ScratchDir& run) {
   std::uint32_t seed = 12345;
   auto next = [&](std::uint32_t n) {
     seed = seed * 1103515245u + 12345u;
@@ -79,15 +79,15 @@ std::string as_run_summary(const CountsValues& values, std::size_t& most_rows) {
 }
 
 TEST(Counts, FirstRowsOfEveryWindowAreTheRunSummary) {
-  testing_run::TempRun run;
+  testing_support::ScratchDir run;
   write_run(run);
   for (long every : {1L, 2L, 0L, 100L}) {
     summary::NoProgress quiet;
-    ASSERT_EQ(summary::govrarun(run.dir(), "break.1", static_cast<int>(every), quiet).outcome,
+    ASSERT_EQ(summary::govrarun(run.path(), "break.1", static_cast<int>(every), quiet).outcome,
               summary::Outcome::kDone);
     for (bool genotypes : {false, true}) {
       CountsValues values;
-      values.directory = run.dir();
+      values.directory = run.path();
       values.every = every;
       values.genotypes = genotypes;
       std::size_t most_rows = 0;
@@ -107,12 +107,12 @@ TEST(Counts, NamesAndWindowStarts) {
 }
 
 TEST(Counts, RefusesWhatTheRunInfoFormRefuses) {
-  testing_run::TempRun run;
+  testing_support::ScratchDir run;
   run.write("break.1", "0 b 80 aaa\n");
   CountsValues values;
-  values.directory = run.dir() + "/nowhere";
+  values.directory = run.path() + "/nowhere";
   EXPECT_EQ(check_counts(values).message, "directory not found");
-  values.directory = run.dir();
+  values.directory = run.path();
   values.input = "break.9";
   EXPECT_EQ(check_counts(values).message, "file not found");
   values.input = "break.1";
@@ -123,10 +123,10 @@ TEST(Counts, RefusesWhatTheRunInfoFormRefuses) {
 }
 
 TEST(Counts, ADeathWithoutANodeIsFatalAndABadLineNamed) {
-  testing_run::TempRun run;
+  testing_support::ScratchDir run;
   summary::NoProgress quiet;
   CountsValues values;
-  values.directory = run.dir();
+  values.directory = run.path();
   int windows = 0;
   auto count = [&](const CountsWindow&) { ++windows; };
   run.write("break.1", "0 b 80 aaa\n0 d 45 aaa\n");

@@ -9,6 +9,7 @@
 
 #include "platform/files/output_file.h"
 #include "platform/files/paths.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -48,9 +49,8 @@ TEST(FilesDirectory, LeavesWorkingDirectoryAlone) {
 }
 
 TEST(FilesOutput, CommitReplacesAndDiscardLeavesTarget) {
-  char dir_template[] = "/tmp/quorin-files-XXXXXX";
-  ASSERT_NE(mkdtemp(dir_template), nullptr);
-  const std::string target = std::string(dir_template) + "/out.txt";
+  testing_support::ScratchDir dir;
+  const std::string target = dir.path("out.txt");
   {
     std::ofstream(target) << "old\n";
   }
@@ -77,8 +77,7 @@ TEST(FilesOutput, CommitReplacesAndDiscardLeavesTarget) {
   umask(mask);
   EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 
-  std::remove(target.c_str());
-  EXPECT_EQ(rmdir(dir_template), 0) << "a temporary was left behind";
+  EXPECT_EQ(dir.entries(), 1) << "a temporary was left behind";
 }
 
 TEST(FilesOutput, CommitFailsWhenTargetDirectoryIsGone) {

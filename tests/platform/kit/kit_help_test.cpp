@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/kit/help.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ TEST(KitHelp, FindsTopicsOfTheHelpFormat) {
 }
 
 TEST(KitHelp, ReadsTheFileAndMissesWithoutOne) {
-  const std::string path = testing::TempDir() + "kit_help_test.hlp";
+  testing_support::ScratchDir dir;
+  const std::string path = dir.path("kit_help_test.hlp");
   std::ofstream(path) << kFile;
   EXPECT_EQ(kit::exhlpfyl(path, "Trace"), "Two sizes.");
   std::remove(path.c_str());
