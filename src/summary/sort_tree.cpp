@@ -25,11 +25,11 @@ void Tree2Tree(const SizeTree& t, SortTree& s, int index) {
     const tnode& n = t.nodes[static_cast<std::size_t>(stack.back())];
     stack.pop_back();
     if (index == 0) {
-      AddMaxTree(n, -1, s);
+      AddMaxTree(n, -1, n.sd, s);
     } else {
-      for (std::size_t k = 0; k < n.g.size(); ++k) {
-        if (n.g[k].max > 0) {
-          AddMaxTree(n, static_cast<std::int32_t>(k), s);
+      for (const GenotypeCounts::Entry* e : n.g.in_order()) {
+        if (e->d.max > 0) {
+          AddMaxTree(n, e->label, e->d, s);
         }
       }
     }
@@ -37,12 +37,12 @@ void Tree2Tree(const SizeTree& t, SortTree& s, int index) {
   }
 }
 
-void AddMaxTree(const tnode& t, std::int32_t index, SortTree& s) {
-  std::int32_t key = index < 0 ? t.sd.max : t.g[static_cast<std::size_t>(index)].max;
+void AddMaxTree(const tnode& t, std::int32_t index, const pop_dat& d, SortTree& s) {
+  std::int32_t key = d.max;
   try {
     snode& node = s[key];
     node.max = key;
-    node.g.push_back({&t, index});
+    node.g.push_back({&t, index, &d});
   } catch (const std::bad_alloc&) {
     throw TreeMemoryError{"realloc failure, exiting"};
   }

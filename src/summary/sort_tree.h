@@ -16,8 +16,9 @@ namespace summary {
 
 // One entry of the sort tree: a size class (index -1) or one of its genotypes.
 struct gene_dat {
-  const tnode* t = nullptr;  // the size class
-  std::int32_t index = -1;   // label number, -1 for the class as a whole
+  const tnode* t = nullptr;     // the size class
+  std::int32_t index = -1;      // label number, -1 for the class as a whole
+  const pop_dat* d = nullptr;   // the statistics of the class or of the genotype
 };
 
 // All entries sharing one highest count, in the order they were added.
@@ -58,7 +59,7 @@ struct BlockFiles {
 
 // index 0: every size class; 1: every genotype whose highest count is not 0.
 void Tree2Tree(const SizeTree& t, SortTree& s, int index);
-void AddMaxTree(const tnode& t, std::int32_t index, SortTree& s);
+void AddMaxTree(const tnode& t, std::int32_t index, const pop_dat& d, SortTree& s);
 // Adds the entries of every key other than 0.
 void CountTree(const SortTree& s, int& num);
 // One block: header, column line, records; at most 55 when update is not 0.
@@ -79,7 +80,7 @@ void ForEachRecord(const SortTree& s, F&& f) {
       continue;
     }
     for (const gene_dat& e : it->second.g) {
-      if (!f(e, e.index < 0 ? e.t->sd : e.t->g[static_cast<std::size_t>(e.index)])) {
+      if (!f(e, *e.d)) {
         return;
       }
     }
