@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "temp_run.h"
+#include "support/scratch_dir.h"
 
 namespace rundata {
 namespace {
 
-using testing_run::TempRun;
+using testing_support::ScratchDir;
 
 std::string show(const last_out& lo) {
   return std::to_string(lo.ctime) + "," + std::to_string(lo.time) + " " + lo.bd + " " +
@@ -45,9 +45,9 @@ std::vector<last_out> events_of(BatchReplay& r) {
 
 // Everything a replay hands out, as text.
 template <typename R>
-std::vector<std::string> replay_all(const TempRun& run, const char* first) {
+std::vector<std::string> replay_all(const ScratchDir& run, const char* first) {
   R r;
-  if (!r.open(run.dir(), first)) {
+  if (!r.open(run.path(), first)) {
     return {"not found"};
   }
   std::vector<std::string> out;
@@ -81,7 +81,7 @@ std::vector<std::string> replay_all(const TempRun& run, const char* first) {
   }
 }
 
-std::vector<std::string> plain(const TempRun& run, const char* first) {
+std::vector<std::string> plain(const ScratchDir& run, const char* first) {
   return replay_all<Replay>(run, first);
 }
 
@@ -90,7 +90,7 @@ struct TwoWorkers : BatchReplay {
   TwoWorkers() : BatchReplay(2) {}
 };
 
-std::vector<std::string> batched(const TempRun& run, const char* first) {
+std::vector<std::string> batched(const ScratchDir& run, const char* first) {
   return replay_all<TwoWorkers>(run, first);
 }
 
@@ -130,7 +130,7 @@ TEST(BatchReplay, HandsOutWhatThePlainReplayDoes) {
         {"frag.2", "2 d 45 aab\n"}}},
   };
   for (const Case& c : cases) {
-    TempRun run;
+    ScratchDir run;
     for (const auto& [name, text] : c.files) {
       run.write(name, text);
     }
@@ -140,7 +140,7 @@ TEST(BatchReplay, HandsOutWhatThePlainReplayDoes) {
 }
 
 TEST(BatchReplay, ManyFilesComeOutInOrder) {
-  TempRun run;
+  ScratchDir run;
   run.write("break.1", "0 b 80 aaa\n");
   for (int f = 2; f <= 40; ++f) {
     std::string text;
