@@ -36,7 +36,8 @@ void read_every_block(const std::string& text) {
       __builtin_trap();  // every call passes at least its header line
     }
     last_line = at;
-    if (read.block.records.size() > static_cast<std::size_t>(std::max(read.block.header.num_sp, 0))) {
+    if (read.block.records.size() >
+        static_cast<std::size_t>(std::max(read.block.header.num_sp, 0))) {
       __builtin_trap();
     }
   }

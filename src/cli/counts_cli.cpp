@@ -50,7 +50,9 @@ int counts_main(int argc, char** argv) {
     }
     tables::TableWriter w(out, table->format, tables::summary_shape());
     summary::Result res = tables::write_counts(values, *progress, w);
-    w.finish();
+    if (res.outcome == summary::Outcome::kDone) {
+      w.finish();
+    }
     return res;
   });
 }

@@ -38,16 +38,16 @@ std::optional<SummaryHeader> summary_parse_header(std::string_view line) {
                   &update) != 4) {
     return std::nullopt;
   }
-  return SummaryHeader{count, static_cast<std::uint32_t>(sctime),
-                       static_cast<std::uint32_t>(stime), update};
+  return SummaryHeader{count, static_cast<std::uint32_t>(sctime), static_cast<std::uint32_t>(stime),
+                       update};
 }
 
 std::optional<SummaryRecord> summary_parse_record(std::string_view line) {
   std::string text = scan_text(line);
   SummaryRecord r;
   char label[kSummaryLineMax + 1] = "";
-  if (std::sscanf(text.c_str(), "%d%99s%d%d%d%d", &r.size, label, &r.min, &r.max, &r.end,
-                  &r.beg) != 6) {
+  if (std::sscanf(text.c_str(), "%d%99s%d%d%d%d", &r.size, label, &r.min, &r.max, &r.end, &r.beg) !=
+      6) {
     return std::nullopt;
   }
   r.label = label;

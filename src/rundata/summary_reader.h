@@ -17,10 +17,10 @@ namespace rundata {
 
 // "num_sp = 3  sctime = 0  stime = 0  update = 0"
 struct SummaryHeader {
-  int num_sp = 0;           // records the block announces
-  std::uint32_t sctime = 0; // start of the block's window, millions of instructions
-  std::uint32_t stime = 0;  // and instructions within the million
-  int update = 0;           // window length in millions; 0 marks the whole-run block
+  int num_sp = 0;            // records the block announces
+  std::uint32_t sctime = 0;  // start of the block's window, millions of instructions
+  std::uint32_t stime = 0;   // and instructions within the million
+  int update = 0;            // window length in millions; 0 marks the whole-run block
 };
 
 // "0080aaa\t0\t12\t7\t3": size and label, then min, max, end and beg.

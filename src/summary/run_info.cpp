@@ -180,8 +180,6 @@ bool StartFragment(rundata::BatchReplay& r,
     ZeroTree(troot);
   }
   const rundata::FragmentHeader& h = r.header();
-  r.record().ctime = h.ctime;
-  r.record().time = h.time;
   for (std::int32_t i = 0; i < h.num_sp; ++i) {
     rundata::PopulationLine p;
     if (!r.population(p)) {
@@ -236,7 +234,7 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
       rundata::Step step = s.r.next();
       std::span<const rundata::last_out> batch;
       if (step == rundata::Step::kEvent) {
-        batch = s.r.batch();
+        batch = s.r.events();
       }
       bool threaded = batch.size() >= kThreadedBatch;
       if (!threaded || pending) {

@@ -66,9 +66,13 @@ std::uint64_t window_start(std::uint32_t sctime, std::uint32_t stime) {
 std::string class_name(std::int32_t size, std::int32_t label) {
   char lbl[4];
   summary::Int2Lbl(label, lbl);
+  return class_name(size, std::string_view(lbl));
+}
+
+std::string class_name(std::int32_t size, std::string_view label) {
   char name[24];
-  std::snprintf(name, sizeof name, "%04ld%s", static_cast<long>(size), lbl);
-  return name;
+  std::snprintf(name, sizeof name, "%04ld", static_cast<long>(size));
+  return name + std::string(label);
 }
 
 Shape summary_shape() {
@@ -83,11 +87,10 @@ summary::Result write_counts(const CountsValues& values,
                              TableWriter& w) {
   return counts_replay(values, progress, [&](const CountsWindow& win) {
     w.group({window_start(win.sctime, win.stime), win.update});
-    char lbl[4];
     for (const CountRow& r : win.rows) {
-      summary::Int2Lbl(r.label, lbl);
       const std::string name = class_name(r.size, r.label);
-      w.row({name, r.size, std::string_view(r.label == 0 ? "" : lbl), r.min, r.max, r.end, r.beg});
+      const std::string_view label = std::string_view(name).substr(name.size() - 3);
+      w.row({name, r.size, r.label == 0 ? std::string_view() : label, r.min, r.max, r.end, r.beg});
     }
   });
 }

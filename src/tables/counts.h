@@ -58,8 +58,10 @@ summary::Result counts_replay(const CountsValues& values,
 
 // The start of a window in instructions: sctime x 1,000,000 + stime.
 std::uint64_t window_start(std::uint32_t sctime, std::uint32_t stime);
-// A class's name as the run summaries write it: "0080aaa", "0080---".
+// A class's name as the run summaries write it: "0080aaa", "0080---", from
+// the label's number or its text.
 std::string class_name(std::int32_t size, std::int32_t label);
+std::string class_name(std::int32_t size, std::string_view label);
 
 // The columns of the counts and run summary tables, and their JSON shape.
 Shape summary_shape();

@@ -38,16 +38,23 @@ std::optional<Format> format_of_path(std::string_view path) {
 }
 
 TableWriter::TableWriter(std::FILE* out, Format format, Shape shape, const nlohmann::json& head)
-    : out_(out), format_(format), shape_(std::move(shape)) {
+    : out_(out), format_(format), shape_(std::move(shape)), head_(head) {
   for (const std::string& name : shape_.columns) {
     json_names_.push_back(nlohmann::json(name).dump() + ": ");
   }
+}
+
+void TableWriter::start() {
+  if (started_) {
+    return;
+  }
+  started_ = true;
   if (format_ != Format::kJson) {
     header_line();
     return;
   }
   std::fputc('{', out_);
-  for (const auto& [name, value] : head.items()) {
+  for (const auto& [name, value] : head_.items()) {
     put_json_name(name);
     std::fputs(value.dump().c_str(), out_);
     std::fputs(", ", out_);
@@ -144,6 +151,7 @@ void TableWriter::put_json_name(const std::string& name) {
 }
 
 void TableWriter::group(Cells keys) {
+  start();
   if (format_ != Format::kJson) {
     keys_.clear();
     for (const Cell& c : keys) {
@@ -177,6 +185,7 @@ void TableWriter::close_group() {
 }
 
 void TableWriter::row(Cells cells, const nlohmann::json* extra) {
+  start();
   buf_.clear();
   if (format_ != Format::kJson) {
     const char sep = format_ == Format::kTsv ? '\t' : ',';
@@ -220,6 +229,7 @@ void TableWriter::row(Cells cells, const nlohmann::json* extra) {
 }
 
 void TableWriter::finish() {
+  start();
   if (format_ == Format::kJson) {
     close_group();
     std::fputs("\n]}\n", out_);

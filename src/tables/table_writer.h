@@ -59,7 +59,8 @@ struct Shape {
 class TableWriter {
  public:
   // head: members that JSON writes before the rows (names and sizes of what
-  // the table is about); TSV and CSV leave them out.
+  // the table is about); TSV and CSV leave them out. Nothing is written
+  // before the first group or row, so a table refused early leaves nothing.
   TableWriter(std::FILE* out,
               Format format,
               Shape shape,
@@ -77,6 +78,7 @@ class TableWriter {
   void finish();
 
  private:
+  void start();
   void header_line();
   void put_text(std::string_view text);
   void put_cell(const Cell& c);
@@ -87,6 +89,8 @@ class TableWriter {
   std::FILE* out_;                       // where the table goes
   Format format_;                        // how
   Shape shape_;                          // its columns
+  nlohmann::json head_;                  // JSON's members before the rows
+  bool started_ = false;                 // the header or the document's start is out
   std::vector<std::string> json_names_;  // each column's JSON name and ": "
   std::vector<std::string> keys_;        // the current group's keys as TSV/CSV text
   bool in_group_ = false;                // JSON: a group's rows array is open

@@ -21,26 +21,13 @@ std::string show(const last_out& lo) {
          std::to_string(lo.size) + " " + lo.label;
 }
 
-// The plain Replay and BatchReplay differ only in how the record, the
-// label flag and the events are reached.
-last_out& record_of(Replay& r) {
-  return r.lo;
-}
-last_out& record_of(BatchReplay& r) {
-  return r.record();
-}
+// The plain Replay and BatchReplay differ only in how the label flag is
+// reached; the rest is their common interface.
 int& genotypes_of(Replay& r) {
   return r.genotypes;
 }
 int& genotypes_of(BatchReplay& r) {
   return r.genotypes();
-}
-std::vector<last_out> events_of(Replay& r) {
-  return {r.lo};
-}
-std::vector<last_out> events_of(BatchReplay& r) {
-  EXPECT_FALSE(r.batch().empty());
-  return {r.batch().begin(), r.batch().end()};
 }
 
 // Everything a replay hands out, as text.
@@ -54,7 +41,8 @@ std::vector<std::string> replay_all(const ScratchDir& run, const char* first) {
   for (;;) {
     Step s = r.next();
     if (s == Step::kEvent) {
-      for (const last_out& lo : events_of(r)) {
+      EXPECT_FALSE(r.events().empty());
+      for (const last_out& lo : r.events()) {
         out.push_back(show(lo));
       }
     } else if (s == Step::kHeader) {
@@ -69,8 +57,6 @@ std::vector<std::string> replay_all(const ScratchDir& run, const char* first) {
           genotypes_of(r) = p.label[0] == '-' ? 0 : 1;
         }
       }
-      record_of(r).ctime = r.header().ctime;
-      record_of(r).time = r.header().time;
     } else if (s == Step::kBad) {
       out.push_back("bad: " + r.error());
       return out;

@@ -86,14 +86,13 @@ TEST(Replay, HandsHeadersAndTheirPopulationToTheCaller) {
   ASSERT_TRUE(r.open(run.path(), "fragment.run"));
   ASSERT_EQ(r.next(), Step::kHeader);
   EXPECT_EQ(r.header().num_sp, 2);
-  EXPECT_EQ(r.lo.ctime, 0u);  // the caller sets the time when it is ready
+  EXPECT_EQ(r.lo.ctime, 420u);  // the events after it count on from its time
+  EXPECT_EQ(r.lo.time, 500u);
   PopulationLine p;
   ASSERT_TRUE(r.population(p));
   EXPECT_EQ(p.size, 80);
   ASSERT_TRUE(r.population(p));
   EXPECT_STREQ(p.label, "aab");
-  r.lo.ctime = r.header().ctime;
-  r.lo.time = r.header().time;
   ASSERT_EQ(r.next(), Step::kEvent);  // the blank line is skipped
   EXPECT_EQ(r.lo.ctime, 420u);
   EXPECT_EQ(r.lo.time, 526u);

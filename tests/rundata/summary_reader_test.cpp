@@ -53,11 +53,11 @@ TEST(SummaryLines, HeadersAndRecordsAreTakenOrRefusedByTheirConversions) {
 
 TEST(SummaryCursor, HandsOutBlocksWithTheLineWhereAShortOneEnded) {
   SummaryCursor cursor(
-      "num_sp = 3  sctime = 0  stime = 0  update = 100\n"  // 1
-      "classes\tmin\tmax\tend\tbeg\n"                      // 2
-      "0080aaa\t0\t3\t1\t1\n"                              // 3
-      "garbage\n"                                          // 4: skipped, takes no record
-      "0081aab\t0\t2\t1\t1\n"                              // 5
+      "num_sp = 3  sctime = 0  stime = 0  update = 100\n"     // 1
+      "classes\tmin\tmax\tend\tbeg\n"                         // 2
+      "0080aaa\t0\t3\t1\t1\n"                                 // 3
+      "garbage\n"                                             // 4: skipped, takes no record
+      "0081aab\t0\t2\t1\t1\n"                                 // 5
       "num_sp = 1  sctime = 100  stime = 53  update = 100\n"  // 6: no column line
       "0090aaa\t0\t4\t4\t4\n"                                 // 7
       "0091aaa\t0\t4\t4\t4\n"                                 // 8: more than announced

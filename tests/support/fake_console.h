@@ -1,7 +1,7 @@
-// A console for unit tests of the kit and the shell: keys from a list, beeps
-// counted, and the kit's screen read back as rows of UTF-8. Running out of
-// keys throws, so a test that waits for a key it did not give fails instead
-// of hanging.
+// A console for the unit tests of whatever draws text windows (the kit, the
+// shell, the forms and displays): keys from a list, beeps counted, and the
+// kit's screen read back as rows of UTF-8. Running out of keys throws, so a
+// test that waits for a key it did not give fails instead of hanging.
 #pragma once
 
 #include <deque>

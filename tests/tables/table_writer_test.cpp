@@ -3,11 +3,10 @@
 // the formats named on the command line or by a file's extension.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "table_text.h"
 #include "tables/table_writer.h"
 
 namespace tables {
@@ -18,18 +17,13 @@ std::string written(Format format,
                     const Shape& shape,
                     const std::function<void(TableWriter&)>& fill,
                     const nlohmann::json& head = nlohmann::json::object()) {
-  char* buf = nullptr;
-  std::size_t len = 0;
-  std::FILE* f = open_memstream(&buf, &len);
-  {
-    TableWriter w(f, format, shape, head);
-    fill(w);
-    w.finish();
-  }
-  std::fclose(f);
-  std::string text(buf, len);
-  std::free(buf);
-  return text;
+  return testing_tables::table_text(
+      format, shape,
+      [&](TableWriter& w) {
+        fill(w);
+        return true;
+      },
+      head);
 }
 
 std::string one_text_row(Format format, std::string_view text) {
