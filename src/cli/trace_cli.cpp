@@ -73,8 +73,8 @@ int trace_main(int argc, char** argv) {
   auto table = [&](std::FILE* out, tables::Format format) {
     const char* none = "---";
     return tables::DisplayTable::for_trace(
-        out, format, tables::class_name(t.siz_x, ps.genotypes ? t.lab_x : none),
-        tables::class_name(t.siz_y, ps.genotypes ? t.lab_y : none));
+        out, format, tables::class_name(t.siz_x, shell::shared.genotypes ? t.lab_x : none),
+        tables::class_name(t.siz_y, shell::shared.genotypes ? t.lab_y : none));
   };
   return run_display(
       kCommand, output,

@@ -121,7 +121,7 @@ void bars_give_data(const DisplayDriver& driver, std::uint64_t time) {
   const int n = std::min(population.num_sp, kSpMax);
   for (int i = 0; i < n; ++i) {
     const species& s = population.sp[i];
-    values[i] = BarValue{s.size, population.genotypes ? s.label : "", s.num, bars_state.peak[i]};
+    values[i] = BarValue{s.size, shell::shared.genotypes ? s.label : "", s.num, bars_state.peak[i]};
   }
   driver.data->bars(time, std::span<const BarValue>(values.data(), static_cast<std::size_t>(n)));
 }

@@ -457,7 +457,7 @@ TEST_F(DisplaysGif, DataTakesTheNumbersDrawn) {
   dir.write("run_info", kTwoClasses);
   dir.write("break.1", "f4240 b 80\n1 d\n1 b 45\n1 d\n1 d\n");
   ASSERT_TRUE(batch_open_screen(480));
-  population.pop = 1;
+  shell::shared.pop = 1;
   DataLines data;
   DisplayDriver driver = batch;
   driver.data = &data;
@@ -471,7 +471,7 @@ TEST_F(DisplaysGif, DataTakesTheNumbersDrawn) {
   trace_state.gen_x = "80";
   trace_state.gen_y = "45";
   trace_parse_sizes();
-  population.pop = 1;
+  shell::shared.pop = 1;
   ASSERT_EQ(trace_replay(dir.path(), driver), "");
   EXPECT_EQ(data.lines, std::vector<std::string>({"0: 1,0", "1: 2,0", "4: 2,1"}));
 
