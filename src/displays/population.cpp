@@ -101,6 +101,28 @@ bool population_has_total() {
   return found;
 }
 
+bool population_time_span(double& start, double& end) {
+  char line[100];
+  bool windows = false;
+  while (read_line(line)) {
+    unsigned long ctime = 0, time = 0;
+    int update = 0;
+    if (!is_header(line) || std::sscanf(line, "%*s%*s%*d%*s%*s%lu%*s%*s%lu%*s%*s%d", &ctime,
+                                        &time, &update) != 3 ||
+        update <= 0) {
+      continue;
+    }
+    const double at = static_cast<double>(ctime) + static_cast<double>(time) / 1e6;
+    start = windows ? std::min(start, at) : at;
+    end = windows ? std::max(end, at + update) : at + update;
+    windows = true;
+  }
+  if (population.info != nullptr) {
+    std::rewind(population.info);
+  }
+  return windows;
+}
+
 bool species_array_setup(int* tnum_sp) {
   PopulationState& ps = population;
   clear_entries();
