@@ -1,8 +1,9 @@
-// The run-summary block loader as Bars and Trace use it: every block in
-// turn (update display on), then the whole-run block (update display off),
-// then get_total alone, over an input read through a stream in memory. The
-// loader must stay inside the 55 entries and the bar count it was given.
-#include <cstdio>
+// The run-summary block reader and the loader Bars and Trace put over it:
+// every block in turn (update display on), then the whole-run block (update
+// display off). The reader must always move on and keep its records within
+// what a block announces; the loader within the 55 entries and the bar count.
+#include <algorithm>
+#include <string>
 
 #include "displays/population.h"
 
@@ -21,21 +22,38 @@ void check_loaded() {
   }
 }
 
+void read_every_block(const std::string& text) {
+  using Status = rundata::SummaryRead::Status;
+  rundata::SummaryCursor cursor(text);
+  int last_line = 0;
+  for (;;) {
+    rundata::SummaryRead read = cursor.next();
+    if (read.status == Status::kEnd) {
+      break;
+    }
+    int at = read.status == Status::kNotHeader ? read.line : read.block.line;
+    if (at <= last_line) {
+      __builtin_trap();  // every call passes at least its header line
+    }
+    last_line = at;
+    if (read.block.records.size() >
+        static_cast<std::size_t>(std::max(read.block.header.num_sp, 0))) {
+      __builtin_trap();
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) {
-    return 0;  // fmemopen wants at least one byte; an empty file reads as no header
-  }
+  std::string text(reinterpret_cast<const char*>(data), size);
+  read_every_block(text);
   displays::population_reset();
   displays::PopulationState& ps = displays::population;
   ps.bs.nbr = static_cast<double>(size % 57);
   ps.pop = size % 2 == 0;
   ps.inst = !ps.pop;
-  ps.info = fmemopen(const_cast<std::uint8_t*>(data), size, "r");
-  if (ps.info == nullptr) {
-    return 0;
-  }
+  ps.summary.emplace(text);
   ps.udisplay = 1;
   // Each successful call consumes its header line at least, so this ends.
   while (displays::species_array_setup(&ps.species)) {
@@ -43,14 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     displays::population_sort(displays::spcmp2);
     displays::population_sort(displays::spcmp3);
   }
-  std::rewind(ps.info);
+  ps.summary->rewind();
   ps.udisplay = 0;
   if (displays::species_array_setup(&ps.species)) {
     check_loaded();
-  }
-  std::rewind(ps.info);
-  char line[100];
-  while (displays::get_total(line)) {
   }
   displays::population_close_summary();
   return 0;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli/args.h"
-#include "cli/demo/genebank_writer.h"
-#include "cli/demo/run.h"
+#include "demo/genebank_writer.h"
+#include "demo/run.h"
 #include "cli/subcommands.h"
 #include "platform/files/output_file.h"
 #include "platform/files/paths.h"

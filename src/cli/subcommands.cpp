@@ -7,6 +7,8 @@ namespace cli {
 
 const Subcommand kSubcommands[] = {
     {"run-info", run_info_main, "replay a run and write run_info and run_info.g"},
+    {"summary", summary_main, "a run summary file as a table (TSV, CSV or JSON)"},
+    {"counts", counts_main, "replay a run into a table of every class's counts per window"},
     {"fragment", fragment_main, "cut a stretch of simulated time into a break file"},
     {"template", template_main, "list the template uses in one genome"},
     {"probe", probe_main, "align one genome against another"},

@@ -7,6 +7,8 @@ namespace cli {
 
 int run_info_main(int argc, char** argv);
 int fragment_main(int argc, char** argv);
+int counts_main(int argc, char** argv);
+int summary_main(int argc, char** argv);
 int template_main(int argc, char** argv);
 int probe_main(int argc, char** argv);
 int bars_main(int argc, char** argv);

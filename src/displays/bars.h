@@ -15,6 +15,9 @@
 
 namespace displays {
 
+// The Bars menu command (bars_form.cpp): the form loop; 1 back to the menu.
+int bars();
+
 // What the events since a bar was last drawn did to its end.
 struct BarTrack {
   int low = 0;         // lowest end reached (starts at the drawn end)

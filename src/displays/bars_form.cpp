@@ -11,7 +11,6 @@
 #include "platform/kit/kit.h"
 #include "shell/command_form.h"
 #include "shell/fields.h"
-#include "shell/menu_commands.h"
 #include "shell/windows.h"
 
 namespace displays {

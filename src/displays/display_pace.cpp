@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "platform/kit/windows.h"
-#include "shell/options.h"
 
 namespace displays {
 
@@ -48,7 +47,6 @@ long pace_wait_ms(double seconds, double span, double ahead, long elapsed_ms) {
 
 void display_pace_start(double span_start, double span_end) {
   PaceState& p = pace_state;
-  p.seconds = shell::program_options().pace;
   p.current = p.seconds;
   p.resume = p.seconds > 0 ? p.seconds : 20;
   p.span_start = span_start;

@@ -11,7 +11,7 @@
 namespace displays {
 
 struct PaceState {
-  double seconds = 20;     // the pace a replay starts at: seconds over the run's span; 0: full speed
+  double seconds = 20;     // the pace a replay starts at (--pace): seconds over the span; 0: full speed
   double current = 20;     // this replay's pace, as + - 0 set it; 0: full speed
   double resume = 20;      // the pace - goes back to from full speed
   double span_start = 0;   // the run's simulated time, millions: where it starts
@@ -31,7 +31,7 @@ void pace_reset();
 long pace_wait_ms(double seconds, double span, double ahead, long elapsed_ms);
 
 // At the start of a replay at the console: the run's span (0 when the summary
-// gives none) and its first time, the pace from --pace, the status line.
+// gives none) and its first time; the pace starts at seconds; the status line.
 void display_pace_start(double span_start, double span_end);
 // Waits as the pace asks at simulated time `time` (millions); returns early
 // when a key is waiting. Does nothing unless a paced replay runs.

@@ -11,6 +11,10 @@
 
 namespace displays {
 
+// The Diversity menu command (diversity_form.cpp): the form loop; 1 back to
+// the menu.
+int diverse();
+
 // A message and the error window position the form shows it at.
 struct DisplayError {
   std::string text;  // empty when the plot was drawn

@@ -1,23 +1,26 @@
-// Event streams over the two replays of the run data.
+// Event streams over the two replays of the run data: both hand out their
+// events as a span (the plain replay a span of one), which the stream hands
+// on one event at a time.
 #include "displays/event_stream.h"
+
+#include "rundata/batch_replay.h"
+#include "rundata/series.h"
 
 namespace displays {
 
-EventStream::EventStream(bool batched) : batched_(batched) {
-  if (batched_) {
-    ahead_ = std::make_unique<rundata::BatchReplay>();
+EventStream::EventStream(bool batched) {
+  if (batched) {
+    replay_ = std::make_unique<rundata::BatchReplay>();
+  } else {
+    replay_ = std::make_unique<rundata::Replay>();
   }
-  event_ = &plain_.lo;
+  event_ = &replay_->record();
 }
 
 EventStream::~EventStream() = default;
 
 bool EventStream::open(const std::string& directory, const std::string& first_name) {
-  return batched_ ? ahead_->open(directory, first_name) : plain_.open(directory, first_name);
-}
-
-rundata::last_out& EventStream::record() {
-  return batched_ ? ahead_->record() : plain_.lo;
+  return replay_->open(directory, first_name);
 }
 
 rundata::Step EventStream::next() {
@@ -25,8 +28,8 @@ rundata::Step EventStream::next() {
   if (step != rundata::Step::kBad) {
     return step;
   }
-  last_bad_ = batched_ ? ahead_->error() : plain_.error();
-  if (batched_ ? ahead_->failed() : plain_.failed()) {
+  last_bad_ = replay_->error();
+  if (replay_->failed()) {
     failed_ = true;  // a file the replay cannot read: the series ends here
     return rundata::Step::kEnd;
   }
@@ -34,47 +37,36 @@ rundata::Step EventStream::next() {
 }
 
 rundata::Step EventStream::next_step() {
-  if (!batched_) {
-    event_ = &plain_.lo;
-    return plain_.next();
-  }
   if (pos_ < batch_.size()) {
     event_ = &batch_[pos_++];
     return rundata::Step::kEvent;
   }
-  rundata::Step step = ahead_->next();
+  rundata::Step step = replay_->next();
   batch_ = {};
   pos_ = 0;
   if (step == rundata::Step::kEvent) {
-    batch_ = ahead_->batch();
+    batch_ = replay_->events();
     event_ = &batch_[pos_++];
   } else {
-    event_ = &ahead_->record();
+    event_ = &replay_->record();
   }
   return step;
 }
 
-const rundata::FragmentHeader& EventStream::header() const {
-  return batched_ ? ahead_->header() : plain_.header();
-}
-
 void EventStream::skip_header() {
-  rundata::last_out& lo = record();
-  lo.ctime = header().ctime;
-  lo.time = header().time;
   rundata::PopulationLine skipped;
   for (int i = 0; i < header().num_sp; ++i) {
-    if (!(batched_ ? ahead_->population(skipped) : plain_.population(skipped))) {
+    if (!replay_->population(skipped)) {
       break;
     }
   }
 }
 
 bool EventStream::set_clock(std::uint32_t ctime, std::uint32_t time) {
-  if (batched_ && pos_ < batch_.size()) {
+  if (pos_ < batch_.size()) {
     return event_->ctime == ctime && event_->time == time;
   }
-  rundata::last_out& lo = record();
+  rundata::last_out& lo = replay_->record();
   lo.ctime = ctime;
   lo.time = time;
   return true;
@@ -83,10 +75,8 @@ bool EventStream::set_clock(std::uint32_t ctime, std::uint32_t time) {
 void EventStream::close() {
   batch_ = {};
   pos_ = 0;
-  event_ = &plain_.lo;
-  ahead_.reset();  // its workers end with it
-  batched_ = false;
-  plain_.series.close();
+  replay_ = std::make_unique<rundata::Replay>();  // the old replay, and its workers, end here
+  event_ = &replay_->record();
 }
 
 }  // namespace displays

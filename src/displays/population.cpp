@@ -1,15 +1,17 @@
-// Reading run-summary blocks into sp. Every read is checked: a summary that
-// ends early, or a block that holds fewer records than its header says,
-// loads what is there and stops before the next header, so the window blocks
-// that follow stay in step and nothing is read past sp or past the file.
+// Loading run-summary blocks into sp. The reader (rundata/summary_reader.h)
+// hands out each block as values: a summary that ends early, or a block that
+// holds fewer records than its header says, loads what is there and leaves
+// the next header for the next load, so the window blocks stay in step.
 #include "displays/population.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "displays/messages.h"
 #include "platform/files/paths.h"
+#include "rundata/run_summary.h"
 
 namespace displays {
 
@@ -22,47 +24,26 @@ void population_reset() {
 
 bool population_open_summary(const std::string& directory) {
   population_close_summary();
+  std::optional<std::string> text;
   if (population.genotypes) {
-    population.info = std::fopen(files::join(directory, "run_info.g").c_str(), "r");
-    if (population.info != nullptr) {
-      return true;
+    text = rundata::summary_read_file(files::join(directory, rundata::kRunInfoGName));
+  }
+  if (!text) {
+    text = rundata::summary_read_file(files::join(directory, rundata::kRunInfoName));
+    if (!text) {
+      return false;
     }
+    population.genotypes = 0;
   }
-  population.info = std::fopen(files::join(directory, "run_info").c_str(), "r");
-  if (population.info == nullptr) {
-    return false;
-  }
-  population.genotypes = 0;
+  population.summary.emplace(std::move(*text));
   return true;
 }
 
 void population_close_summary() {
-  if (population.info != nullptr) {
-    std::fclose(population.info);
-    population.info = nullptr;
-  }
+  population.summary.reset();
 }
 
 namespace {
-
-// The next line of info, at most 99 characters; a longer line is consumed
-// whole so that its tail is not taken for the next line.
-bool read_line(char* data) {
-  if (population.info == nullptr || std::fgets(data, 100, population.info) == nullptr) {
-    return false;
-  }
-  if (std::strchr(data, '\n') == nullptr) {
-    int c;
-    while ((c = std::fgetc(population.info)) != EOF && c != '\n') {
-    }
-  }
-  return true;
-}
-
-bool is_header(const char* line) {
-  char word[100];
-  return std::sscanf(line, "%99s", word) == 1 && std::strcmp(word, "num_sp") == 0;
-}
 
 void clear_entries() {
   // All 55, not only the bars wanted: the trace proposal reads entry 1 even
@@ -80,46 +61,36 @@ void clear_entries() {
 
 }  // namespace
 
-bool get_total(char* data) {
-  while (read_line(data)) {
-    char word[100];
-    int update = -1;
-    if (std::sscanf(data, "%99s%*s%*d%*s%*s%*u%*s%*s%*u%*s%*s%d", word, &update) == 2 &&
-        std::strcmp(word, "num_sp") == 0 && update == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
 bool population_has_total() {
-  char line[100];
-  bool found = get_total(line);
-  if (population.info != nullptr) {
-    std::rewind(population.info);
+  if (!population.summary) {
+    return false;
   }
+  bool found = population.summary->has_whole_run();
+  population.summary->rewind();
   return found;
 }
 
 bool population_time_span(double& start, double& end) {
-  char line[100];
+  if (!population.summary) {
+    return false;
+  }
+  using Status = rundata::SummaryRead::Status;
   bool windows = false;
-  while (read_line(line)) {
-    unsigned long ctime = 0, time = 0;
-    int update = 0;
-    if (!is_header(line) || std::sscanf(line, "%*s%*s%*d%*s%*s%lu%*s%*s%lu%*s%*s%d", &ctime,
-                                        &time, &update) != 3 ||
-        update <= 0) {
+  for (;;) {
+    rundata::SummaryRead read = population.summary->next();
+    if (read.status != Status::kBlock && read.status != Status::kCutShort) {
+      break;
+    }
+    const rundata::SummaryHeader& h = read.block.header;
+    if (h.update <= 0) {
       continue;
     }
-    const double at = static_cast<double>(ctime) + static_cast<double>(time) / 1e6;
+    const double at = h.sctime + h.stime / 1e6;
     start = windows ? std::min(start, at) : at;
-    end = windows ? std::max(end, at + update) : at + update;
+    end = windows ? std::max(end, at + h.update) : at + h.update;
     windows = true;
   }
-  if (population.info != nullptr) {
-    std::rewind(population.info);
-  }
+  population.summary->rewind();
   return windows;
 }
 
@@ -129,54 +100,32 @@ bool species_array_setup(int* tnum_sp) {
   ps.num_sp = 0;
   ps.max_max = 0;
   *tnum_sp = 0;
-  char line[100];
-  bool have = ps.udisplay ? read_line(line) : get_total(line);
-  int count = 0;
-  unsigned long ctime = 0;
-  unsigned long time = 0;
-  int update = 0;
-  if (!have || !is_header(line) ||
-      std::sscanf(line, "%*s%*s%d%*s%*s%lu%*s%*s%lu%*s%*s%d", &count, &ctime, &time, &update) !=
-          4) {
+  if (!ps.summary) {
     return false;
   }
-  count = std::max(count, 0);
-  ps.block_ctime = static_cast<std::uint32_t>(ctime);
-  ps.block_time = static_cast<std::uint32_t>(time);
-  ps.update = update;
-  *tnum_sp = count;
-  long after_header = std::ftell(ps.info);
-  if (read_line(line) && std::strncmp(line, "classes", 7) != 0) {
-    std::fseek(ps.info, after_header, SEEK_SET);  // no column line: the records follow at once
+  using Status = rundata::SummaryRead::Status;
+  rundata::SummaryRead read = ps.udisplay ? ps.summary->next(kSpMax) : ps.summary->whole_run(kSpMax);
+  if (read.status != Status::kBlock && read.status != Status::kCutShort) {
+    return false;
   }
+  const rundata::SummaryHeader& header = read.block.header;
+  int count = std::max(header.num_sp, 0);
+  ps.block_ctime = header.sctime;
+  ps.block_time = header.stime;
+  ps.update = header.update;
+  *tnum_sp = count;
   ps.num_sp = count;
   if (count > ps.bs.nbr) {
     ps.num_sp = ps.bs.nbr > 0 ? static_cast<int>(ps.bs.nbr) : 0;
   }
-  int records = std::min(count, kSpMax);
   int loaded = 0;
-  while (loaded < records) {
-    long at = std::ftell(ps.info);
-    if (!read_line(line)) {
-      break;
-    }
-    if (is_header(line)) {
-      std::fseek(ps.info, at, SEEK_SET);  // a short block: leave the next header to its reader
-      break;
-    }
-    int size = 0;
-    int max = 0;
-    int beg = 0;
-    char label[100] = "---";
-    if (std::sscanf(line, "%d%99s%*d%d%*d%d", &size, label, &max, &beg) != 4) {
-      continue;  // a malformed record takes no slot
-    }
+  for (const rundata::SummaryRecord& r : read.block.records) {
     species& s = ps.sp[loaded++];
-    s.size = static_cast<std::int16_t>(size);
-    std::memcpy(s.label, label, 3);  // a longer label is cut to the record's 3 letters
-    s.label[3] = '\0';
-    s.max = static_cast<std::int16_t>(max);
-    s.num = static_cast<std::int16_t>(beg);
+    s.size = static_cast<std::int16_t>(r.size);
+    // A longer label is cut to the record's 3 letters.
+    std::snprintf(s.label, sizeof s.label, "%.3s", r.label.c_str());
+    s.max = static_cast<std::int16_t>(r.max);
+    s.num = static_cast<std::int16_t>(r.beg);
     s.min = std::int32_t{s.size} * s.max;
   }
   ps.num_sp = std::min(ps.num_sp, kSpMax);

@@ -1,13 +1,15 @@
 // Size classes of a run summary and the form values that the bar and trace
 // displays share. species_array_setup loads one block of run_info or
-// run_info.g (opened into population.info) into population.sp; both displays
+// run_info.g (read into population.summary) into population.sp; both displays
 // then scale, sort and count on those entries. Start at species_array_setup.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
+#include <optional>
 #include <string>
+
+#include "rundata/summary_reader.h"
 
 namespace displays {
 
@@ -57,26 +59,25 @@ struct PopulationState {
   std::uint32_t block_time = 0;                // and instructions within the million
   barst bs;                                    // bar geometry; bs.nbr caps num_sp
   float shrink = 1;                            // plot size factor of Trace and Diversity
-  std::FILE* info = nullptr;                   // the run summary while blocks are read
+  std::optional<rundata::SummaryCursor> summary;  // the run summary while blocks are read
 };
 extern PopulationState population;
 // Back to program start, for tests.
 void population_reset();
 
-// Opens the run summary of directory for reading into population.info:
+// Reads the run summary of directory into population.summary:
 // run_info.g when genotypes is set, falling back to run_info (which clears
 // genotypes), or run_info alone. False when neither opens.
 bool population_open_summary(const std::string& directory);
+// Drops the summary read by population_open_summary.
 void population_close_summary();
 
-// Loads one block from population.info into sp (see the .cpp for the rules);
-// *tnum_sp receives the class count its header announces. False when no
-// header could be read (end of file, or a line that is not a header); sp is
-// then cleared and num_sp is 0.
+// Loads one block of population.summary into sp: the next block when
+// udisplay is set, else the whole-run block (update 0). *tnum_sp receives
+// the class count its header announces. False when no header could be read
+// (end of file, or a line that is not a header); sp is then cleared and
+// num_sp is 0.
 bool species_array_setup(int* tnum_sp);
-// Reads lines of info into data (at least 100 chars) up to the header of the
-// whole-run block (update 0). False at the end of the file without one.
-bool get_total(char* data);
 
 // Sets pop and inst from the text of an axis field: "pop" or "inst"; any
 // other text leaves both as they are.
@@ -94,14 +95,15 @@ std::string population_time_label(unsigned long ctime);
 // of the two; nullptr when it is.
 const char* population_axis_error(const std::string& axis);
 
-// Whether population.info holds the whole-run block, which run-info writes
-// last: a summary without it was cut short. Leaves info at its start.
+// Whether population.summary holds the whole-run block, which run-info
+// writes last: a summary without it was cut short. Leaves the summary at its
+// start.
 bool population_has_total();
 
-// The simulated time, in millions, that population.info's window blocks
+// The simulated time, in millions, that population.summary's window blocks
 // cover: from the first block's start to the end of the last window (its
-// start and the update interval). False without window blocks. Leaves info
-// at its start.
+// start and the update interval). False without window blocks. Leaves the
+// summary at its start.
 bool population_time_span(double& start, double& end);
 
 // Sort orders for std::qsort-style comparison: by size, larger first (labels

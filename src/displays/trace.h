@@ -11,6 +11,9 @@
 
 namespace displays {
 
+// The Trace menu command (trace_form.cpp): the form loop; 1 back to the menu.
+int trace();
+
 // The Trace form (trace_form.cpp): field check, field-accepted action
 // (which loads the summary, lists it and proposes two classes), field-entry
 // action (the axis pick list) and the key source that types the choice.

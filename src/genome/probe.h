@@ -10,6 +10,9 @@
 
 namespace genome {
 
+// The Probe menu command (probe_cmd.cpp): the form loop; 1 back to the menu.
+int probe();
+
 struct ProbeState {
   int first = 1;           // the defaults are still to be applied
   std::string genomepath;  // genebank directory of the genome (50 wide)

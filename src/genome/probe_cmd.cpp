@@ -9,7 +9,6 @@
 #include "genome/probe.h"
 #include "shell/command_form.h"
 #include "shell/fields.h"
-#include "shell/menu_commands.h"
 #include "shell/windows.h"
 
 namespace genome {

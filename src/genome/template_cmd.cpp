@@ -5,7 +5,6 @@
 #include "genome/templates.h"
 #include "shell/command_form.h"
 #include "shell/fields.h"
-#include "shell/menu_commands.h"
 #include "shell/windows.h"
 
 namespace genome {

@@ -11,6 +11,10 @@
 
 namespace genome {
 
+// The Template menu command (template_cmd.cpp): the form loop; 1 back to the
+// menu.
+int template_cmd();
+
 struct use_template {
   int locus = 0;          // position of the template-using instruction
   int compl_locus = 0;    // part of the record, not used by the search

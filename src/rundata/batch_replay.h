@@ -23,34 +23,30 @@
 
 namespace rundata {
 
-class BatchReplay {
+class BatchReplay : public EventReplay {
  public:
   // workers: decoding threads, 0 for as many as suit this machine.
   explicit BatchReplay(int workers = 0);
   BatchReplay(const BatchReplay&) = delete;
   BatchReplay& operator=(const BatchReplay&) = delete;
-  ~BatchReplay();
+  ~BatchReplay() override;
 
-  // Opens the series; false when its first file cannot be opened.
-  bool open(std::string_view directory, std::string_view first_name);
-  // kEvent: batch() holds the next events, at least one. kHeader: header()
-  // and population() as in Replay; the caller sets the time of record().
-  // kEnd, kBad (error()) as in Replay.
-  Step next();
+  bool open(std::string_view directory, std::string_view first_name) override;
+  // Steps as in EventReplay; a kEvent step hands out a batch of events.
+  Step next() override;
 
   // The events of the last kEvent step. A batch of more than one event stays
   // valid until next() has been called twice, so consumers may work on it
   // while the next one is prepared; a batch of one only until next().
-  std::span<const last_out> batch() const { return batch_; }
+  std::span<const last_out> events() const override { return batch_; }
   // The running record: the last event handed out.
-  last_out& record() { return seq_.lo; }
+  last_out& record() override { return seq_.lo; }
   int genotypes() const { return seq_.genotypes; }
   int& genotypes() { return seq_.genotypes; }
-  const FragmentHeader& header() const { return seq_.header(); }
-  bool population(PopulationLine& p) { return seq_.population(p); }
-  const std::string& error() const { return seq_.error(); }
-  // As in Replay: the replay ended at a file it cannot read.
-  bool failed() const { return seq_.failed(); }
+  const FragmentHeader& header() const override { return seq_.header(); }
+  bool population(PopulationLine& p) override { return seq_.population(p); }
+  const std::string& error() const override { return seq_.error(); }
+  bool failed() const override { return seq_.failed(); }
 
   struct Job;  // one file decoded by a worker
 

@@ -203,6 +203,8 @@ Step Replay::next() {
       case kHeaderLine:
         if (auto h = read_fragment_header(line_)) {
           header_ = *h;
+          lo.ctime = h->ctime;  // the events after the header count on from its time
+          lo.time = h->time;
           return Step::kHeader;
         }
         return bad_line(series.line_number());

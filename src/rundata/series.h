@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "rundata/break_reader.h"
+#include "rundata/event_replay.h"
 
 namespace rundata {
 
@@ -65,40 +66,26 @@ class Series {
   std::size_t end_ = 0;            // end of the data in buf_
 };
 
-// What the next step of a replay met.
-enum class Step {
-  kEvent,   // an event line, decoded into the record
-  kHeader,  // a fragment header; header() holds it, population() reads its lines
-  kEnd,     // the series has ended
-  kBad,     // a line outside the format or a read error; error() says where
-};
-
-// The reading loop every replay shares.
-struct Replay {
+// The reading loop every replay shares: the plain replay, one event a step.
+struct Replay final : EventReplay {
   last_out lo;        // the running event record
   int first = 1;      // 1 until the first event line has been decoded
   int genotypes = 0;  // 1 when the run's events carry labels
 
-  // Opens the series; false when its first file cannot be opened.
-  bool open(std::string_view directory, std::string_view first_name);
+  bool open(std::string_view directory, std::string_view first_name) override;
   // Goes on with one more file read alone, keeping the record and the flags.
   bool open_file(std::string_view directory, std::string_view name);
   // Reads up to the next event or fragment header; blank lines are skipped.
-  // A header leaves the record as it was: the caller sets its time from
-  // header() when it is ready to.
-  Step next();
-  // The next population line of the current header, from the same file.
-  // False at a line outside the format or the file's end (error() says).
-  bool population(PopulationLine& p);
+  Step next() override;
+  std::span<const last_out> events() const override { return {&lo, 1}; }
+  last_out& record() override { return lo; }
+  bool population(PopulationLine& p) override;
 
   std::string_view line() const { return line_; }  // the line of the last step
-  const FragmentHeader& header() const { return header_; }
-  // "bad line 17 in break.3" or "cannot read break.3", after kBad.
-  const std::string& error() const { return error_; }
-  // Whether the replay ended at a failure (a file of the series that cannot
-  // be read, or the caller's fail) rather than a bad line: every later step
-  // is kEnd, and error() keeps the reason.
-  bool failed() const { return failed_; }
+  const FragmentHeader& header() const override { return header_; }
+  const std::string& error() const override { return error_; }
+  // A file of the series that cannot be read, or the caller's fail.
+  bool failed() const override { return failed_; }
   // Ends a replay with a message of the caller's: kBad.
   Step fail(std::string message);
 

@@ -49,6 +49,14 @@ Result govrarun(std::string_view directory,
                 int update,
                 Progress& progress);
 
+// The same replay with its blocks going to sink instead of the summary
+// files; it writes nothing itself.
+Result run_info_blocks(std::string_view directory,
+                       std::string_view infile,
+                       int update,
+                       BlockSink& sink,
+                       Progress& progress);
+
 // A fragment header met in a replay of Run Info: closes the window so far
 // when events were read before (c non-zero), then loads the header's
 // population into both trees. False at a bad population line.

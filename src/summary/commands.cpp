@@ -9,7 +9,6 @@
 #include "platform/console/console.h"
 #include "shell/command_form.h"
 #include "shell/fields.h"
-#include "shell/menu_commands.h"
 #include "shell/windows.h"
 #include "summary/analysis.h"
 #include "summary/messages.h"

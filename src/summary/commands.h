@@ -1,7 +1,5 @@
 // The Run Info and Fragment menu commands: their form values, kept for the
 // rest of the program, and the progress window both analyses report to.
-// The commands themselves (govrarunc, fragment) are declared with the other
-// menu actions in shell/menu_commands.h.
 #pragma once
 
 #include <string>
@@ -9,6 +7,11 @@
 #include "summary/progress.h"
 
 namespace summary {
+
+// The Run Info and Fragment menu commands: their form loops; 1 back to the
+// menu.
+int govrarunc();
+int fragment();
 
 struct SummaryForms {
   int run_info_first = 1;                    // Run Info has not been chosen yet

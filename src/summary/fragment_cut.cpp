@@ -65,8 +65,6 @@ bool take_header(FragmentCut& s, std::FILE* ouf) {
     s.moved_on = false;
     s.header_text.assign(s.r.line());
   }
-  s.r.lo.ctime = h.ctime;
-  s.r.lo.time = h.time;
   for (std::int32_t i = 0; i < h.num_sp; ++i) {
     rundata::PopulationLine p;
     if (!s.r.population(p)) {

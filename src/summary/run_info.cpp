@@ -2,7 +2,8 @@
 // windows are kept, into the window tree, which is written out and restarted
 // each time the replay reaches the next multiple of the update frequency.
 // Both summary files are written through temporaries and appear only when
-// the whole replay succeeded. Large batches of events go to two threads, one
+// the whole replay succeeded; run_info_blocks gives the blocks to a sink
+// instead, for the tables and plots made from the same replay. Large batches of events go to two threads, one
 // for the window tree and its blocks, one for the whole-run tree, which share
 // nothing but the batch, while the main thread reads the next batch.
 #include <condition_variable>
@@ -179,8 +180,6 @@ bool StartFragment(rundata::BatchReplay& r,
     ZeroTree(troot);
   }
   const rundata::FragmentHeader& h = r.header();
-  r.record().ctime = h.ctime;
-  r.record().time = h.time;
   for (std::int32_t i = 0; i < h.num_sp; ++i) {
     rundata::PopulationLine p;
     if (!r.population(p)) {
@@ -195,34 +194,16 @@ bool StartFragment(rundata::BatchReplay& r,
   return true;
 }
 
-Result govrarun(std::string_view directory,
-                std::string_view infile,
-                int update,
-                Progress& progress) {
-  if (update < 0) {
-    return fail(Outcome::kBadInput, kUpdateNegative);
-  }
-  RunInfoReplay s;
+namespace {
+
+// The replay of a series already open in s.r, its blocks going where s.out
+// says. On success the Result holds the events and the label flag.
+Result replay(RunInfoReplay& s, int update, Progress& progress) {
   s.upcount = update;
   TreeThread window(s, update, window_events);
   TreeThread whole(s, update,
                    [](RunInfoReplay& r, std::span<const rundata::last_out> batch, int genotypes,
                       int) { return whole_events(r, batch, genotypes); });
-  if (!s.r.open(directory, infile)) {
-    return fail(Outcome::kInputMissing, kInputNotFound);
-  }
-  files::OutputFile souf;
-  files::OutputFile gouf;
-  if (!souf.open(files::join(directory, rundata::kRunInfoName))) {
-    return fail(Outcome::kCannotWrite, std::string(kCannotWrite) + rundata::kRunInfoName);
-  }
-  if (!gouf.open(files::join(directory, rundata::kRunInfoGName))) {
-    return fail(Outcome::kCannotWrite, std::string(kCannotWrite) + rundata::kRunInfoGName);
-  }
-  std::setvbuf(souf.stream(), nullptr, _IOFBF, kOutputBuffer);
-  std::setvbuf(gouf.stream(), nullptr, _IOFBF, kOutputBuffer);
-  s.out.souf = souf.stream();
-  s.out.gouf = gouf.stream();
 
   // The trees report nothing themselves while threads fill them: their
   // allocations and blocks are reported here once a batch is done.
@@ -253,7 +234,7 @@ Result govrarun(std::string_view directory,
       rundata::Step step = s.r.next();
       std::span<const rundata::last_out> batch;
       if (step == rundata::Step::kEvent) {
-        batch = s.r.batch();
+        batch = s.r.events();
       }
       bool threaded = batch.size() >= kThreadedBatch;
       if (!threaded || pending) {
@@ -324,6 +305,38 @@ Result govrarun(std::string_view directory,
   Result res;
   res.events = s.c;
   res.genotypes = s.r.genotypes();
+  return res;
+}
+
+}  // namespace
+
+Result govrarun(std::string_view directory,
+                std::string_view infile,
+                int update,
+                Progress& progress) {
+  if (update < 0) {
+    return fail(Outcome::kBadInput, kUpdateNegative);
+  }
+  RunInfoReplay s;
+  if (!s.r.open(directory, infile)) {
+    return fail(Outcome::kInputMissing, kInputNotFound);
+  }
+  files::OutputFile souf;
+  files::OutputFile gouf;
+  if (!souf.open(files::join(directory, rundata::kRunInfoName))) {
+    return fail(Outcome::kCannotWrite, std::string(kCannotWrite) + rundata::kRunInfoName);
+  }
+  if (!gouf.open(files::join(directory, rundata::kRunInfoGName))) {
+    return fail(Outcome::kCannotWrite, std::string(kCannotWrite) + rundata::kRunInfoGName);
+  }
+  std::setvbuf(souf.stream(), nullptr, _IOFBF, kOutputBuffer);
+  std::setvbuf(gouf.stream(), nullptr, _IOFBF, kOutputBuffer);
+  s.out.souf = souf.stream();
+  s.out.gouf = gouf.stream();
+  Result res = replay(s, update, progress);
+  if (res.outcome != Outcome::kDone) {
+    return res;
+  }
   std::string spath = files::join(directory, rundata::kRunInfoName);
   std::string gpath = files::join(directory, rundata::kRunInfoGName);
   // A run without labels leaves no genotype summary, not even an old one.
@@ -339,6 +352,22 @@ Result govrarun(std::string_view directory,
     res.written[1] = gpath;
   }
   return res;
+}
+
+Result run_info_blocks(std::string_view directory,
+                       std::string_view infile,
+                       int update,
+                       BlockSink& sink,
+                       Progress& progress) {
+  if (update < 0) {
+    return fail(Outcome::kBadInput, kUpdateNegative);
+  }
+  RunInfoReplay s;
+  if (!s.r.open(directory, infile)) {
+    return fail(Outcome::kInputMissing, kInputNotFound);
+  }
+  s.out.sink = &sink;
+  return replay(s, update, progress);
 }
 
 }  // namespace summary

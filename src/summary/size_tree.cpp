@@ -77,9 +77,16 @@ std::int32_t attach(SizeTree& p, std::int32_t size) {
   }
 }
 
-void new_genes(std::vector<pop_dat>& g, std::size_t n, const char* failure) {
+// The entry of a genotype, made when it is new; the allocation it may
+// take is reported like a node's.
+pop_dat& genotype(SizeTree& p, tnode& n, int lbl, const char* failure) {
   try {
-    g.resize(n);
+    bool grew = false;
+    pop_dat& d = n.g.add(lbl, grew);
+    if (grew) {
+      report(p);
+    }
+    return d;
   } catch (const std::bad_alloc&) {
     throw TreeMemoryError{failure};
   }
@@ -136,22 +143,17 @@ bool AddTree(SizeTree& p, const rundata::last_out& lo, int genotypes) {
     i = attach(p, lo.size);
     tnode& n = p.nodes[static_cast<std::size_t>(i)];
     n.sd = {1, 0, 0, 1};
-    if (lbl >= 0) {
-      new_genes(n.g, static_cast<std::size_t>(lbl) + 1, "calloc failure, exiting");
-      n.g[static_cast<std::size_t>(lbl)] = {1, 0, 0, 1};
-    }
     report(p);
+    if (lbl >= 0) {
+      genotype(p, n, lbl, "calloc failure, exiting") = {1, 0, 0, 1};
+    }
     return true;
   }
   tnode& n = p.nodes[static_cast<std::size_t>(i)];
-  if (lbl >= 0 && static_cast<std::size_t>(lbl) >= n.g.size()) {
-    new_genes(n.g, static_cast<std::size_t>(lbl) + 5, "realloc failure, exiting");
-    report(p);
-  }
   const std::int32_t step = lo.bd == 'b' ? 1 : -1;
   count(n.sd, step);
   if (lbl >= 0) {
-    count(n.g[static_cast<std::size_t>(lbl)], step);
+    count(genotype(p, n, lbl, "realloc failure, exiting"), step);
   }
   return true;
 }
@@ -172,13 +174,14 @@ std::size_t AddTreeRun(SizeTree& p, std::span<const rundata::last_out> run, int 
       }
       tnode& node = nodes[index[lo.size]];
       const int lbl = label_index(lo.label, genotypes);
-      if (lbl >= 0 && static_cast<std::size_t>(lbl) >= node.g.size()) {
+      pop_dat* d = lbl >= 0 ? node.g.find(lbl) : nullptr;
+      if (lbl >= 0 && d == nullptr) {
         break;
       }
       const std::int32_t step = lo.bd == 'b' ? 1 : -1;
       count(node.sd, step);
-      if (lbl >= 0) {
-        count(node.g[static_cast<std::size_t>(lbl)], step);
+      if (d != nullptr) {
+        count(*d, step);
       }
     }
     if (k < n) {
@@ -200,20 +203,15 @@ void AddFragTree(SizeTree& p, long size, const char* lbl_text, long end, int gen
     i = attach(p, sz);
     tnode& n = p.nodes[static_cast<std::size_t>(i)];
     n.sd = {count, 0, count, count};
-    if (lbl >= 0) {
-      new_genes(n.g, static_cast<std::size_t>(lbl) + 1, "calloc failure, exiting");
-      n.g[static_cast<std::size_t>(lbl)] = {count, 0, count, count};
-    }
     report(p);
+    if (lbl >= 0) {
+      genotype(p, n, lbl, "calloc failure, exiting") = {count, 0, count, count};
+    }
     return;
   }
   tnode& n = p.nodes[static_cast<std::size_t>(i)];
   if (lbl >= 0) {
-    if (static_cast<std::size_t>(lbl) >= n.g.size()) {
-      new_genes(n.g, static_cast<std::size_t>(lbl) + 5, "realloc failure, exiting");
-      report(p);
-    }
-    pop_dat& d = n.g[static_cast<std::size_t>(lbl)];
+    pop_dat& d = genotype(p, n, lbl, "realloc failure, exiting");
     d.end = d.beg = d.max = count;
   }
   n.sd.max = add32(n.sd.max, count);
@@ -224,9 +222,7 @@ void AddFragTree(SizeTree& p, long size, const char* lbl_text, long end, int gen
 void ZeroTree(SizeTree& p) {
   for (tnode& n : p.nodes) {
     n.sd.end = 0;
-    for (pop_dat& d : n.g) {
-      d.end = 0;
-    }
+    n.g.for_each([](GenotypeCounts::Entry& e) { e.d.end = 0; });
   }
 }
 
@@ -236,16 +232,22 @@ void PruneTree(SizeTree& p) {
       n.sd.beg = n.sd.max = n.sd.end;
     } else {
       n.sd = {};
-      std::vector<pop_dat>().swap(n.g);
+      n.g.clear();
     }
     n.sd.min = 0;
-    for (pop_dat& d : n.g) {
-      if (d.end > 0) {
-        d.beg = d.max = d.end;
+    n.g.for_each([](GenotypeCounts::Entry& e) {
+      if (e.d.end > 0) {
+        e.d.beg = e.d.max = e.d.end;
       } else {
-        d = {};
+        e.d = {};
       }
-      d.min = 0;
+      e.d.min = 0;
+    });
+    // A genotype gone from the window is gone from memory until it comes back.
+    try {
+      n.g.drop_empty();
+    } catch (const std::bad_alloc&) {
+      throw TreeMemoryError{"realloc failure, exiting"};
     }
   }
 }
@@ -258,9 +260,7 @@ void FreeTTree(SizeTree& p) {
 void CountTTree(const SizeTree& t, int& num, int genotypes) {
   for (const tnode& n : t.nodes) {
     if (genotypes == 1) {
-      for (const pop_dat& d : n.g) {
-        num += d.end > 0 ? 1 : 0;
-      }
+      n.g.for_each([&](const GenotypeCounts::Entry& e) { num += e.d.end > 0 ? 1 : 0; });
     } else if (n.sd.end > 0) {
       ++num;
     }
@@ -279,11 +279,11 @@ void OutFragTree(const SizeTree& t, std::FILE* ouf, int genotypes) {
     const tnode& n = t.nodes[static_cast<std::size_t>(stack.back())];
     stack.pop_back();
     if (genotypes == 1) {
-      for (std::size_t k = 0; k < n.g.size(); ++k) {
-        if (n.g[k].end > 0) {
-          Int2Lbl(static_cast<int>(k), lbl);
+      for (const GenotypeCounts::Entry* e : n.g.in_order()) {
+        if (e->d.end > 0) {
+          Int2Lbl(e->label, lbl);
           std::fprintf(ouf, "%04ld%s %ld\n", static_cast<long>(n.size), lbl,
-                       static_cast<long>(n.g[k].end));
+                       static_cast<long>(e->d.end));
         }
       }
     } else if (n.sd.end > 0) {

@@ -1,6 +1,6 @@
 // The size tree of a replay: one node per genome size with the population
 // statistics of the current window, and per node one entry per genotype
-// label. Nodes keep the links of a search tree in the order sizes first
+// seen. Nodes keep the links of a search tree in the order sizes first
 // appeared, because the fragment header is written in that tree's order,
 // while a direct index by size finds a node in one step. Start at AddTree.
 #pragma once
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "rundata/break_reader.h"
+#include "summary/genotype_counts.h"
 
 namespace summary {
 
@@ -22,18 +23,10 @@ int Lbl2Int(const char* s);
 // The label of a number: "---" for 0; s holds 4 characters.
 void Int2Lbl(int i, char* s);
 
-// Statistics of one size class or genotype over the current window.
-struct pop_dat {
-  std::int32_t max = 0;  // highest count reached
-  std::int32_t min = 0;  // lowest count reached; starts at 0 in every window
-  std::int32_t beg = 0;  // count at the start of the window
-  std::int32_t end = 0;  // count now
-};
-
 struct tnode {
   std::int32_t size = 0;   // genome size, the key
   pop_dat sd;              // the size class as a whole
-  std::vector<pop_dat> g;  // per label number; empty in a run without labels
+  GenotypeCounts g;        // by label number; empty in a run without labels
   std::int32_t l = -1;     // node of the smaller sizes below, -1 for none
   std::int32_t r = -1;     // node of the larger sizes below, -1 for none
 };

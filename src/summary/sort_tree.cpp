@@ -25,11 +25,11 @@ void Tree2Tree(const SizeTree& t, SortTree& s, int index) {
     const tnode& n = t.nodes[static_cast<std::size_t>(stack.back())];
     stack.pop_back();
     if (index == 0) {
-      AddMaxTree(n, -1, s);
+      AddMaxTree(n, -1, n.sd, s);
     } else {
-      for (std::size_t k = 0; k < n.g.size(); ++k) {
-        if (n.g[k].max > 0) {
-          AddMaxTree(n, static_cast<std::int32_t>(k), s);
+      for (const GenotypeCounts::Entry* e : n.g.in_order()) {
+        if (e->d.max > 0) {
+          AddMaxTree(n, e->label, e->d, s);
         }
       }
     }
@@ -37,12 +37,12 @@ void Tree2Tree(const SizeTree& t, SortTree& s, int index) {
   }
 }
 
-void AddMaxTree(const tnode& t, std::int32_t index, SortTree& s) {
-  std::int32_t key = index < 0 ? t.sd.max : t.g[static_cast<std::size_t>(index)].max;
+void AddMaxTree(const tnode& t, std::int32_t index, const pop_dat& d, SortTree& s) {
+  std::int32_t key = d.max;
   try {
     snode& node = s[key];
     node.max = key;
-    node.g.push_back({&t, index});
+    node.g.push_back({&t, index, &d});
   } catch (const std::bad_alloc&) {
     throw TreeMemoryError{"realloc failure, exiting"};
   }
@@ -72,22 +72,17 @@ void OutUpdate(const SortTree& s,
 
 void OutSearchTree(const SortTree& s, std::FILE* ouf, int& out_num, int update) {
   char lbl[4];
-  for (auto it = s.rbegin(); it != s.rend(); ++it) {
-    if (it->first == 0) {
-      continue;
+  ForEachRecord(s, [&](const gene_dat& e, const pop_dat& d) {
+    if (update != 0 && out_num <= 0) {
+      return false;
     }
-    for (const gene_dat& e : it->second.g) {
-      if (update != 0 && out_num <= 0) {
-        return;
-      }
-      const pop_dat& d = e.index < 0 ? e.t->sd : e.t->g[static_cast<std::size_t>(e.index)];
-      Int2Lbl(e.index < 0 ? 0 : e.index, lbl);
-      rundata::write_record(ouf, e.t->size, lbl, d.min, d.max, d.end, d.beg);
-      if (update != 0) {
-        --out_num;
-      }
+    Int2Lbl(e.index < 0 ? 0 : e.index, lbl);
+    rundata::write_record(ouf, e.t->size, lbl, d.min, d.max, d.end, d.beg);
+    if (update != 0) {
+      --out_num;
     }
-  }
+    return true;
+  });
 }
 
 void FreeSTree(SortTree& s) {
@@ -97,9 +92,16 @@ void FreeSTree(SortTree& s) {
 void DoUpdate(SizeTree& p, int update, const BlockFiles& out) {
   std::FILE* files[2] = {out.souf, out.gouf};
   for (int index = 0; index < 2; ++index) {
+    if (out.sink != nullptr && !out.sink->wants(index)) {
+      continue;
+    }
     SortTree s;
     Tree2Tree(p, s, index);
-    OutUpdate(s, files[index], update, out.sctime, out.stime);
+    if (out.sink != nullptr) {
+      out.sink->block(index, s, update, out.sctime, out.stime);
+    } else {
+      OutUpdate(s, files[index], update, out.sctime, out.stime);
+    }
     FreeSTree(s);
     if (out.progress != nullptr) {
       out.progress->show_memory();

@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "cli/subcommands.h"
-#include "test_support.h"
+#include "support/scratch_dir.h"
+#include "support/test_support.h"
 
 namespace cli {
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::read_file;
-using testing_support::TempDir;
+using testing_support::ScratchDir;
 
 struct Outcome {
   int status = 0;
@@ -84,7 +85,7 @@ TEST(BadInput, RunInfoAndFragmentRefuseABrokenSeriesAndWriteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir tmp;
+    ScratchDir tmp;
     fs::path dir = tmp.path();
     write(dir / "break.1", c.break1);
     if (c.break2 == "/") {
@@ -107,7 +108,7 @@ TEST(BadInput, RunInfoAndFragmentRefuseABrokenSeriesAndWriteNothing) {
 }
 
 TEST(BadInput, AVanishedInputIsNamedAndNothingIsWritten) {
-  TempDir tmp;
+  ScratchDir tmp;
   Outcome info = run(run_info_main, {"run-info", tmp.path()});
   EXPECT_EQ(info.status, 1);
   EXPECT_EQ(info.err, "quorin run-info: file not found\n");
@@ -120,7 +121,7 @@ TEST(BadInput, AVanishedInputIsNamedAndNothingIsWritten) {
 // A directory where the input file is named opens for reading on Linux, but
 // a replay of it never ends: the batch command refuses it as the form does.
 TEST(BadInput, BarsRefusesADirectoryAsItsInputFile) {
-  TempDir tmp;
+  ScratchDir tmp;
   fs::create_directory(fs::path(tmp.path()) / "break.1");
   const std::string gif = (fs::path(tmp.path()) / "out.gif").string();
   Outcome bars = run(bars_main, {"bars", "--gif", gif, tmp.path()});
@@ -151,7 +152,7 @@ class FullDisk {
 };
 
 TEST(BadInput, AFullDiskLeavesTheOldOutputAndNoTemporary) {
-  TempDir tmp;
+  ScratchDir tmp;
   fs::path dir = tmp.path();
   write(dir / "break.1", long_series());
   write(dir / "run_info", "old\n");
@@ -205,7 +206,7 @@ class BadGenebank : public ::testing::Test {
     return run(template_main, {"template", gb.string(), "0080.gen", label});
   }
 
-  TempDir tmp;
+  ScratchDir tmp;
   fs::path gb;
   std::string bank;  // 0080.gen as the demo wrote it
   int n = 0;

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "cli/subcommands.h"
-#include "test_support.h"
+#include "support/scratch_dir.h"
+#include "support/test_support.h"
 
 namespace cli {
 namespace {
 
 using testing_support::read_file;
-using testing_support::TempDir;
+using testing_support::ScratchDir;
 
 int run_demo(std::vector<std::string> args) {
   args.insert(args.begin(), "demo");
@@ -31,7 +32,7 @@ void touch(const std::string& path) {
 }
 
 TEST(DemoCli, RefusesBadCommandLines) {
-  TempDir dir;
+  ScratchDir dir;
   const std::vector<std::vector<std::string>> cases = {
       {},
       {dir.path(), dir.path()},
@@ -51,7 +52,7 @@ TEST(DemoCli, RefusesBadCommandLines) {
 }
 
 TEST(DemoCli, ReportsADirectoryItCannotCreate) {
-  TempDir dir;
+  ScratchDir dir;
   std::string file = dir.path() + "/plain";
   touch(file);
   EXPECT_EQ(run_demo({file, "--events", "100"}), 1);
@@ -59,7 +60,7 @@ TEST(DemoCli, ReportsADirectoryItCannotCreate) {
 }
 
 TEST(DemoCli, RefusesAnExistingRunAndLeavesItAlone) {
-  TempDir dir;
+  ScratchDir dir;
   ASSERT_EQ(run_demo({dir.path(), "--events", "3000"}), 0);
   std::string before = read_file(dir.path() + "/ovrana/rd/break.1");
   ASSERT_FALSE(before.empty());
@@ -68,7 +69,7 @@ TEST(DemoCli, RefusesAnExistingRunAndLeavesItAlone) {
 }
 
 TEST(DemoCli, ForceReplacesTheRunAndRemovesWhatIsLeftOfTheOldOne) {
-  TempDir dir;
+  ScratchDir dir;
   std::string rd = dir.path() + "/ovrana/rd", gb = dir.path() + "/ovrana/gb";
   std::filesystem::create_directories(rd);
   std::filesystem::create_directories(gb);
@@ -91,7 +92,7 @@ TEST(DemoCli, ForceReplacesTheRunAndRemovesWhatIsLeftOfTheOldOne) {
 }
 
 TEST(DemoCli, LeavesNoTemporaryFilesBehind) {
-  TempDir dir;
+  ScratchDir dir;
   ASSERT_EQ(run_demo({dir.path() + "/", "--events", "2000", "--text-diversity"}), 0);
   const std::regex run_file(R"((break|divdat)\.[0-9]+|divrange|opcode\.map|[0-9]{4}\.gen)");
   for (const auto& sub : {"/ovrana/rd", "/ovrana/gb"}) {

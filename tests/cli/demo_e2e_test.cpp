@@ -19,12 +19,13 @@
 #include <thread>
 #include <vector>
 
-#include "test_support.h"
+#include "support/scratch_dir.h"
+#include "support/test_support.h"
 
 namespace {
 
 using testing_support::read_file;
-using testing_support::TempDir;
+using testing_support::ScratchDir;
 
 struct Ran {
   int status = -1;
@@ -77,17 +78,17 @@ std::vector<Block> read_summary(const std::string& path) {
 class DemoEndToEnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    checkout_ = new TempDir;
+    checkout_ = new ScratchDir;
     made_ = quorin(checkout_->path(), "demo demo/");
   }
   static void TearDownTestSuite() { delete checkout_; }
   static std::string demo() { return checkout_->path() + "/demo"; }
 
-  static TempDir* checkout_;
+  static ScratchDir* checkout_;
   static Ran made_;
 };
 
-TempDir* DemoEndToEnd::checkout_ = nullptr;
+ScratchDir* DemoEndToEnd::checkout_ = nullptr;
 Ran DemoEndToEnd::made_;
 
 TEST_F(DemoEndToEnd, RunInfoDefaultsSummariseSeveralWindows) {
@@ -161,7 +162,7 @@ TEST_F(DemoEndToEnd, SecondDemoRefusesAndSaysHowToReplace) {
 // Ctrl-C in the middle of a long run stops it with a message, and leaves
 // no temporary file behind: only whole files of the run.
 TEST(DemoInterrupt, CtrlCStopsTheRunWithoutLeavingTemporaries) {
-  TempDir dir;
+  ScratchDir dir;
   std::string rd = dir.path() + "/ovrana/rd";
   pid_t pid = fork();
   ASSERT_GE(pid, 0);

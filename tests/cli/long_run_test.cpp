@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "cli/subcommands.h"
-#include "test_support.h"
+#include "support/scratch_dir.h"
+#include "support/test_support.h"
 
 namespace cli {
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::read_file;
-using testing_support::TempDir;
+using testing_support::ScratchDir;
 
 int run(int (*command)(int, char**), std::vector<std::string> args) {
   std::vector<char*> argv;
@@ -46,7 +47,7 @@ class FewFiles {
 };
 
 TEST(LongRun, ASeriesOfManyFilesKeepsOneOpen) {
-  TempDir tmp;
+  ScratchDir tmp;
   fs::path dir = tmp.path();
   constexpr int kFiles = 1200;
   // Each file holds one birth of its own size and half a million

@@ -17,14 +17,14 @@
 #include "graphics/graphics.h"
 #include "graphics/world.h"
 #include "platform/device/device.h"
-#include "test_dir.h"
+#include "support/scratch_dir.h"
 
 namespace displays {
 namespace {
 
 using displays_test::GifPixels;
 using displays_test::read_gif;
-using displays_test::ScratchDir;
+using testing_support::ScratchDir;
 
 constexpr int kBar = 14;   // bar fill and path colour on sixteen colours
 constexpr int kMark = 15;  // maximum marks and text
@@ -52,7 +52,7 @@ class DisplaysGif : public ::testing::Test {
     device::device_reset();
   }
   GifPixels save() {
-    std::string path = dir.str() + "/out.gif";
+    std::string path = dir.path() + "/out.gif";
     EXPECT_EQ(batch_write_gif(path), "");
     return read_gif(path);
   }
@@ -91,7 +91,7 @@ TEST_F(DisplaysGif, BarsGrowShrinkAndKeepTheirMaximumMark) {
   dir.write("break.1", "f4240 b 80\n1 d\n1 b 45\n1 d\n1 d\n");
   ASSERT_TRUE(batch_open_screen(480));
   population.pop = 1;
-  ASSERT_EQ(bars_replay(dir.str(), batch), "");
+  ASSERT_EQ(bars_replay(dir.path(), batch), "");
   GifPixels g = save();
   ASSERT_EQ(g.width, 640);
   // 2 digits in 16-pixel cells + borders: bars start at x = 47; 147.25 pixels a creature.
@@ -146,7 +146,7 @@ TEST_F(DisplaysGif, BarsOnA200LineScreenAndDegenerateSummaries) {
     ASSERT_TRUE(batch_open_screen(200));
     population.pop = 1;
     population.udisplay = c.udisplay;
-    ASSERT_EQ(bars_replay(dir.str(), batch), "");
+    ASSERT_EQ(bars_replay(dir.path(), batch), "");
     GifPixels g = save();
     ASSERT_EQ(g.height, 480);  // the dump is always the 640 x 480 image
     if (c.summary == kTwoClasses) {
@@ -207,7 +207,7 @@ TEST_F(DisplaysGif, GatheredBarMovesDrawTheSamePicture) {
       if (each_event) {
         driver.frame = [] {};  // a frame after every event draws every move
       }
-      ASSERT_EQ(bars_replay(dir.str(), driver), "");
+      ASSERT_EQ(bars_replay(dir.path(), driver), "");
       pictures[each_event] = device::device_state.fb.pixels;
       batch_close_screen();
     }
@@ -231,11 +231,11 @@ TEST_F(DisplaysGif, AnimationHasAFramePerThresholdAndTheFinalScreen) {
   population.pop = 1;
   population.udisplay = 1;
   Animation animation;
-  ASSERT_EQ(animation.open(dir.str() + "/anim.gif"), "");
+  ASSERT_EQ(animation.open(dir.path() + "/anim.gif"), "");
   DisplayDriver driver{true, 0, [&animation] { animation.frame(); }};
-  ASSERT_EQ(bars_replay(dir.str(), driver), "");
+  ASSERT_EQ(bars_replay(dir.path(), driver), "");
   ASSERT_EQ(animation.finish(), "");
-  GifPixels g = read_gif(dir.str() + "/anim.gif");
+  GifPixels g = read_gif(dir.path() + "/anim.gif");
   EXPECT_EQ(g.frames, 3);  // two block changes, then the final screen
   EXPECT_EQ(g.width, 640);
   GifPixels last = save();
@@ -258,7 +258,7 @@ TEST_F(DisplaysGif, FragmentHeadersSetTheClockAndChangeBlocks) {
   ASSERT_TRUE(batch_open_screen(480));
   population.pop = 1;
   population.udisplay = 1;
-  ASSERT_EQ(bars_replay(dir.str(), batch), "");
+  ASSERT_EQ(bars_replay(dir.path(), batch), "");
   EXPECT_EQ(population.sp[0].size, 45);  // the second block's class
   EXPECT_EQ(population.sp[0].num, 2);    // its "beg" and one birth
   GifPixels g = save();
@@ -315,7 +315,7 @@ TEST_F(DisplaysGif, DecodedAheadDrawsAsEventByEvent) {
       std::vector<std::vector<std::uint8_t>>& taken = frames[ahead];
       DisplayDriver driver{true, 97, [&taken] { taken.push_back(device::device_state.fb.pixels); }};
       driver.decode_ahead = ahead != 0;
-      ASSERT_EQ(bars_replay(dir.str(), driver), "");
+      ASSERT_EQ(bars_replay(dir.path(), driver), "");
       last[ahead] = device::device_state.fb.pixels;
       batch_close_screen();
     }
@@ -334,7 +334,7 @@ TEST_F(DisplaysGif, TracePenAtTheXMaximumAndYZero) {
   trace_state.gen_y = "45";
   trace_parse_sizes();
   population.pop = 1;
-  ASSERT_EQ(trace_replay(dir.str(), batch), "");
+  ASSERT_EQ(trace_replay(dir.path(), batch), "");
   EXPECT_EQ(graphics::plot.xlpl, 4);
   // x at its maximum of 4 needs two more births: the pen is half-way across.
   GifPixels half = save();
@@ -350,7 +350,7 @@ TEST_F(DisplaysGif, TracePenAtTheXMaximumAndYZero) {
   trace_state.gen_y = "45";
   trace_parse_sizes();
   population.pop = 1;
-  ASSERT_EQ(trace_replay(dir.str(), batch), "");
+  ASSERT_EQ(trace_replay(dir.path(), batch), "");
   GifPixels g = save();
   EXPECT_EQ(g.at(527, 458), kBar);
   EXPECT_EQ(g.at(528, 458), 0);
@@ -360,17 +360,17 @@ TEST_F(DisplaysGif, TracePenAtTheXMaximumAndYZero) {
 }
 
 TEST_F(DisplaysGif, TraceReportsMissingFiles) {
-  EXPECT_EQ(trace_replay(dir.str(), batch), "run_info file not found");
+  EXPECT_EQ(trace_replay(dir.path(), batch), "run_info file not found");
   dir.write("run_info", kTwoClasses);
-  EXPECT_EQ(trace_replay(dir.str(), batch), "run file not found");
-  EXPECT_EQ(bars_replay(dir.str(), batch), "run file not found");
+  EXPECT_EQ(trace_replay(dir.path(), batch), "run file not found");
+  EXPECT_EQ(bars_replay(dir.path(), batch), "run file not found");
   // A summary cut before its whole-run block is refused before the replay.
   dir.write("break.1", "0 b 80\n");
   dir.write("run_info",
             "num_sp = 1  sctime = 0  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n"
             "0080---\t0\t2\t2\t0\n");
-  EXPECT_EQ(trace_replay(dir.str(), batch), "run_info has no whole-run block");
-  EXPECT_EQ(bars_replay(dir.str(), batch), "run_info has no whole-run block");
+  EXPECT_EQ(trace_replay(dir.path(), batch), "run_info has no whole-run block");
+  EXPECT_EQ(bars_replay(dir.path(), batch), "run_info has no whole-run block");
 }
 
 // A line outside the format is passed over; a file of the series that
@@ -381,14 +381,14 @@ TEST_F(DisplaysGif, AnUnreadableFileEndsTheReplayWithItsName) {
   ASSERT_TRUE(batch_open_screen(480));
   for (bool ahead : {true, false}) {
     const DisplayDriver driver{true, 0, {}, ahead};
-    EXPECT_EQ(bars_replay(dir.str(), driver), "") << ahead;
-    EXPECT_EQ(trace_replay(dir.str(), driver), "") << ahead;
+    EXPECT_EQ(bars_replay(dir.path(), driver), "") << ahead;
+    EXPECT_EQ(trace_replay(dir.path(), driver), "") << ahead;
   }
-  std::filesystem::create_directory(dir.str() + "/break.2");
+  std::filesystem::create_directory(dir.path() + "/break.2");
   for (bool ahead : {true, false}) {
     const DisplayDriver driver{true, 0, {}, ahead};
-    EXPECT_EQ(bars_replay(dir.str(), driver), "cannot read break.2") << ahead;
-    EXPECT_EQ(trace_replay(dir.str(), driver), "cannot read break.2") << ahead;
+    EXPECT_EQ(bars_replay(dir.path(), driver), "cannot read break.2") << ahead;
+    EXPECT_EQ(trace_replay(dir.path(), driver), "cannot read break.2") << ahead;
   }
 }
 
@@ -415,7 +415,7 @@ TEST_F(DisplaysGif, DiversityCurveStartsMidwayForHalfTheTimeRange) {
   ASSERT_TRUE(batch_open_screen(480));
   graphics::PlotState& pl = graphics::plot;
   pl.xln = 1.5f, pl.yln = 1, pl.xo = -0.25f, pl.yo = 0;
-  DisplayError e = diversity_replay(dir.str(), batch);
+  DisplayError e = diversity_replay(dir.path(), batch);
   ASSERT_EQ(e.text, "");
   EXPECT_EQ(population.genotypes, 1);
   GifPixels g = save();
@@ -426,30 +426,30 @@ TEST_F(DisplaysGif, DiversityCurveStartsMidwayForHalfTheTimeRange) {
 
 TEST_F(DisplaysGif, DiversityMessages) {
   ASSERT_TRUE(batch_open_screen(480));
-  DisplayError e = diversity_replay(dir.str(), batch);
+  DisplayError e = diversity_replay(dir.path(), batch);
   EXPECT_EQ(e.text, "data file not found: divdat.1");
   EXPECT_EQ(e.col, 35);
   dir.write("divdat.1", binary_series(false, 0, 2));
   diversity.y_var = "GenoDiv";
-  e = diversity_replay(dir.str(), batch);
+  e = diversity_replay(dir.path(), batch);
   EXPECT_EQ(e.text, "can not use GenoDiv, divdat.1 does not include genotypes");
   EXPECT_EQ(e.col, 15);
   EXPECT_EQ(population.genotypes, 0);
   diversity.y_var = "AgeSize";
   diversity.x_var = "NumGeno";
-  EXPECT_EQ(diversity_replay(dir.str(), batch).text,
+  EXPECT_EQ(diversity_replay(dir.path(), batch).text,
             "can not use NumGeno, divdat.1 does not include genotypes");
   diversity.x_var = "Time";
-  EXPECT_EQ(diversity_replay(dir.str(), batch).text, "");  // no range file: kept ranges
+  EXPECT_EQ(diversity_replay(dir.path(), batch).text, "");  // no range file: kept ranges
   dir.write("divdat.2", binary_series(false, 0, 2).substr(0, 10 + 20 + 7));
-  e = diversity_replay(dir.str(), batch);
+  e = diversity_replay(dir.path(), batch);
   EXPECT_EQ(e.text, "data file cut inside a record: divdat.1");
   EXPECT_EQ(e.col, 35);
   // A directory where the data file should be is no data file.
-  std::remove((dir.str() + "/divdat.1").c_str());
-  std::remove((dir.str() + "/divdat.2").c_str());
-  ASSERT_TRUE(std::filesystem::create_directory(dir.str() + "/divdat.1"));
-  EXPECT_EQ(diversity_replay(dir.str(), batch).text, "data file not found: divdat.1");
+  std::remove((dir.path() + "/divdat.1").c_str());
+  std::remove((dir.path() + "/divdat.2").c_str());
+  ASSERT_TRUE(std::filesystem::create_directory(dir.path() + "/divdat.1"));
+  EXPECT_EQ(diversity_replay(dir.path(), batch).text, "data file not found: divdat.1");
 }
 
 }  // namespace

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <string>
 
-#include "test_dir.h"
+#include "support/scratch_dir.h"
 
 namespace displays {
 namespace {
 
-using displays_test::ScratchDir;
+using testing_support::ScratchDir;
 
 void put32(std::string& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) {
@@ -65,7 +65,7 @@ TEST_F(DivData, BinarySeriesWithGenotypesAcrossFiles) {
                             binary_record(-40, 12, 0.75f, 4, 0.5f));
   // The next file's start time replaces the elapsed time; its cut record is dropped.
   dir.write("divdat.2", binary_head(true, 1e9) + binary_record(5, 20, 1.0f, 6, 1.0f) + "xyz");
-  ASSERT_TRUE(series.open(dir.str(), "divdat.1"));
+  ASSERT_TRUE(series.open(dir.path(), "divdat.1"));
   EXPECT_TRUE(series.genotypes());
   EXPECT_FALSE(series.text());
   EXPECT_EQ(diversity.div_time, 5e8);
@@ -89,7 +89,7 @@ TEST_F(DivData, BinaryWithoutGenotypesReads20BytesARecord) {
   dir.write("divdat",
             binary_head(false, 0) + binary_record(1, 2, 0.5f) + binary_record(1, 3, 0.5f));
   dir.write("divdat.2", binary_head(false, 0));   // no record: the data ends
-  ASSERT_TRUE(series.open(dir.str(), "divdat"));  // no number: the next is divdat.2
+  ASSERT_TRUE(series.open(dir.path(), "divdat"));  // no number: the next is divdat.2
   EXPECT_FALSE(series.genotypes());
   ASSERT_TRUE(series.next());
   ASSERT_TRUE(series.next());
@@ -101,7 +101,7 @@ TEST_F(DivData, BinaryWithoutGenotypesReads20BytesARecord) {
 TEST_F(DivData, TextSeriesKeepsFieldsAShortLineLeavesOut) {
   dir.write("divdat.3", "11 5e8\n64 10 3 0.5 a 4 0.25 b\n10 11\n");
   dir.write("divdat.4", "11 2e9\n");  // a first line but no record: the data ends
-  ASSERT_TRUE(series.open(dir.str(), "divdat.3"));
+  ASSERT_TRUE(series.open(dir.path(), "divdat.3"));
   EXPECT_TRUE(series.text());
   EXPECT_TRUE(series.genotypes());
   EXPECT_EQ(diversity.div_time, 5e8);
@@ -132,7 +132,7 @@ TEST_F(DivData, ArbitraryBytesReadToAnEnd) {
       dir.write("divdat." + std::to_string(file), bytes);
     }
     diversity_reset();
-    ASSERT_TRUE(series.open(dir.str(), "divdat.1"));
+    ASSERT_TRUE(series.open(dir.path(), "divdat.1"));
     int records = 0;
     while (series.next()) {
       ASSERT_LT(++records, 200);
@@ -161,11 +161,11 @@ TEST_F(DivData, ACutFileEndsTheDataAndSaysSo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dir.write("divdat.1", c.first);
-    std::remove((dir.str() + "/divdat.2").c_str());
+    std::remove((dir.path() + "/divdat.2").c_str());
     if (!c.second.empty()) {
       dir.write("divdat.2", c.second);
     }
-    ASSERT_TRUE(series.open(dir.str(), "divdat.1"));
+    ASSERT_TRUE(series.open(dir.path(), "divdat.1"));
     int records = 0;
     while (series.next()) {
       ++records;
@@ -182,8 +182,8 @@ TEST_F(DivData, AnUnreadableLaterFileEndsTheDataAndIsNamed) {
   const std::string binary = binary_head(true, 0) + binary_record(1, 2, 0.5f, 3, 0.25f);
   for (const std::string& first : {binary, std::string("11 0\n1 2 3 0.5 4 5 0.5 6\n")}) {
     dir.write("divdat.1", first);
-    std::filesystem::create_directory(dir.str() + "/divdat.2");
-    ASSERT_TRUE(series.open(dir.str(), "divdat.1"));
+    std::filesystem::create_directory(dir.path() + "/divdat.2");
+    ASSERT_TRUE(series.open(dir.path(), "divdat.1"));
     int records = 0;
     while (series.next()) {
       ++records;
@@ -191,8 +191,8 @@ TEST_F(DivData, AnUnreadableLaterFileEndsTheDataAndIsNamed) {
     EXPECT_EQ(records, 1);
     EXPECT_EQ(series.unreadable(), "divdat.2");
     EXPECT_FALSE(series.cut());
-    std::filesystem::remove(dir.str() + "/divdat.2");
-    ASSERT_TRUE(series.open(dir.str(), "divdat.1"));
+    std::filesystem::remove(dir.path() + "/divdat.2");
+    ASSERT_TRUE(series.open(dir.path(), "divdat.1"));
     while (series.next()) {
     }
     EXPECT_EQ(series.unreadable(), "");
@@ -200,7 +200,7 @@ TEST_F(DivData, AnUnreadableLaterFileEndsTheDataAndIsNamed) {
 }
 
 TEST_F(DivData, MissingFileDoesNotOpen) {
-  EXPECT_FALSE(series.open(dir.str(), "divdat.1"));
+  EXPECT_FALSE(series.open(dir.path(), "divdat.1"));
   EXPECT_FALSE(series.next());
 }
 
@@ -225,15 +225,15 @@ TEST(DivRange, LastLineWinsAndMissingKeeps) {
   ScratchDir dir;
   dir.write("divrange", "Time 0 1e9\nGenoDiv 0 1\nbroken\nTime 0 2e9\nNumCell 5\n");
   float xn = -1, xx = -1, yn = -7, yx = -7;
-  ASSERT_TRUE(divrange_read(dir.str() + "/divrange", "Time", "NumSize", xn, xx, yn, yx));
+  ASSERT_TRUE(divrange_read(dir.path() + "/divrange", "Time", "NumSize", xn, xx, yn, yx));
   EXPECT_EQ(xn, 0);
   EXPECT_EQ(xx, 2e9f);
   EXPECT_EQ(yn, -7);  // no line for NumSize
   EXPECT_EQ(yx, -7);
-  ASSERT_TRUE(divrange_read(dir.str() + "/divrange", "GenoDiv", "GenoDiv", xn, xx, yn, yx));
+  ASSERT_TRUE(divrange_read(dir.path() + "/divrange", "GenoDiv", "GenoDiv", xn, xx, yn, yx));
   EXPECT_EQ(xx, 1);
   EXPECT_EQ(yx, 1);
-  EXPECT_FALSE(divrange_read(dir.str() + "/nothere", "Time", "Time", xn, xx, yn, yx));
+  EXPECT_FALSE(divrange_read(dir.path() + "/nothere", "Time", "Time", xn, xx, yn, yx));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../platform/fake_console.h"
+#include "support/fake_console.h"
 #include "displays/bars.h"
 #include "displays/batch.h"
 #include "displays/diversity.h"
@@ -13,7 +13,7 @@
 #include "graphics/world.h"
 #include "platform/console/keys.h"
 #include "platform/device/device.h"
-#include "test_dir.h"
+#include "support/scratch_dir.h"
 
 namespace displays {
 namespace {
@@ -36,7 +36,7 @@ class LongDisplay : public ::testing::Test {
   void TearDown() override { batch_close_screen(); }
 
   testing_console::FakeConsole* fake = nullptr;
-  displays_test::ScratchDir dir;
+  testing_support::ScratchDir dir;
 };
 
 TEST_F(LongDisplay, EscStopsBarsAtTheNextEvent) {
@@ -49,7 +49,7 @@ TEST_F(LongDisplay, EscStopsBarsAtTheNextEvent) {
   }
   dir.write("break.1", series);
   population.pop = 1;
-  EXPECT_EQ(bars_replay(dir.str(), display_console()), "");
+  EXPECT_EQ(bars_replay(dir.path(), display_console()), "");
   EXPECT_EQ(population.sp[0].num, 1);  // the first birth only
   EXPECT_TRUE(fake->keys.empty());
   EXPECT_EQ(fake->beeps, 1);
@@ -62,7 +62,7 @@ TEST_F(LongDisplay, EscStopsDiversityAtTheNextRecord) {
   }
   dir.write("divdat.1", data);
   dir.write("divrange", "Time 0 20000\n");
-  EXPECT_EQ(diversity_replay(dir.str(), display_console()).text, "");
+  EXPECT_EQ(diversity_replay(dir.path(), display_console()).text, "");
   EXPECT_EQ(diversity.div_time, 1);  // the first record only
   EXPECT_TRUE(fake->keys.empty());
   EXPECT_EQ(fake->beeps, 1);

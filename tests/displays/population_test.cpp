@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "test_dir.h"
+#include "support/scratch_dir.h"
 
 namespace displays {
 namespace {
 
-using displays_test::ScratchDir;
+using testing_support::ScratchDir;
 
 std::string header(int n, long sctime, long stime, int update) {
   char buf[120];
@@ -41,7 +41,7 @@ class Population : public ::testing::Test {
   void TearDown() override { population_reset(); }
   bool open(const std::string& content) {
     dir.write("run_info", content);
-    return population_open_summary(dir.str());
+    return population_open_summary(dir.path());
   }
   ScratchDir dir;
 };
@@ -112,7 +112,7 @@ TEST_F(Population, CapsBarsAtCountWantedAndRecordsAt55) {
   EXPECT_EQ(population.sp[54].size, 154);  // 55 records loaded, the rest not
   population.bs.nbr = 55;
   population_close_summary();
-  ASSERT_TRUE(population_open_summary(dir.str()));
+  ASSERT_TRUE(population_open_summary(dir.path()));
   ASSERT_TRUE(species_array_setup(&count));
   EXPECT_EQ(population.num_sp, 55);
 }
@@ -127,7 +127,7 @@ TEST_F(Population, ShortBlockLeavesNextHeaderToItsReader) {
   dir.write("run_info.g", text);
   population.genotypes = 1;
   population.udisplay = 1;
-  ASSERT_TRUE(population_open_summary(dir.str()));
+  ASSERT_TRUE(population_open_summary(dir.path()));
   EXPECT_EQ(population.genotypes, 1);
   int count = 0;
   ASSERT_TRUE(species_array_setup(&count));
@@ -161,10 +161,10 @@ TEST_F(Population, BrokenSummariesEndWithoutHanging) {
 
 TEST_F(Population, FallsBackToRunInfoAndClearsGenotypes) {
   population.genotypes = 1;
-  EXPECT_FALSE(population_open_summary(dir.str()));
+  EXPECT_FALSE(population_open_summary(dir.path()));
   EXPECT_EQ(population.genotypes, 1);  // nothing opened, nothing changed
   dir.write("run_info", small_summary());
-  ASSERT_TRUE(population_open_summary(dir.str()));
+  ASSERT_TRUE(population_open_summary(dir.path()));
   EXPECT_EQ(population.genotypes, 0);
 }
 

@@ -1,6 +1,16 @@
-# Helpers for the tests that run a program in a real terminal: a private tmux
-# server with one 80x25 window, keys sent with send-keys, the screen read
-# with capture-pane. Source it; call tmux_start with the command to run.
+# The shared start and helpers of the tests that run a program in a real
+# terminal: a private tmux server with one 80x25 window, keys sent with
+# send-keys, the screen read with capture-pane. Source it first thing from a
+# script whose first argument is the program under test: it sets the shell
+# options, $tmux_program (that program's full path) and a scratch $tmux_dir
+# removed at exit; then call tmux_start with the command to run.
+
+set -uo pipefail
+if [ $# -lt 1 ]; then
+  echo "usage: $0 PROGRAM" >&2
+  exit 2
+fi
+tmux_program=$(realpath "$1")
 
 if ! command -v tmux >/dev/null 2>&1; then
   echo "SKIP: tmux is not installed (scripts/setup installs it)"
@@ -25,6 +35,13 @@ tmux_screen() {
   tmux -L "$tmux_socket" capture-pane -p -t test 2>/dev/null
 }
 
+# tmux_in_work_dir: makes $tmux_dir/work and works in it from now on.
+tmux_in_work_dir() {
+  work="$tmux_dir/work"
+  mkdir -p "$work"
+  cd "$work" || exit 1
+}
+
 # tmux_start COMMAND...: runs the command in the terminal; $tmux_dir/pid gets
 # its process id, $tmux_dir/status its exit status, and $tmux_dir/stty.before
 # and stty.after the line settings before and after it. The outer shell
@@ -33,6 +50,7 @@ tmux_screen() {
 tmux_start() {
   local cmd
   printf -v cmd '%q ' "$@"
+  rm -f "$tmux_dir"/stty.* "$tmux_dir/status"
   # A server of its own each time: one that was just killed may still hold
   # its socket and take the new session down with it.
   tmux -L "$tmux_socket" kill-server 2>/dev/null
@@ -93,4 +111,19 @@ tmux_check_sane() {
 
 tmux_keys() {
   tmux -L "$tmux_socket" send-keys -t test "$@"
+}
+
+# tmux_expect_status WANT WHAT: the program ended with status WANT.
+tmux_expect_status() {
+  local got
+  got=$(cat "$tmux_dir/status")
+  [ "$got" = "$1" ] || fail "$2 ended with status $got, not $1"
+}
+
+# tmux_quit: Alt-Q ends the program with status 0 and a sane terminal.
+tmux_quit() {
+  tmux_keys M-q
+  tmux_wait_exit
+  tmux_expect_status 0 "Alt-Q"
+  tmux_check_sane
 }

@@ -3,13 +3,9 @@
 # the terminal console, keys move through it and open a form, Esc comes
 # back, Alt-Q quits with status 0 and the terminal is left as it was found;
 # SIGTERM in the menu restores the terminal too.
-set -uo pipefail
-quorin=$(realpath "$1")
 source "$(dirname "$0")/tmux_lib.sh"
-
-work="$tmux_dir/work"
-mkdir -p "$work"
-cd "$work" || exit 1
+quorin=$tmux_program
+tmux_in_work_dir
 
 tmux_start "$quorin"
 tmux_wait_for "│ Quit"
@@ -29,18 +25,14 @@ tmux_wait_for "Esc to exit; Ctrl-Enter to run"
 tmux_keys Escape
 tmux_wait_screen "$menu"
 
-tmux_keys M-q
-tmux_wait_exit
-[ "$(cat "$tmux_dir/status")" = 0 ] || fail "Alt-Q ended with status $(cat "$tmux_dir/status")"
-tmux_check_sane
+tmux_quit
 tmux -L "$tmux_socket" kill-server
 
-rm -f "$tmux_dir"/stty.* "$tmux_dir/status"
 tmux_start "$quorin"
 tmux_wait_for "│ Quit"
 kill -TERM "$(cat "$tmux_dir/pid")"
 tmux_wait_exit
-[ "$(cat "$tmux_dir/status")" = 143 ] || fail "SIGTERM ended with status $(cat "$tmux_dir/status")"
+tmux_expect_status 143 "SIGTERM"
 tmux_check_sane
 tmux_screen | grep -qF "│ Quit" && fail "SIGTERM did not leave the full-screen mode"
 echo "PASS"

@@ -2,13 +2,9 @@
 # A graphics display of quorin in a real terminal (tmux, 80x25): the Bars
 # display of a demo run comes up in half blocks, Esc at its end returns to
 # the Bars form exactly as it was, and Alt-Q leaves a sane terminal.
-set -uo pipefail
-quorin=$(realpath "$1")
 source "$(dirname "$0")/tmux_lib.sh"
-
-work="$tmux_dir/work"
-mkdir -p "$work"
-cd "$work" || exit 1
+quorin=$tmux_program
+tmux_in_work_dir
 "$quorin" demo . >/dev/null || fail "quorin demo failed"
 "$quorin" run-info ovrana/rd >/dev/null || fail "quorin run-info failed"
 
@@ -36,8 +32,5 @@ tmux_wait_screen "$form"
 
 tmux_keys Escape
 tmux_wait_for "│ Quit"
-tmux_keys M-q
-tmux_wait_exit
-[ "$(cat "$tmux_dir/status")" = 0 ] || fail "Alt-Q ended with status $(cat "$tmux_dir/status")"
-tmux_check_sane
+tmux_quit
 echo "PASS"

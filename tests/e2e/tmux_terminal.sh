@@ -4,9 +4,8 @@
 # modifyOtherKeys sequences decode, a graphics screen shows half blocks and
 # gives the text screen back intact, and the terminal is sane after Alt-Q and
 # after SIGTERM, SIGINT, SIGHUP, Ctrl-C and a crash.
-set -uo pipefail
-harness=$(realpath "$1")
 source "$(dirname "$0")/tmux_lib.sh"
+harness=$tmux_program
 
 tmux_start "$harness"
 tmux_wait_for "terminal harness"
@@ -66,10 +65,7 @@ tmux_wait_for "Please make the terminal at least 80x25."
 tmux -L "$tmux_socket" resize-window -t test -x 80 -y 25
 tmux_wait_screen "$before"
 
-tmux_keys M-q
-tmux_wait_exit
-[ "$(cat "$tmux_dir/status")" = 0 ] || fail "Alt-Q ended with status $(cat "$tmux_dir/status")"
-tmux_check_sane
+tmux_quit
 tmux -L "$tmux_socket" kill-server
 
 # a fatal signal while waiting for a key, or Ctrl-C: restored, then ended
@@ -77,7 +73,6 @@ tmux -L "$tmux_socket" kill-server
 # (a crash may end under a sanitizer's report: any failure status will do)
 for case in "TERM 143" "INT 130" "HUP 129" "C-c 130" "SEGV crash" "ABRT crash"; do
   read -r how want <<<"$case"
-  rm -f "$tmux_dir"/stty.* "$tmux_dir/status"
   tmux_start "$harness"
   tmux_wait_for "terminal harness"
   if [ "$how" = C-c ]; then
@@ -86,21 +81,19 @@ for case in "TERM 143" "INT 130" "HUP 129" "C-c 130" "SEGV crash" "ABRT crash"; 
     kill -"$how" "$(cat "$tmux_dir/pid")"
   fi
   tmux_wait_exit
-  got=$(cat "$tmux_dir/status")
   if [ "$want" = crash ]; then
-    [ "$got" != 0 ] || fail "$how ended with status 0"
+    [ "$(cat "$tmux_dir/status")" != 0 ] || fail "$how ended with status 0"
   else
-    [ "$got" = "$want" ] || fail "$how ended with status $got, not $want"
+    tmux_expect_status "$want" "$how"
   fi
   tmux_check_sane
   tmux_screen | grep -qF "terminal harness" && fail "$how did not leave the full-screen mode"
   tmux -L "$tmux_socket" kill-server
 done
 # a terminal that cannot place the cursor is refused with a message
-rm -f "$tmux_dir"/stty.* "$tmux_dir/status"
 tmux_start env TERM=dumb "$harness"
 tmux_wait_exit
-[ "$(cat "$tmux_dir/status")" = 1 ] || fail "TERM=dumb ended with status $(cat "$tmux_dir/status")"
+tmux_expect_status 1 "TERM=dumb"
 tmux_wait_for 'quorin: cannot use the terminal type "dumb"'
 tmux_check_sane
 echo "PASS"

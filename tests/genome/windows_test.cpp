@@ -3,14 +3,13 @@
 // so. A console records the screen each time the program waits for a key.
 #include <gtest/gtest.h>
 
-#include "../platform/fake_console.h"
+#include "support/fake_console.h"
 #include "genebank_writer.h"
 #include "genome/align.h"
 #include "genome/genebank.h"
 #include "genome/probe.h"
 #include "genome/templates.h"
 #include "platform/console/keys.h"
-#include "shell/menu_commands.h"
 #include "shell/windows.h"
 
 namespace genome {

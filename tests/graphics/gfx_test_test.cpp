@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/scratch_dir.h"
+
 namespace {
 
 int run(const std::string& args) {
@@ -17,13 +19,8 @@ int run(const std::string& args) {
 
 class GfxTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/quorin-card-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::string dir;
+  testing_support::ScratchDir scratch;
+  std::string dir = scratch.path();
 };
 
 // The card read back: the screen's size, the sixteen colours as bars along

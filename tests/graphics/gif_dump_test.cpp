@@ -17,6 +17,7 @@
 
 #include "graphics/gif_dump.h"
 #include "platform/device/device.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -49,17 +50,11 @@ struct Decoded {
 class GifDump : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/quorin-gif-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
     file = dir + "/image.gif";
     open(480);
     graphics::gif_dump_reset();
   }
-  void TearDown() override {
-    device::device_reset();
-    fs::remove_all(dir);
-  }
+  void TearDown() override { device::device_reset(); }
 
   static void open(int lines) {
     device::device_reset();
@@ -87,7 +82,8 @@ class GifDump : public ::testing::Test {
     return names;
   }
 
-  std::string dir;
+  testing_support::ScratchDir scratch;
+  std::string dir = scratch.path();
   std::string file;
 };
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/fake_console.h"
+#include "support/fake_console.h"
 #include "graphics/graphics.h"
 #include "platform/console/keys.h"
 #include "platform/device/device.h"

@@ -9,52 +9,40 @@
 #include <string>
 #include <vector>
 
-#include "temp_run.h"
+#include "support/scratch_dir.h"
 
 namespace rundata {
 namespace {
 
-using testing_run::TempRun;
+using testing_support::ScratchDir;
 
 std::string show(const last_out& lo) {
   return std::to_string(lo.ctime) + "," + std::to_string(lo.time) + " " + lo.bd + " " +
          std::to_string(lo.size) + " " + lo.label;
 }
 
-// The plain Replay and BatchReplay differ only in how the record, the
-// label flag and the events are reached.
-last_out& record_of(Replay& r) {
-  return r.lo;
-}
-last_out& record_of(BatchReplay& r) {
-  return r.record();
-}
+// The plain Replay and BatchReplay differ only in how the label flag is
+// reached; the rest is their common interface.
 int& genotypes_of(Replay& r) {
   return r.genotypes;
 }
 int& genotypes_of(BatchReplay& r) {
   return r.genotypes();
 }
-std::vector<last_out> events_of(Replay& r) {
-  return {r.lo};
-}
-std::vector<last_out> events_of(BatchReplay& r) {
-  EXPECT_FALSE(r.batch().empty());
-  return {r.batch().begin(), r.batch().end()};
-}
 
 // Everything a replay hands out, as text.
 template <typename R>
-std::vector<std::string> replay_all(const TempRun& run, const char* first) {
+std::vector<std::string> replay_all(const ScratchDir& run, const char* first) {
   R r;
-  if (!r.open(run.dir(), first)) {
+  if (!r.open(run.path(), first)) {
     return {"not found"};
   }
   std::vector<std::string> out;
   for (;;) {
     Step s = r.next();
     if (s == Step::kEvent) {
-      for (const last_out& lo : events_of(r)) {
+      EXPECT_FALSE(r.events().empty());
+      for (const last_out& lo : r.events()) {
         out.push_back(show(lo));
       }
     } else if (s == Step::kHeader) {
@@ -69,8 +57,6 @@ std::vector<std::string> replay_all(const TempRun& run, const char* first) {
           genotypes_of(r) = p.label[0] == '-' ? 0 : 1;
         }
       }
-      record_of(r).ctime = r.header().ctime;
-      record_of(r).time = r.header().time;
     } else if (s == Step::kBad) {
       out.push_back("bad: " + r.error());
       return out;
@@ -81,7 +67,7 @@ std::vector<std::string> replay_all(const TempRun& run, const char* first) {
   }
 }
 
-std::vector<std::string> plain(const TempRun& run, const char* first) {
+std::vector<std::string> plain(const ScratchDir& run, const char* first) {
   return replay_all<Replay>(run, first);
 }
 
@@ -90,7 +76,7 @@ struct TwoWorkers : BatchReplay {
   TwoWorkers() : BatchReplay(2) {}
 };
 
-std::vector<std::string> batched(const TempRun& run, const char* first) {
+std::vector<std::string> batched(const ScratchDir& run, const char* first) {
   return replay_all<TwoWorkers>(run, first);
 }
 
@@ -130,7 +116,7 @@ TEST(BatchReplay, HandsOutWhatThePlainReplayDoes) {
         {"frag.2", "2 d 45 aab\n"}}},
   };
   for (const Case& c : cases) {
-    TempRun run;
+    ScratchDir run;
     for (const auto& [name, text] : c.files) {
       run.write(name, text);
     }
@@ -140,7 +126,7 @@ TEST(BatchReplay, HandsOutWhatThePlainReplayDoes) {
 }
 
 TEST(BatchReplay, ManyFilesComeOutInOrder) {
-  TempRun run;
+  ScratchDir run;
   run.write("break.1", "0 b 80 aaa\n");
   for (int f = 2; f <= 40; ++f) {
     std::string text;

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "temp_run.h"
+#include "support/scratch_dir.h"
 
 namespace rundata {
 namespace {
 
-using testing_run::TempRun;
+using testing_support::ScratchDir;
 
-std::vector<std::string> all_lines(const TempRun& run, const char* first) {
+std::vector<std::string> all_lines(const ScratchDir& run, const char* first) {
   Series s;
-  EXPECT_TRUE(s.open(run.dir(), first));
+  EXPECT_TRUE(s.open(run.path(), first));
   std::vector<std::string> out;
   std::string_view line;
   while (s.next_line(line)) {
@@ -29,7 +29,7 @@ std::vector<std::string> all_lines(const TempRun& run, const char* first) {
 }
 
 TEST(Series, StepsThroughNumberedFilesUntilOneIsMissing) {
-  TempRun run;
+  ScratchDir run;
   run.write("break.1", "0 b 80\n1 d\n");
   run.write("break.2", "2 b\n");
   run.write("break.4", "3 b\n");  // after the gap: not part of the series
@@ -37,7 +37,7 @@ TEST(Series, StepsThroughNumberedFilesUntilOneIsMissing) {
 }
 
 TEST(Series, AnEmptyNextFileEndsTheSeries) {
-  TempRun run;
+  ScratchDir run;
   run.write("break.1", "0 b 80\n");
   run.write("break.2", "");
   run.write("break.3", "1 b\n");
@@ -45,7 +45,7 @@ TEST(Series, AnEmptyNextFileEndsTheSeries) {
 }
 
 TEST(Series, NumbersFromTheBaseNameOfAnyFirstFile) {
-  TempRun run;
+  ScratchDir run;
   run.write("frag.run", "0 b 80\n1 d");  // no final newline
   run.write("frag.2", "2 b\n");
   EXPECT_EQ(series_base_name("frag.run"), "frag");
@@ -54,15 +54,15 @@ TEST(Series, NumbersFromTheBaseNameOfAnyFirstFile) {
 }
 
 TEST(Series, AMissingFirstFileIsTheCallersToReport) {
-  TempRun run;
+  ScratchDir run;
   Series s;
-  EXPECT_FALSE(s.open(run.dir(), "break.1"));
+  EXPECT_FALSE(s.open(run.path(), "break.1"));
   std::string_view line;
   EXPECT_FALSE(s.next_line(line));
 }
 
 TEST(Series, LinesAcrossReadBlocksComeOutWhole) {
-  TempRun run;
+  ScratchDir run;
   std::string text = "0 b 80\n";
   for (int i = 0; i < 300000; ++i) {
     text += (i % 2 == 0) ? "1a d\n" : "1b b\n";
@@ -79,21 +79,20 @@ TEST(Series, LinesAcrossReadBlocksComeOutWhole) {
 }
 
 TEST(Replay, HandsHeadersAndTheirPopulationToTheCaller) {
-  TempRun run;
+  ScratchDir run;
   run.write("fragment.run",
             "num_sp = 2  ctime = 420  time = 500\n0080aaa 3\n0045aab 1\n\n1a b 80 aaa\n");
   Replay r;
-  ASSERT_TRUE(r.open(run.dir(), "fragment.run"));
+  ASSERT_TRUE(r.open(run.path(), "fragment.run"));
   ASSERT_EQ(r.next(), Step::kHeader);
   EXPECT_EQ(r.header().num_sp, 2);
-  EXPECT_EQ(r.lo.ctime, 0u);  // the caller sets the time when it is ready
+  EXPECT_EQ(r.lo.ctime, 420u);  // the events after it count on from its time
+  EXPECT_EQ(r.lo.time, 500u);
   PopulationLine p;
   ASSERT_TRUE(r.population(p));
   EXPECT_EQ(p.size, 80);
   ASSERT_TRUE(r.population(p));
   EXPECT_STREQ(p.label, "aab");
-  r.lo.ctime = r.header().ctime;
-  r.lo.time = r.header().time;
   ASSERT_EQ(r.next(), Step::kEvent);  // the blank line is skipped
   EXPECT_EQ(r.lo.ctime, 420u);
   EXPECT_EQ(r.lo.time, 526u);
@@ -102,11 +101,11 @@ TEST(Replay, HandsHeadersAndTheirPopulationToTheCaller) {
 }
 
 TEST(Replay, SaysWhereTheSeriesLeavesTheFormat) {
-  TempRun run;
+  ScratchDir run;
   run.write("break.1", "0 b 80\n");
   run.write("break.2", "1 d\nzz\n");
   Replay r;
-  ASSERT_TRUE(r.open(run.dir(), "break.1"));
+  ASSERT_TRUE(r.open(run.path(), "break.1"));
   EXPECT_EQ(r.next(), Step::kEvent);
   EXPECT_EQ(r.next(), Step::kEvent);
   EXPECT_EQ(r.next(), Step::kBad);
@@ -114,7 +113,7 @@ TEST(Replay, SaysWhereTheSeriesLeavesTheFormat) {
   EXPECT_FALSE(r.failed());  // a bad line: the caller may read on
 
   run.write("short.1", "num_sp = 2  ctime = 1  time = 0\n0080--- 3\n");
-  ASSERT_TRUE(r.open(run.dir(), "short.1"));
+  ASSERT_TRUE(r.open(run.path(), "short.1"));
   ASSERT_EQ(r.next(), Step::kHeader);
   PopulationLine p;
   EXPECT_TRUE(r.population(p));
@@ -126,11 +125,11 @@ TEST(Replay, SaysWhereTheSeriesLeavesTheFormat) {
 // since the tests may run as root) is reported once; the replay has then
 // ended, and every later step says so rather than the failure again.
 TEST(Replay, EndsAtAFileItCannotRead) {
-  TempRun run;
+  ScratchDir run;
   run.write("break.1", "0 b 80\n");
   std::filesystem::create_directory(run.path("break.2"));
   Replay r;
-  ASSERT_TRUE(r.open(run.dir(), "break.1"));
+  ASSERT_TRUE(r.open(run.path(), "break.1"));
   EXPECT_EQ(r.next(), Step::kEvent);
   EXPECT_EQ(r.next(), Step::kBad);
   EXPECT_EQ(r.error(), "cannot read break.2");
@@ -138,7 +137,7 @@ TEST(Replay, EndsAtAFileItCannotRead) {
   EXPECT_EQ(r.next(), Step::kEnd);
   EXPECT_EQ(r.next(), Step::kEnd);
   EXPECT_EQ(r.error(), "cannot read break.2");
-  ASSERT_TRUE(r.open(run.dir(), "break.1"));
+  ASSERT_TRUE(r.open(run.path(), "break.1"));
   EXPECT_FALSE(r.failed());
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../platform/fake_console.h"
+#include "support/fake_console.h"
 #include "platform/console/keys.h"
 #include "shell/command_form.h"
 #include "shell/fields.h"

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../platform/fake_console.h"
+#include "support/fake_console.h"
 #include "platform/console/keys.h"
 #include "shell/fields.h"
-#include "shell/program.h"
 #include "shell/windows.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -147,23 +147,8 @@ TEST(ShellList, ShowsEveryRowAndPagesByTwentyOnlyWhenLongerThanItsView) {
   EXPECT_TRUE(fake.keys.empty());
 }
 
-// Runs body in a fresh temporary directory and comes back.
-struct InTempDir {
-  std::filesystem::path old = std::filesystem::current_path();
-  std::filesystem::path dir;
-  InTempDir() {
-    char tmpl[] = "/tmp/quorin-shell-test.XXXXXX";
-    dir = mkdtemp(tmpl);
-    std::filesystem::current_path(dir);
-  }
-  ~InTempDir() {
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
-  }
-};
-
 TEST(ShellFieldRules, DirectoryMustExistAndTheWorkingDirectoryStays) {
-  InTempDir tmp;
+  testing_support::InScratchDir tmp;
   std::filesystem::create_directory("run");
   struct Case {
     const char* dir;
@@ -174,12 +159,12 @@ TEST(ShellFieldRules, DirectoryMustExistAndTheWorkingDirectoryStays) {
     fake.keys = {'x'};
     EXPECT_EQ(shell::directory_chk(c.dir), c.ok) << c.dir;
     EXPECT_EQ(fake.reads, c.ok ? 0 : 1) << "an error window waits for a key: " << c.dir;
-    EXPECT_EQ(std::filesystem::current_path(), tmp.dir) << c.dir;
+    EXPECT_EQ(std::filesystem::current_path(), tmp.path()) << c.dir;
   }
 }
 
 TEST(ShellFieldRules, FileMustOpenForReading) {
-  InTempDir tmp;
+  testing_support::InScratchDir tmp;
   std::filesystem::create_directory("run");
   std::filesystem::create_directory("run/break.2");
   std::ofstream("run/break.1") << "x";
@@ -193,38 +178,6 @@ TEST(ShellFieldRules, FileMustOpenForReading) {
     EXPECT_EQ(shell::file_chk("run", c.name, "file not found"), c.ok) << c.name;
     EXPECT_EQ(fake.reads, c.ok ? 0 : 1) << c.name;
   }
-}
-
-TEST(ShellHelp, ShowsTheTopicUnderItsTextAndNothingForAMissingOne) {
-  InTempDir tmp;
-  std::ofstream("quorin.hlp") << "[Bars]\nBar chart.\n";
-  kit::MENUITEM bars;
-  bars.item0 = "Bars";
-  kit::MENUITEM trace;
-  trace.item0 = "Trace";
-
-  fresh_kit();
-  shell::wind_setup();
-  const console::TextScreen before = kit::screen();
-  at_first_key([&] { shell::helpfn(&bars); });
-  EXPECT_EQ(rows(14, 21), (Rows{"                        ┌──────────────────────────────┐",
-                                "                        │Bar chart.                    │",
-                                "                        │Press Any Key...              │",
-                                "                        │                              │",
-                                "                        │                              │",
-                                "                        │                              │",
-                                "                        │                              │",
-                                "                        └──────────────────────────────┘"}));
-  EXPECT_EQ(kit::screen().at(15, 25).attr, 0x03);
-  EXPECT_EQ(kit::screen().at(14, 24).attr, 0x0B);
-
-  auto& fake2 = fresh_kit();
-  shell::wind_setup();
-  fake2.keys = {'x'};
-  shell::helpfn(&bars);
-  EXPECT_EQ(kit::screen().cells, before.cells) << "gone after one key";
-  shell::helpfn(&trace);
-  EXPECT_EQ(fake2.reads, 1) << "a missing topic shows nothing and waits for nothing";
 }
 
 }  // namespace

@@ -8,21 +8,21 @@
 #include "series_text.h"
 #include "summary/analysis.h"
 #include "summary/messages.h"
-#include "temp_run.h"
+#include "support/scratch_dir.h"
 
 namespace summary {
 namespace {
 
 using testing_run::series_text;
-using testing_run::TempRun;
+using testing_support::ScratchDir;
 
-Result cut(const TempRun& run, long start, long stop, const char* infile = "break.1") {
+Result cut(const ScratchDir& run, long start, long stop, const char* infile = "break.1") {
   NoProgress none;
-  return fragmen(infile, "fragment.run", run.dir(), start, stop, none);
+  return fragmen(infile, "fragment.run", run.path(), start, stop, none);
 }
 
 // Events from ctime 0 to 3 over two files, with labels.
-void write_run(const TempRun& run) {
+void write_run(const ScratchDir& run) {
   run.write("break.1", series_text({{0, 0, "b 80 aaa"},
                                     {0, 900, "b 45 aab"},
                                     {1, 20, "b 80"},
@@ -34,14 +34,14 @@ void write_run(const TempRun& run) {
 }
 
 TEST(Fragment, FromTimeZeroCopiesTheLinesAsTheyWere) {
-  TempRun run;
+  ScratchDir run;
   write_run(run);
   ASSERT_EQ(cut(run, 0, 1).outcome, Outcome::kDone);
   EXPECT_EQ(run.read("fragment.run"), run.read("break.1"));
 }
 
 TEST(Fragment, ALaterStretchBeginsWithTheHeaderAndItsFirstEventInFull) {
-  TempRun run;
+  ScratchDir run;
   write_run(run);
   Result res = cut(run, 2, 3);
   ASSERT_EQ(res.outcome, Outcome::kDone) << res.message;
@@ -56,7 +56,7 @@ TEST(Fragment, ALaterStretchBeginsWithTheHeaderAndItsFirstEventInFull) {
 }
 
 TEST(Fragment, WithoutLabelsTheHeaderHoldsSizeClasses) {
-  TempRun run;
+  ScratchDir run;
   run.write(
       "break.1",
       series_text({{0, 0, "b 80"}, {0, 5, "b 45"}, {0, 6, "d"}, {1, 0, "b"}, {2, 0, "b 45"}}));
@@ -66,7 +66,7 @@ TEST(Fragment, WithoutLabelsTheHeaderHoldsSizeClasses) {
 }
 
 TEST(Fragment, AStopBelowTheStartWritesAnEmptyFile) {
-  TempRun run;
+  ScratchDir run;
   write_run(run);
   ASSERT_EQ(cut(run, 3, 2).outcome, Outcome::kDone);
   EXPECT_TRUE(run.exists("fragment.run"));
@@ -74,17 +74,17 @@ TEST(Fragment, AStopBelowTheStartWritesAnEmptyFile) {
 }
 
 TEST(Fragment, AFragmentOfAFragmentKeepsItsPopulation) {
-  TempRun run;
+  ScratchDir run;
   write_run(run);
   ASSERT_EQ(cut(run, 2, 9).outcome, Outcome::kDone);
   run.write("part.run", run.read("fragment.run"));
   NoProgress none;
   // From the fragment's own start: its header comes back with it.
-  ASSERT_EQ(fragmen("part.run", "again.run", run.dir(), 0, 9, none).outcome, Outcome::kDone);
+  ASSERT_EQ(fragmen("part.run", "again.run", run.path(), 0, 9, none).outcome, Outcome::kDone);
   EXPECT_EQ(run.read("again.run"), run.read("part.run"));
   // A later stretch: the header's population plus the events before it
   // (45aab has died). Replayed, the fragment's times run on from its header.
-  ASSERT_EQ(fragmen("part.run", "later.run", run.dir(), 3, 9, none).outcome, Outcome::kDone);
+  ASSERT_EQ(fragmen("part.run", "later.run", run.path(), 3, 9, none).outcome, Outcome::kDone);
   EXPECT_EQ(run.read("later.run"),
             "num_sp = 3  ctime = 3  time = 24\n"
             "0080aaa 1\n0080aab 1\n0080aac 1\n"
@@ -93,7 +93,7 @@ TEST(Fragment, AFragmentOfAFragmentKeepsItsPopulation) {
 }
 
 TEST(Fragment, FailuresLeaveNoOutput) {
-  TempRun run;
+  ScratchDir run;
   Result res = cut(run, 0, 1);
   EXPECT_EQ(res.outcome, Outcome::kInputMissing);
   EXPECT_EQ(res.message, kInputNotFound);

@@ -11,14 +11,14 @@
 #include "series_text.h"
 #include "summary/analysis.h"
 #include "summary/messages.h"
-#include "temp_run.h"
+#include "support/scratch_dir.h"
 
 namespace summary {
 namespace {
 
 using testing_run::At;
 using testing_run::series_text;
-using testing_run::TempRun;
+using testing_support::ScratchDir;
 
 constexpr const char* kColumns = "classes\tmin\tmax\tend\tbeg\n";
 
@@ -33,9 +33,9 @@ class RecordingProgress : public Progress {
   int memory_reports = 0;
 };
 
-Result replay(const TempRun& run, int update, const char* infile = "break.1") {
+Result replay(const ScratchDir& run, int update, const char* infile = "break.1") {
   NoProgress none;
-  return govrarun(run.dir(), infile, update, none);
+  return govrarun(run.path(), infile, update, none);
 }
 
 // The "sctime = S  stime = T  update = U" parts of a file's headers.
@@ -50,13 +50,13 @@ std::vector<std::string> headers(const std::string& text) {
 }
 
 TEST(RunInfo, WritesAWindowBlockAtEveryThresholdThenTheWholeRun) {
-  TempRun run;
+  ScratchDir run;
   run.write(
       "break.1",
       series_text({{0, 0, "b 80 aaa"}, {50, 10, "b"}, {100, 7, "b 45 aab"}, {150, 0, "d 80 aaa"}}));
   run.write("break.2", series_text({{200, 30, "b 45 aab"}, {250, 0, "d"}}, 150'000'000));
   RecordingProgress progress;
-  Result res = govrarun(run.dir(), "break.1", 100, progress);
+  Result res = govrarun(run.path(), "break.1", 100, progress);
   ASSERT_EQ(res.outcome, Outcome::kDone) << res.message;
   EXPECT_EQ(res.events, 6u);
   EXPECT_EQ(res.genotypes, 1);
@@ -88,7 +88,7 @@ TEST(RunInfo, WritesAWindowBlockAtEveryThresholdThenTheWholeRun) {
 }
 
 TEST(RunInfo, AGapGivesOneBlockAndTheThresholdLags) {
-  TempRun run;
+  ScratchDir run;
   run.write("break.1", series_text({{0, 0, "b 80"}, {350, 0, "b"}, {360, 0, "b"}, {420, 0, "b"}}));
   ASSERT_EQ(replay(run, 100).outcome, Outcome::kDone);
   EXPECT_EQ(headers(run.read("run_info")),
@@ -99,7 +99,7 @@ TEST(RunInfo, AGapGivesOneBlockAndTheThresholdLags) {
 }
 
 TEST(RunInfo, ASeriesThatBeginsWithAFragmentHeader) {
-  TempRun run;
+  ScratchDir run;
   std::string text = "num_sp = 2  ctime = 420  time = 500\n0080aaa 3\n0045aab 1\n";
   text += series_text(
       {{420, 600, "b 80 aaa"}, {480, 0, "d 45 aab"}, {500, 5, "b 80 aaa"}, {510, 0, "b 45 aab"}},
@@ -123,7 +123,7 @@ TEST(RunInfo, ASeriesThatBeginsWithAFragmentHeader) {
 }
 
 TEST(RunInfo, AHeaderAfterEventsClosesTheWindowAndZeroesTheCounts) {
-  TempRun run;
+  ScratchDir run;
   std::string text = series_text({{0, 0, "b 80"}, {10, 0, "b"}});
   text += "num_sp = 1  ctime = 20  time = 0\n0045--- 2\n";
   text += series_text({{20, 1, "b 45"}}, 20'000'000);
@@ -140,7 +140,7 @@ TEST(RunInfo, AHeaderAfterEventsClosesTheWindowAndZeroesTheCounts) {
 }
 
 TEST(RunInfo, WindowsGoOnPastThe16BitThreshold) {
-  TempRun run;
+  ScratchDir run;
   std::string text = "num_sp = 1  ctime = 32700  time = 0\n0080--- 2\n";
   text += series_text({{32750, 0, "b 80"}, {32800, 0, "d"}, {32900, 0, "b"}}, 32'700'000'000);
   run.write("break.1", text);
@@ -154,7 +154,7 @@ TEST(RunInfo, WindowsGoOnPastThe16BitThreshold) {
 }
 
 TEST(RunInfo, ARunWithoutLabelsLeavesNoGenotypeFile) {
-  TempRun run;
+  ScratchDir run;
   run.write("break.1", series_text({{0, 0, "b 80"}, {0, 5, "b 45"}}));
   run.write("run_info.g", "an old genotype summary\n");
   Result res = replay(run, 100);
@@ -166,14 +166,14 @@ TEST(RunInfo, ARunWithoutLabelsLeavesNoGenotypeFile) {
 }
 
 TEST(RunInfo, ShowsTheTimeOfEveryHundredthEvent) {
-  TempRun run;
+  ScratchDir run;
   std::vector<At> events{{0, 0, "b 80"}};
   for (std::uint32_t i = 1; i < 250; ++i) {
     events.push_back({0, i, "b"});
   }
   run.write("break.1", series_text(events));
   RecordingProgress progress;
-  ASSERT_EQ(govrarun(run.dir(), "break.1", 100, progress).outcome, Outcome::kDone);
+  ASSERT_EQ(govrarun(run.path(), "break.1", 100, progress).outcome, Outcome::kDone);
   EXPECT_EQ(progress.times, (std::vector<std::string>{"0,0", "0,100", "0,200"}));
 }
 
@@ -189,7 +189,7 @@ TEST(RunInfo, AFailedReplayLeavesTheOldSummariesAsTheyWere) {
       {"num_sp = 2  ctime = 1  time = 0\n0080aaa 1\n", Outcome::kBadInput, "bad line 3 in break.1"},
   };
   for (const Case& c : cases) {
-    TempRun run;
+    ScratchDir run;
     run.write("break.1", c.series);
     run.write("run_info", "old\n");
     run.write("run_info.g", "old g\n");
@@ -203,7 +203,7 @@ TEST(RunInfo, AFailedReplayLeavesTheOldSummariesAsTheyWere) {
 }
 
 TEST(RunInfo, RefusesAMissingInputAndANegativeFrequency) {
-  TempRun run;
+  ScratchDir run;
   Result res = replay(run, 100);
   EXPECT_EQ(res.outcome, Outcome::kInputMissing);
   EXPECT_EQ(res.message, "input file not found");
@@ -213,14 +213,14 @@ TEST(RunInfo, RefusesAMissingInputAndANegativeFrequency) {
   EXPECT_STREQ(check_update(-1), kUpdateNegative);
   EXPECT_EQ(check_update(0), nullptr);
   EXPECT_STREQ(check_directory(run.path("nowhere")), kDirectoryNotFound);
-  EXPECT_EQ(check_directory(run.dir()), nullptr);
-  EXPECT_STREQ(check_input_file(run.dir(), "break.9"), kFileNotFound);
-  EXPECT_EQ(check_input_file(run.dir(), "break.1"), nullptr);
+  EXPECT_EQ(check_directory(run.path()), nullptr);
+  EXPECT_STREQ(check_input_file(run.path(), "break.9"), kFileNotFound);
+  EXPECT_EQ(check_input_file(run.path(), "break.1"), nullptr);
 }
 
 // A run of several files of 5,000 events each, labelled, with births and
 // deaths of living creatures only, written in the compact line format.
-void write_long_run(const TempRun& run) {
+void write_long_run(const ScratchDir& run) {
   std::mt19937 rng(7);
   std::vector<std::pair<int, int>> alive;  // size, label number
   char prev_bd = 0;
@@ -266,14 +266,14 @@ void write_long_run(const TempRun& run) {
 
 // The replay one event at a time, through the plain Replay and the tree
 // operations, as the reference for the batched and threaded one.
-std::pair<std::string, std::string> replay_one_by_one(const TempRun& run, int update) {
+std::pair<std::string, std::string> replay_one_by_one(const ScratchDir& run, int update) {
   char *sbuf = nullptr, *gbuf = nullptr;
   std::size_t slen = 0, glen = 0;
   BlockFiles out;
   out.souf = open_memstream(&sbuf, &slen);
   out.gouf = open_memstream(&gbuf, &glen);
   rundata::Replay r;
-  EXPECT_TRUE(r.open(run.dir(), "break.1"));
+  EXPECT_TRUE(r.open(run.path(), "break.1"));
   SizeTree window, whole;
   std::int64_t upcount = update;
   while (r.next() == rundata::Step::kEvent) {
@@ -300,7 +300,7 @@ std::pair<std::string, std::string> replay_one_by_one(const TempRun& run, int up
 }
 
 TEST(RunInfo, LargeBatchesGiveWhatOneEventAtATimeGives) {
-  TempRun run;
+  ScratchDir run;
   write_long_run(run);
   for (int update : {50, 0}) {
     auto want = replay_one_by_one(run, update);

@@ -58,15 +58,16 @@ TEST(AddTree, CountsBirthsAndDeathsPerClassAndLabel) {
   ASSERT_TRUE(AddTree(t, ev('b', 80, "aab"), 1));
   const tnode& n = t.nodes[0];
   expect_pop(n.sd, 1, 0, 0, 1, "first birth");
-  ASSERT_EQ(n.g.size(), 3u);  // label number 2, plus the entry for 0
-  expect_pop(n.g[2], 1, 0, 0, 1, "first birth, aab");
+  ASSERT_EQ(n.g.size(), 1u);
+  ASSERT_NE(n.g.find(2), nullptr);
+  expect_pop(*n.g.find(2), 1, 0, 0, 1, "first birth, aab");
   ASSERT_TRUE(AddTree(t, ev('b', 80, "aab"), 1));
   expect_pop(t.nodes[0].sd, 2, 0, 0, 2, "second birth");
   ASSERT_TRUE(AddTree(t, ev('d', 80, "aab"), 1));
   expect_pop(t.nodes[0].sd, 2, 0, 0, 1, "then a death");
   ASSERT_TRUE(AddTree(t, ev('d', 80, "aaz"), 1));  // a death of a genotype never seen
-  EXPECT_EQ(t.nodes[0].g.size(), 31u);             // grown to 26 + 5
-  expect_pop(t.nodes[0].g[26], 0, -1, 0, -1, "unseen genotype");
+  ASSERT_EQ(t.nodes[0].g.size(), 2u);
+  expect_pop(*t.nodes[0].g.find(26), 0, -1, 0, -1, "unseen genotype");
   expect_pop(t.nodes[0].sd, 2, 0, 0, 0, "class after both deaths");
 }
 
@@ -84,11 +85,14 @@ TEST(PruneTree, StartsTheNextWindowFromTheCountsNow) {
     ASSERT_TRUE(AddTree(t, ev('b', 80, "aaa"), 1));
   }
   ASSERT_TRUE(AddTree(t, ev('d', 80, "aaa"), 1));
+  ASSERT_TRUE(AddTree(t, ev('b', 80, "aac"), 1));
+  ASSERT_TRUE(AddTree(t, ev('d', 80, "aac"), 1));
   ASSERT_TRUE(AddTree(t, ev('b', 45, "aab"), 1));
   ASSERT_TRUE(AddTree(t, ev('d', 45, "aab"), 1));
   PruneTree(t);
   expect_pop(t.nodes[0].sd, 3, 0, 3, 3, "class with end 3");
-  expect_pop(t.nodes[0].g[1], 3, 0, 3, 3, "genotype with end 3");
+  ASSERT_EQ(t.nodes[0].g.size(), 1u);  // the genotype that died out is dropped
+  expect_pop(*t.nodes[0].g.find(1), 3, 0, 3, 3, "genotype with end 3");
   ASSERT_EQ(t.nodes.size(), 2u);  // the empty class keeps its node
   expect_pop(t.nodes[1].sd, 0, 0, 0, 0, "class with end 0");
   EXPECT_TRUE(t.nodes[1].g.empty());
@@ -99,13 +103,13 @@ TEST(AddFragTree, LoadsAHeaderPopulation) {
   AddFragTree(t, 80, "aaa", 3, 1);
   AddFragTree(t, 80, "aac", 2, 1);
   expect_pop(t.nodes[0].sd, 5, 0, 5, 5, "class of two genotypes");
-  expect_pop(t.nodes[0].g[3], 2, 0, 2, 2, "aac");
+  expect_pop(*t.nodes[0].g.find(3), 2, 0, 2, 2, "aac");
   AddFragTree(t, 100000, "---", 4, 0);  // sizes past 16 bits still find their node
   AddFragTree(t, 100000, "---", 1, 0);
   EXPECT_EQ(t.nodes[1].sd.end, 5);
   ZeroTree(t);
   expect_pop(t.nodes[0].sd, 5, 0, 5, 0, "zeroed");
-  EXPECT_EQ(t.nodes[0].g[1].end, 0);
+  EXPECT_EQ(t.nodes[0].g.find(1)->end, 0);
 }
 
 TEST(OutFragTree, WritesNodeThenLargerThenSmallerSizes) {
@@ -132,6 +136,34 @@ TEST(OutFragTree, WritesNodeThenLargerThenSmallerSizes) {
   CountTTree(g, num, 1);
   EXPECT_EQ(num, 3);
   EXPECT_EQ(frag_lines(g, 1), "0080aaa 2\n0080aac 1\n1234zzz 1\n");
+}
+
+TEST(AddTree, MemoryFollowsTheGenotypesSeenNotTheirLabels) {
+  // A new size per event, all of the last label: one entry per node, not
+  // an array as long as the label number.
+  SizeTree t;
+  for (std::uint16_t size = 1; size <= 4000; ++size) {
+    ASSERT_TRUE(AddTree(t, ev('b', size, "zzz"), 1));
+  }
+  for (const tnode& n : t.nodes) {
+    ASSERT_EQ(n.g.size(), 1u) << n.size;
+  }
+  // Many genotypes of one size, in an order that is not the labels':
+  // every one is found, and output lists them by label.
+  SizeTree many;
+  char lbl[4];
+  for (int k = 0; k < 17576; ++k) {
+    Int2Lbl(1 + (k * 7919) % 17576, lbl);
+    ASSERT_TRUE(AddTree(many, ev('b', 80, lbl), 1));
+  }
+  ASSERT_EQ(many.nodes[0].g.size(), 17576u);
+  std::int32_t last = 0;
+  for (const GenotypeCounts::Entry* e : many.nodes[0].g.in_order()) {
+    ASSERT_GT(e->label, last);
+    last = e->label;
+    ASSERT_EQ(e->d.end, 1) << e->label;
+  }
+  EXPECT_EQ(last, 17576);
 }
 
 }  // namespace

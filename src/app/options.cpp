@@ -1,0 +1,92 @@
+// The interactive program's options, checked in full before anything
+// starts, and the help that lists them with the batch subcommands.
+#include "app/options.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "cli/args.h"
+#include "cli/subcommands.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quorin [--script FILE] [--screen 480|350|200] [--graphics sixel|kitty|blocks]\n"
+    "              [--pace SECONDS]\n"
+    "       quorin SUBCOMMAND [OPTIONS] ...\n";
+
+int option_error(const std::string& message) {
+  std::fprintf(stderr, "quorin: %s\n%s", message.c_str(), kUsage);
+  return 2;
+}
+
+}  // namespace
+
+void print_help() {
+  std::printf(
+      "%s\n"
+      "With no subcommand, quorin starts the interactive program in the terminal.\n"
+      "  --script FILE     run it headless, with its keys read from FILE\n"
+      "  --screen N        height of the emulated graphics screen: 480 (default), 350 or 200\n"
+      "  --graphics KIND   how the terminal shows graphics: sixel, kitty or blocks\n"
+      "  --pace SECONDS    seconds a Bars or Trace replay takes over its run (default 20;\n"
+      "                    0: full speed); + and - double and halve the pace, 0 is full speed\n\n"
+      "subcommands:\n",
+      kUsage);
+  for (const cli::Subcommand* s = cli::kSubcommands; s->name != nullptr; ++s) {
+    std::printf("  %-10s %s\n", s->name, s->summary);
+  }
+}
+
+std::optional<ProgramOptions> parse_program_options(int argc, char** argv, int& status) {
+  status = 2;
+  cli::ArgSpec accepted;
+  accepted.value_options = {"--script", "--screen", "--graphics", "--pace", "--show-error"};
+  std::string error;
+  const auto args = cli::parse_args(argc, argv, 1, accepted, error);
+  if (!args) {
+    status = option_error(error);
+    return std::nullopt;
+  }
+  if (!args->positional.empty()) {
+    status = option_error("unknown subcommand " + args->positional[0]);
+    return std::nullopt;
+  }
+  ProgramOptions options;
+  options.script = args->value_or("--script", "");
+  const std::string screen = args->value_or("--screen", "480");
+  if (screen != "480" && screen != "350" && screen != "200") {
+    status = option_error("--screen must be 480, 350 or 200");
+    return std::nullopt;
+  }
+  options.screen_height = std::stoi(screen);
+  options.graphics = args->value_or("--graphics", "");
+  if (!options.graphics.empty() && options.graphics != "sixel" && options.graphics != "kitty" &&
+      options.graphics != "blocks") {
+    status = option_error("--graphics must be sixel, kitty or blocks");
+    return std::nullopt;
+  }
+  const std::string pace = args->value_or("--pace", "20");
+  char* end = nullptr;
+  options.pace = std::strtod(pace.c_str(), &end);
+  if (pace.empty() || *end != '\0' || !std::isfinite(options.pace) || options.pace < 0) {
+    status = option_error("--pace must be a number of seconds, 0 for full speed");
+    return std::nullopt;
+  }
+  // A scripted session may open with an error window of a given message, so
+  // the message windows' layout can be looked at without a command.
+  if (args->has("--show-error")) {
+    if (options.script.empty()) {
+      status = option_error("--show-error needs --script");
+      return std::nullopt;
+    }
+    options.show_error = args->value_or("--show-error", "");
+  }
+  status = 0;
+  return options;
+}
+
+}  // namespace app

@@ -1,0 +1,26 @@
+// The interactive program's command line: its options, their check and the
+// usage and --help texts. Start at parse_program_options().
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct ProgramOptions {
+  std::string script;       // --script FILE: headless, keys from FILE; empty: terminal
+  int screen_height = 480;  // --screen: emulated graphics screen, 480, 350 or 200 lines
+  std::string graphics;     // --graphics sixel|kitty|blocks for the terminal; empty: detect
+  double pace = 20;         // --pace: seconds a replay at the console takes; 0: full speed
+  std::optional<std::string>
+      show_error;  // --show-error MESSAGE (scripts only): an error window at start
+};
+
+// The options of argv[1..]; nothing (after a message and the usage on
+// stderr) when they are wrong, with status the exit status to end with.
+std::optional<ProgramOptions> parse_program_options(int argc, char** argv, int& status);
+
+// The text of --help: the usage, the options and every subcommand.
+void print_help();
+
+}  // namespace app

@@ -1,0 +1,60 @@
+// "quorin counts": the Run Info replay as one long table of every class of
+// every window, written as the windows end.
+#include <climits>
+#include <memory>
+
+#include "cli/args.h"
+#include "cli/subcommands.h"
+#include "cli/table_args.h"
+#include "tables/counts.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* kUsage =
+    "quorin counts [--every N] [--genotypes] [--input NAME] [--format tsv|csv|json] "
+    "[--output FILE] DIR";
+
+}  // namespace
+
+int counts_main(int argc, char** argv) {
+  ArgSpec spec{{"--every", "--input"}, {"--genotypes"}, 1, 1};
+  add_table_options(spec);
+  std::string error;
+  auto args = parse_args(argc, argv, 1, spec, error);
+  if (!args) {
+    return usage_error("counts", error, kUsage);
+  }
+  auto table = table_args(*args, error);
+  if (!table) {
+    return usage_error("counts", error, kUsage);
+  }
+  tables::CountsValues values;
+  values.directory = args->positional[0];
+  values.input = args->value_or("--input", values.input);
+  values.genotypes = args->has("--genotypes");
+  auto every = parse_long(args->value_or("--every", "100"));
+  if (!every || *every > INT_MAX) {
+    return usage_error("counts", "--every needs a whole number", kUsage);
+  }
+  values.every = *every;
+  if (const char* refused = tables::check_counts(values)) {
+    return input_error("counts", refused);
+  }
+  return write_table("counts", *table, [&](std::FILE* out) {
+    std::unique_ptr<summary::Progress> progress;
+    if (progress_wanted()) {
+      progress = std::make_unique<summary::LineProgress>(true);
+    } else {
+      progress = std::make_unique<summary::NoProgress>();
+    }
+    tables::TableWriter w(out, table->format, tables::summary_shape());
+    summary::Result res = tables::write_counts(values, *progress, w);
+    if (res.outcome == summary::Outcome::kDone) {
+      w.finish();
+    }
+    return res;
+  });
+}
+
+}  // namespace cli

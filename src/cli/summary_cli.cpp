@@ -1,0 +1,46 @@
+// "quorin summary": a run summary file as one long table, checked whole
+// before it is written.
+#include "cli/args.h"
+#include "cli/subcommands.h"
+#include "cli/table_args.h"
+#include "tables/counts.h"
+#include "tables/summary_table.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* kUsage =
+    "quorin summary [--genotypes] [--input NAME] [--format tsv|csv|json] [--output FILE] DIR";
+
+}  // namespace
+
+int summary_main(int argc, char** argv) {
+  ArgSpec spec{{"--input"}, {"--genotypes"}, 1, 1};
+  add_table_options(spec);
+  std::string error;
+  auto args = parse_args(argc, argv, 1, spec, error);
+  if (!args) {
+    return usage_error("summary", error, kUsage);
+  }
+  auto table = table_args(*args, error);
+  if (!table) {
+    return usage_error("summary", error, kUsage);
+  }
+  tables::SummaryValues values;
+  values.directory = args->positional[0];
+  values.input = args->value_or("--input", "");
+  values.genotypes = args->has("--genotypes");
+  if (const char* refused = tables::check_summary(values)) {
+    return input_error("summary", refused);
+  }
+  return write_table("summary", *table, [&](std::FILE* out) {
+    tables::TableWriter w(out, table->format, tables::summary_shape());
+    summary::Result res = tables::write_summary(values, w);
+    if (res.outcome == summary::Outcome::kDone) {
+      w.finish();
+    }
+    return res;
+  });
+}
+
+}  // namespace cli

@@ -1,0 +1,47 @@
+// The table commands' output, through tables::TableOutput.
+#include "cli/table_args.h"
+
+#include "summary/messages.h"
+#include "tables/table_output.h"
+
+namespace cli {
+
+void add_table_options(ArgSpec& spec) {
+  spec.value_options.push_back("--format");
+  spec.value_options.push_back("--output");
+}
+
+std::optional<TableArgs> table_args(const ParsedArgs& args, std::string& error) {
+  TableArgs t;
+  auto format = tables::format_named(args.value_or("--format", "tsv"));
+  if (!format) {
+    error = "--format must be tsv, csv or json";
+    return std::nullopt;
+  }
+  t.format = *format;
+  t.output = args.value_or("--output", "");
+  return t;
+}
+
+int write_table(std::string_view command,
+                const TableArgs& table,
+                const std::function<summary::Result(std::FILE*)>& write) {
+  tables::TableOutput out;
+  if (!out.open(table.output)) {
+    return input_error(command, tables::cannot_write(out));
+  }
+  summary::Result res = write(out.stream());
+  if (res.outcome == summary::Outcome::kFatal) {
+    input_error(command, res.message);
+    return summary::kFatalStatus;
+  }
+  if (res.outcome != summary::Outcome::kDone) {
+    return input_error(command, res.message);
+  }
+  if (!out.commit()) {
+    return input_error(command, tables::cannot_write(out));
+  }
+  return 0;
+}
+
+}  // namespace cli

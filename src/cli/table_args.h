@@ -1,0 +1,33 @@
+// What every table command shares on its command line: --format tsv|csv|json
+// and --output FILE, and the way a table is written and its failures told.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/args.h"
+#include "summary/analysis.h"
+#include "tables/table_writer.h"
+
+namespace cli {
+
+struct TableArgs {
+  tables::Format format = tables::Format::kTsv;  // --format, tsv by default
+  std::string output;                            // --output, empty for standard output
+};
+
+// Adds --format and --output to what a command accepts.
+void add_table_options(ArgSpec& spec);
+// The table options given; nothing, with error set, for an unknown format.
+std::optional<TableArgs> table_args(const ParsedArgs& args, std::string& error);
+
+// Opens the output, lets write fill the table and commits it: the command's
+// exit status. A Result that is not kDone is reported as the batch commands
+// do (status 1, or kFatalStatus after a fatal tree error) and leaves no file.
+int write_table(std::string_view command,
+                const TableArgs& table,
+                const std::function<summary::Result(std::FILE*)>& write);
+
+}  // namespace cli

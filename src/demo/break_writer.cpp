@@ -1,0 +1,53 @@
+// The reader tells the fields of a short line apart by their form (a digit
+// word is a size, a one-letter word the kind, else a label), so each of the
+// eight combinations of changed fields has exactly one spelling here.
+#include "demo/break_writer.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace demo {
+
+std::string break_line(std::uint64_t delta, const Event& e, const Event* prev) {
+  char buf[64];
+  int n = std::snprintf(buf, sizeof buf, "%" PRIx64, delta);
+  std::string line(buf, static_cast<std::size_t>(n));
+  bool full = prev == nullptr;
+  if (full || prev->bd != e.bd) {
+    line += ' ';
+    line += e.bd;
+  }
+  if (full || prev->size != e.size) {
+    line += ' ';
+    line += std::to_string(e.size);
+  }
+  if (full || prev->label != e.label) {
+    line += ' ';
+    line += label_text(e.label);
+  }
+  line += '\n';
+  return line;
+}
+
+BreakWriter::BreakWriter(std::string dir, std::size_t max_bytes)
+    : out_(std::move(dir), "break"), max_bytes_(max_bytes) {}
+
+bool BreakWriter::write(const Event& e) {
+  std::uint64_t delta = e.time - last_time_;
+  bool started = out_.number() > 0 && out_.bytes() > 0;
+  std::string line = break_line(delta, e, started ? &last_ : nullptr);
+  if (!started || out_.bytes() + line.size() > max_bytes_) {
+    if ((out_.number() == 0 || started) && !out_.next()) {
+      return false;
+    }
+    line = break_line(delta, e, nullptr);
+  }
+  if (!out_.put(line)) {
+    return false;
+  }
+  last_time_ = e.time;
+  last_ = e;
+  return true;
+}
+
+}  // namespace demo

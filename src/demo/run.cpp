@@ -1,0 +1,187 @@
+// The run is never held in memory: each event goes to the break writer as
+// the model makes it, and only the saved genotypes are kept until the end.
+// A diversity record is written at the first event on or past each step.
+#include "demo/run.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "demo/break_writer.h"
+#include "demo/diversity_writer.h"
+#include "demo/genebank_writer.h"
+#include "demo/instruction_set.h"
+#include "demo/model.h"
+#include "platform/files/paths.h"
+
+namespace demo {
+namespace {
+
+namespace fs = std::filesystem;
+
+volatile std::sig_atomic_t interrupted = 0;  // Ctrl-C during a run
+
+void on_interrupt(int) {
+  interrupted = 1;
+}
+
+// Turns Ctrl-C and SIGTERM into a clean stop of the run for as long as it
+// lives, so that the open temporaries are removed instead of left behind.
+class InterruptGuard {
+ public:
+  InterruptGuard() {
+    interrupted = 0;
+    struct sigaction sa = {};
+    sa.sa_handler = on_interrupt;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, &old_int_);
+    sigaction(SIGTERM, &sa, &old_term_);
+  }
+  ~InterruptGuard() {
+    sigaction(SIGINT, &old_int_, nullptr);
+    sigaction(SIGTERM, &old_term_, nullptr);
+  }
+  InterruptGuard(const InterruptGuard&) = delete;
+  InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+ private:
+  struct sigaction old_int_ = {}, old_term_ = {};
+};
+
+// A numbered series file ("break.12") of the given base name.
+bool is_series_file(const std::string& name, const std::string& base) {
+  if (name.size() <= base.size() + 1 || name.compare(0, base.size() + 1, base + ".") != 0) {
+    return false;
+  }
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(base.size()) + 1, name.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool is_run_file(const std::string& name) {
+  return is_series_file(name, "break") || is_series_file(name, "divdat") || name == "divrange" ||
+         name == "run_info" || name == "run_info.g";
+}
+
+bool is_genebank_file(const std::string& name) {
+  return name == "opcode.map" || (name.size() > 4 && name.compare(name.size() - 4, 4, ".gen") == 0);
+}
+
+void list_files(const std::string& dir,
+                bool (*wanted)(const std::string&),
+                std::vector<std::string>& out) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    std::string name = entry.path().filename().string();
+    if (wanted(name)) {
+      out.push_back(entry.path().string());
+    }
+  }
+}
+
+void report_progress(std::uint64_t done, std::uint64_t total) {
+  std::fprintf(stderr, "\rquorin demo: %3d%% of %llu events", static_cast<int>(done * 100 / total),
+               static_cast<unsigned long long>(total));
+}
+
+bool write_genebank(const std::string& gb,
+                    const std::vector<SavedGenotype>& saved,
+                    DemoSummary& summary,
+                    std::string& error) {
+  std::map<int, std::vector<SavedGenotype>> by_size;
+  for (const SavedGenotype& g : saved) {
+    by_size[g.size].push_back(g);
+  }
+  for (const auto& [size, genotypes] : by_size) {
+    if (!write_whole_file(files::join(gb, genebank_name(size)), genebank_bytes(genotypes), error)) {
+      return false;
+    }
+    summary.genebank_sizes.push_back(size);
+  }
+  summary.saved_genotypes = static_cast<int>(saved.size());
+  return write_whole_file(files::join(gb, "opcode.map"), opcode_map_text(), error);
+}
+
+}  // namespace
+
+std::string run_dir(const std::string& dir) {
+  return files::join(dir, "ovrana/rd");
+}
+std::string genebank_dir(const std::string& dir) {
+  return files::join(dir, "ovrana/gb");
+}
+
+std::vector<std::string> existing_run_files(const std::string& dir) {
+  std::vector<std::string> out;
+  list_files(run_dir(dir), is_run_file, out);
+  list_files(genebank_dir(dir), is_genebank_file, out);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool write_demo_run(const std::string& dir,
+                    const DemoOptions& options,
+                    DemoSummary& summary,
+                    std::string& error) {
+  summary = DemoSummary{};
+  std::string rd = run_dir(dir), gb = genebank_dir(dir);
+  for (const std::string& d : {rd, gb}) {
+    std::error_code ec;
+    fs::create_directories(d, ec);
+    if (ec) {
+      error = "cannot create directory " + d + ": " + ec.message();
+      return false;
+    }
+  }
+  summary.started = true;
+  Model model(ModelParams{}, options.seed);
+  BreakWriter breaks(rd, options.break_file_bytes);
+  DiversityWriter diversity(rd, options.text_diversity, options.diversity_records_per_file);
+  std::uint64_t next_record = options.diversity_step;
+  std::uint64_t progress_every = std::max<std::uint64_t>(options.events / 100, 1);
+  InterruptGuard guard;
+  for (std::uint64_t i = 0; i < options.events; ++i) {
+    if (interrupted) {
+      error = "interrupted";
+      return false;
+    }
+    Event e = model.next();
+    if (!breaks.write(e)) {
+      error = breaks.error();
+      return false;
+    }
+    if (e.time >= next_record) {
+      if (!diversity.write(model.diversity())) {
+        error = diversity.error();
+        return false;
+      }
+      next_record = (e.time / options.diversity_step + 1) * options.diversity_step;
+    }
+    if (options.progress && i % progress_every == 0) {
+      report_progress(i, options.events);
+    }
+  }
+  if (options.progress) {
+    report_progress(options.events, options.events);
+    std::fputc('\n', stderr);
+  }
+  if (!breaks.finish()) {
+    error = breaks.error();
+    return false;
+  }
+  if (!diversity.finish()) {
+    error = diversity.error();
+    return false;
+  }
+  summary.events = options.events;
+  summary.end_time = model.now();
+  summary.break_files = breaks.files();
+  summary.diversity_files = diversity.files();
+  return write_genebank(gb, model.saved(), summary, error);
+}
+
+}  // namespace demo

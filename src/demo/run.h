@@ -1,0 +1,50 @@
+// Writing a whole demo run: the model's events streamed into the break
+// files, a diversity record at every million instructions, and at the end
+// the range file, the opcode map and the genebank files of the genotypes
+// that reached a noticeable population.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+struct DemoOptions {
+  std::uint64_t seed = 2;  // a seed whose run shows several host-parasite cycles
+  std::uint64_t events = 250000;
+  bool text_diversity = false;
+  std::size_t break_file_bytes = 512 * 1024;
+  int diversity_records_per_file = 200;
+  std::uint64_t diversity_step = 1000000;  // instructions between records
+  bool progress = false;                   // report on stderr as the run is written
+};
+
+// What was written, for the closing message and the tests.
+struct DemoSummary {
+  std::uint64_t events = 0;
+  std::uint64_t end_time = 0;  // instructions
+  int break_files = 0;
+  int diversity_files = 0;
+  std::vector<int> genebank_sizes;  // ascending
+  int saved_genotypes = 0;
+  bool started = false;  // files were being written: a failure leaves a part of a run
+};
+
+// dir/ovrana/rd and dir/ovrana/gb, the run and genebank directories.
+std::string run_dir(const std::string& dir);
+std::string genebank_dir(const std::string& dir);
+
+// The files of a run (break files, diversity files, range file, run
+// summaries, genebank files, opcode map) already under dir/ovrana.
+std::vector<std::string> existing_run_files(const std::string& dir);
+
+// Writes the run under dir, creating the directories. On failure returns
+// false with error set; files already completed stay.
+bool write_demo_run(const std::string& dir,
+                    const DemoOptions& options,
+                    DemoSummary& summary,
+                    std::string& error);
+
+}  // namespace demo

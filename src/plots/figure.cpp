@@ -1,0 +1,275 @@
+// Figures through cairo and pango. Cairo turns the text of an SVG into glyph
+// outlines, which a reader cannot search or edit; so in an SVG every text is
+// kept as a <text> element instead, added to the document when it is done.
+// PNG and PDF draw the text with pango, laid out at 72 units per inch so
+// that a point of the layout is a unit of the page.
+#include "plots/figure.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/files/output_file.h"
+
+namespace plots {
+
+struct Figure::SvgText {
+  double x = 0;  // anchor point, page points
+  double y = 0;
+  double baseline = 0;  // from the anchor to the baseline, page points (before the turn)
+  std::string text;
+  double points = kTextPoints;
+  TextPlace place;
+  Rgb colour;
+};
+
+namespace {
+
+constexpr const char* kFontFamily = "DejaVu Sans";
+
+cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// A layout of text at points on cr, at 72 units per inch.
+PangoLayout* make_layout(cairo_t* cr, const std::string& text, double points) {
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoContext* context = pango_layout_get_context(layout);
+  pango_cairo_context_set_resolution(context, 72);
+  cairo_font_options_t* options = cairo_font_options_create();
+  // Unhinted metrics: the layout is the same at every size and in every format.
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  pango_layout_context_changed(layout);
+  PangoFontDescription* font = pango_font_description_new();
+  pango_font_description_set_family(font, kFontFamily);
+  pango_font_description_set_size(font, static_cast<int>(points * PANGO_SCALE));
+  pango_layout_set_font_description(layout, font);
+  pango_font_description_free(font);
+  pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+  return layout;
+}
+
+TextExtent layout_extent(PangoLayout* layout) {
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  return {static_cast<double>(logical.width) / PANGO_SCALE,
+          static_cast<double>(logical.height) / PANGO_SCALE};
+}
+
+void xml_escaped(std::string& out, const std::string& text) {
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+std::string svg_number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+std::string svg_colour(Rgb c) {
+  char buf[16];
+  auto byte = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+  return buf;
+}
+
+}  // namespace
+
+std::optional<FigureFormat> figure_format(std::string_view path) {
+  std::size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::string ext;
+  for (char c : path.substr(dot + 1)) {
+    ext += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  if (ext == "png") {
+    return FigureFormat::kPng;
+  }
+  if (ext == "svg") {
+    return FigureFormat::kSvg;
+  }
+  if (ext == "pdf") {
+    return FigureFormat::kPdf;
+  }
+  return std::nullopt;
+}
+
+std::optional<FigureSize> parse_figure_size(std::string_view text) {
+  std::size_t x = text.find('x');
+  if (x == std::string_view::npos) {
+    return std::nullopt;
+  }
+  auto whole = [](std::string_view s) -> std::optional<int> {
+    int v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < 1 || v > 20000) {
+      return std::nullopt;
+    }
+    return v;
+  };
+  std::optional<int> w = whole(text.substr(0, x));
+  std::optional<int> h = whole(text.substr(x + 1));
+  if (!w || !h) {
+    return std::nullopt;
+  }
+  return FigureSize{*w, *h};
+}
+
+FigureSize default_figure_size(FigureFormat format) {
+  return format == FigureFormat::kPng ? FigureSize{1050, 750} : FigureSize{252, 180};
+}
+
+Figure::Figure() = default;
+
+Figure::~Figure() {
+  if (cr_ != nullptr) {
+    cairo_destroy(cr_);
+  }
+  if (surface_ != nullptr) {
+    cairo_surface_destroy(surface_);
+  }
+}
+
+std::string Figure::open(const std::string& path, FigureFormat format, FigureSize size) {
+  path_ = path;
+  format_ = format;
+  double scale = format == FigureFormat::kPng ? kPngPixelsPerPoint : 1;
+  width_ = size.width / scale;
+  height_ = size.height / scale;
+  switch (format) {
+    case FigureFormat::kPng:
+      surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
+      break;
+    case FigureFormat::kSvg:
+      surface_ = cairo_svg_surface_create_for_stream(append_bytes, &bytes_, width_, height_);
+      break;
+    case FigureFormat::kPdf:
+      surface_ = cairo_pdf_surface_create_for_stream(append_bytes, &bytes_, width_, height_);
+      break;
+  }
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    return figure_write_error(path);
+  }
+  if (format == FigureFormat::kSvg) {
+    cairo_svg_surface_set_document_unit(surface_, CAIRO_SVG_UNIT_PT);
+  }
+  cr_ = cairo_create(surface_);
+  cairo_scale(cr_, scale, scale);
+  cairo_set_source_rgb(cr_, 1, 1, 1);
+  cairo_paint(cr_);
+  return {};
+}
+
+TextExtent Figure::measure(const std::string& text, double points) const {
+  PangoLayout* layout = make_layout(cr_, text, points);
+  TextExtent e = layout_extent(layout);
+  g_object_unref(layout);
+  return e;
+}
+
+void Figure::text(double x,
+                  double y,
+                  const std::string& text,
+                  double points,
+                  TextPlace place,
+                  Rgb colour) {
+  PangoLayout* layout = make_layout(cr_, text, points);
+  TextExtent e = layout_extent(layout);
+  double left = -e.width * place.across;
+  double top = -e.height * place.down;
+  if (format_ == FigureFormat::kSvg) {
+    double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    svg_texts_.push_back({x, y, top + baseline, text, points, place, colour});
+  } else {
+    cairo_save(cr_);
+    cairo_translate(cr_, x, y);
+    if (place.upright) {
+      cairo_rotate(cr_, -M_PI / 2);
+    }
+    cairo_move_to(cr_, left, top);
+    cairo_set_source_rgb(cr_, colour.r, colour.g, colour.b);
+    pango_cairo_show_layout(cr_, layout);
+    cairo_restore(cr_);
+  }
+  g_object_unref(layout);
+}
+
+std::string Figure::svg_with_texts() const {
+  std::string group = "<g font-family=\"" + std::string(kFontFamily) + "\">\n";
+  for (const SvgText& t : svg_texts_) {
+    // The anchor across is left to the reader's font metrics (text-anchor),
+    // so that a wider or narrower substitute font keeps its alignment.
+    const char* anchor = t.place.across < 0.25 ? "start" : t.place.across > 0.75 ? "end" : "middle";
+    group += "<text x=\"" + svg_number(t.x) + "\" y=\"" + svg_number(t.y + t.baseline) +
+             "\" font-size=\"" + svg_number(t.points) + "\" fill=\"" + svg_colour(t.colour) +
+             "\" text-anchor=\"" + anchor + "\"";
+    if (t.place.upright) {
+      group += " transform=\"rotate(-90 " + svg_number(t.x) + " " + svg_number(t.y) + ")\"";
+    }
+    group += ">";
+    xml_escaped(group, t.text);
+    group += "</text>\n";
+  }
+  group += "</g>\n";
+  std::string out = bytes_;
+  std::size_t end = out.rfind("</svg>");
+  if (end == std::string::npos) {
+    return {};
+  }
+  out.insert(end, group);
+  return out;
+}
+
+std::string Figure::finish() {
+  if (cr_ == nullptr) {
+    return figure_write_error(path_);
+  }
+  cairo_destroy(cr_);
+  cr_ = nullptr;
+  bool ok = true;
+  if (format_ == FigureFormat::kPng) {
+    ok = cairo_surface_write_to_png_stream(surface_, append_bytes, &bytes_) == CAIRO_STATUS_SUCCESS;
+  }
+  cairo_surface_finish(surface_);
+  ok = ok && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface_);
+  surface_ = nullptr;
+  std::string out = format_ == FigureFormat::kSvg && ok ? svg_with_texts() : bytes_;
+  files::OutputFile file;
+  ok = ok && !out.empty() && file.open(path_) &&
+       std::fwrite(out.data(), 1, out.size(), file.stream()) == out.size() && file.commit();
+  return ok ? std::string() : figure_write_error(path_);
+}
+
+std::string figure_write_error(const std::string& path) {
+  return "cannot write " + path;
+}
+
+}  // namespace plots

@@ -1,0 +1,101 @@
+// One figure being drawn: a cairo surface of the format the output file's
+// extension names (.png, .svg, .pdf), text set with pango in DejaVu Sans,
+// and the file written through a temporary and a rename when it is done.
+// Everything is drawn in points; a PNG is rendered at 300 pixels per inch.
+// Start at Figure::open.
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plots/palette.h"
+
+namespace plots {
+
+enum class FigureFormat { kPng, kSvg, kPdf };
+
+// The format of a path by its extension, in either case; nothing for others.
+std::optional<FigureFormat> figure_format(std::string_view path);
+
+// Pixels of a PNG per point of the layout (300 dpi).
+inline constexpr double kPngPixelsPerPoint = 300.0 / 72.0;
+
+// A size as --size gives it: pixels for PNG, points for SVG and PDF.
+struct FigureSize {
+  int width = 0;
+  int height = 0;
+};
+// "WxH", each a whole number from 1 to 20000; nothing otherwise.
+std::optional<FigureSize> parse_figure_size(std::string_view text);
+// A journal column, 3.5 by 2.5 inches: 252 x 180 points, 1050 x 750 pixels.
+FigureSize default_figure_size(FigureFormat format);
+
+// The width and height of a text as set.
+struct TextExtent {
+  double width = 0;
+  double height = 0;
+};
+
+// How a text sits on its anchor point: fractions of its box across (0 left,
+// 0.5 centre, 1 right) and down (0 top, 0.5 middle, 1 bottom), before an
+// upward turn of the whole text when `upright` is set (an axis name).
+struct TextPlace {
+  double across = 0;
+  double down = 0;
+  bool upright = false;
+};
+
+// The sizes of the figures' texts, in points.
+inline constexpr double kTitlePoints = 9;
+inline constexpr double kTextPoints = 8;
+
+class Figure {
+ public:
+  Figure();
+  Figure(const Figure&) = delete;
+  Figure& operator=(const Figure&) = delete;
+  ~Figure();
+
+  // Starts a figure of size for path (already resolved) in format, on a
+  // white page. Empty on success, else the message.
+  std::string open(const std::string& path, FigureFormat format, FigureSize size);
+  // The page in points.
+  double width() const { return width_; }
+  double height() const { return height_; }
+  cairo_t* cr() const { return cr_; }
+
+  TextExtent measure(const std::string& text, double points) const;
+  void text(double x,
+            double y,
+            const std::string& text,
+            double points,
+            TextPlace place,
+            Rgb colour = ink_colour());
+
+  // Ends the drawing and writes the file. Empty on success, else the
+  // message; the target is then untouched.
+  std::string finish();
+
+ private:
+  struct SvgText;
+  std::string svg_with_texts() const;
+
+  std::string path_;  // where the figure goes
+  FigureFormat format_ = FigureFormat::kPng;
+  double width_ = 0;  // page in points
+  double height_ = 0;
+  cairo_surface_t* surface_ = nullptr;  // the page, null until open()
+  cairo_t* cr_ = nullptr;               // drawing on it
+  std::string bytes_;                   // what cairo has written so far
+  std::vector<SvgText> svg_texts_;      // SVG: texts kept as text, added at the end
+};
+
+// The message of a figure that cannot be written.
+std::string figure_write_error(const std::string& path);
+
+}  // namespace plots

@@ -1,0 +1,98 @@
+// A BlockSink over the Run Info replay: each block's sort tree is read in
+// the order run_info writes it, uncapped, into rows that are handed over
+// and reused for the next window.
+#include "tables/counts.h"
+
+#include <climits>
+#include <cstdio>
+#include <vector>
+
+#include "summary/size_tree.h"
+#include "summary/sort_tree.h"
+
+namespace tables {
+namespace {
+
+class CountsSink : public summary::BlockSink {
+ public:
+  CountsSink(bool genotypes, const CountsCallback& each) : index_(genotypes ? 1 : 0), each_(each) {}
+
+  bool wants(int index) const override { return index == index_; }
+
+  void block(int,
+             const summary::SortTree& s,
+             int update,
+             std::uint32_t sctime,
+             std::uint32_t stime) override {
+    rows_.clear();
+    summary::ForEachRecord(s, [&](const summary::gene_dat& e, const summary::pop_dat& d) {
+      rows_.push_back({e.t->size, e.index < 0 ? 0 : e.index, d.min, d.max, d.end, d.beg});
+      return true;
+    });
+    each_({sctime, stime, update, rows_});
+  }
+
+ private:
+  const int index_;             // the sort trees wanted: 0 classes, 1 genotypes
+  const CountsCallback& each_;  // who takes the windows
+  std::vector<CountRow> rows_;  // the current window's rows, reused
+};
+
+}  // namespace
+
+const char* check_counts(const CountsValues& values) {
+  for (const char* refused : {summary::check_directory(values.directory),
+                              summary::check_input_file(values.directory, values.input),
+                              summary::check_update(values.every)}) {
+    if (refused != nullptr) {
+      return refused;
+    }
+  }
+  return nullptr;
+}
+
+summary::Result counts_replay(const CountsValues& values,
+                              summary::Progress& progress,
+                              const CountsCallback& each_window) {
+  CountsSink sink(values.genotypes, each_window);
+  int every = values.every > INT_MAX ? INT_MAX : static_cast<int>(values.every);
+  return summary::run_info_blocks(values.directory, values.input, every, sink, progress);
+}
+
+std::uint64_t window_start(std::uint32_t sctime, std::uint32_t stime) {
+  return std::uint64_t{sctime} * 1000000u + stime;
+}
+
+std::string class_name(std::int32_t size, std::int32_t label) {
+  char lbl[4];
+  summary::Int2Lbl(label, lbl);
+  return class_name(size, std::string_view(lbl));
+}
+
+std::string class_name(std::int32_t size, std::string_view label) {
+  char name[24];
+  std::snprintf(name, sizeof name, "%04ld", static_cast<long>(size));
+  return name + std::string(label);
+}
+
+Shape summary_shape() {
+  return Shape{{"window_start", "update", "class", "size", "label", "min", "max", "end", "beg"},
+               2,
+               "blocks",
+               "records"};
+}
+
+summary::Result write_counts(const CountsValues& values,
+                             summary::Progress& progress,
+                             TableWriter& w) {
+  return counts_replay(values, progress, [&](const CountsWindow& win) {
+    w.group({window_start(win.sctime, win.stime), win.update});
+    for (const CountRow& r : win.rows) {
+      const std::string name = class_name(r.size, r.label);
+      const std::string_view label = std::string_view(name).substr(name.size() - 3);
+      w.row({name, r.size, r.label == 0 ? std::string_view() : label, r.min, r.max, r.end, r.beg});
+    }
+  });
+}
+
+}  // namespace tables

@@ -1,0 +1,73 @@
+// The counts of a run straight from its break files: the Run Info replay
+// with every class whose highest count in a window is above 0, not the 55
+// that run_info keeps, handed over window by window so that nothing but the
+// classes alive is held. Start at counts_replay; write_counts makes a table.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "summary/analysis.h"
+#include "tables/table_writer.h"
+
+namespace tables {
+
+// What a counts replay is asked for.
+struct CountsValues {
+  std::string directory;          // the run directory
+  std::string input = "break.1";  // the first file of the series
+  long every = 100;               // window length, millions of instructions; 0: whole run only
+  bool genotypes = false;         // genotypes (as run_info.g) instead of size classes
+};
+
+// The checks of the Run Info form on these values: null when they are
+// accepted, else the message.
+const char* check_counts(const CountsValues& values);
+
+// One class in one window, with Run Info's statistics.
+struct CountRow {
+  std::int32_t size = 0;   // genome size
+  std::int32_t label = 0;  // label number ("aaa" is 1), 0 for the size class as a whole
+  std::int32_t min = 0;    // lowest count in the window
+  std::int32_t max = 0;    // highest count in the window, above 0
+  std::int32_t end = 0;    // count at the end of the window
+  std::int32_t beg = 0;    // count at its start
+};
+
+// The rows of one window, by decreasing highest count as run_info lists
+// them (among equal counts smaller sizes, then lower labels, first).
+struct CountsWindow {
+  std::uint32_t sctime = 0;        // start of the window, millions of instructions
+  std::uint32_t stime = 0;         // and instructions within the million
+  int update = 0;                  // the window length, 0 for the whole run
+  std::span<const CountRow> rows;  // valid during the call only
+};
+
+// Called once per window, in the replay's order, then once for the whole
+// run; never twice at once, but maybe on another thread than the caller's.
+using CountsCallback = std::function<void(const CountsWindow&)>;
+
+// The replay. values must have passed check_counts. A Result that is not
+// kDone carries the batch commands' message (a bad line, a fatal tree
+// error); windows before the failure have been handed over already.
+summary::Result counts_replay(const CountsValues& values,
+                              summary::Progress& progress,
+                              const CountsCallback& each_window);
+
+// The start of a window in instructions: sctime x 1,000,000 + stime.
+std::uint64_t window_start(std::uint32_t sctime, std::uint32_t stime);
+// A class's name as the run summaries write it: "0080aaa", "0080---", from
+// the label's number or its text.
+std::string class_name(std::int32_t size, std::int32_t label);
+std::string class_name(std::int32_t size, std::string_view label);
+
+// The columns of the counts and run summary tables, and their JSON shape.
+Shape summary_shape();
+// The replay written as a table to w (the rows of every window as they come).
+summary::Result write_counts(const CountsValues& values,
+                             summary::Progress& progress,
+                             TableWriter& w);
+
+}  // namespace tables

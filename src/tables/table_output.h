@@ -1,0 +1,32 @@
+// Where a table goes: standard output, or a file written through a
+// temporary and renamed only when the whole table was written, so a failed
+// command leaves no half table behind.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/files/output_file.h"
+
+namespace tables {
+
+class TableOutput {
+ public:
+  // path empty: standard output. False when the file cannot be created.
+  bool open(const std::string& path);
+  std::FILE* stream() const;
+  // Flushes and, for a file, renames it into place. False on any write
+  // error; a file is then left as it was before.
+  bool commit();
+  // What to name in a message: the file, or "standard output".
+  std::string name() const;
+
+ private:
+  std::string path_;        // the file, empty for standard output
+  files::OutputFile file_;  // the file's temporary
+};
+
+// "cannot write " and the name.
+std::string cannot_write(const TableOutput& out);
+
+}  // namespace tables

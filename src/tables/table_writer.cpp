@@ -1,0 +1,239 @@
+// TSV escapes a tab, a line break or a backslash inside a text as \t, \n, \r
+// and \\, the usual convention of tab-separated files that keeps one record
+// a line; CSV quotes a field as RFC 4180 does. Lines end in \n either way.
+#include "tables/table_writer.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace tables {
+namespace {
+
+bool ends_with(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+}  // namespace
+
+std::optional<Format> format_named(std::string_view name) {
+  if (name == "tsv") {
+    return Format::kTsv;
+  }
+  if (name == "csv") {
+    return Format::kCsv;
+  }
+  if (name == "json") {
+    return Format::kJson;
+  }
+  return std::nullopt;
+}
+
+std::optional<Format> format_of_path(std::string_view path) {
+  for (const char* name : {"tsv", "csv", "json"}) {
+    if (ends_with(path, std::string(".") + name) && path.size() > std::strlen(name) + 1) {
+      return format_named(name);
+    }
+  }
+  return std::nullopt;
+}
+
+TableWriter::TableWriter(std::FILE* out, Format format, Shape shape, const nlohmann::json& head)
+    : out_(out), format_(format), shape_(std::move(shape)), head_(head) {
+  for (const std::string& name : shape_.columns) {
+    json_names_.push_back(nlohmann::json(name).dump() + ": ");
+  }
+}
+
+void TableWriter::start() {
+  if (started_) {
+    return;
+  }
+  started_ = true;
+  if (format_ != Format::kJson) {
+    header_line();
+    return;
+  }
+  std::fputc('{', out_);
+  for (const auto& [name, value] : head_.items()) {
+    put_json_name(name);
+    std::fputs(value.dump().c_str(), out_);
+    std::fputs(", ", out_);
+  }
+  put_json_name(shape_.group_columns > 0 ? shape_.groups : shape_.rows);
+  std::fputc('[', out_);
+}
+
+void TableWriter::header_line() {
+  buf_.clear();
+  for (std::size_t k = 0; k < shape_.columns.size(); ++k) {
+    if (k > 0) {
+      buf_ += format_ == Format::kTsv ? '\t' : ',';
+    }
+    put_text(shape_.columns[k]);
+  }
+  buf_ += '\n';
+  std::fwrite(buf_.data(), 1, buf_.size(), out_);
+}
+
+void TableWriter::put_text(std::string_view text) {
+  if (format_ == Format::kTsv) {
+    for (char ch : text) {
+      switch (ch) {
+        case '\t':
+          buf_ += "\\t";
+          break;
+        case '\n':
+          buf_ += "\\n";
+          break;
+        case '\r':
+          buf_ += "\\r";
+          break;
+        case '\\':
+          buf_ += "\\\\";
+          break;
+        default:
+          buf_ += ch;
+      }
+    }
+    return;
+  }
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    buf_ += text;
+    return;
+  }
+  buf_ += '"';
+  for (char ch : text) {
+    if (ch == '"') {
+      buf_ += '"';
+    }
+    buf_ += ch;
+  }
+  buf_ += '"';
+}
+
+void TableWriter::put_cell(const Cell& c) {
+  char num[32];
+  switch (c.kind) {
+    case Cell::Kind::kInt: {
+      auto res = std::to_chars(num, num + sizeof num, c.i);
+      buf_.append(num, res.ptr);
+      break;
+    }
+    case Cell::Kind::kReal: {
+      // The shortest text that reads back as the same double.
+      auto res = std::to_chars(num, num + sizeof num, c.d);
+      buf_.append(num, res.ptr);
+      break;
+    }
+    case Cell::Kind::kText:
+      put_text(c.s);
+      break;
+  }
+}
+
+void TableWriter::put_json_cell(const Cell& c) {
+  switch (c.kind) {
+    case Cell::Kind::kInt:
+      buf_ += nlohmann::json(c.i).dump();
+      break;
+    case Cell::Kind::kReal:
+      buf_ += nlohmann::json(c.d).dump();
+      break;
+    case Cell::Kind::kText:
+      buf_ += nlohmann::json(std::string(c.s)).dump();
+      break;
+  }
+}
+
+void TableWriter::put_json_name(const std::string& name) {
+  std::fputs(nlohmann::json(name).dump().c_str(), out_);
+  std::fputs(": ", out_);
+}
+
+void TableWriter::group(Cells keys) {
+  start();
+  if (format_ != Format::kJson) {
+    keys_.clear();
+    for (const Cell& c : keys) {
+      buf_.clear();
+      put_cell(c);
+      keys_.push_back(buf_);
+    }
+    return;
+  }
+  close_group();
+  buf_ = first_group_ ? "\n{" : ",\n{";
+  first_group_ = false;
+  std::size_t k = 0;
+  for (const Cell& c : keys) {
+    buf_ += json_names_[k++];
+    put_json_cell(c);
+    buf_ += ", ";
+  }
+  buf_ += nlohmann::json(shape_.rows).dump();
+  buf_ += ": [";
+  std::fwrite(buf_.data(), 1, buf_.size(), out_);
+  in_group_ = true;
+  first_row_ = true;
+}
+
+void TableWriter::close_group() {
+  if (in_group_) {
+    std::fputs("]}", out_);
+    in_group_ = false;
+  }
+}
+
+void TableWriter::row(Cells cells, const nlohmann::json* extra) {
+  start();
+  buf_.clear();
+  if (format_ != Format::kJson) {
+    const char sep = format_ == Format::kTsv ? '\t' : ',';
+    for (const std::string& key : keys_) {
+      buf_ += key;
+      buf_ += sep;
+    }
+    bool first = true;
+    for (const Cell& c : cells) {
+      if (!first) {
+        buf_ += sep;
+      }
+      first = false;
+      put_cell(c);
+    }
+    buf_ += '\n';
+  } else {
+    buf_ += first_row_ ? "\n {" : ",\n {";
+    first_row_ = false;
+    std::size_t k = shape_.group_columns;
+    bool first = true;
+    for (const Cell& c : cells) {
+      if (!first) {
+        buf_ += ", ";
+      }
+      first = false;
+      buf_ += json_names_[k++];
+      put_json_cell(c);
+    }
+    if (extra != nullptr) {
+      for (const auto& [name, value] : extra->items()) {
+        buf_ += ", ";
+        buf_ += nlohmann::json(name).dump();
+        buf_ += ": ";
+        buf_ += value.dump();
+      }
+    }
+    buf_ += '}';
+  }
+  std::fwrite(buf_.data(), 1, buf_.size(), out_);
+}
+
+void TableWriter::finish() {
+  start();
+  if (format_ == Format::kJson) {
+    close_group();
+    std::fputs("\n]}\n", out_);
+  }
+}
+
+}  // namespace tables

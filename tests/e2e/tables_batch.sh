@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The table commands from the command line: tables on standard output and
+# through --output, the batch commands' messages and statuses for bad input,
+# and no file left behind by a command that failed.
+# usage: tables_batch.sh QUORIN
+set -uo pipefail
+quorin=$1
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-tables-batch.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failed=0
+
+# expect STATUS STDERR-TEXT -- ARGS...: stdout in out.txt
+expect() {
+  local status=$1 err_text=$2
+  shift 3
+  "$quorin" "$@" >out.txt 2>err.txt
+  local rc=$?
+  if [ "$rc" != "$status" ] || [ "$(cat err.txt)" != "$err_text" ]; then
+    echo "quorin $*: status $rc (expected $status)"
+    echo "stderr:"; cat err.txt
+    failed=1
+  fi
+}
+
+mkdir run bad cut
+printf '0 b 80 aaa\n1a b 45 aab\nf4240 d 80 aaa\n5 b 80 aaa\n' >run/break.1
+printf '0 b 80 aaa\n0 d 45 aaa\n' >bad/break.1
+printf 'num_sp = 3  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n0080---\t0\t1\t1\t0\n' >cut/run_info
+
+expect 0 '' -- counts --every 1 run
+[ "$(sed -n 2p out.txt)" = "$(printf '0\t1\t0045---\t45\t\t0\t1\t1\t0')" ] || { echo "counts row"; cat out.txt; failed=1; }
+expect 0 '' -- counts --every 1 --format csv --output run/c.csv run
+[ ! -s out.txt ] && [ "$(tail -1 run/c.csv)" = "0,0,0080---,80,,0,1,1,0" ] || { echo "counts --output"; cat run/c.csv; failed=1; }
+"$quorin" run-info run >/dev/null
+expect 0 '' -- summary --genotypes --format json run
+grep -q '"label": "aab"' out.txt || { echo "summary json"; cat out.txt; failed=1; }
+
+expect 1 'quorin counts: directory not found' -- counts nowhere
+expect 1 'quorin counts: file not found' -- counts --input break.9 run
+expect 1 'quorin counts: negative update frequency' -- counts --every -1 run
+expect 4 'quorin counts: new node is a death, exiting' -- counts --output bad/c.tsv bad
+expect 1 'quorin counts: cannot write nowhere/c.tsv' -- counts --output nowhere/c.tsv run
+expect 1 'quorin summary: file not found' -- summary bad
+expect 1 'quorin summary: run_info cut inside the block at line 1' -- summary --output cut/s.tsv cut
+[ ! -s out.txt ] || { echo "a refused summary wrote to stdout"; failed=1; }
+[ "$(ls -A bad)" = break.1 ] && [ "$(ls -A cut)" = run_info ] ||
+  { echo "a failed table command left files:"; ls -A bad cut; failed=1; }
+for args in "counts --format xml run" "counts --every x run" "summary" "counts --bogus run"; do
+  # shellcheck disable=SC2086
+  "$quorin" $args >/dev/null 2>&1
+  [ $? = 2 ] || { echo "quorin $args: expected status 2"; failed=1; }
+done
+"$quorin" --help | grep -q '^  counts ' || { echo "--help lists no counts"; failed=1; }
+"$quorin" --help | grep -q '^  summary ' || { echo "--help lists no summary"; failed=1; }
+exit $failed

@@ -1,0 +1,85 @@
+// Figures written to files: the format by extension, the --size text, a
+// PNG of the size asked for, an SVG that parses and keeps its texts as
+// text, and nothing left behind when the file cannot be written.
+#include "plots/figure.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/scratch_dir.h"
+#include "support/test_support.h"
+#include "svg_test_support.h"
+
+namespace plots {
+namespace {
+
+using testing_support::read_file;
+using testing_support::ScratchDir;
+
+TEST(FigureFormat, ByExtensionInEitherCase) {
+  EXPECT_EQ(figure_format("a/b.png"), FigureFormat::kPng);
+  EXPECT_EQ(figure_format("B.SVG"), FigureFormat::kSvg);
+  EXPECT_EQ(figure_format("x.Pdf"), FigureFormat::kPdf);
+  for (const char* bad : {"a.gif", "png", "dir.png/file", "a.", ""}) {
+    EXPECT_FALSE(figure_format(bad)) << bad;
+  }
+}
+
+TEST(FigureSize, WholeNumbersTimesWholeNumbers) {
+  auto size = parse_figure_size("640x480");
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, 640);
+  EXPECT_EQ(size->height, 480);
+  for (const char* bad :
+       {"640", "640x", "x480", "0x10", "10x-5", "6.5x4", "640X480", "1x20001", " 640x480"}) {
+    EXPECT_FALSE(parse_figure_size(bad)) << bad;
+  }
+}
+
+TEST(Figure, APngHasTheSizeAskedFor) {
+  ScratchDir dir;
+  std::string path = dir.path() + "/f.png";
+  Figure figure;
+  ASSERT_EQ(figure.open(path, FigureFormat::kPng, {300, 120}), "");
+  figure.text(10, 10, "label", kTextPoints, {});
+  ASSERT_EQ(figure.finish(), "");
+  EXPECT_EQ(png_size(read_file(path)), std::make_pair(300, 120));
+  EXPECT_DOUBLE_EQ(figure.width(), 300 / kPngPixelsPerPoint);
+}
+
+TEST(Figure, AnSvgKeepsItsTextsAsEscapedText) {
+  ScratchDir dir;
+  std::string path = dir.path() + "/f.svg";
+  Figure figure;
+  ASSERT_EQ(figure.open(path, FigureFormat::kSvg, {200, 100}), "");
+  figure.text(10, 10, "a < b & c", kTextPoints, {});
+  figure.text(50, 50, "upright", kTextPoints, {0.5, 0, true});
+  ASSERT_EQ(figure.finish(), "");
+  std::vector<std::string> texts = svg_texts(read_file(path));
+  EXPECT_EQ(texts, (std::vector<std::string>{"a < b & c", "upright"}));
+}
+
+TEST(Figure, APdfIsOnePage) {
+  ScratchDir dir;
+  std::string path = dir.path() + "/f.pdf";
+  Figure figure;
+  ASSERT_EQ(figure.open(path, FigureFormat::kPdf, {200, 100}), "");
+  figure.text(10, 10, "pdf", kTextPoints, {});
+  ASSERT_EQ(figure.finish(), "");
+  std::string pdf = read_file(path);
+  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(pdf.find("/Count 1"), std::string::npos);
+}
+
+TEST(Figure, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft) {
+  ScratchDir dir;
+  std::string path = dir.path() + "/missing/f.png";
+  Figure figure;
+  ASSERT_EQ(figure.open(path, FigureFormat::kPng, {10, 10}), "");
+  EXPECT_EQ(figure.finish(), "cannot write " + path);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+}  // namespace
+}  // namespace plots
