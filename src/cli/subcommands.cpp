@@ -15,6 +15,7 @@ const Subcommand kSubcommands[] = {
     {"bars", bars_main, "replay the size distribution and save it as GIF"},
     {"trace", trace_main, "draw the trajectory of two size classes as GIF"},
     {"diversity", diversity_main, "plot two diversity indices as GIF"},
+    {"plot", plot_main, "draw a figure of a run as PNG, SVG or PDF"},
     {"demo", demo_main, "write a synthetic run directory to try quorin on"},
     {"gfx-test", gfx_test_main, "draw the graphics test card and save it as GIF"},
     {nullptr, nullptr, nullptr},

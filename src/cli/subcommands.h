@@ -14,6 +14,7 @@ int probe_main(int argc, char** argv);
 int bars_main(int argc, char** argv);
 int trace_main(int argc, char** argv);
 int diversity_main(int argc, char** argv);
+int plot_main(int argc, char** argv);
 int demo_main(int argc, char** argv);
 int gfx_test_main(int argc, char** argv);
 

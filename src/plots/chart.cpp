@@ -28,6 +28,14 @@ double widest_label(const Measure& measure, const Ticks& t) {
   return w;
 }
 
+// The axis' name, or its short name when the name is longer than the axis.
+std::string fitting_name(const Measure& measure, const Axis& axis, double length) {
+  if (!axis.short_name.empty() && measure(axis.name, kTextPoints).width > length) {
+    return axis.short_name;
+  }
+  return axis.name;
+}
+
 void set_colour(Figure& figure, Rgb c) {
   cairo_set_source_rgb(figure.cr(), c.r, c.g, c.b);
 }
@@ -65,7 +73,7 @@ std::optional<ChartLayout> chart_layout(const Measure& measure,
   double left_labels = 0;
   for (std::size_t i = 0; i < ys.size(); ++i) {
     Panel p;
-    p.y_name = ys[i].name;
+    p.y_name = fitting_name(measure, ys[i], panel_height);
     p.y = nice_ticks(ys[i].lo, ys[i].hi, fitting_intervals(panel_height, 3 * line));
     left_labels = std::max(left_labels, widest_label(measure, p.y));
     layout.panels.push_back(p);
@@ -82,6 +90,7 @@ std::optional<ChartLayout> chart_layout(const Measure& measure,
   Ticks x_ticks =
       nice_ticks(x.lo, x.hi, fitting_intervals(area_width, 2 * widest_label(measure, x_guess)));
   double y = top;
+  layout.x_name = fitting_name(measure, x, area_width);
   for (Panel& p : layout.panels) {
     p.area = {left, y, area_width, panel_height};
     p.x = x_ticks;
@@ -268,6 +277,36 @@ void draw_time_path(Figure& figure,
     set_colour(figure, c);
     cairo_stroke(cr);
   }
+  unclip(figure);
+}
+
+void draw_path_ends(Figure& figure, const Panel& panel, const std::vector<PathPoint>& points) {
+  if (points.empty()) {
+    return;
+  }
+  clip_to(figure, panel);
+  const PathPoint& first = points.front();
+  const PathPoint& last = points.back();
+  draw_marker(figure, panel.page_x(first.x), panel.page_y(first.y), LegendItem::kStartMarker,
+              ink_colour());
+  draw_marker(figure, panel.page_x(last.x), panel.page_y(last.y), LegendItem::kEndMarker,
+              ink_colour());
+  unclip(figure);
+}
+
+void draw_line(Figure& figure,
+               const Panel& panel,
+               const std::vector<PathPoint>& points,
+               Rgb colour) {
+  cairo_t* cr = figure.cr();
+  clip_to(figure, panel);
+  cairo_set_line_width(cr, kLineWidth);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (const PathPoint& p : points) {
+    cairo_line_to(cr, panel.page_x(p.x), panel.page_y(p.y));
+  }
+  set_colour(figure, colour);
+  cairo_stroke(cr);
   unclip(figure);
 }
 

@@ -22,6 +22,7 @@ struct Axis {
   std::string name;
   double lo = 0;
   double hi = 1;
+  std::string short_name;  // shown instead when name is longer than the axis; may be empty
 };
 
 struct Rect {
@@ -105,5 +106,12 @@ void draw_time_path(Figure& figure,
                     const std::vector<PathPoint>& points,
                     double t_lo,
                     double t_hi);
+// The start and end markers of a path (its first and last points).
+void draw_path_ends(Figure& figure, const Panel& panel, const std::vector<PathPoint>& points);
+// A path through the points (t unused) in one colour, clipped to the panel.
+void draw_line(Figure& figure,
+               const Panel& panel,
+               const std::vector<PathPoint>& points,
+               Rgb colour);
 
 }  // namespace plots

@@ -1,10 +1,13 @@
 // Size tree operations. Nodes live in one vector and link by index; the
 // direct index by_size replaces the walk down the unbalanced tree for every
-// event, and the walk is kept only to link a new node where the classic tree
-// would have put it (its order is visible in fragment headers).
+// event, and the ordered index by_order the walk that links a new node where
+// the classic tree would have put it (its order is visible in fragment
+// headers), which took as many steps as there were sizes in a header of
+// sizes in increasing order.
 #include "summary/size_tree.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "summary/progress.h"
@@ -38,31 +41,29 @@ std::int32_t find(const SizeTree& p, std::int32_t size) {
   if (size >= 0 && static_cast<std::size_t>(size) < kSizes) {
     return indexed(p, static_cast<std::uint32_t>(size));
   }
-  std::int32_t i = p.nodes.empty() ? kNone : 0;
-  while (i != kNone && p.nodes[static_cast<std::size_t>(i)].size != size) {
-    const tnode& n = p.nodes[static_cast<std::size_t>(i)];
-    i = size < n.size ? n.l : n.r;
-  }
-  return i;
+  auto it = p.by_order.find(size);
+  return it == p.by_order.end() ? kNone : it->second;
 }
 
-// A new node for size, linked below the node where the search for it ended.
+// A new node for size, linked where the walk down the tree would end: below
+// its neighbour in order of size that has no child on its side. Of the next
+// smaller and the next larger size one is always below the other, and the
+// lower one has that side free.
 std::int32_t attach(SizeTree& p, std::int32_t size) {
   try {
     auto idx = static_cast<std::int32_t>(p.nodes.size());
     p.nodes.emplace_back();
     p.nodes.back().size = size;
+    auto at_order = p.by_order.emplace(size, idx).first;
     if (idx > 0) {
-      std::int32_t cur = 0;
-      for (;;) {
-        tnode& n = p.nodes[static_cast<std::size_t>(cur)];
-        std::int32_t& link = size < n.size ? n.l : n.r;
-        if (link == kNone) {
-          link = idx;
-          break;
-        }
-        cur = link;
+      std::int32_t* link = nullptr;
+      if (at_order != p.by_order.begin()) {
+        link = &p.nodes[static_cast<std::size_t>(std::prev(at_order)->second)].r;
       }
+      if (link == nullptr || *link != kNone) {
+        link = &p.nodes[static_cast<std::size_t>(std::next(at_order)->second)].l;
+      }
+      *link = idx;
     }
     if (size >= 0 && static_cast<std::size_t>(size) < kSizes) {
       auto at = static_cast<std::size_t>(size);
@@ -255,6 +256,7 @@ void PruneTree(SizeTree& p) {
 void FreeTTree(SizeTree& p) {
   std::vector<tnode>().swap(p.nodes);
   std::vector<std::int32_t>().swap(p.by_size);
+  p.by_order.clear();
 }
 
 void CountTTree(const SizeTree& t, int& num, int genotypes) {

@@ -2,11 +2,13 @@
 // statistics of the current window, and per node one entry per genotype
 // seen. Nodes keep the links of a search tree in the order sizes first
 // appeared, because the fragment header is written in that tree's order,
-// while a direct index by size finds a node in one step. Start at AddTree.
+// while a direct index by size finds a node in one step and an ordered
+// index finds where a new size hangs in the tree. Start at AddTree.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -34,6 +36,7 @@ struct tnode {
 struct SizeTree {
   std::vector<tnode> nodes;           // nodes[0] is the root when there is one
   std::vector<std::int32_t> by_size;  // node of each 16-bit size up to the largest seen, or -1
+  std::map<std::int32_t, std::int32_t> by_order;  // node of every size, by size
   Progress* progress = nullptr;       // told after every allocation; may be null
   std::uint32_t allocations = 0;      // allocations so far, for reports made later
 };

@@ -24,6 +24,7 @@ class LongDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
     population_reset();
+    shell::shared_reset();
     bars_reset();
     diversity_reset();
     graphics::plot_reset();
@@ -48,7 +49,7 @@ TEST_F(LongDisplay, EscStopsBarsAtTheNextEvent) {
     series += "1 b\n";
   }
   dir.write("break.1", series);
-  population.pop = 1;
+  shell::shared.pop = 1;
   EXPECT_EQ(bars_replay(dir.path(), display_console()), "");
   EXPECT_EQ(population.sp[0].num, 1);  // the first birth only
   EXPECT_TRUE(fake->keys.empty());

@@ -17,7 +17,8 @@ bool inside(const Rect& inner, double width, double height) {
 }
 
 TEST(ChartLayout, MarginsHoldTheLabelsAndTheAreaTheRest) {
-  auto layout = chart_layout(fixed_font, 300, 200, "run", {"time", 0, 10}, {{"count", 0, 1000}}, 0);
+  auto layout =
+      chart_layout(fixed_font, 300, 200, "run", {"time", 0, 10, ""}, {{"count", 0, 1000, ""}}, 0);
   ASSERT_TRUE(layout);
   ASSERT_EQ(layout->panels.size(), 1u);
   const Panel& p = layout->panels[0];
@@ -35,15 +36,15 @@ TEST(ChartLayout, MarginsHoldTheLabelsAndTheAreaTheRest) {
 }
 
 TEST(ChartLayout, LongerTickLabelsWidenTheLeftMargin) {
-  auto narrow = chart_layout(fixed_font, 300, 200, "", {"t", 0, 1}, {{"y", 0, 9}}, 0);
-  auto wide = chart_layout(fixed_font, 300, 200, "", {"t", 0, 1}, {{"y", 0, 90000}}, 0);
+  auto narrow = chart_layout(fixed_font, 300, 200, "", {"t", 0, 1, ""}, {{"y", 0, 9, ""}}, 0);
+  auto wide = chart_layout(fixed_font, 300, 200, "", {"t", 0, 1, ""}, {{"y", 0, 90000, ""}}, 0);
   ASSERT_TRUE(narrow && wide);
   EXPECT_DOUBLE_EQ(wide->panels[0].area.x - narrow->panels[0].area.x, 5.0 * 4);
 }
 
 TEST(ChartLayout, TheSideColumnAndThePanelsDoNotOverlap) {
-  auto layout =
-      chart_layout(fixed_font, 300, 200, "t", {"x", 0, 1}, {{"a", 0, 1}, {"b", 0, 5}}, 60);
+  auto layout = chart_layout(fixed_font, 300, 200, "t", {"x", 0, 1, ""},
+                             {{"a", 0, 1, ""}, {"b", 0, 5, ""}}, 60);
   ASSERT_TRUE(layout);
   ASSERT_EQ(layout->panels.size(), 2u);
   const Panel& upper = layout->panels[0];
@@ -58,14 +59,23 @@ TEST(ChartLayout, TheSideColumnAndThePanelsDoNotOverlap) {
 }
 
 TEST(ChartLayout, APageTooSmallForTheLabelsHasNoLayout) {
-  EXPECT_FALSE(chart_layout(fixed_font, 60, 200, "", {"x", 0, 1}, {{"y", 0, 1}}, 0));
-  EXPECT_FALSE(chart_layout(fixed_font, 300, 40, "", {"x", 0, 1}, {{"y", 0, 1}}, 0));
-  EXPECT_FALSE(chart_layout(fixed_font, 300, 200, "", {"x", 0, 1}, {{"y", 0, 1}}, 280));
+  EXPECT_FALSE(chart_layout(fixed_font, 60, 200, "", {"x", 0, 1, ""}, {{"y", 0, 1, ""}}, 0));
+  EXPECT_FALSE(chart_layout(fixed_font, 300, 40, "", {"x", 0, 1, ""}, {{"y", 0, 1, ""}}, 0));
+  EXPECT_FALSE(chart_layout(fixed_font, 300, 200, "", {"x", 0, 1, ""}, {{"y", 0, 1, ""}}, 280));
+}
+
+TEST(ChartLayout, ANameLongerThanItsAxisGivesWayToItsShortName) {
+  Axis y{"a long name of the variable", 0, 1, "short"};  // 135 points
+  auto tall = chart_layout(fixed_font, 300, 300, "", {"x", 0, 1, ""}, {y}, 0);
+  auto flat = chart_layout(fixed_font, 300, 120, "", {"x", 0, 1, ""}, {y}, 0);
+  ASSERT_TRUE(tall && flat);
+  EXPECT_EQ(tall->panels[0].y_name, y.name);
+  EXPECT_EQ(flat->panels[0].y_name, "short");
 }
 
 TEST(ChartLayout, TickCountFollowsTheRoom) {
-  auto small = chart_layout(fixed_font, 120, 90, "", {"x", 0, 100}, {{"y", 0, 100}}, 0);
-  auto large = chart_layout(fixed_font, 1200, 900, "", {"x", 0, 100}, {{"y", 0, 100}}, 0);
+  auto small = chart_layout(fixed_font, 120, 90, "", {"x", 0, 100, ""}, {{"y", 0, 100, ""}}, 0);
+  auto large = chart_layout(fixed_font, 1200, 900, "", {"x", 0, 100, ""}, {{"y", 0, 100, ""}}, 0);
   ASSERT_TRUE(small && large);
   EXPECT_LT(small->panels[0].x.values.size(), large->panels[0].x.values.size());
   EXPECT_LT(small->panels[0].y.values.size(), large->panels[0].y.values.size());

@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
+#include "support/figure_files.h"
 #include "support/scratch_dir.h"
 #include "support/test_support.h"
-#include "svg_test_support.h"
 
 namespace plots {
 namespace {

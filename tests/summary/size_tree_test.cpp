@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -136,6 +137,25 @@ TEST(OutFragTree, WritesNodeThenLargerThenSmallerSizes) {
   CountTTree(g, num, 1);
   EXPECT_EQ(num, 3);
   EXPECT_EQ(frag_lines(g, 1), "0080aaa 2\n0080aac 1\n1234zzz 1\n");
+}
+
+TEST(AddFragTree, AHeaderOfIncreasingSizesLoadsWithoutWalkingTheChain) {
+  // Sizes in increasing order make the classic tree one chain to the
+  // right; linking each new size by walking it took minutes for this many.
+  // The sizes cross the 16-bit range, which is indexed apart.
+  SizeTree t;
+  constexpr long kFirst = 60000;
+  constexpr long kSizes = 150000;
+  for (long size = kFirst; size < kFirst + kSizes; ++size) {
+    AddFragTree(t, size, "---", 1, 0);
+  }
+  AddFragTree(t, kFirst + 7, "---", 2, 0);  // a size met again adds to its node
+  ASSERT_EQ(t.nodes.size(), static_cast<std::size_t>(kSizes));
+  EXPECT_EQ(t.nodes[7].sd.end, 3);
+  std::string lines = frag_lines(t, 0);
+  EXPECT_EQ(lines.substr(0, 22), "60000--- 1\n60001--- 1\n");
+  EXPECT_EQ(lines.substr(lines.size() - 12), "209999--- 1\n");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), kSizes);
 }
 
 TEST(AddTree, MemoryFollowsTheGenotypesSeenNotTheirLabels) {

@@ -1,4 +1,4 @@
-// Reading back what the figure tests check: the pixel size of a PNG from
+// Reading back the figures the tests write: the pixel size of a PNG from
 // its header, and the texts of an SVG through a real XML parser (a document
 // that does not parse fails the test).
 #pragma once

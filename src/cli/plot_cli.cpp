@@ -1,0 +1,109 @@
+// "quorin plot KIND [options] --output FILE DIR": a figure for a paper of
+// one of the displays' data, or of the class abundances over a run. Each
+// kind takes the options of its batch command and makes its checks; the
+// options every kind shares (--output, --size, --title) are read here.
+// Start at plot_main.
+#include <string>
+#include <string_view>
+
+#include "cli/args.h"
+#include "cli/subcommands.h"
+#include "plots/diversity_plot.h"
+#include "plots/plot_output.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* kUsage =
+    "quorin plot diversity|abundance|bars|trace [options] [--size WxH] [--title TEXT] "
+    "--output FILE.png|.svg|.pdf DIR";
+
+struct PlotKind {
+  const char* name;
+  const char* usage;
+  std::vector<std::string_view> value_options;  // besides the shared ones
+  std::vector<std::string_view> flags;
+  // Runs the kind on parsed arguments and the figure asked for: the exit status.
+  int (*run)(const std::string& command,
+             const char* usage,
+             const ParsedArgs& args,
+             const plots::FigureRequest& request);
+};
+
+int run_diversity(const std::string& command,
+                  const char*,
+                  const ParsedArgs& args,
+                  const plots::FigureRequest& request) {
+  plots::DiversityPlotValues values;
+  values.directory = args.positional[0];
+  values.x_var = args.value_or("--x", values.x_var);
+  values.y_var = args.value_or("--y", values.y_var);
+  values.datafile = args.value_or("--data", values.datafile);
+  values.rangefile = args.value_or("--range", values.rangefile);
+  values.against_time = args.has("--against-time");
+  std::string why = plots::plot_diversity(values, request);
+  return why.empty() ? 0 : input_error(command, why);
+}
+
+const PlotKind kKinds[] = {
+    {"diversity",
+     "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
+     "[--against-time] [--size WxH] [--title TEXT] --output FILE DIR",
+     {"--x", "--y", "--data", "--range"},
+     {"--against-time"},
+     run_diversity},
+};
+
+const PlotKind* find_kind(std::string_view name) {
+  for (const PlotKind& kind : kKinds) {
+    if (name == kind.name) {
+      return &kind;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int plot_main(int argc, char** argv) {
+  const PlotKind* kind = argc > 1 ? find_kind(argv[1]) : nullptr;
+  if (kind == nullptr) {
+    return usage_error("plot", argc > 1 ? "unknown kind " + std::string(argv[1]) : "which kind?",
+                       kUsage);
+  }
+  const std::string command = std::string("plot ") + kind->name;
+  ArgSpec accepted;
+  accepted.value_options = {"--output", "--size", "--title"};
+  accepted.value_options.insert(accepted.value_options.end(), kind->value_options.begin(),
+                                kind->value_options.end());
+  accepted.flags = kind->flags;
+  accepted.min_positional = 1;
+  accepted.max_positional = 1;
+  std::string error;
+  std::optional<ParsedArgs> args = parse_args(argc, argv, 2, accepted, error);
+  if (!args) {
+    return usage_error(command, error, kind->usage);
+  }
+  if (!args->has("--output")) {
+    return usage_error(command, "--output FILE is required", kind->usage);
+  }
+  plots::FigureRequest request;
+  request.output = args->value_or("--output", "");
+  std::optional<plots::FigureFormat> format = plots::figure_format(request.output);
+  if (!format) {
+    return usage_error(command, "--output must end in .png, .svg or .pdf", kind->usage);
+  }
+  request.format = *format;
+  request.size = plots::default_figure_size(*format);
+  if (args->has("--size")) {
+    std::optional<plots::FigureSize> size = plots::parse_figure_size(args->value_or("--size", ""));
+    if (!size) {
+      return usage_error(command, "--size takes WxH, whole numbers from 1 to 20000", kind->usage);
+    }
+    request.size = *size;
+  }
+  request.title = args->value_or("--title", plots::default_title(args->positional[0], kind->name));
+  return kind->run(command, kind->usage, *args, request);
+}
+
+}  // namespace cli

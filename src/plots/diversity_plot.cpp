@@ -1,0 +1,185 @@
+// The diversity figure. Time is shown in millions of instructions, the unit
+// of every other time in quorin's figures. The axes span the data, and at
+// least the bounds the range file gives, as the display would show them.
+#include "plots/diversity_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "displays/diversity.h"
+#include "displays/messages.h"
+#include "platform/files/paths.h"
+
+namespace plots {
+namespace {
+
+constexpr int kTime = 1;  // the variable number of "Time"
+
+double shown(int variable, double value) {
+  return variable == kTime ? value / 1e6 : value;
+}
+
+std::string axis_name(int variable) {
+  if (variable == kTime) {
+    return "Time (millions of instructions)";
+  }
+  const displays::DivVariable& v = displays::div_variable(variable);
+  return std::string(v.name) + " (" + v.description + ")";
+}
+
+std::string variable_names() {
+  std::string names;
+  for (int n = 1; n <= displays::kDivVariables; ++n) {
+    names += (n > 1 ? ", " : "") + std::string(displays::div_variable(n).name);
+  }
+  return names;
+}
+
+void widen(Axis& axis, double v) {
+  axis.lo = std::min(axis.lo, v);
+  axis.hi = std::max(axis.hi, v);
+}
+
+Axis empty_axis(int variable) {
+  return {axis_name(variable), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity(), displays::div_variable(variable).name};
+}
+
+void settle(Axis& axis) {
+  if (!(axis.lo <= axis.hi)) {
+    axis.lo = 0;  // no record and no bounds: an axis of its own
+    axis.hi = 1;
+  }
+}
+
+}  // namespace
+
+std::string diversity_plot_check(const DiversityPlotValues& values) {
+  namespace msg = displays::msg;
+  if (!files::directory_exists(values.directory)) {
+    return displays::diversity_message(msg::kDivDirectoryNotFound, values.directory);
+  }
+  for (const std::string* name : {&values.datafile, &values.rangefile}) {
+    std::string shown_path;
+    if (!displays::diversity_file_opens(values.directory, *name, shown_path)) {
+      return displays::diversity_message(msg::kFileOrPathNotFound, shown_path);
+    }
+  }
+  for (const std::string* var : {&values.x_var, &values.y_var}) {
+    if (displays::setxy(var->c_str()) == 0) {
+      return "unknown variable " + *var + ": one of " + variable_names();
+    }
+  }
+  return {};
+}
+
+std::string diversity_plot_data(const DiversityPlotValues& values, DiversityData& data) {
+  namespace msg = displays::msg;
+  displays::DiversityState& d = displays::diversity;
+  int x = displays::setxy(values.x_var.c_str());
+  int y = displays::setxy(values.y_var.c_str());
+  data = {};
+  data.x = empty_axis(x);
+  data.y = empty_axis(y);
+  float xn = NAN, xx = NAN, yn = NAN, yx = NAN;
+  if (displays::divrange_read(files::join(values.directory, values.rangefile), values.x_var,
+                              values.y_var, xn, xx, yn, yx)) {
+    for (auto [axis, variable, bound] :
+         {std::tuple{&data.x, x, xn}, {&data.x, x, xx}, {&data.y, y, yn}, {&data.y, y, yx}}) {
+      if (std::isfinite(bound)) {
+        widen(*axis, shown(variable, bound));
+      }
+    }
+  }
+  displays::DivSeries series;
+  if (!series.open(values.directory, values.datafile)) {
+    return displays::diversity_message(msg::kDataFileNotFound, values.datafile);
+  }
+  if (!series.genotypes()) {
+    for (const std::string* var : {&values.x_var, &values.y_var}) {
+      if (displays::setxy(var->c_str()) >= displays::kFirstGenotypeVariable) {
+        return displays::diversity_message(msg::kNoGenotypes, *var, values.datafile);
+      }
+    }
+  }
+  while (series.next()) {
+    PathPoint p{shown(x, displays::putout(x)), shown(y, displays::putout(y)), d.div_time / 1e6};
+    widen(data.x, p.x);
+    widen(data.y, p.y);
+    data.records.push_back(p);
+  }
+  series.close();
+  if (!series.unreadable().empty()) {
+    return displays::diversity_message(msg::kDataFileUnreadable, series.unreadable());
+  }
+  if (series.cut()) {
+    return displays::diversity_message(msg::kDataFileCut, values.datafile);
+  }
+  settle(data.x);
+  settle(data.y);
+  return {};
+}
+
+std::string draw_diversity(Figure& figure,
+                           const DiversityData& data,
+                           bool against_time,
+                           const std::string& title) {
+  Measure measure = figure_measure(figure);
+  double t_lo = data.records.empty() ? 0 : data.records.front().t;
+  double t_hi = data.records.empty() ? 1 : data.records.back().t;
+  if (against_time) {
+    Axis time{axis_name(kTime), t_lo, t_hi, "Time (millions)"};
+    auto layout =
+        chart_layout(measure, figure.width(), figure.height(), title, time, {data.x, data.y}, 0);
+    if (!layout) {
+      return kFigureTooSmall;
+    }
+    draw_chart_frame(figure, *layout);
+    for (int panel = 0; panel < 2; ++panel) {
+      std::vector<PathPoint> line;
+      for (const PathPoint& r : data.records) {
+        line.push_back({r.t, panel == 0 ? r.x : r.y, r.t});
+      }
+      draw_line(figure, layout->panels[panel], line, class_colour(4));
+    }
+    return {};
+  }
+  std::vector<LegendItem> ends = {{"start", ink_colour(), LegendItem::kStartMarker},
+                                  {"end", ink_colour(), LegendItem::kEndMarker}};
+  const std::string time_name = "time (millions)";
+  double side =
+      std::max(legend_width(measure, ends), colour_bar_width(measure, t_lo, t_hi, time_name));
+  auto layout =
+      chart_layout(measure, figure.width(), figure.height(), title, data.x, {data.y}, side);
+  if (!layout) {
+    return kFigureTooSmall;
+  }
+  draw_chart_frame(figure, *layout);
+  const Panel& panel = layout->panels[0];
+  draw_time_path(figure, panel, data.records, t_lo, t_hi);
+  draw_path_ends(figure, panel, data.records);
+  draw_legend(figure, layout->side, ends);
+  Rect bar = layout->side;
+  double legend_height = 3 * measure("0", kTextPoints).height;
+  bar.y += legend_height;
+  bar.height -= legend_height;
+  draw_colour_bar(figure, bar, t_lo, t_hi, time_name);
+  return {};
+}
+
+std::string plot_diversity(const DiversityPlotValues& values, const FigureRequest& request) {
+  std::string why = diversity_plot_check(values);
+  DiversityData data;
+  if (why.empty()) {
+    why = diversity_plot_data(values, data);
+  }
+  if (!why.empty()) {
+    return why;
+  }
+  return plot_write(request, [&](Figure& figure) {
+    return draw_diversity(figure, data, values.against_time, request.title);
+  });
+}
+
+}  // namespace plots
