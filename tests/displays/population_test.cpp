@@ -220,7 +220,7 @@ TEST_F(Population, TimeSpanCoversTheWindowBlocks) {
   EXPECT_DOUBLE_EQ(start, 0);
   EXPECT_DOUBLE_EQ(end, 200.000053);
   int count = -1;
-  population.udisplay = 1;
+  shell::shared.udisplay = 1;
   ASSERT_TRUE(species_array_setup(&count));
   EXPECT_EQ(count, 2);
   ASSERT_TRUE(open(header(1, 0, 0, 0) + record(80, "---", 0, 12, 7, 3)));
