@@ -18,6 +18,7 @@ namespace {
 
 void reset_displays() {
   displays::population_reset();
+  shell::shared_reset();
   displays::bars_reset();
   displays::trace_reset();
   graphics::plot_reset();
@@ -43,13 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   batch.batch = true;
   for (int udisplay : {1, 0}) {
     reset_displays();
-    displays::population.pop = udisplay;
-    displays::population.inst = !udisplay;
-    displays::population.udisplay = udisplay;
+    shell::shared.pop = udisplay;
+    shell::shared.inst = !udisplay;
+    shell::shared.udisplay = udisplay;
     displays::bars_replay(dir, batch);
   }
   reset_displays();
-  displays::population.pop = 1;
+  shell::shared.pop = 1;
   displays::trace_state.gen_x = "80";
   displays::trace_state.gen_y = "45";
   displays::trace_parse_sizes();

@@ -49,12 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text(reinterpret_cast<const char*>(data), size);
   read_every_block(text);
   displays::population_reset();
+  shell::shared_reset();
   displays::PopulationState& ps = displays::population;
   ps.bs.nbr = static_cast<double>(size % 57);
-  ps.pop = size % 2 == 0;
-  ps.inst = !ps.pop;
+  shell::shared.pop = size % 2 == 0;
+  shell::shared.inst = !shell::shared.pop;
   ps.summary.emplace(text);
-  ps.udisplay = 1;
+  shell::shared.udisplay = 1;
   // Each successful call consumes its header line at least, so this ends.
   while (displays::species_array_setup(&ps.species)) {
     check_loaded();
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     displays::population_sort(displays::spcmp3);
   }
   ps.summary->rewind();
-  ps.udisplay = 0;
+  shell::shared.udisplay = 0;
   if (displays::species_array_setup(&ps.species)) {
     check_loaded();
   }

@@ -51,16 +51,16 @@ int bars_main(int argc, char** argv) {
   // The form's checks, in the order of its fields.
   std::string dir = args->positional[0];
   displays::PopulationState& ps = displays::population;
-  ps.ifile = args->value_or("--input", "break.1");
-  ps.genotypes = *genotypes;
-  ps.udisplay = *udisplay;
+  shell::shared.ifile = args->value_or("--input", "break.1");
+  shell::shared.genotypes = *genotypes;
+  shell::shared.udisplay = *udisplay;
   ps.bs.nbr = *nbr;
   const std::string axis = args->value_or("--x-axis", "inst");
   displays::bars_state.xaxis = axis;
   if (!files::directory_exists(dir)) {
     return input_error(kCommand, displays::msg::kDirectoryNotFound);
   }
-  if (!shell::file_opens(dir, ps.ifile)) {
+  if (!shell::file_opens(dir, shell::shared.ifile)) {
     return input_error(kCommand, displays::msg::kInputFileNotFound);
   }
   if (const char* refusal = displays::population_axis_error(axis)) {

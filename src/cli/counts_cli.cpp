@@ -38,8 +38,8 @@ int counts_main(int argc, char** argv) {
     return usage_error("counts", "--every needs a whole number", kUsage);
   }
   values.every = *every;
-  if (const char* refused = tables::check_counts(values)) {
-    return input_error("counts", refused);
+  if (shell::Refusal refused = tables::check_counts(values)) {
+    return input_error("counts", refused.message);
   }
   return write_table("counts", *table, [&](std::FILE* out) {
     std::unique_ptr<summary::Progress> progress;

@@ -1,5 +1,5 @@
-// "quorin fragment": the Fragment command without its form. The form's
-// checks run first, then the same cut writes DIR/OUTPUT.
+// "quorin fragment": the Fragment command without its form. Its values go
+// through the form's check first, then the same cut writes DIR/OUTPUT.
 #include <cstdio>
 #include <memory>
 
@@ -7,6 +7,7 @@
 #include "cli/subcommands.h"
 #include "summary/analysis.h"
 #include "summary/messages.h"
+#include "summary/values.h"
 
 namespace cli {
 namespace {
@@ -31,14 +32,11 @@ int fragment_main(int argc, char** argv) {
   if (!start || !stop) {
     return usage_error("fragment", "--start and --stop need whole numbers", kUsage);
   }
-  std::string dir = args->positional[0];
-  std::string input = args->value_or("--input", "break.1");
-  std::string output = args->value_or("--output", "fragment.run");
-  for (const char* refused :
-       {summary::check_directory(dir), summary::check_input_file(dir, input)}) {
-    if (refused != nullptr) {
-      return input_error("fragment", refused);
-    }
+  const summary::FragmentValues v{args->positional[0], args->value_or("--input", "break.1"),
+                                  args->value_or("--output", "fragment.run"), *start, *stop};
+  if (shell::Refusal refused =
+          shell::first_refusal(v, summary::fragment_check, summary::kFragmentFields)) {
+    return input_error("fragment", refused.message);
   }
 
   std::unique_ptr<summary::Progress> progress;
@@ -47,7 +45,8 @@ int fragment_main(int argc, char** argv) {
   } else {
     progress = std::make_unique<summary::NoProgress>();
   }
-  summary::Result res = summary::fragmen(input, output, dir, *start, *stop, *progress);
+  summary::Result res =
+      summary::fragmen(v.infile, v.oufile, v.directory, v.start, v.stop, *progress);
   progress.reset();
   if (res.outcome == summary::Outcome::kFatal) {
     input_error("fragment", res.message);

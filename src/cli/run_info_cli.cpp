@@ -1,5 +1,5 @@
-// "quorin run-info": the Run Info command without its form. The form's
-// checks run first, then the same replay writes DIR/run_info and
+// "quorin run-info": the Run Info command without its form. Its values go
+// through the form's check first, then the same replay writes DIR/run_info and
 // DIR/run_info.g.
 #include <climits>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include "cli/subcommands.h"
 #include "summary/analysis.h"
 #include "summary/messages.h"
+#include "summary/values.h"
 
 namespace cli {
 namespace {
@@ -23,17 +24,15 @@ int run_info_main(int argc, char** argv) {
   if (!args) {
     return usage_error("run-info", error, kUsage);
   }
-  std::string dir = args->positional[0];
-  std::string input = args->value_or("--input", "break.1");
   auto update = parse_long(args->value_or("--update", "100"));
-  if (!update || *update > INT_MAX) {
+  if (!update || *update < INT_MIN || *update > INT_MAX) {
     return usage_error("run-info", "--update needs a whole number", kUsage);
   }
-  for (const char* refused : {summary::check_directory(dir), summary::check_input_file(dir, input),
-                              summary::check_update(*update)}) {
-    if (refused != nullptr) {
-      return input_error("run-info", refused);
-    }
+  const summary::RunInfoValues v{args->positional[0], args->value_or("--input", "break.1"),
+                                 static_cast<int>(*update)};
+  if (shell::Refusal refused =
+          shell::first_refusal(v, summary::run_info_check, summary::kRunInfoFields)) {
+    return input_error("run-info", refused.message);
   }
 
   std::unique_ptr<summary::Progress> progress;
@@ -42,7 +41,7 @@ int run_info_main(int argc, char** argv) {
   } else {
     progress = std::make_unique<summary::NoProgress>();
   }
-  summary::Result res = summary::govrarun(dir, input, static_cast<int>(*update), *progress);
+  summary::Result res = summary::govrarun(v.directory, v.infile, v.update, *progress);
   progress.reset();
   if (res.outcome == summary::Outcome::kFatal) {
     input_error("run-info", res.message);

@@ -30,8 +30,8 @@ int summary_main(int argc, char** argv) {
   values.directory = args->positional[0];
   values.input = args->value_or("--input", "");
   values.genotypes = args->has("--genotypes");
-  if (const char* refused = tables::check_summary(values)) {
-    return input_error("summary", refused);
+  if (shell::Refusal refused = tables::check_summary(values)) {
+    return input_error("summary", refused.message);
   }
   return write_table("summary", *table, [&](std::FILE* out) {
     tables::TableWriter w(out, table->format, tables::summary_shape());

@@ -10,6 +10,7 @@
 #include "displays/messages.h"
 #include "displays/trace.h"
 #include "platform/files/paths.h"
+#include "shell/fields.h"
 
 namespace cli {
 namespace {
@@ -47,10 +48,9 @@ int trace_main(int argc, char** argv) {
   }
 
   std::string dir = args->positional[0];
-  displays::PopulationState& ps = displays::population;
   displays::TraceState& t = displays::trace_state;
-  ps.ifile = args->value_or("--input", "break.1");
-  ps.genotypes = *genotypes;
+  shell::shared.ifile = args->value_or("--input", "break.1");
+  shell::shared.genotypes = *genotypes;
   t.gen_x = args->value_or("--x", "80aaa");
   t.gen_y = args->value_or("--y", "45aaa");
   t.axes = args->value_or("--axis", "pop");

@@ -39,7 +39,7 @@ void fill_bar(int i, int x0, int x1, int c) {
 }
 
 bool inst_mode() {
-  return population.inst != 0 && population.pop == 0;
+  return shell::shared.inst != 0 && shell::shared.pop == 0;
 }
 
 // Moves the bar end of class i to its count. A growth fills from xpo to the
@@ -101,7 +101,7 @@ bool same_label(const char* a, const char* b) {
 // sorted by size, so those of one size follow the first of them.
 int find_class(const rundata::last_out& lo) {
   int i = bars_state.by_size[lo.size];
-  if (i < 0 || !population.genotypes) {
+  if (i < 0 || !shell::shared.genotypes) {
     return i;
   }
   for (; i < population.num_sp && population.sp[i].size == lo.size; ++i) {
@@ -176,7 +176,7 @@ bool do_bupdate() {
   }
   int width = static_cast<int>(bs.nsz);
   for (int i = 0; i < ps.num_sp; ++i) {
-    if (ps.genotypes) {
+    if (shell::shared.genotypes) {
       std::snprintf(text, sizeof text, "%*i%s", width, ps.sp[i].size, ps.sp[i].label);
     } else {
       std::snprintf(text, sizeof text, "%*i", width, ps.sp[i].size);
@@ -216,7 +216,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
     return {msg::kNoWholeRunBlock};
   }
   EventStream replay(batched);
-  if (!replay.open(directory, ps.ifile)) {
+  if (!replay.open(directory, shell::shared.ifile)) {
     population_close_summary();
     return {msg::kRunFileNotFound};
   }
@@ -232,8 +232,8 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
   // keeps the first block for the whole replay. The interval is that of the
   // first block: the whole-run block at the end of a summary has 0, which
   // must not stall the thresholds.
-  const int interval = ps.update;
-  bool follow = ps.udisplay && interval > 0;
+  const int interval = shell::shared.update;
+  bool follow = shell::shared.udisplay && interval > 0;
   st.upcount = interval;
   bool firstr = true;
   bool clock_moved = false;
@@ -328,11 +328,10 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
 }  // namespace
 
 std::string bars_replay(const std::string& directory, const DisplayDriver& driver) {
-  PopulationState& ps = population;
-  if (!ps.pop && !ps.inst) {
+  if (!shell::shared.pop && !shell::shared.inst) {
     // The axis flags change only when a field is accepted: take the field's text.
-    ps.pop = bars_state.xaxis == "pop";
-    ps.inst = !ps.pop;
+    shell::shared.pop = bars_state.xaxis == "pop";
+    shell::shared.inst = !shell::shared.pop;
   }
   if (!driver.batch || !driver.decode_ahead) {
     return bars_run(directory, driver, false).error;

@@ -43,9 +43,11 @@ unsigned bars_keys(kit::FIELD* fp, kit::TRANSACTION* tp) {
 int run_info_chk2(kit::TRANSACTION* tp) {
   switch (tp->cur_fld) {
     case 0:
-      return shell::directory_chk(shell::directory);
+      return shell::directory_chk(shell::shared.directory);
     case 1:
-      return shell::file_chk(shell::directory, population.ifile, msg::kInputFileNotFound);
+      return shell::refusal_chk(shell::file_opens(shell::shared.directory, shell::shared.ifile)
+                                    ? nullptr
+                                    : msg::kInputFileNotFound);
     case 2:
       return shell::refusal_chk(population_axis_error(bars_state.xaxis));
     case 6:
@@ -76,20 +78,20 @@ int bars() {
     f.cols = 54;
     f.first = &bars_state.first;
     f.defaults = [] {
-      population.ifile = "break.1";
+      shell::shared.ifile = "break.1";
       population.bs.nbr = 24;
-      population.genotypes = 1;
-      population.udisplay = 1;
+      shell::shared.genotypes = 1;
+      shell::shared.udisplay = 1;
       population.view = 0;
     };
     f.on_entry = [] { bars_state.xaxis = "inst"; };
     f.before_pass = [](shell::CommandForm& self) {
       self.fields = {
-          shell::text_field("directory  =", 39, &shell::directory),
-          shell::text_field("input file =", 12, &population.ifile),
+          shell::text_field("directory  =", 39, &shell::shared.directory),
+          shell::text_field("input file =", 12, &shell::shared.ifile),
           shell::text_field("x-axis (pop,inst)  =", 4, &bars_state.xaxis),
-          shell::yes_no_field("separate genotypes =", &population.genotypes, true),
-          shell::yes_no_field("update display     =", &population.udisplay),
+          shell::yes_no_field("separate genotypes =", &shell::shared.genotypes, true),
+          shell::yes_no_field("update display     =", &shell::shared.udisplay),
           shell::yes_no_field("view run_info      =", &population.view),
       };
       if (graphics::screen.y_res == 480) {

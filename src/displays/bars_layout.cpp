@@ -22,7 +22,7 @@ void barst_setup(float y_res) {
   }
   if (ok) {
     bs.inb = 5;
-    bs.nge = population.genotypes ? 3 : 0;
+    bs.nge = shell::shared.genotypes ? 3 : 0;
   }
 }
 

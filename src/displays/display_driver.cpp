@@ -29,7 +29,7 @@ const DisplayDriver& display_console() {
 
 void display_at_console(
     const std::function<std::string(const std::string& directory, const DisplayDriver&)>& replay) {
-  std::string error = replay(shell::directory, display_console());
+  std::string error = replay(shell::shared.directory, display_console());
   if (!error.empty()) {
     shell::wierror(2, 45, error);
   }

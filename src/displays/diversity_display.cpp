@@ -24,7 +24,7 @@ float length_or_one(float length) {
 }  // namespace
 
 void diversity_set_shrink(float shrink) {
-  population.shrink = shrink;
+  shell::shared.shrink = shrink;
   graphics::PlotState& pl = graphics::plot;
   pl.xln = 1.5f * shrink;
   pl.yln = shrink;
@@ -70,7 +70,7 @@ DisplayError diversity_replay(const std::string& directory, const DisplayDriver&
   if (!series.open(directory, d.datafile)) {
     return {diversity_message(msg::kDataFileNotFound, d.datafile), 2, 35};
   }
-  population.genotypes = series.genotypes() ? 1 : 0;
+  shell::shared.genotypes = series.genotypes() ? 1 : 0;
   if (!series.genotypes()) {
     if (x >= kFirstGenotypeVariable) {
       return {diversity_message(msg::kNoGenotypes, d.x_var, d.datafile), 2, 15};
@@ -114,7 +114,7 @@ DisplayError diversity_replay(const std::string& directory, const DisplayDriver&
 }
 
 void divers() {
-  DisplayError error = diversity_replay(shell::directory, display_console());
+  DisplayError error = diversity_replay(shell::shared.directory, display_console());
   if (!error.text.empty()) {
     shell::wierror(error.row, error.col, error.text.c_str());
   }

@@ -33,7 +33,7 @@ void refuse(const char* format, const std::string& arg) {
 
 int file_field_chk(const std::string& name) {
   std::string shown;
-  if (!diversity_file_opens(shell::directory, name, shown)) {
+  if (!diversity_file_opens(shell::shared.directory, name, shown)) {
     refuse(msg::kFileOrPathNotFound, shown);
     return 0;
   }
@@ -42,7 +42,7 @@ int file_field_chk(const std::string& name) {
 
 void run_plot() {
   population_read_shrink(diversity_form.shrink_text);
-  diversity_set_shrink(population.shrink);
+  diversity_set_shrink(shell::shared.shrink);
   divers();
 }
 
@@ -51,8 +51,8 @@ void run_plot() {
 int RunInfoChk(kit::TRANSACTION* tp) {
   switch (tp->cur_fld) {
     case 0:
-      if (!files::directory_exists(shell::directory)) {
-        refuse(msg::kDivDirectoryNotFound, shell::directory);
+      if (!files::directory_exists(shell::shared.directory)) {
+        refuse(msg::kDivDirectoryNotFound, shell::shared.directory);
         return 0;
       }
       return 1;
@@ -99,14 +99,14 @@ int diverse() {
       DiversityState& d = diversity;
       d.x_var = "Time", d.y_var = "GenoDiv";
       d.datafile = "divdat.1", d.rangefile = "divrange";
-      population.shrink = 1;
+      shell::shared.shrink = 1;
       plot_view_defaults();
     };
     f.before_pass = [](shell::CommandForm&) {
       diversity_form.shrink_text = population_shrink_text();
     };
     f.fields = {
-        shell::text_field("directory  =", 40, &shell::directory),
+        shell::text_field("directory  =", 40, &shell::shared.directory),
         shell::text_field("x var      =", 8, &diversity.x_var, true),
         shell::text_field("y var      =", 8, &diversity.y_var, true),
         shell::text_field("data file  =", 12, &diversity.datafile),

@@ -25,7 +25,7 @@ void population_reset() {
 bool population_open_summary(const std::string& directory) {
   population_close_summary();
   std::optional<std::string> text;
-  if (population.genotypes) {
+  if (shell::shared.genotypes) {
     text = rundata::summary_read_file(files::join(directory, rundata::kRunInfoGName));
   }
   if (!text) {
@@ -33,7 +33,7 @@ bool population_open_summary(const std::string& directory) {
     if (!text) {
       return false;
     }
-    population.genotypes = 0;
+    shell::shared.genotypes = 0;
   }
   population.summary.emplace(std::move(*text));
   return true;
@@ -80,7 +80,7 @@ bool species_array_setup(int* tnum_sp) {
     return false;
   }
   using Status = rundata::SummaryRead::Status;
-  rundata::SummaryRead read = ps.udisplay ? ps.summary->next(kSpMax) : ps.summary->whole_run(kSpMax);
+  rundata::SummaryRead read = shell::shared.udisplay ? ps.summary->next(kSpMax) : ps.summary->whole_run(kSpMax);
   if (read.status != Status::kBlock && read.status != Status::kCutShort) {
     return false;
   }
@@ -88,7 +88,7 @@ bool species_array_setup(int* tnum_sp) {
   int count = std::max(header.num_sp, 0);
   ps.block_ctime = header.sctime;
   ps.block_time = header.stime;
-  ps.update = header.update;
+  shell::shared.update = header.update;
   *tnum_sp = count;
   ps.num_sp = count;
   if (count > ps.bs.nbr) {
@@ -106,9 +106,9 @@ bool species_array_setup(int* tnum_sp) {
   }
   ps.num_sp = std::min(ps.num_sp, kSpMax);
   for (int i = 0; i < ps.num_sp; ++i) {
-    if (ps.pop && ps.sp[i].max > ps.max_max) {
+    if (shell::shared.pop && ps.sp[i].max > ps.max_max) {
       ps.max_max = ps.sp[i].max;
-    } else if (ps.inst && static_cast<float>(ps.sp[i].min) > ps.max_max) {
+    } else if (shell::shared.inst && static_cast<float>(ps.sp[i].min) > ps.max_max) {
       ps.max_max = static_cast<float>(ps.sp[i].min);
     }
   }
@@ -117,22 +117,22 @@ bool species_array_setup(int* tnum_sp) {
 
 void population_set_axis(const std::string& axis) {
   if (axis == "pop") {
-    population.pop = 1, population.inst = 0;
+    shell::shared.pop = 1, shell::shared.inst = 0;
   } else if (axis == "inst") {
-    population.pop = 0, population.inst = 1;
+    shell::shared.pop = 0, shell::shared.inst = 1;
   }
 }
 
 std::string population_shrink_text() {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", population.shrink);
+  std::snprintf(buf, sizeof buf, "%g", shell::shared.shrink);
   return buf;
 }
 
 void population_read_shrink(const std::string& text) {
   float f = 0;
   if (std::sscanf(text.c_str(), "%f", &f) == 1) {
-    population.shrink = f;
+    shell::shared.shrink = f;
   }
 }
 
@@ -161,10 +161,10 @@ int spcmp2(const void* s1, const void* s2) {
 int spcmp3(const void* s1, const void* s2) {
   const auto* a = static_cast<const species*>(s1);
   const auto* b = static_cast<const species*>(s2);
-  if (population.pop) {
+  if (shell::shared.pop) {
     return b->max - a->max;
   }
-  if (population.inst) {
+  if (shell::shared.inst) {
     return a->min < b->min ? 1 : (a->min > b->min ? -1 : 0);
   }
   return 0;

@@ -1,7 +1,7 @@
-// Size classes of a run summary and the form values that the bar and trace
-// displays share. species_array_setup loads one block of run_info or
-// run_info.g (read into population.summary) into population.sp; both displays
-// then scale, sort and count on those entries. Start at species_array_setup.
+// Size classes of a run summary that the bar and trace displays share (their
+// common form values are shell::shared). species_array_setup loads one block
+// of run_info or run_info.g (read into population.summary) into
+// population.sp; both displays then scale, sort and count on those entries. Start at species_array_setup.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "rundata/summary_reader.h"
+#include "shell/fields.h"
 
 namespace displays {
 
@@ -48,17 +49,10 @@ struct PopulationState {
   int num_sp = 0;                              // entries of sp in use: bars drawn, classes listed
   int species = 0;                             // classes the last block announced, before any cap
   float max_max = 0;                           // scale: largest max (pop) or min (inst) in use
-  int pop = 0;                                 // x-axis is population; set by the form's axis field
-  int inst = 0;                                // x-axis is instructions occupied
-  int genotypes = 0;                           // separate genotypes: use run_info.g, match labels
-  int udisplay = 0;                            // follow the summary's window blocks in a replay
   int view = 0;                                // Bars: show the "run info" window while editing
-  int update = 0;                              // update interval (millions) of the last header read
-  std::string ifile = "break.1";               // first break file of the run
   std::uint32_t block_ctime = 0;               // start of the last block read, millions
   std::uint32_t block_time = 0;                // and instructions within the million
   barst bs;                                    // bar geometry; bs.nbr caps num_sp
-  float shrink = 1;                            // plot size factor of Trace and Diversity
   std::optional<rundata::SummaryCursor> summary;  // the run summary while blocks are read
 };
 extern PopulationState population;

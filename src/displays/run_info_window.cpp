@@ -13,7 +13,7 @@
 namespace displays {
 
 bool run_info_load() {
-  if (!population_open_summary(shell::directory)) {
+  if (!population_open_summary(shell::shared.directory)) {
     shell::wierror(2, 45, msg::kRunInfoNotFound);
     return false;
   }
@@ -47,12 +47,12 @@ int run_info_window(int shown_rows, int cols, int count) {
   for (int i = 0; i < ps.num_sp; ++i) {
     const species& s = ps.sp[i];
     kit::vatputf(w, i + 1, 1, "%5d", s.size);
-    if (ps.genotypes) {
+    if (shell::shared.genotypes) {
       kit::vatputf(w, i + 1, 6, "%s", s.label);
     }
-    if (ps.pop) {
+    if (shell::shared.pop) {
       kit::vatputf(w, i + 1, 10, "%u", static_cast<unsigned>(static_cast<std::uint16_t>(s.max)));
-    } else if (ps.inst) {
+    } else if (shell::shared.inst) {
       kit::vatputf(w, i + 1, 10, "%ld", static_cast<long>(s.min));
     }
   }

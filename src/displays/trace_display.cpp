@@ -18,7 +18,7 @@ namespace displays {
 namespace {
 
 bool matches(const rundata::last_out& lo, int size, const std::string& label) {
-  return lo.size == size && (!population.genotypes || label == lo.label);
+  return lo.size == size && (!shell::shared.genotypes || label == lo.label);
 }
 
 float scaled(float v, float length) {
@@ -34,8 +34,8 @@ void label_line(int lettercolor) {
   device::outtextxy(lbd, tbd, "T = 0");
   char x[48];
   char y[48];
-  bool inst = population.inst != 0 && population.pop == 0;
-  bool g = population.genotypes != 0;
+  bool inst = shell::shared.inst != 0 && shell::shared.pop == 0;
+  bool g = shell::shared.genotypes != 0;
   const char* lx = t.lab_x.c_str();
   const char* ly = t.lab_y.c_str();
   if (!inst && g) {
@@ -68,14 +68,14 @@ std::string trace_replay(const std::string& directory, const DisplayDriver& driv
     return msg::kNoWholeRunBlock;
   }
   tracest_setup(graphics::screen.y_res);
-  population.udisplay = 0;
+  shell::shared.udisplay = 0;
   int count = 0;
   species_array_setup(&count);
   population_close_summary();
-  bool inst = population.inst != 0 && population.pop == 0;
+  bool inst = shell::shared.inst != 0 && shell::shared.pop == 0;
   for (int i = 0; i < population.num_sp; ++i) {
     const species& s = population.sp[i];
-    bool g = population.genotypes != 0;
+    bool g = shell::shared.genotypes != 0;
     if (s.size == t.siz_x && (!g || t.lab_x == s.label)) {
       pl.xlpl = inst ? static_cast<float>(s.min) : s.max;
     }
@@ -86,7 +86,7 @@ std::string trace_replay(const std::string& directory, const DisplayDriver& driv
   // Trace moves its clock only at fragment headers, which come between
   // batches: headless, the events may always be decoded ahead.
   EventStream replay(driver.batch && driver.decode_ahead);
-  if (!replay.open(directory, population.ifile)) {
+  if (!replay.open(directory, shell::shared.ifile)) {
     return msg::kRunFileNotFound;
   }
   replay.set_clock(population.block_ctime, population.block_time);

@@ -34,7 +34,7 @@ void close_run_info_window() {
 void run_trace() {
   trace_parse_sizes();
   population_read_shrink(trace_state.shrink_text);
-  trace_set_shrink(population.shrink);
+  trace_set_shrink(shell::shared.shrink);
   trac();
 }
 
@@ -43,7 +43,7 @@ void run_trace() {
 int run_info_chk(kit::TRANSACTION* tp) {
   switch (tp->cur_fld) {
     case 0:
-      return shell::directory_chk(shell::directory);
+      return shell::directory_chk(shell::shared.directory);
     case kAxisField:
       return shell::refusal_chk(population_axis_error(trace_state.axes));
     default:
@@ -97,28 +97,28 @@ int trace() {
     f.first = &trace_state.first;
     f.defaults = [] {
       TraceState& t = trace_state;
-      population.ifile = "break.1";
+      shell::shared.ifile = "break.1";
       t.gen_x = "80aaa", t.gen_y = "45aaa";
       t.siz_x = 80, t.siz_y = 45;
       t.lab_x = "aaa", t.lab_y = "aaa";
-      population.pop = 0, population.inst = 1;
-      population.genotypes = 1;
-      population.shrink = 1;
+      shell::shared.pop = 0, shell::shared.inst = 1;
+      shell::shared.genotypes = 1;
+      shell::shared.shrink = 1;
       plot_view_defaults();
     };
     f.on_entry = [] {
       trace_state.axes = "pop";
-      population.udisplay = 0;
+      shell::shared.udisplay = 0;
       trace_state.shrink_text = population_shrink_text();
     };
     f.fields = {
-        shell::text_field("directory  =", 40, &shell::directory),
-        shell::text_field("input file =", 12, &population.ifile),
+        shell::text_field("directory  =", 40, &shell::shared.directory),
+        shell::text_field("input file =", 12, &shell::shared.ifile),
         shell::text_field("x size     =", 8, &trace_state.gen_x, true),
         shell::text_field("y size     =", 8, &trace_state.gen_y, true),
         shell::text_field("axis (pop,inst)    =", 4, &trace_state.axes),
         shell::text_field("shrink factor      =", 4, &trace_state.shrink_text),
-        shell::yes_no_field("separate genotypes =", &population.genotypes, true),
+        shell::yes_no_field("separate genotypes =", &shell::shared.genotypes, true),
     };
     f.check = run_info_chk;
     f.accepted = run_info;

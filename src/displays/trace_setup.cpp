@@ -25,7 +25,7 @@ namespace {
 
 std::string class_text(int size, const std::string& label) {
   char buf[32];
-  if (population.genotypes) {
+  if (shell::shared.genotypes) {
     std::snprintf(buf, sizeof buf, "%d%s", size, label.c_str());
   } else {
     std::snprintf(buf, sizeof buf, "%d", size);
@@ -40,7 +40,7 @@ void parse_class(const std::string& text, int& size, std::string& label) {
   if (n >= 1) {
     size = s;
   }
-  if (n == 2 && population.genotypes) {
+  if (n == 2 && shell::shared.genotypes) {
     label.assign(lab, 0, 3);
   }
 }
@@ -61,7 +61,7 @@ void trace_propose() {
 }
 
 void trace_set_shrink(float shrink) {
-  population.shrink = shrink;
+  shell::shared.shrink = shrink;
   graphics::PlotState& pl = graphics::plot;
   pl.xln = pl.yln = shrink;
   pl.xo = (1 - shrink) / 2;

@@ -22,7 +22,7 @@ constexpr int kMatchShown = 17;  // rows of the match window in view
 
 int prob_info_chk(kit::TRANSACTION* tp) {
   FieldError e = prob_field_error(tp->cur_fld);
-  return shell::refusal_chk(e.message, e.col);
+  return shell::refusal_chk(shell::Refusal(e.message != nullptr ? e.message : "", 2, e.col));
 }
 
 // The probe form's window is all in 0x09, frame and title included.

@@ -9,10 +9,10 @@
 //       shell::CommandForm f;
 //       f.title = "fragment";
 //       f.row = 3; f.col = 1; f.cols = 54;
-//       f.fields = {shell::text_field("directory  =", 39, &shell::directory),
+//       f.fields = {shell::text_field("directory  =", 39, &shell::shared.directory),
 //                   shell::text_field("input file =", 12, &ifile)};
 //       f.first = &first;
-//       f.defaults = [] { shell::directory = shell::kDefaultDirectory; ifile = "break.1"; };
+//       f.defaults = [] { shell::shared.directory = shell::kDefaultDirectory; ifile = "break.1"; };
 //       f.check = frag_chk;        // int frag_chk(kit::TRANSACTION*)
 //       f.analysis = make_fragment;
 //       return f;

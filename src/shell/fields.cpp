@@ -1,7 +1,7 @@
-// The shared directory buffer and the field rules. Paths go through the
-// files layer, so "c:\ovrana\rd" and Unix paths both work; a directory named
-// where a file is expected is refused like a missing file, since reading it
-// would fail later in the analysis.
+// The shared form values and the field rules. Paths go through the files
+// layer, so "c:\ovrana\rd" and Unix paths both work; a directory named where
+// a file is expected is refused like a missing file, since reading it would
+// fail later in the analysis.
 #include "shell/fields.h"
 
 #include <sys/stat.h>
@@ -13,18 +13,26 @@
 
 namespace shell {
 
-std::string directory = kDefaultDirectory;
+SharedFields shared;
 
-int refusal_chk(const char* refusal, int col) {
-  if (refusal != nullptr) {
-    wierror(2, col, refusal);
+void shared_reset() {
+  shared = SharedFields{};
+}
+
+int refusal_chk(const Refusal& refused) {
+  if (refused) {
+    wierror(refused.row, refused.col, refused.message);
     return 0;
   }
   return 1;
 }
 
+Refusal directory_refusal(std::string_view dir) {
+  return files::directory_exists(dir) ? nullptr : kDirectoryNotFound;
+}
+
 int directory_chk(std::string_view dir) {
-  return refusal_chk(files::directory_exists(dir) ? nullptr : "directory not found");
+  return refusal_chk(directory_refusal(dir));
 }
 
 bool file_opens(std::string_view dir, std::string_view name) {
@@ -39,14 +47,6 @@ bool file_opens(std::string_view dir, std::string_view name) {
   }
   std::fclose(f);
   return true;
-}
-
-int file_chk(std::string_view dir, std::string_view name, std::string_view message) {
-  if (!file_opens(dir, name)) {
-    wierror(2, 45, message);
-    return 0;
-  }
-  return 1;
 }
 
 }  // namespace shell

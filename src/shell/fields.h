@@ -1,6 +1,7 @@
-// What the command forms share: the run directory buffer that five forms
-// edit, the two field rules (a directory must exist, a file must open) that
-// the commands' field checks apply, and how a check shows its refusal.
+// What the command forms share: the form values that several commands edit
+// (the run directory, the first break file, the axis and genotype flags, the
+// update interval, the shrink factor), the two field rules (a directory must
+// exist, a file must open), and how a check's refusal is shown.
 #pragma once
 
 #include <string>
@@ -13,24 +14,65 @@ namespace shell {
 inline constexpr const char* kDefaultDirectory = "c:\\ovrana\\rd";
 // Room of the classic directory buffer: at most 79 characters are kept.
 inline constexpr int kDirectoryMax = 79;
+// The directory rule's refusal, the same in every form.
+inline constexpr const char* kDirectoryNotFound = "directory not found";
 
-// The run directory shown by the forms of Bars, Trace, Diversity, Run Info
-// and Fragment.
-extern std::string directory;
+// The values that are one variable in several forms, so each form shows what
+// another left there; they live for the program run.
+struct SharedFields {
+  // The run directory: Bars, Trace, Diversity, Run Info, Fragment.
+  std::string directory = kDefaultDirectory;
+  std::string ifile = "break.1";  // first break file of the run: Bars, Trace
+  int genotypes = 0;  // separate genotypes: Bars, Trace, Run Info; the Diversity plot sets it
+  int udisplay = 0;   // follow the summary's window blocks in a replay: Bars (Trace clears it)
+  int pop = 0;        // x-axis is population: set when an axis field of Bars or Trace is accepted
+  int inst = 0;       // x-axis is instructions occupied
+  int update = 0;     // Run Info's update frequency; Bars and Trace leave the last block's there
+  float shrink = 1;   // plot size factor of Trace and Diversity
+};
+extern SharedFields shared;
+// Back to program start, for tests.
+void shared_reset();
 
-// The end of every field check: 1 when refusal is nullptr (the field is
-// accepted); else shows refusal in the error window at (2, col) and returns 0.
-int refusal_chk(const char* refusal, int col = 45);
+// Why a command refuses a value: the message and where the error window
+// shows it. Empty when the value is accepted.
+struct Refusal {
+  std::string message;
+  int row = 2;
+  int col = 45;
 
-// Directory rule: 1 when the directory can be entered (the working
-// directory is left as it was); else shows "directory not found" at (2, 45)
-// and returns 0.
+  Refusal() = default;
+  // A message of the usual position; nullptr accepts.
+  Refusal(const char* text) : message(text != nullptr ? text : "") {}  // NOLINT: implicit by design
+  Refusal(std::string text, int r, int c) : message(std::move(text)), row(r), col(c) {}
+  explicit operator bool() const { return !message.empty(); }
+};
+
+// The first refusal of fields 0 to fields - 1 of a command's values, checked
+// in the order of the form's fields: how a batch command checks them at once.
+template <class Values>
+Refusal first_refusal(const Values& values, Refusal (*check)(const Values&, int), int fields) {
+  for (int field = 0; field < fields; ++field) {
+    if (Refusal refused = check(values, field)) {
+      return refused;
+    }
+  }
+  return {};
+}
+
+// The end of every field check: 1 when refused is empty (the field is
+// accepted); else shows it in the error window and returns 0.
+int refusal_chk(const Refusal& refused);
+
+// The directory rule: "directory not found" unless dir can be entered.
+Refusal directory_refusal(std::string_view dir);
+// Directory rule in a form: 1 when the directory can be entered (the
+// working directory is left as it was); else shows "directory not found" at
+// (2, 45) and returns 0.
 int directory_chk(std::string_view dir);
 
-// File rule: 1 when dir joined with name is a file that opens for reading;
-// else shows message at (2, 45) and returns 0.
-int file_chk(std::string_view dir, std::string_view name, std::string_view message);
-// The file rule without its window, for the batch commands.
+// File rule: dir joined with name is a file that opens for reading (a
+// directory does not count).
 bool file_opens(std::string_view dir, std::string_view name);
 
 }  // namespace shell

@@ -79,13 +79,3 @@ Result fragmen(std::string_view infile,
                Progress& progress);
 
 }  // namespace summary
-
-namespace summary {
-
-// The field checks of both forms, shared with the batch commands: null when
-// the value is accepted, else the message to show.
-const char* check_directory(std::string_view directory);
-const char* check_input_file(std::string_view directory, std::string_view name);
-const char* check_update(long update);
-
-}  // namespace summary

@@ -1,28 +1,41 @@
-// Field checks shared by the forms and the batch commands, so both refuse
-// the same values with the same words.
-#include <cstdio>
-
-#include "platform/files/paths.h"
-#include "summary/analysis.h"
+// The checks of the Run Info and Fragment values, shared by the forms and the
+// batch commands, so both refuse the same values with the same words.
 #include "summary/messages.h"
+#include "summary/values.h"
 
 namespace summary {
 
-const char* check_directory(std::string_view directory) {
-  return files::directory_exists(directory) ? nullptr : kDirectoryNotFound;
+namespace {
+
+shell::Refusal input_file_refusal(const std::string& directory, const std::string& name) {
+  return shell::file_opens(directory, name) ? nullptr : kFileNotFound;
 }
 
-const char* check_input_file(std::string_view directory, std::string_view name) {
-  std::FILE* f = std::fopen(files::join(directory, name).c_str(), "r");
-  if (f == nullptr) {
-    return kFileNotFound;
+}  // namespace
+
+shell::Refusal run_info_check(const RunInfoValues& v, int field) {
+  switch (field) {
+    case 0:
+      return shell::directory_refusal(v.directory);
+    case 1:
+      return input_file_refusal(v.directory, v.infile);
+    case 2:
+      // A negative frequency would close a window at every event.
+      return v.update < 0 ? kUpdateNegative : nullptr;
+    default:
+      return {};
   }
-  std::fclose(f);
-  return nullptr;
 }
 
-const char* check_update(long update) {
-  return update < 0 ? kUpdateNegative : nullptr;
+shell::Refusal fragment_check(const FragmentValues& v, int field) {
+  switch (field) {
+    case 0:
+      return shell::directory_refusal(v.directory);
+    case 1:
+      return input_file_refusal(v.directory, v.infile);
+    default:
+      return {};
+  }
 }
 
 }  // namespace summary

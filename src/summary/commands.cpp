@@ -5,13 +5,13 @@
 
 #include <chrono>
 
-#include "displays/population.h"
 #include "platform/console/console.h"
 #include "shell/command_form.h"
 #include "shell/fields.h"
 #include "shell/windows.h"
 #include "summary/analysis.h"
 #include "summary/messages.h"
+#include "summary/values.h"
 
 namespace summary {
 
@@ -40,50 +40,37 @@ void report(const Result& res) {
   }
 }
 
+RunInfoValues run_info_values() {
+  return {shell::shared.directory, summary_forms.infile, shell::shared.update};
+}
+
+FragmentValues fragment_values() {
+  const SummaryForms& f = summary_forms;
+  return {shell::shared.directory, f.frag_infile, f.frag_oufile, f.start, f.stop};
+}
+
 int temp_info_chk_g(kit::TRANSACTION* tp) {
-  switch (tp->cur_fld) {
-    case 0:
-      return shell::directory_chk(shell::directory);
-    case 1:
-      return shell::file_chk(shell::directory, summary_forms.infile, kFileNotFound);
-    default:
-      // A negative frequency would close a window at every event.
-      if (const char* refused = check_update(displays::population.update)) {
-        shell::wierror(2, 45, refused);
-        return 0;
-      }
-      return 1;
-  }
+  return shell::refusal_chk(run_info_check(run_info_values(), tp->cur_fld));
 }
 
 void run_govrarun() {
-  Result res;
-  {
-    WindowProgress witi(7, 30, 2, 19, "%6lu,%06lu");
-    res = govrarun(shell::directory, summary_forms.infile, displays::population.update, witi);
-    if (res.outcome == Outcome::kDone) {
-      displays::population.genotypes = res.genotypes;
-    }
-    report(res);
+  const RunInfoValues v = run_info_values();
+  WindowProgress witi(7, 30, 2, 19, "%6lu,%06lu");
+  Result res = govrarun(v.directory, v.infile, v.update, witi);
+  if (res.outcome == Outcome::kDone) {
+    shell::shared.genotypes = res.genotypes;
   }
+  report(res);
 }
 
 int temp_info_chk_f(kit::TRANSACTION* tp) {
-  switch (tp->cur_fld) {
-    case 0:
-      return shell::directory_chk(*static_cast<std::string*>(tp->def[0].data));
-    case 1:
-      return shell::file_chk(*static_cast<std::string*>(tp->def[0].data),
-                             *static_cast<std::string*>(tp->def[1].data), kFileNotFound);
-    default:
-      return 1;
-  }
+  return shell::refusal_chk(fragment_check(fragment_values(), tp->cur_fld));
 }
 
 void run_fragmen() {
-  const SummaryForms& f = summary_forms;
+  const FragmentValues v = fragment_values();
   WindowProgress progress(7, 33, 1, 15, "%5lu,%06lu");
-  report(fragmen(f.frag_infile, f.frag_oufile, shell::directory, f.start, f.stop, progress));
+  report(fragmen(v.infile, v.oufile, v.directory, v.start, v.stop, progress));
 }
 
 }  // namespace
@@ -137,15 +124,15 @@ int govrarunc() {
     f.col = 4;
     f.rows = 3;
     f.cols = 55;
-    f.fields = {shell::text_field("directory  =", 40, &shell::directory),
+    f.fields = {shell::text_field("directory  =", 40, &shell::shared.directory),
                 shell::text_field("input file =", 12, &summary_forms.infile),
-                shell::int_field("update frequency   =", 5, &displays::population.update)};
+                shell::int_field("update frequency   =", 5, &shell::shared.update)};
     f.first = &summary_forms.run_info_first;
     f.defaults = [] {
-      displays::population.genotypes = 0;
-      displays::population.update = 100;
+      shell::shared.genotypes = 0;
+      shell::shared.update = 100;
       summary_forms.infile = "break.1";
-      shell::directory = shell::kDefaultDirectory;
+      shell::shared.directory = shell::kDefaultDirectory;
       shell::wind_setup();
     };
     f.check = temp_info_chk_g;
@@ -163,14 +150,14 @@ int fragment() {
     f.col = 4;
     f.rows = 5;
     f.cols = 56;
-    f.fields = {shell::text_field("directory   =", 40, &shell::directory),
+    f.fields = {shell::text_field("directory   =", 40, &shell::shared.directory),
                 shell::text_field("input file  =", 12, &summary_forms.frag_infile),
                 shell::text_field("output file =", 12, &summary_forms.frag_oufile),
                 shell::int_field("start time  =", 5, &summary_forms.start),
                 shell::int_field("stop time   =", 5, &summary_forms.stop)};
     f.first = &summary_forms.fragment_first;
     f.defaults = [] {
-      shell::directory = shell::kDefaultDirectory;
+      shell::shared.directory = shell::kDefaultDirectory;
       summary_forms.frag_infile = "break.1";
       summary_forms.frag_oufile = "fragment.run";
       summary_forms.start = 0;

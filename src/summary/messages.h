@@ -4,7 +4,6 @@
 
 namespace summary {
 
-inline constexpr const char* kDirectoryNotFound = "directory not found";
 inline constexpr const char* kFileNotFound = "file not found";
 inline constexpr const char* kInputNotFound = "input file not found";
 inline constexpr const char* kNewNodeDeath = "new node is a death, exiting";

@@ -3,12 +3,14 @@
 // and reused for the next window.
 #include "tables/counts.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <vector>
 
 #include "summary/size_tree.h"
 #include "summary/sort_tree.h"
+#include "summary/values.h"
 
 namespace tables {
 namespace {
@@ -40,15 +42,11 @@ class CountsSink : public summary::BlockSink {
 
 }  // namespace
 
-const char* check_counts(const CountsValues& values) {
-  for (const char* refused : {summary::check_directory(values.directory),
-                              summary::check_input_file(values.directory, values.input),
-                              summary::check_update(values.every)}) {
-    if (refused != nullptr) {
-      return refused;
-    }
-  }
-  return nullptr;
+shell::Refusal check_counts(const CountsValues& values) {
+  const int every =
+      values.every < INT_MIN ? INT_MIN : static_cast<int>(std::min<long>(values.every, INT_MAX));
+  const summary::RunInfoValues run_info{values.directory, values.input, every};
+  return shell::first_refusal(run_info, summary::run_info_check, summary::kRunInfoFields);
 }
 
 summary::Result counts_replay(const CountsValues& values,

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "shell/fields.h"
 #include "summary/analysis.h"
 #include "tables/table_writer.h"
 
@@ -22,9 +23,9 @@ struct CountsValues {
   bool genotypes = false;         // genotypes (as run_info.g) instead of size classes
 };
 
-// The checks of the Run Info form on these values: null when they are
-// accepted, else the message.
-const char* check_counts(const CountsValues& values);
+// The check of the Run Info form on these values: empty when they are
+// accepted, else the refusal.
+shell::Refusal check_counts(const CountsValues& values);
 
 // One class in one window, with Run Info's statistics.
 struct CountRow {

@@ -8,6 +8,7 @@
 #include "platform/files/paths.h"
 #include "rundata/run_summary.h"
 #include "rundata/summary_reader.h"
+#include "summary/values.h"
 #include "tables/counts.h"
 #include "tables/messages.h"
 
@@ -30,11 +31,10 @@ std::string summary_input(const SummaryValues& values) {
   return values.genotypes ? rundata::kRunInfoGName : rundata::kRunInfoName;
 }
 
-const char* check_summary(const SummaryValues& values) {
-  if (const char* refused = summary::check_directory(values.directory)) {
-    return refused;
-  }
-  return summary::check_input_file(values.directory, summary_input(values));
+shell::Refusal check_summary(const SummaryValues& values) {
+  // The directory and input file rules of Run Info: fields 0 and 1.
+  const summary::RunInfoValues run_info{values.directory, summary_input(values)};
+  return shell::first_refusal(run_info, summary::run_info_check, 2);
 }
 
 summary::Result write_summary(const SummaryValues& values, TableWriter& w) {

@@ -21,8 +21,9 @@ TEST(BarsLayout, TablePerScreenAndBarCount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.y_res << " lines, " << c.nbr << " bars");
     population_reset();
+    shell::shared_reset();
     population.bs.nbr = c.nbr;
-    population.genotypes = c.genotypes;
+    shell::shared.genotypes = c.genotypes;
     barst_setup(c.y_res);
     const barst& bs = population.bs;
     EXPECT_EQ(bs.csz, c.csz);
@@ -34,11 +35,13 @@ TEST(BarsLayout, TablePerScreenAndBarCount) {
     EXPECT_EQ(bs.lbd, 10);
   }
   population_reset();
+  shell::shared_reset();
 }
 
 TEST(BarsLayout, RowsLabelWidthAndEnds) {
   population_reset();
-  population.genotypes = 1;
+  shell::shared_reset();
+  shell::shared.genotypes = 1;
   barst_setup(480);
   EXPECT_EQ(bar_rows(0).top, 40);
   EXPECT_EQ(bar_rows(0).bottom, 53);
@@ -59,10 +62,12 @@ TEST(BarsLayout, RowsLabelWidthAndEnds) {
   s.num = 3;
   EXPECT_EQ(bar_end(s, bars_scale(640, 80 * 12), true), 127 + 3 * 80 * 509 / 960);
   population_reset();
+  shell::shared_reset();
 }
 
 TEST(BarsLayout, DegenerateScalesStayDrawable) {
   population_reset();
+  shell::shared_reset();
   bars_set_label_width(80);
   EXPECT_FLOAT_EQ(bars_scale(640, 0), 640 - 4 - population.bs.bas);
   species s;
@@ -72,6 +77,7 @@ TEST(BarsLayout, DegenerateScalesStayDrawable) {
   s.num = -30000;
   EXPECT_EQ(bar_end(s, 1e6f, true), -32768);
   population_reset();
+  shell::shared_reset();
 }
 
 }  // namespace

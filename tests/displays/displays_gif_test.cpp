@@ -44,6 +44,7 @@ class DisplaysGif : public ::testing::Test {
   }
   static void reset_all() {
     population_reset();
+    shell::shared_reset();
     bars_reset();
     trace_reset();
     diversity_reset();
@@ -90,7 +91,7 @@ TEST_F(DisplaysGif, BarsGrowShrinkAndKeepTheirMaximumMark) {
   // 80 to 2 (a new million), back to 1; 45 born and dying twice: one below zero.
   dir.write("break.1", "f4240 b 80\n1 d\n1 b 45\n1 d\n1 d\n");
   ASSERT_TRUE(batch_open_screen(480));
-  population.pop = 1;
+  shell::shared.pop = 1;
   ASSERT_EQ(bars_replay(dir.path(), batch), "");
   GifPixels g = save();
   ASSERT_EQ(g.width, 640);
@@ -144,8 +145,8 @@ TEST_F(DisplaysGif, BarsOnA200LineScreenAndDegenerateSummaries) {
     dir.write("run_info", c.summary);
     dir.write("break.1", "0 b 80\nf4240 b 80\nf4240 b 80\nf4240 d 80\n");
     ASSERT_TRUE(batch_open_screen(200));
-    population.pop = 1;
-    population.udisplay = c.udisplay;
+    shell::shared.pop = 1;
+    shell::shared.udisplay = c.udisplay;
     ASSERT_EQ(bars_replay(dir.path(), batch), "");
     GifPixels g = save();
     ASSERT_EQ(g.height, 480);  // the dump is always the 640 x 480 image
@@ -201,8 +202,8 @@ TEST_F(DisplaysGif, GatheredBarMovesDrawTheSamePicture) {
     for (int each_event : {0, 1}) {
       reset_all();
       ASSERT_TRUE(batch_open_screen(480));
-      population.pop = 1;
-      population.udisplay = udisplay;
+      shell::shared.pop = 1;
+      shell::shared.udisplay = udisplay;
       DisplayDriver driver{true, each_event, {}};
       if (each_event) {
         driver.frame = [] {};  // a frame after every event draws every move
@@ -228,8 +229,8 @@ TEST_F(DisplaysGif, AnimationHasAFramePerThresholdAndTheFinalScreen) {
   // Events in the millions 0 to 5: the thresholds at 2 and 4 change blocks.
   dir.write("break.1", "0 b 80\nf4240 b\nf4240 b\nf4240 d\nf4240 b\nf4240 b\n");
   ASSERT_TRUE(batch_open_screen(480));
-  population.pop = 1;
-  population.udisplay = 1;
+  shell::shared.pop = 1;
+  shell::shared.udisplay = 1;
   Animation animation;
   ASSERT_EQ(animation.open(dir.path() + "/anim.gif"), "");
   DisplayDriver driver{true, 0, [&animation] { animation.frame(); }};
@@ -256,8 +257,8 @@ TEST_F(DisplaysGif, FragmentHeadersSetTheClockAndChangeBlocks) {
             "num_sp = 1  ctime = 500  time = 0\n0080--- 2\n0 b 80\n"
             "num_sp = 1  ctime = 600  time = 0\n0045--- 1\n1 b 45\n");
   ASSERT_TRUE(batch_open_screen(480));
-  population.pop = 1;
-  population.udisplay = 1;
+  shell::shared.pop = 1;
+  shell::shared.udisplay = 1;
   ASSERT_EQ(bars_replay(dir.path(), batch), "");
   EXPECT_EQ(population.sp[0].size, 45);  // the second block's class
   EXPECT_EQ(population.sp[0].num, 2);    // its "beg" and one birth
@@ -310,8 +311,8 @@ TEST_F(DisplaysGif, DecodedAheadDrawsAsEventByEvent) {
     for (int ahead : {0, 1}) {
       reset_all();
       ASSERT_TRUE(batch_open_screen(480));
-      population.pop = 1;
-      population.udisplay = c.udisplay;
+      shell::shared.pop = 1;
+      shell::shared.udisplay = c.udisplay;
       std::vector<std::vector<std::uint8_t>>& taken = frames[ahead];
       DisplayDriver driver{true, 97, [&taken] { taken.push_back(device::device_state.fb.pixels); }};
       driver.decode_ahead = ahead != 0;
@@ -333,7 +334,7 @@ TEST_F(DisplaysGif, TracePenAtTheXMaximumAndYZero) {
   trace_state.gen_x = "80";
   trace_state.gen_y = "45";
   trace_parse_sizes();
-  population.pop = 1;
+  shell::shared.pop = 1;
   ASSERT_EQ(trace_replay(dir.path(), batch), "");
   EXPECT_EQ(graphics::plot.xlpl, 4);
   // x at its maximum of 4 needs two more births: the pen is half-way across.
@@ -349,7 +350,7 @@ TEST_F(DisplaysGif, TracePenAtTheXMaximumAndYZero) {
   trace_state.gen_x = "80";
   trace_state.gen_y = "45";
   trace_parse_sizes();
-  population.pop = 1;
+  shell::shared.pop = 1;
   ASSERT_EQ(trace_replay(dir.path(), batch), "");
   GifPixels g = save();
   EXPECT_EQ(g.at(527, 458), kBar);
@@ -417,7 +418,7 @@ TEST_F(DisplaysGif, DiversityCurveStartsMidwayForHalfTheTimeRange) {
   pl.xln = 1.5f, pl.yln = 1, pl.xo = -0.25f, pl.yo = 0;
   DisplayError e = diversity_replay(dir.path(), batch);
   ASSERT_EQ(e.text, "");
-  EXPECT_EQ(population.genotypes, 1);
+  EXPECT_EQ(shell::shared.genotypes, 1);
   GifPixels g = save();
   EXPECT_EQ(g.at(319, 249), kBar);
   EXPECT_FALSE(any(g, 0, 0, 318, 479, kBar));     // nothing left of the start
@@ -434,7 +435,7 @@ TEST_F(DisplaysGif, DiversityMessages) {
   e = diversity_replay(dir.path(), batch);
   EXPECT_EQ(e.text, "can not use GenoDiv, divdat.1 does not include genotypes");
   EXPECT_EQ(e.col, 15);
-  EXPECT_EQ(population.genotypes, 0);
+  EXPECT_EQ(shell::shared.genotypes, 0);
   diversity.y_var = "AgeSize";
   diversity.x_var = "NumGeno";
   EXPECT_EQ(diversity_replay(dir.path(), batch).text,

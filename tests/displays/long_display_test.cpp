@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "support/fake_console.h"
 #include "displays/bars.h"
 #include "displays/batch.h"
 #include "displays/diversity.h"
@@ -13,6 +12,7 @@
 #include "graphics/world.h"
 #include "platform/console/keys.h"
 #include "platform/device/device.h"
+#include "support/fake_console.h"
 #include "support/scratch_dir.h"
 
 namespace displays {
@@ -24,6 +24,7 @@ class LongDisplay : public ::testing::Test {
  protected:
   void SetUp() override {
     population_reset();
+    shell::shared_reset();
     bars_reset();
     diversity_reset();
     graphics::plot_reset();
@@ -48,7 +49,7 @@ TEST_F(LongDisplay, EscStopsBarsAtTheNextEvent) {
     series += "1 b\n";
   }
   dir.write("break.1", series);
-  population.pop = 1;
+  shell::shared.pop = 1;
   EXPECT_EQ(bars_replay(dir.path(), display_console()), "");
   EXPECT_EQ(population.sp[0].num, 1);  // the first birth only
   EXPECT_TRUE(fake->keys.empty());

@@ -37,8 +37,8 @@ std::string small_summary() {
 
 class Population : public ::testing::Test {
  protected:
-  void SetUp() override { population_reset(); }
-  void TearDown() override { population_reset(); }
+  void SetUp() override { population_reset(); shell::shared_reset(); }
+  void TearDown() override { population_reset(); shell::shared_reset(); }
   bool open(const std::string& content) {
     dir.write("run_info", content);
     return population_open_summary(dir.path());
@@ -48,12 +48,12 @@ class Population : public ::testing::Test {
 
 TEST_F(Population, LoadsWholeRunBlockWithItsScale) {
   ASSERT_TRUE(open(small_summary()));
-  population.pop = 1;
+  shell::shared.pop = 1;
   int count = -1;
   ASSERT_TRUE(species_array_setup(&count));
   EXPECT_EQ(count, 3);
   EXPECT_EQ(population.num_sp, 3);
-  EXPECT_EQ(population.update, 0);
+  EXPECT_EQ(shell::shared.update, 0);
   const species& s = population.sp[0];
   EXPECT_EQ(s.size, 80);
   EXPECT_STREQ(s.label, "---");
@@ -67,7 +67,7 @@ TEST_F(Population, LoadsWholeRunBlockWithItsScale) {
 
 TEST_F(Population, InstructionModeScalesBySizeTimesMax) {
   ASSERT_TRUE(open(small_summary()));
-  population.inst = 1;
+  shell::shared.inst = 1;
   int count = 0;
   ASSERT_TRUE(species_array_setup(&count));
   EXPECT_EQ(population.max_max, 1234 * 2);
@@ -79,12 +79,12 @@ TEST_F(Population, InstructionModeScalesBySizeTimesMax) {
 
 TEST_F(Population, FollowsWindowBlocksInOrder) {
   ASSERT_TRUE(open(small_summary()));
-  population.udisplay = 1;
-  population.pop = 1;
+  shell::shared.udisplay = 1;
+  shell::shared.pop = 1;
   int count = 0;
   ASSERT_TRUE(species_array_setup(&count));
   EXPECT_EQ(count, 2);
-  EXPECT_EQ(population.update, 100);
+  EXPECT_EQ(shell::shared.update, 100);
   ASSERT_TRUE(species_array_setup(&count));
   EXPECT_EQ(count, 1);
   EXPECT_EQ(population.block_ctime, 100u);
@@ -92,7 +92,7 @@ TEST_F(Population, FollowsWindowBlocksInOrder) {
   EXPECT_EQ(population.sp[0].size, 45);
   EXPECT_EQ(population.sp[1].size, 0);  // the previous block's entry is cleared
   ASSERT_TRUE(species_array_setup(&count));
-  EXPECT_EQ(population.update, 0);
+  EXPECT_EQ(shell::shared.update, 0);
   EXPECT_FALSE(species_array_setup(&count));  // past the last block
   EXPECT_EQ(population.num_sp, 0);
   EXPECT_EQ(count, 0);
@@ -104,7 +104,7 @@ TEST_F(Population, CapsBarsAtCountWantedAndRecordsAt55) {
     text += record(100 + i, "---", 0, 60 - i, 1, 1);
   }
   ASSERT_TRUE(open(text));
-  population.pop = 1;
+  shell::shared.pop = 1;
   int count = 0;
   ASSERT_TRUE(species_array_setup(&count));
   EXPECT_EQ(count, 60);
@@ -125,10 +125,10 @@ TEST_F(Population, ShortBlockLeavesNextHeaderToItsReader) {
   std::string text = header(4, 0, 0, 100) + record(80, "aaa", 0, 3, 1, 1) + "garbage\n" +
                      record(81, "aab", 0, 2, 1, 1) + second + record(90, "aaa", 0, 4, 4, 4);
   dir.write("run_info.g", text);
-  population.genotypes = 1;
-  population.udisplay = 1;
+  shell::shared.genotypes = 1;
+  shell::shared.udisplay = 1;
   ASSERT_TRUE(population_open_summary(dir.path()));
-  EXPECT_EQ(population.genotypes, 1);
+  EXPECT_EQ(shell::shared.genotypes, 1);
   int count = 0;
   ASSERT_TRUE(species_array_setup(&count));
   EXPECT_EQ(count, 4);
@@ -150,6 +150,7 @@ TEST_F(Population, BrokenSummariesEndWithoutHanging) {
   for (const char* text : cases) {
     SCOPED_TRACE(text);
     population_reset();
+    shell::shared_reset();
     ASSERT_TRUE(open(text));
     int count = 7;
     EXPECT_FALSE(species_array_setup(&count));  // looks for the whole-run block
@@ -160,12 +161,12 @@ TEST_F(Population, BrokenSummariesEndWithoutHanging) {
 }
 
 TEST_F(Population, FallsBackToRunInfoAndClearsGenotypes) {
-  population.genotypes = 1;
+  shell::shared.genotypes = 1;
   EXPECT_FALSE(population_open_summary(dir.path()));
-  EXPECT_EQ(population.genotypes, 1);  // nothing opened, nothing changed
+  EXPECT_EQ(shell::shared.genotypes, 1);  // nothing opened, nothing changed
   dir.write("run_info", small_summary());
   ASSERT_TRUE(population_open_summary(dir.path()));
-  EXPECT_EQ(population.genotypes, 0);
+  EXPECT_EQ(shell::shared.genotypes, 0);
 }
 
 // Mutated summaries (bytes flipped, lines cut, numbers out of range) load
@@ -195,9 +196,10 @@ TEST_F(Population, MutatedSummariesStayInBounds) {
       }
     }
     population_reset();
+    shell::shared_reset();
     ASSERT_TRUE(open(text));
-    population.udisplay = static_cast<int>(round % 2);
-    population.pop = 1;
+    shell::shared.udisplay = static_cast<int>(round % 2);
+    shell::shared.pop = 1;
     population.bs.nbr = static_cast<double>(next(60));
     int count = 0;
     for (int block = 0; block < 100 && species_array_setup(&count); ++block) {
@@ -219,6 +221,7 @@ TEST(PopulationTimeLabel, ShowsTheClockAsASixteenBitInt) {
 
 TEST(SpeciesOrder, BySizeThenLabelWithWholeSizeLast) {
   population_reset();
+  shell::shared_reset();
   const struct {
     int size;
     const char* label;
@@ -235,20 +238,23 @@ TEST(SpeciesOrder, BySizeThenLabelWithWholeSizeLast) {
   }
   EXPECT_EQ(got, "1000zzz 80aaa 80--- 45aaa 45aab 45--- ");
   population_reset();
+  shell::shared_reset();
 }
 
 TEST(SpeciesOrder, ByPeakInTheChosenMode) {
   population_reset();
+  shell::shared_reset();
   species a, b;
   a.max = 10, a.min = 100;
   b.max = 5, b.min = 1000;
   EXPECT_EQ(spcmp3(&a, &b), 0);  // no mode: all equal
-  population.pop = 1;
+  shell::shared.pop = 1;
   EXPECT_LT(spcmp3(&a, &b), 0);
-  population.pop = 0, population.inst = 1;
+  shell::shared.pop = 0, shell::shared.inst = 1;
   EXPECT_EQ(spcmp3(&a, &b), 1);
   EXPECT_EQ(spcmp3(&b, &a), -1);
   population_reset();
+  shell::shared_reset();
 }
 
 }  // namespace

@@ -20,8 +20,9 @@ TEST(TraceSetup, ProposesLargeSizeOnX) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << ", " << c.second);
     population_reset();
+    shell::shared_reset();
     trace_reset();
-    population.genotypes = 1;
+    shell::shared.genotypes = 1;
     population.sp[0].size = static_cast<std::int16_t>(c.first);
     std::strcpy(population.sp[0].label, "aaa");
     population.sp[1].size = static_cast<std::int16_t>(c.second);
@@ -30,25 +31,27 @@ TEST(TraceSetup, ProposesLargeSizeOnX) {
     EXPECT_EQ(trace_state.gen_x, c.x);
     EXPECT_EQ(trace_state.gen_y, c.y);
   }
-  population.genotypes = 0;
+  shell::shared.genotypes = 0;
   trace_propose();
   EXPECT_EQ(trace_state.gen_x, "57");
   EXPECT_EQ(trace_state.siz_y, 56);
   population_reset();
+  shell::shared_reset();
   trace_reset();
 }
 
 TEST(TraceSetup, ReadsSizeFields) {
   trace_reset();
   population_reset();
-  population.genotypes = 1;
+  shell::shared_reset();
+  shell::shared.genotypes = 1;
   trace_state.gen_x = "123abcdef";
   trace_state.gen_y = "x";
   trace_parse_sizes();
   EXPECT_EQ(trace_state.siz_x, 123);
   EXPECT_EQ(trace_state.lab_x, "abc");  // cut to 3 letters
   EXPECT_EQ(trace_state.siz_y, 45);     // no size: the class stays
-  population.genotypes = 0;
+  shell::shared.genotypes = 0;
   trace_state.gen_x = "99zzz";
   trace_parse_sizes();
   EXPECT_EQ(trace_state.siz_x, 99);

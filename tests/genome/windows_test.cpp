@@ -3,7 +3,6 @@
 // so. A console records the screen each time the program waits for a key.
 #include <gtest/gtest.h>
 
-#include "support/fake_console.h"
 #include "genebank_writer.h"
 #include "genome/align.h"
 #include "genome/genebank.h"
@@ -11,6 +10,7 @@
 #include "genome/templates.h"
 #include "platform/console/keys.h"
 #include "shell/windows.h"
+#include "support/fake_console.h"
 
 namespace genome {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/fake_console.h"
 #include "platform/console/keys.h"
 #include "shell/command_form.h"
 #include "shell/fields.h"
 #include "shell/windows.h"
+#include "support/fake_console.h"
 
 namespace {
 
@@ -98,15 +98,15 @@ TEST(ShellCommandForm, InstallsTheCommandsCallbacks) {
 TEST(ShellCommandForm, SharedDirectoryAndItsRule) {
   auto& fake = fresh_kit();
   shell::wind_setup();
-  shell::directory = shell::kDefaultDirectory;
+  shell::shared.directory = shell::kDefaultDirectory;
   shell::CommandForm form;
   form.title = "bars";
-  form.fields = {shell::text_field("directory  =", 39, &shell::directory)};
-  form.check = [](kit::TRANSACTION*) { return shell::directory_chk(shell::directory); };
+  form.fields = {shell::text_field("directory  =", 39, &shell::shared.directory)};
+  form.check = [](kit::TRANSACTION*) { return shell::directory_chk(shell::shared.directory); };
   fake.keys = {'n', 'o',          keys::kEnter, 'x', keys::kBackspace, keys::kBackspace,
                '.', keys::kEnter, keys::kEsc};
   shell::command_form(form);
-  EXPECT_EQ(shell::directory, ".");
+  EXPECT_EQ(shell::shared.directory, ".");
   EXPECT_TRUE(fake.keys.empty());
 
   // After the error window the cursor is back in the field, after "no".
@@ -117,7 +117,7 @@ TEST(ShellCommandForm, SharedDirectoryAndItsRule) {
   EXPECT_EQ(s.cursor_row, 3);
   EXPECT_EQ(s.cursor_col, 1 + 13 + 2);
   EXPECT_EQ(row(1), "") << "the error window is gone";
-  shell::directory = shell::kDefaultDirectory;
+  shell::shared.directory = shell::kDefaultDirectory;
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/fake_console.h"
 #include "platform/console/keys.h"
 #include "shell/fields.h"
 #include "shell/windows.h"
+#include "support/fake_console.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -175,7 +175,9 @@ TEST(ShellFieldRules, FileMustOpenForReading) {
   for (const Case& c : cases) {
     auto& fake = fresh_kit();
     fake.keys = {'x'};
-    EXPECT_EQ(shell::file_chk("run", c.name, "file not found"), c.ok) << c.name;
+    EXPECT_EQ(shell::refusal_chk(shell::file_opens("run", c.name) ? nullptr : "file not found"),
+              c.ok)
+        << c.name;
     EXPECT_EQ(fake.reads, c.ok ? 0 : 1) << c.name;
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "series_text.h"
 #include "summary/analysis.h"
 #include "summary/messages.h"
+#include "summary/values.h"
 #include "support/scratch_dir.h"
 
 namespace summary {
@@ -210,12 +212,38 @@ TEST(RunInfo, RefusesAMissingInputAndANegativeFrequency) {
   EXPECT_EQ(run.entries(), 0);
   run.write("break.1", "0 b 80\n");
   EXPECT_EQ(replay(run, -1).outcome, Outcome::kBadInput);
-  EXPECT_STREQ(check_update(-1), kUpdateNegative);
-  EXPECT_EQ(check_update(0), nullptr);
-  EXPECT_STREQ(check_directory(run.path("nowhere")), kDirectoryNotFound);
-  EXPECT_EQ(check_directory(run.path()), nullptr);
-  EXPECT_STREQ(check_input_file(run.path(), "break.9"), kFileNotFound);
-  EXPECT_EQ(check_input_file(run.path(), "break.1"), nullptr);
+}
+
+// The one check of each form, field by field as the form leaves them and all
+// at once as the batch commands ask: the first refusal in field order wins.
+TEST(SummaryChecks, RefuseInTheOrderOfTheFormsFields) {
+  ScratchDir run;
+  run.write("break.1", "0 b 80\n");
+  std::filesystem::create_directory(run.path("break.2"));
+  struct Case {
+    const char* dir;
+    const char* infile;
+    int update;
+    std::string refusal;  // of both commands but for the update
+  } cases[] = {
+      {"", "break.1", 100, ""},
+      {"", "break.1", 0, ""},
+      {"", "break.1", -1, kUpdateNegative},
+      {"", "break.9", 100, kFileNotFound},
+      {"", "break.2", 100, kFileNotFound},  // a directory is no input file
+      {"nowhere", "break.9", -1, shell::kDirectoryNotFound},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = *c.dir != 0 ? run.path(c.dir) : run.path();
+    const RunInfoValues r{dir, c.infile, c.update};
+    EXPECT_EQ(shell::first_refusal(r, run_info_check, kRunInfoFields).message, c.refusal)
+        << c.dir << " " << c.infile << " " << c.update;
+    const FragmentValues f{dir, c.infile, "fragment.run", 3, 1};
+    const std::string fragment_refusal = c.refusal == kUpdateNegative ? "" : c.refusal;
+    EXPECT_EQ(shell::first_refusal(f, fragment_check, kFragmentFields).message, fragment_refusal)
+        << c.dir << " " << c.infile;
+  }
+  EXPECT_EQ(run_info_check(RunInfoValues{run.path(), "break.9", -1}, 2).message, kUpdateNegative);
 }
 
 // A run of several files of 5,000 events each, labelled, with births and

@@ -82,15 +82,15 @@ TEST(Counts, RefusesWhatTheRunInfoFormRefuses) {
   run.write("break.1", "0 b 80 aaa\n");
   CountsValues values;
   values.directory = run.path() + "/nowhere";
-  EXPECT_STREQ(check_counts(values), "directory not found");
+  EXPECT_EQ(check_counts(values).message, "directory not found");
   values.directory = run.path();
   values.input = "break.9";
-  EXPECT_STREQ(check_counts(values), "file not found");
+  EXPECT_EQ(check_counts(values).message, "file not found");
   values.input = "break.1";
   values.every = -1;
-  EXPECT_STREQ(check_counts(values), "negative update frequency");
+  EXPECT_EQ(check_counts(values).message, "negative update frequency");
   values.every = 0;
-  EXPECT_EQ(check_counts(values), nullptr);
+  EXPECT_EQ(check_counts(values).message, "");
 }
 
 TEST(Counts, ADeathWithoutANodeIsFatalAndABadLineNamed) {

@@ -154,13 +154,13 @@ TEST(SummaryTable, TheFileIsRunInfoRunInfoGOrTheOneNamed) {
   SummaryValues s;
   s.directory = run.path();
   EXPECT_EQ(summary_input(s), "run_info");
-  EXPECT_STREQ(check_summary(s), "file not found");
+  EXPECT_EQ(check_summary(s).message, "file not found");
   s.genotypes = true;
   EXPECT_EQ(summary_input(s), "run_info.g");
   s.input = "older.g";
   EXPECT_EQ(summary_input(s), "older.g");
   s.directory = run.path() + "/nowhere";
-  EXPECT_STREQ(check_summary(s), "directory not found");
+  EXPECT_EQ(check_summary(s).message, "directory not found");
 }
 
 }  // namespace

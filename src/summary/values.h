@@ -1,0 +1,30 @@
+// What the Run Info and Fragment commands run with, as plain values, and the
+// one check of each: the form checks the field being left, the batch command
+// all fields at once (shell::first_refusal), with the same words.
+#pragma once
+
+#include "shell/fields.h"
+
+namespace summary {
+
+struct RunInfoValues {
+  std::string directory = shell::kDefaultDirectory;  // the run directory
+  std::string infile = "break.1";                    // first file of the series
+  int update = 100;                                  // millions of instructions per window block
+};
+inline constexpr int kRunInfoFields = 3;
+// Field 0 the directory, 1 the input file, 2 the update frequency.
+shell::Refusal run_info_check(const RunInfoValues& v, int field);
+
+struct FragmentValues {
+  std::string directory = shell::kDefaultDirectory;  // the run directory
+  std::string infile = "break.1";                    // first file of the series
+  std::string oufile = "fragment.run";               // the file written into directory
+  long start = 0;                                    // first million of the stretch
+  long stop = 1;                                     // last million of the stretch
+};
+inline constexpr int kFragmentFields = 5;
+// Field 0 the directory, 1 the input file; the others take any number.
+shell::Refusal fragment_check(const FragmentValues& v, int field);
+
+}  // namespace summary
