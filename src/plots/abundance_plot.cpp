@@ -204,7 +204,7 @@ std::string draw_abundance(Figure& figure,
     std::reverse(legend.begin(), legend.end());  // as the bands lie, top first
   }
   Axis time{"Time (millions of instructions)", data.times.empty() ? 0 : data.times.front(),
-            data.times.empty() ? 1 : data.times.back(), "Time (millions)"};
+            data.times.empty() ? 1 : data.times.back(), "Time (millions)", true};
   Axis count{"population (cells)", 0, std::max(highest, 1.0), "cells"};
   double side =
       legend_width(measure, legend, chart_side_height(measure, figure.height(), title, time.name));

@@ -52,6 +52,18 @@ double Panel::page_y(double v) const {
   return area.y + area.height - (span != 0 ? (v - y.lo) / span : 0) * area.height;
 }
 
+// Ticks of an axis; an exact one keeps the data's ends and the ticks between.
+Ticks axis_ticks(const Axis& axis, int at_most) {
+  Ticks t = nice_ticks(axis.lo, axis.hi, at_most);
+  if (axis.exact && axis.lo < axis.hi) {
+    double eps = t.step * 1e-9;
+    std::erase_if(t.values, [&](double v) { return v < axis.lo - eps || v > axis.hi + eps; });
+    t.lo = axis.lo;
+    t.hi = axis.hi;
+  }
+  return t;
+}
+
 std::optional<ChartLayout> chart_layout(const Measure& measure,
                                         double width,
                                         double height,
@@ -74,21 +86,20 @@ std::optional<ChartLayout> chart_layout(const Measure& measure,
   for (std::size_t i = 0; i < ys.size(); ++i) {
     Panel p;
     p.y_name = fitting_name(measure, ys[i], panel_height);
-    p.y = nice_ticks(ys[i].lo, ys[i].hi, fitting_intervals(panel_height, 3 * line));
+    p.y = axis_ticks(ys[i], fitting_intervals(panel_height, 3 * line));
     left_labels = std::max(left_labels, widest_label(measure, p.y));
     layout.panels.push_back(p);
   }
   double left = kPad + line + kPad + left_labels + kPad + kTickLength;
   // The last x label is centred on the right edge and may reach past it.
-  Ticks x_guess = nice_ticks(x.lo, x.hi, 6);
+  Ticks x_guess = axis_ticks(x, 6);
   double half_label = widest_label(measure, x_guess) / 2;
   double right = std::max(half_label, kPad) + (side_width > 0 ? side_width + 2 * kPad : kPad);
   double area_width = width - left - right;
   if (area_width < 20 || panel_height < 20) {
     return std::nullopt;
   }
-  Ticks x_ticks =
-      nice_ticks(x.lo, x.hi, fitting_intervals(area_width, 2 * widest_label(measure, x_guess)));
+  Ticks x_ticks = axis_ticks(x, fitting_intervals(area_width, 2 * widest_label(measure, x_guess)));
   double y = top;
   layout.x_name = fitting_name(measure, x, area_width);
   for (Panel& p : layout.panels) {

@@ -23,6 +23,7 @@ struct Axis {
   double lo = 0;
   double hi = 1;
   std::string short_name;  // shown instead when name is longer than the axis; may be empty
+  bool exact = false;      // the axis ends where the data does (time), not at a whole step
 };
 
 struct Rect {
