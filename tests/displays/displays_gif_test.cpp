@@ -14,6 +14,7 @@
 #include "displays/diversity.h"
 #include "displays/trace.h"
 #include "gif_pixels.h"
+#include "graphics/gif_dump.h"
 #include "graphics/graphics.h"
 #include "graphics/world.h"
 #include "platform/device/device.h"
@@ -231,7 +232,7 @@ TEST_F(DisplaysGif, AnimationHasAFramePerThresholdAndTheFinalScreen) {
   ASSERT_TRUE(batch_open_screen(480));
   shell::shared.pop = 1;
   shell::shared.udisplay = 1;
-  Animation animation;
+  graphics::GifAnimation animation;
   ASSERT_EQ(animation.open(dir.path() + "/anim.gif"), "");
   DisplayDriver driver{true, 0, [&animation] { animation.frame(); }};
   ASSERT_EQ(bars_replay(dir.path(), driver), "");
