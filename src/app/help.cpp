@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/program.h"
 #include "platform/kit/help.h"
 #include "platform/kit/windows.h"
-#include "app/program.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/kit/menus.h"
 #include "app/options.h"
+#include "platform/kit/menus.h"
 
 namespace app {
 

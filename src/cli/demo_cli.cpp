@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "cli/args.h"
+#include "cli/subcommands.h"
 #include "demo/genebank_writer.h"
 #include "demo/run.h"
-#include "cli/subcommands.h"
 #include "platform/files/output_file.h"
 #include "platform/files/paths.h"
 

@@ -9,6 +9,7 @@
 #include "displays/batch.h"
 #include "displays/trace.h"
 #include "shell/fields.h"
+#include "tables/counts.h"
 
 namespace cli {
 namespace {
@@ -17,14 +18,15 @@ constexpr const char* kCommand = "trace";
 constexpr const char* kUsage =
     "quorin trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] [--shrink F] "
     "[--genotypes yes|no] [--animate FILE] [--frame-events N] [--screen 480|350|200] "
-    "--gif FILE DIR";
+    "[--data FILE.tsv|.csv|.json] --gif FILE DIR";
 
 }  // namespace
 
 int trace_main(int argc, char** argv) {
   ArgSpec accepted;
-  accepted.value_options = {"--input",     "--x",   "--y",       "--axis",         "--shrink",
-                            "--genotypes", "--gif", "--animate", "--frame-events", "--screen"};
+  accepted.value_options = {"--input",        "--x",         "--y",   "--axis",
+                            "--shrink",       "--genotypes", "--gif", "--animate",
+                            "--frame-events", "--screen",    "--data"};
   accepted.min_positional = 1;
   accepted.max_positional = 1;
   std::optional<ParsedArgs> args = parse_display_args(argc, argv, accepted, kCommand, kUsage);
@@ -41,7 +43,8 @@ int trace_main(int argc, char** argv) {
     return usage_error(kCommand, "--shrink and --frame-events take a number", kUsage);
   }
   std::optional<int> lines = screen_lines_arg(*args, kCommand, kUsage);
-  if (!lines) {
+  std::optional<DataArg> data;
+  if (!lines || !data_arg(*args, "--data", kCommand, kUsage, data)) {
     return kUsageStatus;
   }
 
@@ -60,9 +63,18 @@ int trace_main(int argc, char** argv) {
 
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),
                                *frame_events};
-  return run_display(kCommand, output, [&v](const displays::DisplayDriver& d) {
-    return displays::trace_replay(v, d);
-  });
+  // The classes as the table names them: the check has found both.
+  auto name = [&v](const std::string& text) {
+    const displays::TraceClass c =
+        displays::trace_parse_class(text, v.genotypes).value_or(displays::TraceClass{});
+    return tables::class_name(c.size, v.genotypes ? c.label : "---");
+  };
+  auto table = [&](std::FILE* out, tables::Format format) {
+    return tables::DisplayTable::for_trace(out, format, name(v.gen_x), name(v.gen_y));
+  };
+  return run_display(
+      kCommand, output,
+      [&v](const displays::DisplayDriver& d) { return displays::trace_replay(v, d); }, data, table);
 }
 
 }  // namespace cli

@@ -1,10 +1,10 @@
-// Batch screens and GIFs. An animation frame is a full image: players need
-// no disposal rules, and the encoder compresses the unchanged parts well.
+// Batch screens and GIFs: the screen opened headless, the replay run with
+// a driver that takes the animation's frames, then the GIFs written.
 #include "displays/batch.h"
 
+#include "graphics/gif_dump.h"
 #include "graphics/graphics.h"
 #include "platform/device/device.h"
-#include "platform/files/paths.h"
 
 namespace displays {
 
@@ -13,9 +13,10 @@ std::string batch_display(const BatchOutput& output,
   if (!batch_open_screen(output.lines)) {
     return graphics::kNoGraphicsScreen;
   }
-  Animation animation;
+  graphics::GifAnimation animation;
   DisplayDriver driver;
   driver.batch = true;
+  driver.data = output.data;
   std::string why;
   if (!output.animate.empty()) {
     why = animation.open(output.animate);
@@ -65,70 +66,6 @@ void batch_close_screen() {
 std::string batch_write_gif(const std::string& path) {
   int result = graphics::DumpScreen2Gif(path.c_str(), 9, 2, 2, 2);
   return result == 0 ? std::string() : graphics::gif_write_error(path, result);
-}
-
-Animation::~Animation() {
-  if (gif_ != nullptr) {
-    graphics::gif_abandon(gif_, out_);
-  }
-}
-
-std::string Animation::open(const std::string& path) {
-  path_ = path;
-  layout_ = *graphics::gif_layout(9, 2);
-  if (!out_.open(files::resolve(path))) {
-    return graphics::gif_write_error(path, 0);
-  }
-  gif_ = graphics::gif_open(out_, error_);
-  if (gif_ == nullptr) {
-    out_.discard();
-    return graphics::gif_write_error(path, error_);
-  }
-  EGifSetGifVersion(gif_, true);
-  error_ = graphics::gif_put_screen(gif_, layout_);
-  // The application extension that makes players loop the animation.
-  static const char kLoop[] = "NETSCAPE2.0";
-  static const unsigned char kForever[] = {1, 0, 0};
-  if (error_ == 0 && (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
-                      EGifPutExtensionBlock(gif_, 11, kLoop) == GIF_ERROR ||
-                      EGifPutExtensionBlock(gif_, 3, kForever) == GIF_ERROR ||
-                      EGifPutExtensionTrailer(gif_) == GIF_ERROR)) {
-    error_ = gif_->Error;
-  }
-  return error_ == 0 ? std::string() : graphics::gif_write_error(path, error_);
-}
-
-void Animation::frame(int delay_cs) {
-  if (gif_ == nullptr || error_ != 0) {
-    return;
-  }
-  GraphicsControlBlock gcb{};
-  gcb.DisposalMode = DISPOSE_DO_NOT;
-  gcb.DelayTime = delay_cs;
-  gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-  GifByteType ext[4];
-  EGifGCBToExtension(&gcb, ext);
-  if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_ERROR) {
-    error_ = gif_->Error;
-    return;
-  }
-  error_ = graphics::gif_put_framebuffer(gif_, layout_);
-  ++frames_;
-}
-
-std::string Animation::finish() {
-  if (gif_ == nullptr) {
-    return graphics::gif_write_error(path_, 0);
-  }
-  frame(300);  // the final screen, held
-  if (error_ != 0) {
-    graphics::gif_abandon(gif_, out_);
-    gif_ = nullptr;
-    return graphics::gif_write_error(path_, error_);
-  }
-  int result = graphics::gif_finish(gif_, out_);
-  gif_ = nullptr;
-  return result == 0 ? std::string() : graphics::gif_write_error(path_, result);
 }
 
 }  // namespace displays

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "displays/display_data.h"
+
 namespace displays {
 
 struct DisplayDriver {
@@ -13,6 +15,7 @@ struct DisplayDriver {
   long frame_events = 0;        // an animation frame every this many events; 0: none
   std::function<void()> frame;  // takes a frame of the screen as it is; may be empty
   bool decode_ahead = true;     // batch: break files decoded ahead by worker threads
+  DisplayData* data = nullptr;  // takes the numbers drawn; may be null
 };
 
 // The driver of the interactive displays.

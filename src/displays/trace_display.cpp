@@ -179,6 +179,9 @@ std::string trace_replay(const TraceValues& v, const DisplayDriver& driver) {
       }
       p.x = scaled(vx, pl.xlpl);
       p.y = scaled(vy, pl.ylpl);
+      if (driver.data != nullptr) {
+        driver.data->trace_point(std::uint64_t{lo.ctime} * 1000000u + lo.time, num_x, num_y);
+      }
       if (first_point) {
         graphics::sline(&p);
         first_point = false;

@@ -1,13 +1,15 @@
-// GIF output. giflib writes through a duplicate of an OutputFile's
-// descriptor, so the file gets the usual permissions and replaces the target
-// only once it is complete; the encoder reads each row into its own buffer
-// because EGifPutLine changes the buffer it is given. The dump marks each row
-// on the screen as it reads it, and takes the marks off again, whatever the
-// outcome.
+// GIF output, the only file that talks to giflib: the still dump with its
+// progress mark and the animation share one encoder. giflib writes through a duplicate of an
+// OutputFile's descriptor, so the file gets the usual permissions and replaces the target only once
+// it is complete; the encoder reads each row into its own buffer because EGifPutLine changes the
+// buffer it is given. The dump marks each row on the screen as it reads it, and takes the marks off
+// again, whatever the outcome.
 #include "graphics/gif_dump.h"
 
+#include <gif_lib.h>
 #include <unistd.h>
 
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -18,13 +20,13 @@ namespace graphics {
 
 GifDumpState gif_dump;
 
-const GifColorType EGAColorMap[16] = {
+const GifRgb EGAColorMap[16] = {
     {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
     {170, 170, 0}, {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
     {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
 };
-const GifColorType EGA64ColorMap[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-const GifColorType MonoChromeColorMap[2] = {{0, 0, 0}, {255, 255, 255}};
+const GifRgb EGA64ColorMap[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+const GifRgb MonoChromeColorMap[2] = {{0, 0, 0}, {255, 255, 255}};
 
 namespace {
 
@@ -69,21 +71,9 @@ int last_error(const GifFileType* gif) {
   return gif->Error != 0 ? gif->Error : E_GIF_ERR_WRITE_FAILED;
 }
 
-}  // namespace
-
-void gif_dump_reset() {
-  gif_dump = GifDumpState{};
-}
-
-std::optional<GifLayout> gif_layout(int adapter, int mode) {
-  for (const SupportedMode& s : kSupported) {
-    if (s.adapter == adapter && (s.mode == kAnyMode || s.mode == mode)) {
-      return s.layout;
-    }
-  }
-  return std::nullopt;
-}
-
+// A giflib handle writing into out, which must be open; null on failure with
+// error set to a giflib error code. gif_finish closes the handle and commits
+// out; after a failure gif_abandon closes it and discards out.
 GifFileType* gif_open(files::OutputFile& out, int& error) {
   int fd = out.descriptor() < 0 ? -1 : dup(out.descriptor());
   if (fd < 0) {
@@ -113,8 +103,15 @@ void gif_abandon(GifFileType* gif, files::OutputFile& out) {
   out.discard();
 }
 
+// Logical screen descriptor: the layout's size, colour resolution and bits,
+// background 0, its colour map as the global map. Returns a giflib error
+// code, 0 when written.
 int gif_put_screen(GifFileType* gif, const GifLayout& layout) {
-  ColorMapObject* map = GifMakeMapObject(1 << layout.bits, layout.colors);
+  std::vector<GifColorType> colors;
+  for (int i = 0; i < 1 << layout.bits; ++i) {
+    colors.push_back({layout.colors[i].red, layout.colors[i].green, layout.colors[i].blue});
+  }
+  ColorMapObject* map = GifMakeMapObject(1 << layout.bits, colors.data());
   if (map == nullptr) {
     return E_GIF_ERR_NOT_ENOUGH_MEM;
   }
@@ -124,6 +121,10 @@ int gif_put_screen(GifFileType* gif, const GifLayout& layout) {
   return ok == GIF_OK ? 0 : last_error(gif);
 }
 
+// One full-screen image, not interlaced, on the global map: row y is filled
+// by read_row(y, row) with layout.width colour indices, then written. The
+// row buffer is the encoder's own, so read_row is called for every row.
+// Returns a giflib error code, 0 when written.
 int gif_put_image(GifFileType* gif,
                   const GifLayout& layout,
                   const std::function<void(int y, std::uint8_t* row)>& read_row) {
@@ -145,9 +146,26 @@ int gif_put_image(GifFileType* gif,
   return 0;
 }
 
+// gif_put_image of the device's screen as it is; pixels beyond the screen
+// are 0 and every index is cut to the layout's bits.
 int gif_put_framebuffer(GifFileType* gif, const GifLayout& layout) {
   return gif_put_image(gif, layout,
                        [&](int y, std::uint8_t* row) { read_screen_row(layout, y, row); });
+}
+
+}  // namespace
+
+void gif_dump_reset() {
+  gif_dump = GifDumpState{};
+}
+
+std::optional<GifLayout> gif_layout(int adapter, int mode) {
+  for (const SupportedMode& s : kSupported) {
+    if (s.adapter == adapter && (s.mode == kAnyMode || s.mode == mode)) {
+      return s.layout;
+    }
+  }
+  return std::nullopt;
 }
 
 int DumpScreen2Gif(const char* FileName,
@@ -201,6 +219,79 @@ int DumpScreen2Gif(const char* FileName,
 std::string gif_write_error(const std::string& path, int code) {
   const char* why = code > 0 ? GifErrorString(code) : nullptr;
   return "cannot write " + path + (why != nullptr ? std::string(": ") + why : "");
+}
+
+struct GifAnimation::Encoder {
+  GifFileType* gif = nullptr;
+};
+
+GifAnimation::GifAnimation() = default;
+
+GifAnimation::~GifAnimation() {
+  if (encoder_ != nullptr) {
+    gif_abandon(encoder_->gif, out_);
+  }
+}
+
+std::string GifAnimation::open(const std::string& path) {
+  path_ = path;
+  layout_ = *gif_layout(9, 2);
+  if (!out_.open(files::resolve(path))) {
+    return gif_write_error(path, 0);
+  }
+  GifFileType* gif = gif_open(out_, error_);
+  if (gif == nullptr) {
+    out_.discard();
+    return gif_write_error(path, error_);
+  }
+  encoder_ = std::make_unique<Encoder>(Encoder{gif});
+  EGifSetGifVersion(gif, true);
+  error_ = gif_put_screen(gif, layout_);
+  // The application extension that makes players loop the animation.
+  static const char kLoop[] = "NETSCAPE2.0";
+  static const unsigned char kForever[] = {1, 0, 0};
+  if (error_ == 0 && (EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+                      EGifPutExtensionBlock(gif, 11, kLoop) == GIF_ERROR ||
+                      EGifPutExtensionBlock(gif, 3, kForever) == GIF_ERROR ||
+                      EGifPutExtensionTrailer(gif) == GIF_ERROR)) {
+    error_ = gif->Error;
+  }
+  return error_ == 0 ? std::string() : gif_write_error(path, error_);
+}
+
+// A frame is a full image: players need no disposal rules, and the encoder
+// compresses the unchanged parts well.
+void GifAnimation::frame(int delay_cs) {
+  if (encoder_ == nullptr || error_ != 0) {
+    return;
+  }
+  GraphicsControlBlock gcb{};
+  gcb.DisposalMode = DISPOSE_DO_NOT;
+  gcb.DelayTime = delay_cs;
+  gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+  GifByteType ext[4];
+  EGifGCBToExtension(&gcb, ext);
+  if (EGifPutExtension(encoder_->gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_ERROR) {
+    error_ = encoder_->gif->Error;
+    return;
+  }
+  error_ = gif_put_framebuffer(encoder_->gif, layout_);
+  ++frames_;
+}
+
+std::string GifAnimation::finish() {
+  if (encoder_ == nullptr) {
+    return gif_write_error(path_, 0);
+  }
+  frame(300);  // the final screen, held
+  GifFileType* gif = encoder_->gif;
+  encoder_.reset();
+  if (error_ != 0) {
+    gif_abandon(gif, out_);
+    return gif_write_error(path_, error_);
+  }
+  int result = gif_finish(gif, out_);
+  return result == 0 ? std::string() : gif_write_error(path_, result);
 }
 
 }  // namespace graphics

@@ -1,14 +1,11 @@
-// Screen dumps to GIF through giflib. The pieces are public so that a
-// display can also write an animated GIF: open an output with gif_open,
-// write the screen descriptor with gif_put_screen, then one gif_put_image
-// (or gif_put_framebuffer) per frame, and gif_finish. DumpScreen2Gif is the
-// one-image dump that the displays call on g or G.
+// Screens to GIF: DumpScreen2Gif is the one-image dump that the displays
+// call on g or G (GIF87a, with its progress mark down the left edge);
+// GifAnimation the animated GIF of a batch replay (GIF89a, looping, a frame
+// per call). The encoder behind both stays inside gif_dump.cpp.
 #pragma once
 
-#include <gif_lib.h>
-
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,46 +26,29 @@ extern GifDumpState gif_dump;
 // Back to program start, for tests.
 void gif_dump_reset();
 
+// A colour of the fixed maps, as the GIF's colour table holds it.
+struct GifRgb {
+  std::uint8_t red;
+  std::uint8_t green;
+  std::uint8_t blue;
+};
+
 // The fixed colour maps; the screen's palette is never read.
-extern const GifColorType EGAColorMap[16];
-extern const GifColorType EGA64ColorMap[4];
-extern const GifColorType MonoChromeColorMap[2];
+extern const GifRgb EGAColorMap[16];
+extern const GifRgb EGA64ColorMap[4];
+extern const GifRgb MonoChromeColorMap[2];
 
 // The image that an adapter and mode dump to.
 struct GifLayout {
   int width;
   int height;
-  int bits;                    // bits per pixel; the colour map has 2^bits entries
-  const GifColorType* colors;  // the global colour map
-  bool progress_mark;          // whether the dump marks the rows it has read
+  int bits;              // bits per pixel; the colour map has 2^bits entries
+  const GifRgb* colors;  // the global colour map
+  bool progress_mark;    // whether the dump marks the rows it has read
 };
 
 // The layout for an adapter and mode, or nothing when they are not supported.
 std::optional<GifLayout> gif_layout(int adapter, int mode);
-
-// A giflib handle writing into out, which must be open; null on failure with
-// error set to a giflib error code. gif_finish closes the handle and commits
-// out; after a failure gif_abandon closes it and discards out.
-GifFileType* gif_open(files::OutputFile& out, int& error);
-int gif_finish(GifFileType* gif, files::OutputFile& out);
-void gif_abandon(GifFileType* gif, files::OutputFile& out);
-
-// Logical screen descriptor: the layout's size, colour resolution and bits,
-// background 0, its colour map as the global map. Returns a giflib error
-// code, 0 when written.
-int gif_put_screen(GifFileType* gif, const GifLayout& layout);
-
-// One full-screen image, not interlaced, on the global map: row y is filled
-// by read_row(y, row) with layout.width colour indices, then written. The
-// row buffer is the encoder's own, so read_row is called for every row.
-// Returns a giflib error code, 0 when written.
-int gif_put_image(GifFileType* gif,
-                  const GifLayout& layout,
-                  const std::function<void(int y, std::uint8_t* row)>& read_row);
-
-// gif_put_image of the device's screen as it is; pixels beyond the screen
-// are 0 and every index is cut to the layout's bits.
-int gif_put_framebuffer(GifFileType* gif, const GifLayout& layout);
 
 // Writes the screen to FileName as a GIF87a image for the adapter and mode
 // ReqGraphDriver / ReqGraphMode1 (the other two modes are not used). Returns
@@ -84,5 +64,32 @@ int DumpScreen2Gif(const char* FileName,
 // The message of a GIF that could not be written: "cannot write PATH", with
 // giflib's words for a giflib error code (a positive one).
 std::string gif_write_error(const std::string& path, int code);
+
+// An animated GIF of the 640 x 480 sixteen-colour screen, written frame by
+// frame; nothing is left at path unless finish() succeeds.
+class GifAnimation {
+ public:
+  GifAnimation();
+  GifAnimation(const GifAnimation&) = delete;
+  GifAnimation& operator=(const GifAnimation&) = delete;
+  ~GifAnimation();
+
+  // Creates the output; empty on success, else why not.
+  std::string open(const std::string& path);
+  // Appends the screen as it is, shown for delay_cs hundredths of a second.
+  void frame(int delay_cs = 10);
+  // Holds the last frame longer, closes and commits; empty on success.
+  std::string finish();
+  int frames() const { return frames_; }
+
+ private:
+  struct Encoder;                     // the encoder's handle, kept out of this header
+  std::string path_;                  // where the animation goes, as given
+  files::OutputFile out_;             // its temporary until finish()
+  std::unique_ptr<Encoder> encoder_;  // null when not open
+  GifLayout layout_{};                // the 640 x 480 sixteen-colour image
+  int error_ = 0;                     // first encoder error, 0 while none
+  int frames_ = 0;                    // frames written
+};
 
 }  // namespace graphics

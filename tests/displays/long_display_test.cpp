@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "support/fake_console.h"
 #include "displays/bars.h"
 #include "displays/batch.h"
 #include "displays/diversity.h"
@@ -13,6 +12,7 @@
 #include "graphics/world.h"
 #include "platform/console/keys.h"
 #include "platform/device/device.h"
+#include "support/fake_console.h"
 #include "support/scratch_dir.h"
 
 namespace displays {

@@ -105,8 +105,8 @@ TEST_F(GifDump, WritesTheScreenAsGif87a) {
   ASSERT_EQ(g->SColorMap->ColorCount, 16);
   for (int i = 0; i < 16; ++i) {
     const GifColorType& got = g->SColorMap->Colors[i];
-    const GifColorType& want = graphics::EGAColorMap[i];
-    EXPECT_TRUE(got.Red == want.Red && got.Green == want.Green && got.Blue == want.Blue) << i;
+    const graphics::GifRgb& want = graphics::EGAColorMap[i];
+    EXPECT_TRUE(got.Red == want.red && got.Green == want.green && got.Blue == want.blue) << i;
   }
   EXPECT_EQ(g->SColorMap->Colors[14].Blue, 85);
   ASSERT_EQ(g->ImageCount, 1);
@@ -166,7 +166,7 @@ TEST_F(GifDump, OtherLayouts) {
   struct Case {
     int adapter, mode;
     int width, height, colours;
-    const GifColorType* map;
+    const graphics::GifRgb* map;
   } cases[] = {
       {4, 1, 640, 350, 4, graphics::EGA64ColorMap},
       {5, 0, 640, 350, 2, graphics::MonoChromeColorMap},
@@ -184,8 +184,8 @@ TEST_F(GifDump, OtherLayouts) {
     EXPECT_EQ(d.gif->SHeight, c.height);
     ASSERT_EQ(d.gif->SColorMap->ColorCount, c.colours);
     for (int i = 0; i < c.colours; ++i) {
-      EXPECT_EQ(d.gif->SColorMap->Colors[i].Red, c.map[i].Red) << i;
-      EXPECT_EQ(d.gif->SColorMap->Colors[i].Blue, c.map[i].Blue) << i;
+      EXPECT_EQ(d.gif->SColorMap->Colors[i].Red, c.map[i].red) << i;
+      EXPECT_EQ(d.gif->SColorMap->Colors[i].Blue, c.map[i].blue) << i;
     }
     const GifByteType* raster = d.gif->SavedImages[0].RasterBits;
     for (int y : {0, 199, 349, 599}) {
@@ -234,28 +234,37 @@ TEST_F(GifDump, FailedWriteLeavesTheOldFileAndTheScreen) {
   EXPECT_EQ(device::device_state.fb.pixels, before);
 }
 
-// The pieces of the dump also write a GIF of several frames.
-TEST_F(GifDump, PiecesWriteSeveralFrames) {
-  files::OutputFile out;
-  ASSERT_TRUE(out.open(file));
-  int error = 0;
-  GifFileType* gif = graphics::gif_open(out, error);
-  ASSERT_NE(gif, nullptr) << error;
-  EGifSetGifVersion(gif, true);
-  const graphics::GifLayout layout = *graphics::gif_layout(9, 2);
-  ASSERT_EQ(graphics::gif_put_screen(gif, layout), 0);
+// The animation shares the dump's encoder: a looping GIF89a of one image
+// per frame, the last one held, and nothing at the path until it is finished.
+TEST_F(GifDump, AnimationWritesAFramePerCall) {
+  graphics::GifAnimation animation;
+  ASSERT_EQ(animation.open(file), "");
   device::putpixel(10, 10, 12);
-  ASSERT_EQ(graphics::gif_put_framebuffer(gif, layout), 0);
+  animation.frame();
   device::putpixel(10, 10, 3);
-  ASSERT_EQ(graphics::gif_put_framebuffer(gif, layout), 0);
-  ASSERT_EQ(graphics::gif_finish(gif, out), 0);
+  animation.frame();
+  EXPECT_TRUE(files_here().size() == 1 && files_here()[0] != "image.gif");  // the temporary
+  ASSERT_EQ(animation.finish(), "");
+  EXPECT_EQ(animation.frames(), 3);
 
   EXPECT_EQ(slurp(file).substr(0, 6), "GIF89a");
   Decoded d(file);
   ASSERT_NE(d.gif, nullptr);
-  ASSERT_EQ(d.gif->ImageCount, 2);
+  ASSERT_EQ(d.gif->ImageCount, 3);
   EXPECT_EQ(d.gif->SavedImages[0].RasterBits[10 * 640 + 10], 12);
   EXPECT_EQ(d.gif->SavedImages[1].RasterBits[10 * 640 + 10], 3);
+  GraphicsControlBlock last{};
+  ASSERT_EQ(DGifSavedExtensionToGCB(d.gif, 2, &last), GIF_OK);
+  EXPECT_EQ(last.DelayTime, 300);
+}
+
+TEST_F(GifDump, AnAnimationNeverFinishedLeavesNothing) {
+  {
+    graphics::GifAnimation animation;
+    ASSERT_EQ(animation.open(file), "");
+    animation.frame();
+  }
+  EXPECT_TRUE(files_here().empty());
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_console.h"
 #include "graphics/graphics.h"
 #include "platform/console/keys.h"
 #include "platform/device/device.h"
 #include "platform/kit/forms.h"
+#include "support/fake_console.h"
 
 namespace {
 

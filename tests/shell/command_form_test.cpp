@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/fake_console.h"
 #include "platform/console/keys.h"
 #include "shell/command_form.h"
 #include "shell/fields.h"
 #include "shell/windows.h"
+#include "support/fake_console.h"
 
 namespace {
 

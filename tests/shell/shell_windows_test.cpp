@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/fake_console.h"
 #include "platform/console/keys.h"
 #include "shell/fields.h"
 #include "shell/windows.h"
+#include "support/fake_console.h"
 #include "support/scratch_dir.h"
 
 namespace {

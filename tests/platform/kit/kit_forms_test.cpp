@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/fake_console.h"
 #include "platform/console/keys.h"
 #include "platform/kit/field_edit.h"
 #include "platform/kit/forms.h"
+#include "support/fake_console.h"
 
 namespace {
 

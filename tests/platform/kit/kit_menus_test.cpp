@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/fake_console.h"
 #include "platform/console/keys.h"
 #include "platform/kit/menus.h"
+#include "support/fake_console.h"
 
 namespace {
 

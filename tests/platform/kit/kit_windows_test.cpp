@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/fake_console.h"
 #include "platform/kit/windows.h"
+#include "support/fake_console.h"
 
 namespace {
 
