@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/files/paths.h"
+#include "rundata/later_lines.h"
 
 namespace rundata {
 
@@ -36,9 +37,8 @@ struct BatchReplay::Job {
   int genotypes = 0;              // the label flag the file was decoded under
   State state = State::kWaiting;  // guarded by the replay's mutex
   Result result = Result::kDecoded;
-  std::vector<last_out> events;      // decoded, time counted from the file's start
-  std::vector<char> text;            // the file, padded for read-ahead
-  std::size_t known[3] = {0, 0, 0};  // first event that gave bd, size, label
+  LaterLines decoded;              // the events, time counted from the file's start
+  std::vector<char> text;          // the file, padded for read-ahead
 };
 
 namespace {
@@ -58,7 +58,7 @@ void decode_job(Job& job) {
     return;
   }
   std::vector<char>& text = job.text;
-  text.resize(static_cast<std::size_t>(st.st_size) + kReadAhead);
+  text.resize(static_cast<std::size_t>(st.st_size) + kLaterLinesPadding);
   std::size_t got = 0;
   while (got < static_cast<std::size_t>(st.st_size)) {
     ssize_t n = ::read(fd, text.data() + got, static_cast<std::size_t>(st.st_size) - got);
@@ -80,61 +80,9 @@ void decode_job(Job& job) {
     job.result = Job::Result::kIrregular;  // changed under us: read it in order
     return;
   }
-  // An event line takes at least two bytes: this never reallocates, and the
-  // part never written is never touched, so it costs no memory.
-  const std::size_t lines = got / 2 + 1;
-  job.events.reserve(lines);
-  std::fill(std::begin(job.known), std::end(job.known), SIZE_MAX);
-  // Fields not given yet stay as they are and are completed later; the
-  // branches on the rare first sight of a field are taken a few times a file.
-  last_out lo;
-  unsigned unseen = kSetBd | kSetSize | kSetLabel;
-  const int genotypes = job.genotypes;
-  const char* p = text.data();
-  const char* end = p + got;
-  while (p < end) {
-    // Most lines end within 16 bytes; the text is padded with zeros for the look.
-    std::uint32_t mask = newline_mask16(p);
-    const void* nl = mask != 0 ? p + __builtin_ctz(mask)
-                               : std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    std::size_t len = nl != nullptr ? static_cast<const char*>(nl) - p + 1 : end - p;
-    EventFields ev;
-    int kind = read_later_event(p, len, genotypes, ev);
-    p += len;
-    if (kind == kBlankLine) {
-      continue;
-    }
-    if (kind != kEventLine) {
-      job.result = Job::Result::kIrregular;
-      return;
-    }
-    if (ev.set & unseen) {
-      for (int f = 0; f < 3; ++f) {
-        if (ev.set & unseen & (1u << f)) {
-          job.known[f] = job.events.size();
-        }
-      }
-      unseen &= ~ev.set;
-    }
-    std::uint64_t t = std::uint64_t{lo.time} + ev.delta;
-    if (t >= kMillion) {
-      lo.ctime += static_cast<std::uint32_t>(t / kMillion);
-      t %= kMillion;
-    }
-    lo.time = static_cast<std::uint32_t>(t);
-    lo.bd = ev.set & kSetBd ? ev.bd : lo.bd;
-    lo.size = ev.set & kSetSize ? ev.size : lo.size;
-    std::uint32_t label, given;
-    std::memcpy(&label, lo.label, sizeof label);
-    std::memcpy(&given, ev.label, sizeof given);
-    label = ev.set & kSetLabel ? given : label;
-    std::memcpy(lo.label, &label, sizeof label);
-    job.events.push_back(lo);
-  }
-  for (std::size_t& k : job.known) {
-    k = std::min(k, job.events.size());
-  }
-  job.result = Job::Result::kDecoded;
+  job.result = decode_later_lines(text.data(), got, job.genotypes, job.decoded)
+                   ? Job::Result::kDecoded
+                   : Job::Result::kIrregular;
 }
 
 }  // namespace
@@ -230,7 +178,7 @@ void BatchReplay::dispatch() {
     } else {
       job = std::move(spare_.back());
       spare_.pop_back();
-      job->events.clear();
+      job->decoded.events.clear();
       job->state = Job::State::kWaiting;
     }
     job->number = next_dispatch_++;
@@ -365,14 +313,14 @@ Step BatchReplay::next() {
     // Complete the events from the record before them: the fields the
     // first lines left out, and the time from the file's start.
     last_out& prev = seq_.lo;
-    std::vector<last_out>& ev = job->events;
-    for (std::size_t i = 0; i < job->known[0]; ++i) {
+    std::vector<last_out>& ev = job->decoded.events;
+    for (std::size_t i = 0; i < job->decoded.known[0]; ++i) {
       ev[i].bd = prev.bd;
     }
-    for (std::size_t i = 0; i < job->known[1]; ++i) {
+    for (std::size_t i = 0; i < job->decoded.known[1]; ++i) {
       ev[i].size = prev.size;
     }
-    for (std::size_t i = 0; i < job->known[2]; ++i) {
+    for (std::size_t i = 0; i < job->decoded.known[2]; ++i) {
       std::memcpy(ev[i].label, prev.label, sizeof prev.label);
     }
     // The record's time is brought below a million first (a fragment header
@@ -393,7 +341,7 @@ Step BatchReplay::next() {
     recycle(std::move(previous_));
     previous_ = std::move(current_);
     current_ = std::move(job);
-    batch_ = current_->events;
+    batch_ = current_->decoded.events;
     return Step::kEvent;
   }
 }

@@ -6,6 +6,9 @@
 #include <array>
 #include <cstring>
 
+#include "rundata/byte_classes.h"
+#include "rundata/line_masks.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -202,48 +205,6 @@ bool is_event_label(std::string_view s) {
 
 namespace {
 
-// The classes of the 16 bytes at p, bit i for byte i.
-struct Masks16 {
-  std::uint32_t blank = 0;  // blanks that separate fields
-  std::uint32_t digit = 0;  // '0' to '9'
-  std::uint32_t hex = 0;    // hexadecimal digits of either case
-  std::uint32_t lower = 0;  // 'a' to 'z'
-};
-
-Masks16 masks16(const char* p) {
-  Masks16 m;
-#if defined(__SSE2__)
-  // Signed compares: bytes of 0x80 and more are negative and fall in no
-  // range. Blanks are ' ' and the controls 0x09 to 0x0D: (c - 9) saturated
-  // down by 4 is 0 exactly for those.
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  auto in = [](__m128i x, char lo, char hi) {
-    return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(lo - 1))),
-                         _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(hi + 1))));
-  };
-  const __m128i space = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
-  const __m128i control = _mm_cmpeq_epi8(
-      _mm_subs_epu8(_mm_sub_epi8(v, _mm_set1_epi8(9)), _mm_set1_epi8(4)), _mm_setzero_si128());
-  const __m128i digit = in(v, '0', '9');
-  const __m128i lower = in(v, 'a', 'z');
-  const __m128i hex_letter = in(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'f');
-  m.blank = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(space, control)));
-  m.digit = static_cast<std::uint32_t>(_mm_movemask_epi8(digit));
-  m.hex = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(digit, hex_letter)));
-  m.lower = static_cast<std::uint32_t>(_mm_movemask_epi8(lower));
-#else
-  for (int i = 0; i < 16; ++i) {
-    const auto c = static_cast<unsigned char>(p[i]);
-    const std::uint8_t k = kCharClass[c];
-    m.blank |= static_cast<std::uint32_t>((k & kBlankBit) != 0) << i;
-    m.digit |= static_cast<std::uint32_t>(is_digit(p[i])) << i;
-    m.hex |= static_cast<std::uint32_t>((k & kHexBit) != 0) << i;
-    m.lower |= static_cast<std::uint32_t>(c >= 'a' && c <= 'z') << i;
-  }
-#endif
-  return m;
-}
-
 // A line split into its delta and up to four words.
 struct Scan {
   int kind = kEventLine;  // kEventLine when the rest is filled in
@@ -336,132 +297,6 @@ int decode_words(const Scan& sc, int first, int genotypes, EventFields& ev, int&
   return kEventLine;
 }
 
-// Eight bytes at p as a little-endian word; the reads are padded.
-std::uint64_t load8(const char* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-// Digit values, one per byte of x with the first digit in the lowest byte,
-// right-aligned to the top and folded pairwise into one number of base b:
-// three multiplications in place of a loop over the digits.
-std::uint32_t fold_digits(std::uint64_t x, int len, std::uint64_t b) {
-  x <<= 8 * (8 - len);  // the bytes past the number fall off the top
-  x = ((x * (1 + (b << 8))) >> 8) & 0x00FF00FF00FF00FFull;
-  x = ((x * (1 + ((b * b) << 16))) >> 16) & 0x0000FFFF0000FFFFull;
-  return static_cast<std::uint32_t>((x * (1 + ((b * b * b * b) << 32))) >> 32);
-}
-
-// Which word gives the kind, the size and the label of a later line (0:
-// none), from the label flag, the number of words and the form of words
-// 2 and 3. The same rules as decode_later, worked out once for a table.
-// Bits 0-1: the kind's word, 2-3: the size's, 4-5: the label's.
-constexpr unsigned role_key(bool labels, int n, bool digit1, bool digit2, bool one1) {
-  return (labels ? 32u : 0u) | static_cast<unsigned>(n - 1) << 3 | (digit1 ? 4u : 0u) |
-         (digit2 ? 2u : 0u) | (one1 ? 1u : 0u);
-}
-constexpr auto kRoles = [] {
-  std::array<std::uint8_t, 64> t{};
-  auto role = [](unsigned bd, unsigned size, unsigned label) {
-    return static_cast<std::uint8_t>(bd | size << 2 | label << 4);
-  };
-  for (int labels = 0; labels < 2; ++labels) {
-    for (int n = 1; n <= 4; ++n) {
-      for (int d1 = 0; d1 < 2; ++d1) {
-        for (int d2 = 0; d2 < 2; ++d2) {
-          for (int one1 = 0; one1 < 2; ++one1) {
-            std::uint8_t r = 0;
-            if (labels) {
-              if (n == 2) {
-                r = d1 ? role(0, 1, 0) : one1 ? role(1, 0, 0) : role(0, 0, 1);
-              } else if (n == 3) {
-                r = d1 ? role(0, 1, 2) : d2 ? role(1, 2, 0) : role(1, 0, 2);
-              } else if (n == 4) {
-                r = role(1, 2, 3);
-              }
-            } else if (n == 2) {
-              r = d1 ? role(0, 1, 0) : role(1, 0, 0);
-            } else if (n == 3) {
-              r = role(1, 2, 0);
-            }
-            t[role_key(labels, n, d1, d2, one1)] = r;
-          }
-        }
-      }
-    }
-  }
-  return t;
-}();
-
-constexpr int kNotShort = -2;  // decode_short leaves the line to the general path
-
-// A later line of at most 16 bytes without a branch per byte: the words
-// are read off the edges of a bit mask of blanks, the numbers are folded
-// from eight bytes at once, and a table says which word gives which field.
-// Needs kReadAhead readable bytes at p. A line that is blank or whose first
-// word is not a short hexadecimal number goes to the general path.
-int decode_short(const char* p, std::size_t body_len, int genotypes, EventFields& ev) {
-  const Masks16 m = masks16(p);
-  const std::uint32_t text = ~m.blank & ((1u << body_len) - 1);
-  const std::uint32_t gap = ~text;  // blanks, and every bit past the line
-  std::uint32_t starts = text & ~(text << 1);
-  if (starts == 0) {
-    return kNotShort;
-  }
-  // The starts of the first four words, five bits each, so that a word is
-  // picked by a shift; an absent word starts at 20, past every mask, and
-  // has length 0.
-  constexpr std::uint32_t kPast = 1u << 20;
-  const int s0 = __builtin_ctz(starts);
-  starts &= starts - 1;
-  const int s1 = __builtin_ctz(starts | kPast);
-  starts &= starts - 1;
-  const int s2 = __builtin_ctz(starts | kPast);
-  starts &= starts - 1;
-  const int s3 = __builtin_ctz(starts | kPast);
-  const std::uint32_t at = static_cast<std::uint32_t>(s1 << 5 | s2 << 10 | s3 << 15);
-  auto start_of = [at](unsigned word) { return static_cast<int>((at >> (5 * word)) & 31); };
-  auto length_at = [gap](int start) { return __builtin_ctz(gap >> start); };
-
-  const int len0 = length_at(s0);
-  const std::uint32_t word0 = (1u << len0) - 1;
-  if (len0 > 8 || ((m.hex >> s0) & word0) != word0) {
-    return kNotShort;
-  }
-  // From here on nothing branches on the line's shape, which varies from
-  // line to line.
-  const int len1 = length_at(s1);
-  if ((len1 > 8) | (length_at(s2) > 8) | (length_at(s3) > 8)) {
-    return kBadLine;
-  }
-  const std::uint64_t v0 = load8(p + s0);
-  const std::uint64_t nibbles =
-      (v0 & 0x0F0F0F0F0F0F0F0Full) + ((v0 >> 6) & 0x0101010101010101ull) * 9;
-  ev.delta = fold_digits(nibbles, len0, 16);
-
-  const int n = 1 + (s1 < 16) + (s2 < 16) + (s3 < 16);
-  const bool digit1 = (m.digit >> s1) & 1;
-  const bool digit2 = (m.digit >> s2) & 1;
-  const unsigned role = kRoles[role_key(genotypes == 1, n, digit1, digit2, len1 == 1)];
-  const unsigned wb = role & 3, ws = (role >> 2) & 3, wl = role >> 4;
-  const int sb = start_of(wb), ss = start_of(ws), sl = start_of(wl);
-  ev.set = (wb ? kSetBd : 0u) | (ws ? kSetSize : 0u) | (wl ? kSetLabel : 0u);
-  ev.bd = p[sb];
-  // The size is the leading digits of its word, as "%u" reads it.
-  const int digits = __builtin_ctz(~(m.digit & text) >> ss);
-  const std::uint32_t size =
-      fold_digits(load8(p + ss) & 0x0F0F0F0F0F0F0F0Full, digits > 0 ? digits : 1, 10);
-  ev.size = static_cast<std::uint16_t>(size);
-  std::uint32_t label;
-  std::memcpy(&label, p + sl, sizeof label);
-  label &= 0x00FFFFFF;
-  std::memcpy(ev.label, &label, sizeof label);
-  const bool size_ok = (ws == 0) | ((digits > 0) & (size <= 0xFFFF));
-  const bool label_ok = (wl == 0) | ((length_at(sl) == 3) & (((m.lower >> sl) & 7) == 7));
-  return size_ok & label_ok ? kEventLine : kBadLine;
-}
-
 // Puts an event's fields into the record. Simulated time carries whole
 // millions, so a delta of a million or more never loses time.
 void commit(const EventFields& ev, last_out& lo) {
@@ -512,8 +347,9 @@ int read_later_event(const char* data, std::size_t size, int genotypes, EventFie
   std::size_t body_len = size > 0 && data[size - 1] == '\n' ? size - 1 : size;
   ev = EventFields();
   if (body_len <= 16) {
-    int kind = decode_short(data, body_len, genotypes, ev);
-    if (kind != kNotShort) {
+    int kind = line_masks::decode_masked(data, static_cast<unsigned>(body_len), classify16(data),
+                                         genotypes, ev);
+    if (kind != line_masks::kNotShort) {
       return kind;
     }
     ev = EventFields();

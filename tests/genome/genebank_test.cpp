@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "genebank_writer.h"
+#include "support/genebank_writer.h"
+#include "support/scratch_dir.h"
 
 namespace genome {
 namespace {
@@ -20,7 +21,8 @@ std::vector<std::uint8_t> filled(int n, std::uint8_t base) {
 }
 
 TEST(GetGentype, TakesTheFirstOfTwoEqualLabels) {
-  auto dir = genome_test::fresh_dir();
+  testing_support::ScratchDir scratch;
+  const std::filesystem::path dir = scratch.path();
   Bank b;
   b.size = 4;
   b.entries = {{.label = "aab", .genome = filled(4, 10)},
@@ -37,7 +39,8 @@ TEST(GetGentype, TakesTheFirstOfTwoEqualLabels) {
 }
 
 TEST(GetGen, ReadsPositionThreeAtItsOffsetAndFillsTheRecord) {
-  auto dir = genome_test::fresh_dir();
+  testing_support::ScratchDir scratch;
+  const std::filesystem::path dir = scratch.path();
   Bank b;
   b.size = 80;
   for (int k = 0; k < 5; ++k) {
@@ -85,7 +88,8 @@ TEST(GetGen, ReadsPositionThreeAtItsOffsetAndFillsTheRecord) {
 }
 
 TEST(ReadIndx, MakesRoomForNAllocAndSurvivesDamagedCounts) {
-  auto dir = genome_test::fresh_dir();
+  testing_support::ScratchDir scratch;
+  const std::filesystem::path dir = scratch.path();
   struct Case {
     const char* what;
     int n;
@@ -121,7 +125,8 @@ TEST(ReadIndx, MakesRoomForNAllocAndSurvivesDamagedCounts) {
 }
 
 TEST(GetGentype, ShortGenomeDataStaysZero) {
-  auto dir = genome_test::fresh_dir();
+  testing_support::ScratchDir scratch;
+  const std::filesystem::path dir = scratch.path();
   Bank b;
   b.size = 6;
   b.entries = {{.label = "aaa", .genome = {9, 9, 9, 9, 9, 9}}};
@@ -149,7 +154,8 @@ TEST(GetGentype, ShortGenomeDataStaysZero) {
 }
 
 TEST(GetGentype, SizeZeroGivesAnEmptyGenome) {
-  auto dir = genome_test::fresh_dir();
+  testing_support::ScratchDir scratch;
+  const std::filesystem::path dir = scratch.path();
   Bank b;
   b.size = 0;
   b.entries = {{.label = "aaa"}};
@@ -160,7 +166,8 @@ TEST(GetGentype, SizeZeroGivesAnEmptyGenome) {
 }
 
 TEST(GenebankLookup, RefusesAGenomeTheFileCutsShort) {
-  auto dir = genome_test::fresh_dir();
+  testing_support::ScratchDir scratch;
+  const std::filesystem::path dir = scratch.path();
   Bank b;
   b.size = 6;
   b.entries = {{.label = "aaa", .genome = {1, 2, 3, 4, 5, 6}},
@@ -193,7 +200,8 @@ TEST(GenebankLookup, RefusesAGenomeTheFileCutsShort) {
 TEST(GetGentype, SurvivesArbitraryBytes) {
   // Headers, counts and offsets of any value: the reader stays inside what
   // it allocated (the sanitizers watch) and a genome has the header's size.
-  auto dir = genome_test::fresh_dir();
+  testing_support::ScratchDir scratch;
+  const std::filesystem::path dir = scratch.path();
   for (std::uint32_t seed = 1; seed <= 300; ++seed) {
     genome_test::Lcg r{seed};
     std::string bytes(r.next() % 200 + r.next() % 4 * 100, '\0');
@@ -229,7 +237,8 @@ class MapTest : public ::testing::Test {
  protected:
   void SetUp() override { genebank.reset(); }
   void read(const std::string& text) {
-    auto dir = genome_test::fresh_dir();
+    testing_support::ScratchDir scratch;
+    const std::filesystem::path dir = scratch.path();
     genome_test::write_text(dir / "opcode.map", text);
     GetAMap((dir / "opcode.map").string());
   }

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "genebank_writer.h"
 #include "genome/align.h"
 #include "genome/genebank.h"
 #include "genome/rows.h"
+#include "support/genebank_writer.h"
+#include "support/scratch_dir.h"
 
 namespace genome {
 namespace {
@@ -113,7 +114,6 @@ class ProbeLoadTest : public ::testing::Test {
     align.reset();
     probes.reset();
     probe_defaults();
-    dir_ = genome_test::fresh_dir();
     genome_test::write_text(dir_ / "opcode.map", genome_test::test_map_text());
     genome_test::Bank big;
     big.size = 80;
@@ -127,7 +127,8 @@ class ProbeLoadTest : public ::testing::Test {
     probes.genomepath = dir_.string();
     probes.probepath = dir_.string();
   }
-  std::filesystem::path dir_;
+  testing_support::ScratchDir scratch_;
+  std::filesystem::path dir_ = scratch_.path();
 };
 
 TEST_F(ProbeLoadTest, LongerProbeBecomesTheGenomeAndLabelsSwap) {

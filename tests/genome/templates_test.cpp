@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "genebank_writer.h"
 #include "genome/rows.h"
+#include "support/genebank_writer.h"
+#include "support/scratch_dir.h"
 
 namespace genome {
 namespace {
@@ -16,7 +17,6 @@ class TemplateTest : public ::testing::Test {
     genebank.reset();
     templates.reset();
     template_defaults();
-    dir_ = genome_test::fresh_dir();
     genome_test::write_text(dir_ / "opcode.map", genome_test::test_map_text());
     templates.genepath = dir_.string();
   }
@@ -41,7 +41,8 @@ class TemplateTest : public ::testing::Test {
     return rows;
   }
 
-  std::filesystem::path dir_;
+  testing_support::ScratchDir scratch_;
+  std::filesystem::path dir_ = scratch_.path();
 };
 
 using Rows = std::vector<std::string>;

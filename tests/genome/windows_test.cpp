@@ -3,7 +3,6 @@
 // so. A console records the screen each time the program waits for a key.
 #include <gtest/gtest.h>
 
-#include "genebank_writer.h"
 #include "genome/align.h"
 #include "genome/genebank.h"
 #include "genome/probe.h"
@@ -11,6 +10,8 @@
 #include "platform/console/keys.h"
 #include "shell/windows.h"
 #include "support/fake_console.h"
+#include "support/genebank_writer.h"
+#include "support/scratch_dir.h"
 
 namespace genome {
 namespace {
@@ -53,10 +54,10 @@ class WindowsTest : public ::testing::Test {
     align.reset();
     templates.reset();
     probes.reset();
-    dir_ = genome_test::fresh_dir();
     genome_test::write_text(dir_ / "opcode.map", genome_test::test_map_text());
   }
-  std::filesystem::path dir_;
+  testing_support::ScratchDir scratch_;
+  std::filesystem::path dir_ = scratch_.path();
 };
 
 TEST_F(WindowsTest, TemplateListScrollsByTwentyRows) {

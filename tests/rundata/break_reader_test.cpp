@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include "random_lines.h"
+
 namespace rundata {
 namespace {
 
@@ -158,42 +160,6 @@ TEST(TRead, HeaderBlankAndMalformedLinesChangeNothing) {
   long_line.erase(0, 1);  // 78 characters: still the format
   long_line[0] = '1';
   EXPECT_EQ(t_read(long_line, lo, first, genotypes), kEventLine);
-}
-
-// A random line: either bytes of an alphabet close to the format, or words
-// of the forms the format tells apart (hexadecimal, digits, one letter,
-// labels, words too long), so that every rule of the table is met.
-std::string random_line(std::mt19937& rng) {
-  std::string line;
-  if (rng() % 2 == 0) {
-    const char alphabet[] = "0123456789abcdefxABd -\t\r\v";
-    int len = static_cast<int>(rng() % 24);
-    for (int i = 0; i < len; ++i) {
-      line += alphabet[rng() % (sizeof alphabet - 1)];
-    }
-  } else {
-    const char* words[] = {"0",  "1a",    "ffffffff", "123456789", "0x1f", "b",   "d",       "x",
-                           "80", "65535", "65536",    "0045",      "7z",   "aaa", "zzz",     "aAa",
-                           "ab", "abcd",  "bb",       "1ab",       "fff",  "G1",  "99999999"};
-    const char* blanks[] = {" ", " ", " ", "  ", "\t", " \v"};
-    int n = static_cast<int>(rng() % 6);
-    if (rng() % 8 == 0) {
-      line += blanks[rng() % 6];
-    }
-    for (int i = 0; i < n; ++i) {
-      if (i > 0) {
-        line += blanks[rng() % 6];
-      }
-      line += words[rng() % (sizeof words / sizeof words[0])];
-    }
-    if (rng() % 8 == 0) {
-      line += blanks[rng() % 6];
-    }
-  }
-  if (rng() % 4 != 0) {
-    line += '\n';
-  }
-  return line;
 }
 
 // The decoders that read ahead in padded blocks take their own way through

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "cli/subcommands.h"
-#include "genebank_writer.h"
 #include "genome/align.h"
 #include "genome/genebank.h"
+#include "support/genebank_writer.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -45,7 +46,6 @@ class BatchTest : public ::testing::Test {
   void SetUp() override {
     genome::genebank.reset();
     genome::align.reset();
-    dir_ = genome_test::fresh_dir();
     genome_test::write_text(dir_ / "opcode.map", genome_test::test_map_text());
     gene_ = genome_test::random_genome(8, 80);
     for (auto& b : gene_) {
@@ -67,7 +67,8 @@ class BatchTest : public ::testing::Test {
     small.entries = {{.label = "aaa", .genome = probe}};
     genome_test::write_bank(dir_ / "0045.gen", small);
   }
-  std::filesystem::path dir_;
+  testing_support::ScratchDir scratch_;
+  std::filesystem::path dir_ = scratch_.path();
   std::vector<Instruction> gene_;
 };
 

@@ -3,14 +3,10 @@
 // file it needs (duplicate labels, damaged headers, short files).
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,21 +103,6 @@ inline std::string test_map_text() {
 
 inline void write_text(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
-}
-
-// A fresh directory of the running test, apart from tests run in parallel.
-inline std::filesystem::path fresh_dir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  // Short, as the forms' path fields hold 40 characters.
-  char name[40];
-  std::snprintf(
-      name, sizeof name, "qg%08zx_%d",
-      std::hash<std::string>{}(std::string(info->test_suite_name()) + info->name()) & 0xffffffffu,
-      static_cast<int>(::getpid()));
-  auto dir = std::filesystem::path("/tmp") / name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
 }
 
 // Deterministic genomes for the engine's tests.

@@ -1,0 +1,188 @@
+// Three ways to the same masks. The vector ways compare signed bytes, so
+// bytes of 0x80 and more are negative and fall in no range; blanks are ' '
+// and the controls 0x09 to 0x0D, for which (c - 9) saturated down by 4 is 0.
+// The AVX2 way is compiled for that unit alone and only called when the
+// CPU reports it.
+#include "rundata/byte_classes.h"
+
+#include <array>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace rundata {
+namespace {
+
+constexpr std::uint8_t kNewline = 1, kBlank = 2, kDigit = 4, kHex = 8, kLower = 16;
+constexpr auto kClass = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (int c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
+    t[static_cast<std::size_t>(c)] |= kBlank;
+  }
+  t['\n'] |= kNewline;
+  for (int c = '0'; c <= '9'; ++c) {
+    t[static_cast<std::size_t>(c)] |= kDigit | kHex;
+  }
+  for (int c = 'a'; c <= 'z'; ++c) {
+    t[static_cast<std::size_t>(c)] |= kLower;
+  }
+  for (int c = 0; c < 6; ++c) {
+    t[static_cast<std::size_t>('a' + c)] |= kHex;
+    t[static_cast<std::size_t>('A' + c)] |= kHex;
+  }
+  return t;
+}();
+
+// n bytes from p, n at most 64, their bits from bit 0.
+ByteClasses classify_scalar(const char* p, int n) {
+  ByteClasses m;
+  for (int i = 0; i < n; ++i) {
+    const std::uint8_t k = kClass[static_cast<unsigned char>(p[i])];
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    m.newline |= k & kNewline ? bit : 0;
+    m.blank |= k & kBlank ? bit : 0;
+    m.digit |= k & kDigit ? bit : 0;
+    m.hex |= k & kHex ? bit : 0;
+    m.lower |= k & kLower ? bit : 0;
+  }
+  return m;
+}
+
+void store(const ByteClasses& m, const BlockMasks& out, std::size_t k) {
+  out.newline[k] = m.newline;
+  out.blank[k] = m.blank;
+  out.digit[k] = m.digit;
+  out.hex[k] = m.hex;
+  out.lower[k] = m.lower;
+}
+
+#if defined(__x86_64__)
+
+ByteClasses classify_sse2(const char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  auto in = [](__m128i x, char lo, char hi) {
+    return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(lo - 1))),
+                         _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(hi + 1))));
+  };
+  auto bits = [](__m128i x) { return static_cast<std::uint64_t>(_mm_movemask_epi8(x)); };
+  const __m128i space = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+  const __m128i control = _mm_cmpeq_epi8(
+      _mm_subs_epu8(_mm_sub_epi8(v, _mm_set1_epi8(9)), _mm_set1_epi8(4)), _mm_setzero_si128());
+  const __m128i digit = in(v, '0', '9');
+  const __m128i hex_letter = in(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'f');
+  ByteClasses m;
+  m.newline = bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+  m.blank = bits(_mm_or_si128(space, control));
+  m.digit = bits(digit);
+  m.hex = bits(_mm_or_si128(digit, hex_letter));
+  m.lower = bits(in(v, 'a', 'z'));
+  return m;
+}
+
+__attribute__((target("avx2"))) inline __m256i in_avx2(__m256i x, char lo, char hi) {
+  return _mm256_and_si256(_mm256_cmpgt_epi8(x, _mm256_set1_epi8(static_cast<char>(lo - 1))),
+                          _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(hi + 1)), x));
+}
+
+__attribute__((target("avx2"))) inline std::uint64_t bits_avx2(__m256i x) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(x));
+}
+
+__attribute__((target("avx2"))) ByteClasses classify_avx2(const char* p) {
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i space = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' '));
+  const __m256i control =
+      _mm256_cmpeq_epi8(_mm256_subs_epu8(_mm256_sub_epi8(v, _mm256_set1_epi8(9)), _mm256_set1_epi8(4)),
+                        _mm256_setzero_si256());
+  const __m256i digit = in_avx2(v, '0', '9');
+  const __m256i hex_letter = in_avx2(_mm256_or_si256(v, _mm256_set1_epi8(0x20)), 'a', 'f');
+  ByteClasses m;
+  m.newline = bits_avx2(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')));
+  m.blank = bits_avx2(_mm256_or_si256(space, control));
+  m.digit = bits_avx2(digit);
+  m.hex = bits_avx2(_mm256_or_si256(digit, hex_letter));
+  m.lower = bits_avx2(in_avx2(v, 'a', 'z'));
+  return m;
+}
+
+__attribute__((target("avx2"))) void blocks_avx2(const char* p,
+                                                 std::size_t blocks,
+                                                 const BlockMasks& out) {
+  for (std::size_t k = 0; k < blocks; ++k, p += 64) {
+    const ByteClasses lo = classify_avx2(p);
+    const ByteClasses hi = classify_avx2(p + 32);
+    out.newline[k] = lo.newline | hi.newline << 32;
+    out.blank[k] = lo.blank | hi.blank << 32;
+    out.digit[k] = lo.digit | hi.digit << 32;
+    out.hex[k] = lo.hex | hi.hex << 32;
+    out.lower[k] = lo.lower | hi.lower << 32;
+  }
+}
+
+void blocks_sse2(const char* p, std::size_t blocks, const BlockMasks& out) {
+  for (std::size_t k = 0; k < blocks; ++k, p += 64) {
+    ByteClasses m;
+    for (int q = 0; q < 4; ++q) {
+      const ByteClasses part = classify_sse2(p + 16 * q);
+      m.newline |= part.newline << (16 * q);
+      m.blank |= part.blank << (16 * q);
+      m.digit |= part.digit << (16 * q);
+      m.hex |= part.hex << (16 * q);
+      m.lower |= part.lower << (16 * q);
+    }
+    store(m, out, k);
+  }
+}
+
+#endif
+
+}  // namespace
+
+bool simd_available(Simd simd) {
+  switch (simd) {
+    case Simd::kScalar:
+      return true;
+#if defined(__x86_64__)
+    case Simd::kSse2:
+      return true;  // part of x86-64 itself
+    case Simd::kAvx2:
+      return __builtin_cpu_supports("avx2") != 0;
+#endif
+    default:
+      return false;
+  }
+}
+
+Simd simd_best() {
+  static const Simd best = simd_available(Simd::kAvx2)   ? Simd::kAvx2
+                           : simd_available(Simd::kSse2) ? Simd::kSse2
+                                                         : Simd::kScalar;
+  return best;
+}
+
+ByteClasses classify16(const char* p) {
+#if defined(__x86_64__)
+  return classify_sse2(p);
+#else
+  return classify_scalar(p, 16);
+#endif
+}
+
+void classify_blocks(Simd simd, const char* p, std::size_t blocks, const BlockMasks& out) {
+#if defined(__x86_64__)
+  if (simd == Simd::kAvx2) {
+    blocks_avx2(p, blocks, out);
+    return;
+  }
+  if (simd == Simd::kSse2) {
+    blocks_sse2(p, blocks, out);
+    return;
+  }
+#endif
+  for (std::size_t k = 0; k < blocks; ++k, p += 64) {
+    store(classify_scalar(p, 64), out, k);
+  }
+}
+
+}  // namespace rundata

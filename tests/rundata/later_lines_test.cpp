@@ -1,0 +1,184 @@
+// The block decoder and the byte classes under it: every way of classifying
+// gives the scalar way's bits, and a whole text decoded at once gives what
+// t_read gives line by line, up to the first line that is not an event.
+#include "rundata/later_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "random_lines.h"
+
+namespace rundata {
+namespace {
+
+constexpr Simd kWays[] = {Simd::kScalar, Simd::kSse2, Simd::kAvx2};
+
+const char* name(Simd simd) {
+  return simd == Simd::kScalar ? "scalar" : simd == Simd::kSse2 ? "sse2" : "avx2";
+}
+
+TEST(ByteClasses, EachByteFallsInItsClassesWhereverItStands) {
+  struct Case {
+    unsigned char byte;
+    bool newline, blank, digit, hex, lower;
+  };
+  const Case cases[] = {
+      {'\n', 1, 1, 0, 0, 0}, {' ', 0, 1, 0, 0, 0},  {'\t', 0, 1, 0, 0, 0}, {'\v', 0, 1, 0, 0, 0},
+      {'\f', 0, 1, 0, 0, 0}, {'\r', 0, 1, 0, 0, 0}, {0x08, 0, 0, 0, 0, 0}, {0x0E, 0, 0, 0, 0, 0},
+      {'0', 0, 0, 1, 1, 0},  {'9', 0, 0, 1, 1, 0},  {'/', 0, 0, 0, 0, 0},  {':', 0, 0, 0, 0, 0},
+      {'a', 0, 0, 0, 1, 1},  {'f', 0, 0, 0, 1, 1},  {'g', 0, 0, 0, 0, 1},  {'z', 0, 0, 0, 0, 1},
+      {'`', 0, 0, 0, 0, 0},  {'{', 0, 0, 0, 0, 0},  {'A', 0, 0, 0, 1, 0},  {'F', 0, 0, 0, 1, 0},
+      {'G', 0, 0, 0, 0, 0},  {'@', 0, 0, 0, 0, 0},  {0x00, 0, 0, 0, 0, 0}, {0x80, 0, 0, 0, 0, 0},
+      {0xAA, 0, 0, 0, 0, 0}, {0xE1, 0, 0, 0, 0, 0}, {0xFF, 0, 0, 0, 0, 0},
+  };
+  std::uint64_t words[5][3];
+  const BlockMasks out{words[0], words[1], words[2], words[3], words[4]};
+  for (Simd simd : kWays) {
+    if (!simd_available(simd)) {
+      continue;
+    }
+    for (const Case& c : cases) {
+      for (int at : {0, 15, 16, 31, 32, 63, 64, 127, 170}) {
+        std::vector<char> text(192, 'x');  // 'x': a lower-case letter and nothing else
+        text[static_cast<std::size_t>(at)] = static_cast<char>(c.byte);
+        classify_blocks(simd, text.data(), 3, out);
+        auto bit = [&](int cls, int i) { return (words[cls][i / 64] >> (i % 64)) & 1; };
+        const std::string where = std::string(name(simd)) + " byte " +
+                                  std::to_string(c.byte) + " at " + std::to_string(at);
+        const bool want[5] = {c.newline, c.blank, c.digit, c.hex, c.lower};
+        for (int cls = 0; cls < 5; ++cls) {
+          EXPECT_EQ(bit(cls, at), want[cls] ? 1u : 0u) << where << " class " << cls;
+          const int other = at == 0 ? 1 : at - 1;
+          EXPECT_EQ(bit(cls, other), cls == 4 ? 1u : 0u) << where << " class " << cls;
+        }
+      }
+    }
+  }
+}
+
+TEST(ByteClasses, TheWindowOfAMaskStartsAtAnyBit) {
+  const std::uint64_t mask[3] = {0x8000000000000001ull, 0x00000000000000F3ull, 0};
+  EXPECT_EQ(mask_window(mask, 0) & 0xFF, 0x01u);
+  EXPECT_EQ(mask_window(mask, 63) & 0x1FF, 0x1E7u);  // bit 63, then bits 64 on
+  EXPECT_EQ(mask_window(mask, 64) & 0xFF, 0xF3u);
+}
+
+// t_read over the lines of text one by one, from a record at 0 whose fields
+// the text has not given: what decode_later_lines must give.
+LaterLines reference(const std::string& text, int genotypes) {
+  LaterLines want;
+  std::fill(std::begin(want.known), std::end(want.known), SIZE_MAX);
+  last_out lo;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t nl = text.find('\n', pos);
+    std::size_t len = nl == std::string::npos ? text.size() - pos : nl + 1 - pos;
+    std::string_view line(text.data() + pos, len);
+    pos += len;
+    int first = 0, g = genotypes;
+    int kind = t_read(line, lo, first, g);
+    if (kind == kBlankLine) {
+      continue;
+    }
+    if (kind != kEventLine) {
+      break;
+    }
+    // A field counts as given when the line sets it, even to the value it
+    // had: a record of other values shows it.
+    for (const last_out& other : {last_out{0, 0, '?', 0xFFFF, "??"}, last_out{0, 0, '!', 1, "!!"}}) {
+      last_out probe = other;
+      t_read(line, probe, first, g);
+      const bool given[3] = {probe.bd != other.bd, probe.size != other.size,
+                             std::strcmp(probe.label, other.label) != 0};
+      for (int f = 0; f < 3; ++f) {
+        if (given[f] && want.known[f] == SIZE_MAX) {
+          want.known[f] = want.events.size();
+        }
+      }
+    }
+    want.events.push_back(lo);
+  }
+  for (std::size_t& k : want.known) {
+    k = std::min(k, want.events.size());
+  }
+  return want;
+}
+
+std::string show(const last_out& lo) {
+  return std::to_string(lo.ctime) + "," + std::to_string(lo.time) + " " +
+         std::to_string(static_cast<int>(lo.bd)) + " " + std::to_string(lo.size) + " " + lo.label;
+}
+
+void expect_same(const LaterLines& want, const LaterLines& got, const std::string& context) {
+  ASSERT_EQ(want.events.size(), got.events.size()) << context;
+  for (std::size_t i = 0; i < want.events.size(); ++i) {
+    ASSERT_EQ(show(want.events[i]), show(got.events[i])) << context << " event " << i;
+  }
+  for (int f = 0; f < 3; ++f) {
+    EXPECT_EQ(want.known[f], got.known[f]) << context << " field " << f;
+  }
+}
+
+TEST(LaterLines, AgreeWithTReadOnRandomTextsInEveryWay) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int lines = static_cast<int>(rng() % 400);
+    for (int i = 0; i < lines; ++i) {
+      std::string line = random_line(rng);
+      text += line.empty() || line.back() != '\n' ? line + '\n' : line;
+    }
+    if (rng() % 4 == 0 && !text.empty()) {
+      text.pop_back();  // the last line without its newline
+    }
+    const int genotypes = static_cast<int>(rng() % 2);
+    const LaterLines want = reference(text, genotypes);
+    std::vector<char> padded(text.begin(), text.end());
+    padded.resize(text.size() + kLaterLinesPadding, '\0');
+    for (Simd simd : kWays) {
+      if (!simd_available(simd)) {
+        continue;
+      }
+      LaterLines got;
+      decode_later_lines(padded.data(), text.size(), genotypes, got, simd);
+      expect_same(want, got, std::string(name(simd)) + " round " + std::to_string(round));
+    }
+  }
+}
+
+TEST(LaterLines, StopAtTheFirstLineThatIsNotAnEvent) {
+  struct Case {
+    const char* text;
+    bool ok;
+    std::size_t events;
+  };
+  const Case cases[] = {
+      {"1a b 80 aaa\n\n  \n2 d\n", true, 2},
+      {"1a b 80 aaa\n2 d\nnum_sp = 1  ctime = 0  time = 0\n3\n", false, 2},
+      {"1a b 80 aaa\n2 abcd\n3\n", false, 1},
+      {"1a b 80 aaa\n2 123456789\n", false, 1},
+      {"1a b 80 aaa\n2 d 65536 aab\n", false, 1},
+      {"1a 45", true, 1},
+      {"", true, 0},
+  };
+  for (Simd simd : kWays) {
+    if (!simd_available(simd)) {
+      continue;
+    }
+    for (const Case& c : cases) {
+      std::vector<char> padded(c.text, c.text + std::strlen(c.text));
+      padded.resize(padded.size() + kLaterLinesPadding, '\0');
+      LaterLines got;
+      EXPECT_EQ(decode_later_lines(padded.data(), std::strlen(c.text), 1, got, simd), c.ok)
+          << name(simd) << " [" << c.text << "]";
+      EXPECT_EQ(got.events.size(), c.events) << name(simd) << " [" << c.text << "]";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rundata
