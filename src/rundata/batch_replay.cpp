@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/input_file.h"
 #include "platform/files/paths.h"
 #include "rundata/later_lines.h"
 
@@ -37,8 +38,8 @@ struct BatchReplay::Job {
   int genotypes = 0;              // the label flag the file was decoded under
   State state = State::kWaiting;  // guarded by the replay's mutex
   Result result = Result::kDecoded;
-  LaterLines decoded;              // the events, time counted from the file's start
-  std::vector<char> text;          // the file, padded for read-ahead
+  LaterLines decoded;      // the events, time counted from the file's start
+  std::vector<char> text;  // the file, padded for read-ahead
 };
 
 namespace {
@@ -46,13 +47,15 @@ namespace {
 using Job = BatchReplay::Job;
 
 void decode_job(Job& job) {
-  int fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = files::open_input(job.path);
   if (fd < 0) {
-    job.result = errno == ENOENT ? Job::Result::kMissing : Job::Result::kUnreadable;
+    job.result = errno == ENOENT   ? Job::Result::kMissing
+                 : errno == EINVAL ? Job::Result::kIrregular
+                                   : Job::Result::kUnreadable;
     return;
   }
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxJobFile) {
+  if (fstat(fd, &st) != 0 || st.st_size > kMaxJobFile) {
     ::close(fd);
     job.result = Job::Result::kIrregular;
     return;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/input_file.h"
 #include "platform/files/paths.h"
 
 namespace rundata {
@@ -19,7 +20,7 @@ namespace {
 constexpr std::size_t kBlock = 1 << 20;
 
 int open_read(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = files::open_input(path);
   if (fd >= 0) {
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   }
