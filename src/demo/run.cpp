@@ -63,6 +63,10 @@ bool is_series_file(const std::string& name, const std::string& base) {
 }
 
 bool is_run_file(const std::string& name) {
+  const bool compressed = name.ends_with(".gz");
+  if (compressed && is_series_file(name.substr(0, name.size() - 3), "break")) {
+    return true;
+  }
   return is_series_file(name, "break") || is_series_file(name, "divdat") || name == "divrange" ||
          name == "run_info" || name == "run_info.g";
 }
@@ -139,7 +143,7 @@ bool write_demo_run(const std::string& dir,
   }
   summary.started = true;
   Model model(ModelParams{}, options.seed);
-  BreakWriter breaks(rd, options.break_file_bytes);
+  BreakWriter breaks(rd, options.break_file_bytes, options.compress);
   DiversityWriter diversity(rd, options.text_diversity, options.diversity_records_per_file);
   std::uint64_t next_record = options.diversity_step;
   std::uint64_t progress_every = std::max<std::uint64_t>(options.events / 100, 1);
