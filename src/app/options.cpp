@@ -2,7 +2,9 @@
 // starts, and the help that lists them with the batch subcommands.
 #include "app/options.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "cli/args.h"
 #include "cli/subcommands.h"
@@ -13,6 +15,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quorin [--script FILE] [--screen 480|350|200] [--graphics sixel|kitty|blocks]\n"
+    "              [--pace SECONDS]\n"
     "       quorin SUBCOMMAND [OPTIONS] ...\n";
 
 int option_error(const std::string& message) {
@@ -28,7 +31,9 @@ void print_help() {
       "With no subcommand, quorin starts the interactive program in the terminal.\n"
       "  --script FILE     run it headless, with its keys read from FILE\n"
       "  --screen N        height of the emulated graphics screen: 480 (default), 350 or 200\n"
-      "  --graphics KIND   how the terminal shows graphics: sixel, kitty or blocks\n\n"
+      "  --graphics KIND   how the terminal shows graphics: sixel, kitty or blocks\n"
+      "  --pace SECONDS    seconds a Bars or Trace replay takes over its run (default 20;\n"
+      "                    0: full speed); + and - double and halve the pace, 0 is full speed\n\n"
       "subcommands:\n",
       kUsage);
   for (const cli::Subcommand* s = cli::kSubcommands; s->name != nullptr; ++s) {
@@ -39,7 +44,7 @@ void print_help() {
 std::optional<ProgramOptions> parse_program_options(int argc, char** argv, int& status) {
   status = 2;
   cli::ArgSpec accepted;
-  accepted.value_options = {"--script", "--screen", "--graphics", "--show-error"};
+  accepted.value_options = {"--script", "--screen", "--graphics", "--pace", "--show-error"};
   std::string error;
   const auto args = cli::parse_args(argc, argv, 1, accepted, error);
   if (!args) {
@@ -62,6 +67,13 @@ std::optional<ProgramOptions> parse_program_options(int argc, char** argv, int& 
   if (!options.graphics.empty() && options.graphics != "sixel" && options.graphics != "kitty" &&
       options.graphics != "blocks") {
     status = option_error("--graphics must be sixel, kitty or blocks");
+    return std::nullopt;
+  }
+  const std::string pace = args->value_or("--pace", "20");
+  char* end = nullptr;
+  options.pace = std::strtod(pace.c_str(), &end);
+  if (pace.empty() || *end != '\0' || !std::isfinite(options.pace) || options.pace < 0) {
+    status = option_error("--pace must be a number of seconds, 0 for full speed");
     return std::nullopt;
   }
   // A scripted session may open with an error window of a given message, so

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "displays/bars.h"
+#include "displays/display_pace.h"
 #include "displays/diversity.h"
 #include "displays/trace.h"
 #include "genome/probe.h"
@@ -83,6 +84,7 @@ int run_program(const ProgramOptions& options) {
   kit::reset();
   // The emulated graphics screen that the graphics start-up will detect.
   device::device_select_screen(options.screen_height);
+  displays::pace_state.seconds = options.pace;
 
   // The graphics-driver directory that the graphics start-up may replace
   // with one the user enters (a 46-character buffer in the classic program).

@@ -28,7 +28,10 @@ std::string ParsedArgs::value_or(std::string_view option, std::string_view fallb
   return it != values.end() ? it->second : std::string(fallback);
 }
 
-std::optional<ParsedArgs> parse_args(int argc, char** argv, int first, const ArgSpec& accepted,
+std::optional<ParsedArgs> parse_args(int argc,
+                                     char** argv,
+                                     int first,
+                                     const ArgSpec& accepted,
                                      std::string& error) {
   ParsedArgs parsed;
   bool options_done = false;
@@ -109,6 +112,8 @@ int input_error(std::string_view command, std::string_view message) {
   return 1;
 }
 
-bool progress_wanted() { return isatty(STDERR_FILENO) != 0; }
+bool progress_wanted() {
+  return isatty(STDERR_FILENO) != 0;
+}
 
 }  // namespace cli

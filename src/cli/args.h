@@ -30,8 +30,12 @@ struct ParsedArgs {
 };
 
 // Parses argv[first..argc) against what the command accepts. On a mistake
-// returns nothing and sets error to a one-line description ("unknown option --x", "--input needs a value", ...).
-std::optional<ParsedArgs> parse_args(int argc, char** argv, int first, const ArgSpec& accepted,
+// returns nothing and sets error to a one-line description ("unknown option --x", "--input needs a
+// value", ...).
+std::optional<ParsedArgs> parse_args(int argc,
+                                     char** argv,
+                                     int first,
+                                     const ArgSpec& accepted,
                                      std::string& error);
 
 // A whole decimal number that fits a long; nothing otherwise.

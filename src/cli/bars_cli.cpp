@@ -20,14 +20,14 @@ constexpr const char* kCommand = "bars";
 constexpr const char* kUsage =
     "quorin bars [--input NAME] [--x-axis pop|inst] [--genotypes yes|no] "
     "[--update-display yes|no] [--bars N] [--animate FILE] [--frame-events N] "
-    "[--screen 480|350|200] --gif FILE DIR";
+    "[--screen 480|350|200] [--data FILE.tsv|.csv|.json] --gif FILE DIR";
 
 }  // namespace
 
 int bars_main(int argc, char** argv) {
   ArgSpec accepted;
   accepted.value_options = {"--input", "--x-axis",  "--genotypes",    "--update-display", "--bars",
-                            "--gif",   "--animate", "--frame-events", "--screen"};
+                            "--gif",   "--animate", "--frame-events", "--screen",         "--data"};
   accepted.min_positional = 1;
   accepted.max_positional = 1;
   std::optional<ParsedArgs> args = parse_display_args(argc, argv, accepted, kCommand, kUsage);
@@ -45,7 +45,8 @@ int bars_main(int argc, char** argv) {
     return usage_error(kCommand, "--bars and --frame-events take a number", kUsage);
   }
   std::optional<int> lines = screen_lines_arg(*args, kCommand, kUsage);
-  if (!lines) {
+  std::optional<DataArg> data;
+  if (!lines || !data_arg(*args, "--data", kCommand, kUsage, data)) {
     return kUsageStatus;
   }
 
@@ -74,9 +75,10 @@ int bars_main(int argc, char** argv) {
 
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),
                                *frame_events};
-  return run_display(kCommand, output, [&dir](const displays::DisplayDriver& d) {
-    return displays::bars_replay(dir, d);
-  });
+  return run_display(
+      kCommand, output,
+      [&dir](const displays::DisplayDriver& d) { return displays::bars_replay(dir, d); }, data,
+      tables::DisplayTable::for_bars);
 }
 
 }  // namespace cli

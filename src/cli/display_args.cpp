@@ -2,6 +2,8 @@
 // them: the parse and --gif first, --screen after the command's own options.
 #include "cli/display_args.h"
 
+#include "tables/table_output.h"
+
 namespace cli {
 
 std::optional<ParsedArgs> parse_display_args(int argc,
@@ -32,11 +34,53 @@ std::optional<int> screen_lines_arg(const ParsedArgs& args,
   return lines;
 }
 
+bool data_arg(const ParsedArgs& args,
+              std::string_view option,
+              std::string_view command,
+              std::string_view usage,
+              std::optional<DataArg>& data) {
+  data.reset();
+  if (!args.has(option)) {
+    return true;
+  }
+  DataArg d;
+  d.path = args.value_or(option, "");
+  std::optional<tables::Format> format = tables::format_of_path(d.path);
+  if (!format) {
+    usage_error(command, std::string(option) + " needs a file ending in .tsv, .csv or .json",
+                usage);
+    return false;
+  }
+  d.format = *format;
+  data = d;
+  return true;
+}
+
 int run_display(std::string_view command,
-                const displays::BatchOutput& output,
-                const std::function<std::string(const displays::DisplayDriver&)>& replay) {
+                displays::BatchOutput output,
+                const std::function<std::string(const displays::DisplayDriver&)>& replay,
+                const std::optional<DataArg>& data,
+                const MakeDataTable& make_table) {
+  tables::TableOutput out;
+  std::unique_ptr<tables::DisplayTable> table;
+  if (data) {
+    if (!out.open(data->path)) {
+      return input_error(command, tables::cannot_write(out));
+    }
+    table = make_table(out.stream(), data->format);
+    output.data = table.get();
+  }
   std::string why = displays::batch_display(output, replay);
-  return why.empty() ? 0 : input_error(command, why);
+  if (!why.empty()) {
+    return input_error(command, why);
+  }
+  if (table) {
+    table->finish();
+    if (!out.commit()) {
+      return input_error(command, tables::cannot_write(out));
+    }
+  }
+  return 0;
 }
 
 }  // namespace cli

@@ -12,6 +12,7 @@
 
 #include "cli/args.h"
 #include "displays/batch.h"
+#include "tables/display_tables.h"
 
 namespace cli {
 
@@ -27,10 +28,30 @@ std::optional<int> screen_lines_arg(const ParsedArgs& args,
                                     std::string_view command,
                                     std::string_view usage);
 
-// Runs replay headless into output's GIFs: 0, or 1 with the failure's
-// message on stderr.
+// Where the numbers drawn go: a table in the format its extension names.
+struct DataArg {
+  std::string path;
+  tables::Format format = tables::Format::kTsv;
+};
+// The value of option (--data), or nothing when it is not given. False,
+// after the usage error, for a file without .tsv, .csv or .json.
+bool data_arg(const ParsedArgs& args,
+              std::string_view option,
+              std::string_view command,
+              std::string_view usage,
+              std::optional<DataArg>& data);
+
+// Makes the display's table of the numbers drawn on out.
+using MakeDataTable =
+    std::function<std::unique_ptr<tables::DisplayTable>(std::FILE* out, tables::Format format)>;
+
+// Runs replay headless into output's GIFs and, when data is given, the
+// numbers drawn into a table that make_table makes: 0, or 1 with the
+// failure's message on stderr and no table left.
 int run_display(std::string_view command,
-                const displays::BatchOutput& output,
-                const std::function<std::string(const displays::DisplayDriver&)>& replay);
+                displays::BatchOutput output,
+                const std::function<std::string(const displays::DisplayDriver&)>& replay,
+                const std::optional<DataArg>& data = std::nullopt,
+                const MakeDataTable& make_table = nullptr);
 
 }  // namespace cli

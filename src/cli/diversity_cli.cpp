@@ -17,13 +17,14 @@ namespace {
 constexpr const char* kCommand = "diversity";
 constexpr const char* kUsage =
     "quorin diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
-    "[--shrink F] [--screen 480|350|200] --gif FILE DIR";
+    "[--shrink F] [--screen 480|350|200] [--data-out FILE.tsv|.csv|.json] --gif FILE DIR";
 
 }  // namespace
 
 int diversity_main(int argc, char** argv) {
   ArgSpec accepted;
-  accepted.value_options = {"--x", "--y", "--data", "--range", "--shrink", "--gif", "--screen"};
+  accepted.value_options = {"--x",      "--y",   "--data",   "--range",
+                            "--shrink", "--gif", "--screen", "--data-out"};
   accepted.min_positional = 1;
   accepted.max_positional = 1;
   std::optional<ParsedArgs> args = parse_display_args(argc, argv, accepted, kCommand, kUsage);
@@ -35,7 +36,10 @@ int diversity_main(int argc, char** argv) {
     return usage_error(kCommand, "--shrink takes a number", kUsage);
   }
   std::optional<int> lines = screen_lines_arg(*args, kCommand, kUsage);
-  if (!lines) {
+  // --data names the series read, as the form's field does; the numbers
+  // drawn go to --data-out.
+  std::optional<DataArg> data;
+  if (!lines || !data_arg(*args, "--data-out", kCommand, kUsage, data)) {
     return kUsageStatus;
   }
 
@@ -60,9 +64,15 @@ int diversity_main(int argc, char** argv) {
   displays::diversity_set_shrink(static_cast<float>(*shrink));
 
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), "", 0};
-  return run_display(kCommand, output, [&dir](const displays::DisplayDriver& drv) {
-    return displays::diversity_replay(dir, drv).text;
-  });
+  auto table = [&d](std::FILE* out, tables::Format format) {
+    return tables::DisplayTable::for_diversity(out, format, d.x_var, d.y_var);
+  };
+  return run_display(
+      kCommand, output,
+      [&dir](const displays::DisplayDriver& drv) {
+        return displays::diversity_replay(dir, drv).text;
+      },
+      data, table);
 }
 
 }  // namespace cli

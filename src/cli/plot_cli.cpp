@@ -6,10 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include <climits>
+#include <memory>
 #include "cli/args.h"
 #include "cli/subcommands.h"
+
+#include "plots/abundance_plot.h"
 #include "plots/diversity_plot.h"
 #include "plots/plot_output.h"
+#include "shell/fields.h"
+#include "summary/messages.h"
 
 namespace cli {
 namespace {
@@ -45,6 +51,50 @@ int run_diversity(const std::string& command,
   return why.empty() ? 0 : input_error(command, why);
 }
 
+int run_abundance(const std::string& command,
+                  const char* usage,
+                  const ParsedArgs& args,
+                  const plots::FigureRequest& request) {
+  plots::AbundanceValues values;
+  values.counts.directory = args.positional[0];
+  values.counts.input = args.value_or("--input", values.counts.input);
+  values.counts.genotypes = args.has("--genotypes");
+  values.counts.every = 0;
+  values.lines = args.has("--lines");
+  if (args.has("--every")) {
+    std::optional<long> every = parse_long(args.value_or("--every", ""));
+    if (!every || *every < 1 || *every > INT_MAX) {
+      return usage_error(command, "--every takes a whole number of at least 1", usage);
+    }
+    values.counts.every = *every;
+  }
+  std::optional<long> top = parse_long(args.value_or("--top", "12"));
+  if (!top || *top < 1 || *top > 100) {
+    return usage_error(command, "--top takes a whole number from 1 to 100", usage);
+  }
+  values.top = static_cast<int>(*top);
+  if (shell::Refusal refused = tables::check_counts(values.counts)) {
+    return input_error(command, refused.message);
+  }
+  std::unique_ptr<summary::Progress> progress;
+  if (progress_wanted()) {
+    progress = std::make_unique<summary::LineProgress>(false);
+  } else {
+    progress = std::make_unique<summary::NoProgress>();
+  }
+  plots::AbundanceData data;
+  summary::Result res = plots::abundance_plot_data(values, *progress, data);
+  progress.reset();
+  if (res.outcome != summary::Outcome::kDone) {
+    int status = input_error(command, res.message);
+    return res.outcome == summary::Outcome::kFatal ? summary::kFatalStatus : status;
+  }
+  std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
+    return plots::draw_abundance(figure, data, values.lines, request.title);
+  });
+  return why.empty() ? 0 : input_error(command, why);
+}
+
 const PlotKind kKinds[] = {
     {"diversity",
      "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
@@ -52,6 +102,12 @@ const PlotKind kKinds[] = {
      {"--x", "--y", "--data", "--range"},
      {"--against-time"},
      run_diversity},
+    {"abundance",
+     "quorin plot abundance [--input NAME] [--genotypes] [--top K] [--lines] [--every N] "
+     "[--size WxH] [--title TEXT] --output FILE DIR",
+     {"--input", "--top", "--every"},
+     {"--genotypes", "--lines"},
+     run_abundance},
 };
 
 const PlotKind* find_kind(std::string_view name) {

@@ -1,27 +1,59 @@
 // "quorin probe": the Probe command without its windows. The arguments fill
 // the form and pass its checks; then the placement list (every record), an
-// empty line, and the match window's rows are printed.
+// empty line, and the match window's rows are printed; or, with --format or
+// --output, the placements as a table or (--format pair) an alignment view.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 #include "cli/args.h"
 #include "cli/subcommands.h"
+#include "cli/table_args.h"
 #include "genome/align.h"
 #include "genome/messages.h"
 #include "genome/probe.h"
 #include "genome/rows.h"
+#include "tables/genome_tables.h"
 
 namespace cli {
 
 namespace {
-constexpr const char* kUsage = "quorin probe [--matches N] GDIR GFILE GLABEL PDIR PFILE PLABEL";
+constexpr const char* kUsage =
+    "quorin probe [--matches N] [--format tsv|csv|json|pair] [--color auto|always|never] "
+    "[--output FILE] GDIR GFILE GLABEL PDIR PFILE PLABEL";
+
+// Whether the pair view is coloured: always, never, or (auto) on a terminal
+// when NO_COLOR is not set to a text.
+std::optional<bool> pair_color(const std::string& when, const std::string& output) {
+  if (when == "always" || when == "never") {
+    return when == "always";
+  }
+  if (when != "auto") {
+    return std::nullopt;
+  }
+  const char* no_color = std::getenv("NO_COLOR");
+  return output.empty() && isatty(STDOUT_FILENO) != 0 && (no_color == nullptr || *no_color == '\0');
 }
+}  // namespace
 
 int probe_main(int argc, char** argv) {
-  ArgSpec accepted{{"--matches"}, {}, 6, 6};
+  ArgSpec accepted{{"--matches", "--color"}, {}, 6, 6};
+  add_table_options(accepted);
   std::string error;
   auto args = parse_args(argc, argv, 1, accepted, error);
   if (!args) {
     return usage_error("probe", error, kUsage);
+  }
+  const bool pair = args->value_or("--format", "") == "pair";
+  std::optional<TableArgs> table = pair ? TableArgs{} : table_args(*args, error);
+  if (!table) {
+    return usage_error("probe", "--format must be tsv, csv, json or pair", kUsage);
+  }
+  table->output = args->value_or("--output", "");
+  std::optional<bool> color = pair_color(args->value_or("--color", "auto"), table->output);
+  if (!color) {
+    return usage_error("probe", "--color must be auto, always or never", kUsage);
   }
   std::optional<long> matches;
   if (args->has("--matches")) {
@@ -51,12 +83,22 @@ int probe_main(int argc, char** argv) {
   if (load.failure != nullptr) {
     return input_error("probe", load.failure);
   }
+  genome::align.num_match =
+      matches ? static_cast<int>(*matches) : genome::probe_default_matches(genome::align.gsize);
+  if (pair || args->has("--format") || args->has("--output")) {
+    return write_table("probe", *table, [&](std::FILE* out) {
+      if (pair) {
+        tables::write_pair(out, *color);
+      } else {
+        tables::write_placements(out, table->format);
+      }
+      return summary::Result{};
+    });
+  }
   for (const std::string& row : genome::probe_placement_rows(genome::align.asize)) {
     std::printf("%s\n", row.c_str());
   }
   std::printf("\n");
-  genome::align.num_match =
-      matches ? static_cast<int>(*matches) : genome::probe_default_matches(genome::align.gsize);
   genome::align_prepare_display();
   for (const std::string& row : genome::probe_match_grid().text) {
     std::printf("%s\n", genome::trim_right(row).c_str());

@@ -1,25 +1,34 @@
 // "quorin template": the Template command without its windows. The form's
 // values come from the arguments, go through the form's own checks, and the
-// search's rows are printed one per line.
+// search's rows are printed one per line, or written as a table with
+// --format or --output.
 #include <cstdio>
 
 #include "cli/args.h"
 #include "cli/subcommands.h"
+#include "cli/table_args.h"
 #include "genome/messages.h"
 #include "genome/rows.h"
 #include "genome/templates.h"
+#include "tables/genome_tables.h"
 
 namespace cli {
 
 namespace {
-constexpr const char* kUsage = "quorin template [--min N] GBDIR GENEFILE LABEL";
+constexpr const char* kUsage =
+    "quorin template [--min N] [--format tsv|csv|json] [--output FILE] GBDIR GENEFILE LABEL";
 }
 
 int template_main(int argc, char** argv) {
   ArgSpec accepted{{"--min"}, {}, 3, 3};
+  add_table_options(accepted);
   std::string error;
   auto args = parse_args(argc, argv, 1, accepted, error);
   if (!args) {
+    return usage_error("template", error, kUsage);
+  }
+  auto table = table_args(*args, error);
+  if (!table) {
     return usage_error("template", error, kUsage);
   }
   genome::template_defaults();
@@ -41,6 +50,12 @@ int template_main(int argc, char** argv) {
   }
   if (!genome::templat_search()) {
     return input_error("template", genome::msg::kGenotypeNotInFile);
+  }
+  if (args->has("--format") || args->has("--output")) {
+    return write_table("template", *table, [&](std::FILE* out) {
+      tables::write_templates(out, table->format);
+      return summary::Result{};
+    });
   }
   for (const std::string& row : genome::template_rows()) {
     std::printf("%s\n", genome::trim_right(row).c_str());

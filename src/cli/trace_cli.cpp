@@ -11,6 +11,7 @@
 #include "displays/trace.h"
 #include "platform/files/paths.h"
 #include "shell/fields.h"
+#include "tables/counts.h"
 
 namespace cli {
 namespace {
@@ -19,14 +20,15 @@ constexpr const char* kCommand = "trace";
 constexpr const char* kUsage =
     "quorin trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] [--shrink F] "
     "[--genotypes yes|no] [--animate FILE] [--frame-events N] [--screen 480|350|200] "
-    "--gif FILE DIR";
+    "[--data FILE.tsv|.csv|.json] --gif FILE DIR";
 
 }  // namespace
 
 int trace_main(int argc, char** argv) {
   ArgSpec accepted;
-  accepted.value_options = {"--input",     "--x",   "--y",       "--axis",         "--shrink",
-                            "--genotypes", "--gif", "--animate", "--frame-events", "--screen"};
+  accepted.value_options = {"--input",        "--x",         "--y",   "--axis",
+                            "--shrink",       "--genotypes", "--gif", "--animate",
+                            "--frame-events", "--screen",    "--data"};
   accepted.min_positional = 1;
   accepted.max_positional = 1;
   std::optional<ParsedArgs> args = parse_display_args(argc, argv, accepted, kCommand, kUsage);
@@ -43,7 +45,8 @@ int trace_main(int argc, char** argv) {
     return usage_error(kCommand, "--shrink and --frame-events take a number", kUsage);
   }
   std::optional<int> lines = screen_lines_arg(*args, kCommand, kUsage);
-  if (!lines) {
+  std::optional<DataArg> data;
+  if (!lines || !data_arg(*args, "--data", kCommand, kUsage, data)) {
     return kUsageStatus;
   }
 
@@ -67,9 +70,16 @@ int trace_main(int argc, char** argv) {
 
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),
                                *frame_events};
-  return run_display(kCommand, output, [&dir](const displays::DisplayDriver& d) {
-    return displays::trace_replay(dir, d);
-  });
+  auto table = [&](std::FILE* out, tables::Format format) {
+    const char* none = "---";
+    return tables::DisplayTable::for_trace(
+        out, format, tables::class_name(t.siz_x, shell::shared.genotypes ? t.lab_x : none),
+        tables::class_name(t.siz_y, shell::shared.genotypes ? t.lab_y : none));
+  };
+  return run_display(
+      kCommand, output,
+      [&dir](const displays::DisplayDriver& d) { return displays::trace_replay(dir, d); }, data,
+      table);
 }
 
 }  // namespace cli

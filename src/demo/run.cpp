@@ -3,10 +3,7 @@
 // A diversity record is written at the first event on or past each step.
 #include "demo/run.h"
 
-#include <signal.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -23,35 +20,6 @@ namespace demo {
 namespace {
 
 namespace fs = std::filesystem;
-
-volatile std::sig_atomic_t interrupted = 0;  // Ctrl-C during a run
-
-void on_interrupt(int) {
-  interrupted = 1;
-}
-
-// Turns Ctrl-C and SIGTERM into a clean stop of the run for as long as it
-// lives, so that the open temporaries are removed instead of left behind.
-class InterruptGuard {
- public:
-  InterruptGuard() {
-    interrupted = 0;
-    struct sigaction sa = {};
-    sa.sa_handler = on_interrupt;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, &old_int_);
-    sigaction(SIGTERM, &sa, &old_term_);
-  }
-  ~InterruptGuard() {
-    sigaction(SIGINT, &old_int_, nullptr);
-    sigaction(SIGTERM, &old_term_, nullptr);
-  }
-  InterruptGuard(const InterruptGuard&) = delete;
-  InterruptGuard& operator=(const InterruptGuard&) = delete;
-
- private:
-  struct sigaction old_int_ = {}, old_term_ = {};
-};
 
 // A numbered series file ("break.12") of the given base name.
 bool is_series_file(const std::string& name, const std::string& base) {
@@ -147,12 +115,7 @@ bool write_demo_run(const std::string& dir,
   DiversityWriter diversity(rd, options.text_diversity, options.diversity_records_per_file);
   std::uint64_t next_record = options.diversity_step;
   std::uint64_t progress_every = std::max<std::uint64_t>(options.events / 100, 1);
-  InterruptGuard guard;
   for (std::uint64_t i = 0; i < options.events; ++i) {
-    if (interrupted) {
-      error = "interrupted";
-      return false;
-    }
     Event e = model.next();
     if (!breaks.write(e)) {
       error = breaks.error();

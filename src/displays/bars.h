@@ -38,6 +38,7 @@ struct BarsState {
   bool charted = false;                      // a block has been drawn in this replay
   std::array<BarRows, kSpMax> rows{};        // pixel rows of each bar, set with the chart
   std::array<BarTrack, kSpMax> track{};      // moves of each bar not yet drawn
+  std::array<std::int32_t, kSpMax> peak{};   // highest count of each bar since the chart
   std::array<std::int8_t, 65536> by_size{};  // first bar of each genome size, -1: none
   int whinb = -1;                            // the "run info" window while the form is edited
 };

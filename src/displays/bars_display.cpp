@@ -13,6 +13,7 @@
 
 #include "displays/bars.h"
 #include "displays/bars_layout.h"
+#include "displays/display_pace.h"
 #include "displays/event_stream.h"
 #include "displays/messages.h"
 #include "graphics/graphics.h"
@@ -112,6 +113,41 @@ int find_class(const rundata::last_out& lo) {
   return -1;
 }
 
+// The bars as they stand, for whoever takes the numbers drawn.
+void bars_give_data(const DisplayDriver& driver, std::uint64_t time) {
+  if (driver.data == nullptr) {
+    return;
+  }
+  std::array<BarValue, kSpMax> values;
+  const int n = std::min(population.num_sp, kSpMax);
+  for (int i = 0; i < n; ++i) {
+    const species& s = population.sp[i];
+    values[i] = BarValue{s.size, shell::shared.genotypes ? s.label : "", s.num, bars_state.peak[i]};
+  }
+  driver.data->bars(time, std::span<const BarValue>(values.data(), static_cast<std::size_t>(n)));
+}
+
+// Data taken on the way to a DisplayData: the first skip calls are passed
+// over (a replay made again gives again what its first pass gave).
+class SkipData : public DisplayData {
+ public:
+  SkipData(DisplayData* to, long skip) : to_(to), skip_(skip) {}
+  void bars(std::uint64_t time, std::span<const BarValue> bars) override {
+    if (skip_ > 0) {
+      --skip_;
+    } else {
+      to_->bars(time, bars);
+    }
+    ++given_;
+  }
+  long given() const { return given_; }
+
+ private:
+  DisplayData* to_;  // where the data goes
+  long skip_;        // calls still to pass over
+  long given_ = 0;   // calls made, passed over or not
+};
+
 }  // namespace
 
 void time_update(unsigned long ctime) {
@@ -156,6 +192,7 @@ bool do_bupdate() {
     ps.sp[i].xpo = static_cast<std::int16_t>(bs.bas);
   }
   for (int i = 0; i < kSpMax; ++i) {
+    bars_state.peak[i] = ps.sp[i].num;
     bars_state.rows[i] = bar_rows(i);
     int base = static_cast<int>(bs.bas);
     bars_state.track[i] = BarTrack{base, base, false, false};
@@ -215,6 +252,8 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
     population_close_summary();
     return {msg::kNoWholeRunBlock};
   }
+  double span_start = 0, span_end = 0;
+  population_time_span(span_start, span_end);
   EventStream replay(batched);
   if (!replay.open(directory, shell::shared.ifile)) {
     population_close_summary();
@@ -228,6 +267,9 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
   st.charted = false;
   do_bupdate();
   replay.set_clock(ps.block_ctime, ps.block_time);
+  if (!driver.batch) {
+    display_pace_start(span_start, span_end);
+  }
   // Refreshes need window blocks: an interval of 0 (a summary without them)
   // keeps the first block for the whole replay. The interval is that of the
   // first block: the whole-run block at the end of a summary has 0, which
@@ -239,10 +281,12 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
   bool clock_moved = false;
   unsigned long otime = 0;
   long events = 0;
+  std::uint64_t now = std::uint64_t{ps.block_ctime} * 1000000u + ps.block_time;
   // A frame shows the bars as they are.
   DisplayDriver framed = driver;
-  framed.frame = [&driver] {
+  framed.frame = [&driver, &now] {
     bars_draw_all();
+    bars_give_data(driver, now);
     if (driver.frame) {
       driver.frame();
     }
@@ -256,6 +300,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
       }
       bars_update();
     }
+    bars_give_data(driver, now);
     if (driver.frame) {
       driver.frame();
     }
@@ -284,6 +329,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
     }
     firstr = false;
     const rundata::last_out& lo = replay.event();
+    now = std::uint64_t{lo.ctime} * 1000000u + lo.time;
     if (lo.ctime > otime) {
       time_update(lo.ctime);
       otime = lo.ctime;
@@ -300,6 +346,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
       species& s = ps.sp[i];
       if (lo.bd == 'b') {
         ++s.num;
+        st.peak[i] = std::max(st.peak[i], std::int32_t{s.num});
       } else if (lo.bd == 'd') {
         --s.num;
       }
@@ -309,7 +356,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
       }
     }
     display_count_event(framed, events);
-    if (display_poll(driver)) {
+    if (display_poll(driver, lo.ctime + lo.time / 1e6)) {
       break;
     }
   }
@@ -321,6 +368,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
     return {{}, true};
   }
   bars_draw_all();
+  bars_give_data(driver, now);
   display_finish(driver);
   return {failure};
 }
@@ -347,11 +395,19 @@ std::string bars_replay(const std::string& directory, const DisplayDriver& drive
       driver.frame();
     }
   };
+  SkipData counted_data(driver.data, 0);
+  if (driver.data != nullptr) {
+    counted.data = &counted_data;
+  }
   BarsRun run = bars_run(directory, counted, true);
   if (!run.clock_moved) {
     return run.error;
   }
   DisplayDriver again = driver;
+  SkipData again_data(driver.data, counted_data.given());
+  if (driver.data != nullptr) {
+    again.data = &again_data;
+  }
   again.frame = [&frames, &driver] {
     if (frames > 0) {
       --frames;

@@ -16,6 +16,7 @@ std::string batch_display(const BatchOutput& output,
   graphics::GifAnimation animation;
   DisplayDriver driver;
   driver.batch = true;
+  driver.data = output.data;
   std::string why;
   if (!output.animate.empty()) {
     why = animation.open(output.animate);

@@ -17,6 +17,7 @@ struct BatchOutput {
   std::string gif;        // the final screen
   std::string animate;    // the replay as an animated GIF; empty: none
   long frame_events = 0;  // an animation frame every this many events; 0: only at redraws
+  DisplayData* data = nullptr;  // takes the numbers drawn; may be null
 };
 
 // Opens the screen, runs replay with a headless driver (which takes the

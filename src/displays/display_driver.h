@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "displays/display_data.h"
+
 namespace displays {
 
 struct DisplayDriver {
@@ -13,6 +15,7 @@ struct DisplayDriver {
   long frame_events = 0;        // an animation frame every this many events; 0: none
   std::function<void()> frame;  // takes a frame of the screen as it is; may be empty
   bool decode_ahead = true;     // batch: break files decoded ahead by worker threads
+  DisplayData* data = nullptr;  // takes the numbers drawn; may be null
 };
 
 // The driver of the interactive displays.
@@ -28,6 +31,9 @@ void display_at_console(
 // next key, Esc asks to stop, g or G saves the screen as "image.gif".
 // True when the display should stop. Never waits in batch.
 bool display_poll(const DisplayDriver& driver);
+// The same for a replay paced over simulated time (millions; display_pace.h):
+// waits as the pace asks first, and takes + - 0 as the pace's keys.
+bool display_poll(const DisplayDriver& driver, double time);
 // The end of a display: beep, then wait for Esc (g or G still save). In
 // batch nothing waits.
 void display_end(const DisplayDriver& driver);

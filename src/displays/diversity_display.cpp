@@ -89,6 +89,9 @@ DisplayError diversity_replay(const std::string& directory, const DisplayDriver&
   while (series.next()) {
     p.x = static_cast<float>((putout(x) - pl.xnpl) / length_or_one(pl.xlpl));
     p.y = static_cast<float>((putout(y) - pl.ynpl) / length_or_one(pl.ylpl));
+    if (driver.data != nullptr) {
+      driver.data->diversity_point(d.div_time, putout(x), putout(y));
+    }
     if (first) {
       graphics::sline(&p);
       first = false;

@@ -70,6 +70,30 @@ bool population_has_total() {
   return found;
 }
 
+bool population_time_span(double& start, double& end) {
+  if (!population.summary) {
+    return false;
+  }
+  using Status = rundata::SummaryRead::Status;
+  bool windows = false;
+  for (;;) {
+    rundata::SummaryRead read = population.summary->next();
+    if (read.status != Status::kBlock && read.status != Status::kCutShort) {
+      break;
+    }
+    const rundata::SummaryHeader& h = read.block.header;
+    if (h.update <= 0) {
+      continue;
+    }
+    const double at = h.sctime + h.stime / 1e6;
+    start = windows ? std::min(start, at) : at;
+    end = windows ? std::max(end, at + h.update) : at + h.update;
+    windows = true;
+  }
+  population.summary->rewind();
+  return windows;
+}
+
 bool species_array_setup(int* tnum_sp) {
   PopulationState& ps = population;
   clear_entries();

@@ -94,6 +94,12 @@ const char* population_axis_error(const std::string& axis);
 // start.
 bool population_has_total();
 
+// The simulated time, in millions, that population.summary's window blocks
+// cover: from the first block's start to the end of the last window (its
+// start and the update interval). False without window blocks. Leaves the
+// summary at its start.
+bool population_time_span(double& start, double& end);
+
 // Sort orders for std::qsort-style comparison: by size, larger first (labels
 // ascending, "---" last within a size); and by max or min, larger first.
 int spcmp2(const void* s1, const void* s2);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "displays/display_pace.h"
 #include "displays/event_stream.h"
 #include "displays/messages.h"
 #include "displays/trace.h"
@@ -67,6 +68,8 @@ std::string trace_replay(const std::string& directory, const DisplayDriver& driv
     population_close_summary();
     return msg::kNoWholeRunBlock;
   }
+  double span_start = 0, span_end = 0;
+  population_time_span(span_start, span_end);
   tracest_setup(graphics::screen.y_res);
   shell::shared.udisplay = 0;
   int count = 0;
@@ -100,6 +103,9 @@ std::string trace_replay(const std::string& directory, const DisplayDriver& driv
   }
   label_line(lettercolor);
   device::setcolor(linecolor);
+  if (!driver.batch) {
+    display_pace_start(span_start, span_end);
+  }
   graphics::point p;
   int num_x = 0;
   int num_y = 0;
@@ -148,6 +154,9 @@ std::string trace_replay(const std::string& directory, const DisplayDriver& driv
       }
       p.x = scaled(vx, pl.xlpl);
       p.y = scaled(vy, pl.ylpl);
+      if (driver.data != nullptr) {
+        driver.data->trace_point(std::uint64_t{lo.ctime} * 1000000u + lo.time, num_x, num_y);
+      }
       if (first_point) {
         graphics::sline(&p);
         first_point = false;
@@ -156,7 +165,7 @@ std::string trace_replay(const std::string& directory, const DisplayDriver& driv
       }
     }
     display_count_event(driver, events);
-    if (display_poll(driver)) {
+    if (display_poll(driver, lo.ctime + lo.time / 1e6)) {
       break;
     }
   }

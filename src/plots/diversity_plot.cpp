@@ -129,7 +129,7 @@ std::string draw_diversity(Figure& figure,
   double t_lo = data.records.empty() ? 0 : data.records.front().t;
   double t_hi = data.records.empty() ? 1 : data.records.back().t;
   if (against_time) {
-    Axis time{axis_name(kTime), t_lo, t_hi, "Time (millions)"};
+    Axis time{axis_name(kTime), t_lo, t_hi, "Time (millions)", true};
     auto layout =
         chart_layout(measure, figure.width(), figure.height(), title, time, {data.x, data.y}, 0);
     if (!layout) {

@@ -2,11 +2,13 @@
 // pipe) is reported like a file that could not be written.
 #include "tables/table_output.h"
 
+#include "platform/files/paths.h"
+
 namespace tables {
 
 bool TableOutput::open(const std::string& path) {
   path_ = path;
-  return path_.empty() || file_.open(path_);
+  return path_.empty() || file_.open(files::resolve(path_));
 }
 
 std::FILE* TableOutput::stream() const {

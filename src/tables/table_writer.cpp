@@ -4,6 +4,7 @@
 #include "tables/table_writer.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace tables {
@@ -120,8 +121,11 @@ void TableWriter::put_cell(const Cell& c) {
       break;
     }
     case Cell::Kind::kReal: {
-      // The shortest text that reads back as the same double.
-      auto res = std::to_chars(num, num + sizeof num, c.d);
+      // Whole numbers (instruction counts kept as doubles) in all their
+      // digits, others in the shortest text that reads back the same.
+      auto res = std::abs(c.d) < 9.0e15 && std::trunc(c.d) == c.d
+                     ? std::to_chars(num, num + sizeof num, static_cast<std::int64_t>(c.d))
+                     : std::to_chars(num, num + sizeof num, c.d);
       buf_.append(num, res.ptr);
       break;
     }

@@ -36,6 +36,27 @@ const char kTwoClasses[] =
     "0080---\t0\t4\t1\t1\n"
     "0045---\t0\t2\t0\t0\n";
 
+// The numbers a display hands out, as text lines.
+struct DataLines : DisplayData {
+  std::vector<std::string> lines;
+  void bars(std::uint64_t time, std::span<const BarValue> bars) override {
+    std::string line = std::to_string(time) + ":";
+    for (const BarValue& b : bars) {
+      line += " " + std::to_string(b.size) + b.label + "=" + std::to_string(b.count) + "/" +
+              std::to_string(b.max_mark);
+    }
+    lines.push_back(line);
+  }
+  void trace_point(std::uint64_t time, std::int32_t x, std::int32_t y) override {
+    lines.push_back(std::to_string(time) + ": " + std::to_string(x) + "," + std::to_string(y));
+  }
+  void diversity_point(double time, double x, double y) override {
+    char line[96];
+    std::snprintf(line, sizeof line, "%g: %g,%g", time, x, y);
+    lines.push_back(line);
+  }
+};
+
 class DisplaysGif : public ::testing::Test {
  protected:
   void SetUp() override { reset_all(); }
@@ -309,6 +330,7 @@ TEST_F(DisplaysGif, DecodedAheadDrawsAsEventByEvent) {
     dir.write("run_info", c.summary);
     std::vector<std::vector<std::uint8_t>> frames[2];
     std::vector<std::uint8_t> last[2];
+    DataLines data[2];
     for (int ahead : {0, 1}) {
       reset_all();
       ASSERT_TRUE(batch_open_screen(480));
@@ -317,6 +339,7 @@ TEST_F(DisplaysGif, DecodedAheadDrawsAsEventByEvent) {
       std::vector<std::vector<std::uint8_t>>& taken = frames[ahead];
       DisplayDriver driver{true, 97, [&taken] { taken.push_back(device::device_state.fb.pixels); }};
       driver.decode_ahead = ahead != 0;
+      driver.data = &data[ahead];
       ASSERT_EQ(bars_replay(dir.path(), driver), "");
       last[ahead] = device::device_state.fb.pixels;
       batch_close_screen();
@@ -325,6 +348,8 @@ TEST_F(DisplaysGif, DecodedAheadDrawsAsEventByEvent) {
     EXPECT_EQ(frames[0].size(), frames[1].size());
     EXPECT_TRUE(frames[0] == frames[1]);
     EXPECT_TRUE(last[0] == last[1]);
+    EXPECT_EQ(data[0].lines.size(), frames[0].size() + 1);  // every frame and the end
+    EXPECT_EQ(data[0].lines, data[1].lines);
   }
 }
 
@@ -424,6 +449,40 @@ TEST_F(DisplaysGif, DiversityCurveStartsMidwayForHalfTheTimeRange) {
   EXPECT_EQ(g.at(319, 249), kBar);
   EXPECT_FALSE(any(g, 0, 0, 318, 479, kBar));     // nothing left of the start
   EXPECT_TRUE(any(g, 380, 249, 400, 249, kBar));  // on to 7e8
+}
+
+// The numbers behind the pictures: the bars at the end (the mark is the
+// highest count since the chart), each trace point, each diversity record.
+TEST_F(DisplaysGif, DataTakesTheNumbersDrawn) {
+  dir.write("run_info", kTwoClasses);
+  dir.write("break.1", "f4240 b 80\n1 d\n1 b 45\n1 d\n1 d\n");
+  ASSERT_TRUE(batch_open_screen(480));
+  shell::shared.pop = 1;
+  DataLines data;
+  DisplayDriver driver = batch;
+  driver.data = &data;
+  ASSERT_EQ(bars_replay(dir.path(), driver), "");
+  EXPECT_EQ(data.lines, std::vector<std::string>({"1000004: 80=1/2 45=-1/1"}));
+
+  reset_all();
+  data.lines.clear();
+  dir.write("break.1", "0 b 80\n1 b\n1 b 60\n2 b 45\n");
+  ASSERT_TRUE(batch_open_screen(480));
+  trace_state.gen_x = "80";
+  trace_state.gen_y = "45";
+  trace_parse_sizes();
+  shell::shared.pop = 1;
+  ASSERT_EQ(trace_replay(dir.path(), driver), "");
+  EXPECT_EQ(data.lines, std::vector<std::string>({"0: 1,0", "1: 2,0", "4: 2,1"}));
+
+  reset_all();
+  data.lines.clear();
+  dir.write("divdat.1", binary_series(true, 5e8, 3));
+  dir.write("divrange", "Time 0 1e9\nGenoDiv 0 1\n");
+  ASSERT_TRUE(batch_open_screen(480));
+  ASSERT_EQ(diversity_replay(dir.path(), driver).text, "");
+  ASSERT_EQ(data.lines.size(), 3u);
+  EXPECT_EQ(data.lines[0], "5e+08: 5e+08,0.5");
 }
 
 TEST_F(DisplaysGif, DiversityMessages) {

@@ -46,7 +46,13 @@ expect 1 'quorin summary: run_info cut inside the block at line 1' -- summary --
 [ ! -s out.txt ] || { echo "a refused summary wrote to stdout"; failed=1; }
 [ "$(ls -A bad)" = break.1 ] && [ "$(ls -A cut)" = run_info ] ||
   { echo "a failed table command left files:"; ls -A bad cut; failed=1; }
-for args in "counts --format xml run" "counts --every x run" "summary" "counts --bogus run"; do
+# The numbers drawn: a table beside the GIF, none when the display fails.
+expect 0 '' -- trace --x 80aaa --y 45aab --gif run/t.gif --data run/t.csv run
+[ "$(cat run/t.csv)" = "$(printf 'time,x_count,y_count\n0,1,0\n26,1,1\n1000026,0,1\n1000031,1,1')" ] ||
+  { echo "trace --data"; cat run/t.csv; failed=1; }
+expect 1 'quorin bars: run_info file not found' -- bars --gif bad/b.gif --data bad/b.json bad
+[ "$(ls -A bad)" = break.1 ] || { echo "a failed bars left files:"; ls -A bad; failed=1; }
+for args in "probe --color x a b c d e f" "template --format pair a b c" "bars --gif x.gif --data x.txt run" "counts --format xml run" "counts --every x run" "summary" "counts --bogus run"; do
   # shellcheck disable=SC2086
   "$quorin" $args >/dev/null 2>&1
   [ $? = 2 ] || { echo "quorin $args: expected status 2"; failed=1; }

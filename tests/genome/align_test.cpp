@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "genebank_writer.h"
 #include "probe_baseline.h"
+#include "support/genebank_writer.h"
 
 namespace genome {
 namespace {

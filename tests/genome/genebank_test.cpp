@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "genebank_writer.h"
+#include "support/genebank_writer.h"
 #include "support/scratch_dir.h"
 
 namespace genome {

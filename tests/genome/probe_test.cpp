@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "genebank_writer.h"
-#include "support/scratch_dir.h"
 #include "genome/align.h"
 #include "genome/genebank.h"
 #include "genome/rows.h"
+#include "support/genebank_writer.h"
+#include "support/scratch_dir.h"
 
 namespace genome {
 namespace {

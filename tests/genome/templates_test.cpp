@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "genebank_writer.h"
-#include "support/scratch_dir.h"
 #include "genome/rows.h"
+#include "support/genebank_writer.h"
+#include "support/scratch_dir.h"
 
 namespace genome {
 namespace {

@@ -3,8 +3,6 @@
 // so. A console records the screen each time the program waits for a key.
 #include <gtest/gtest.h>
 
-#include "genebank_writer.h"
-#include "support/scratch_dir.h"
 #include "genome/align.h"
 #include "genome/genebank.h"
 #include "genome/probe.h"
@@ -12,6 +10,8 @@
 #include "platform/console/keys.h"
 #include "shell/windows.h"
 #include "support/fake_console.h"
+#include "support/genebank_writer.h"
+#include "support/scratch_dir.h"
 
 namespace genome {
 namespace {

@@ -35,6 +35,9 @@ inline std::string table_text(tables::Format format,
 
 // A JSON value as the TSV writer writes it: numbers as numbers, texts bare.
 inline std::string tsv_value(const nlohmann::json& v) {
+  if (v.is_number_float() && v.get<double>() == static_cast<double>(v.get<std::int64_t>())) {
+    return std::to_string(v.get<std::int64_t>());
+  }
   return v.is_string() ? v.get<std::string>() : v.dump();
 }
 

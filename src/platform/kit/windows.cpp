@@ -235,6 +235,14 @@ int gfkbhit() {
   return console::active().key_waiting() ? 1 : 0;
 }
 
+int gfwait(long ms) {
+  return console::active().wait_key(ms) ? 1 : 0;
+}
+
+void gfstatus(const std::string& text) {
+  console::active().set_status(text);
+}
+
 void vbeep() {
   console::active().beep();
 }

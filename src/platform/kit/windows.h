@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/console/screen.h"
@@ -81,6 +82,9 @@ void vdispstr(int w, std::string_view text);
 void pclrattr(int attr);  // clears the desktop under all windows
 int getkey();             // shows the screen, waits for a key
 int gfkbhit();            // 1 when a key is waiting
+int gfwait(long ms);      // waits up to ms (never headless); 1 when a key is waiting
+// The line under the graphics picture, where the console has one.
+void gfstatus(const std::string& text);
 void vbeep();
 // Releases every window and ends the program with code.
 [[noreturn]] void vexit(int code);

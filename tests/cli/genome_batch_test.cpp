@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "cli/subcommands.h"
-#include "genebank_writer.h"
-#include "support/scratch_dir.h"
 #include "genome/align.h"
 #include "genome/genebank.h"
+#include "support/genebank_writer.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
