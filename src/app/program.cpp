@@ -75,6 +75,14 @@ void build_menu() {
   kit::mnughfn(m, helpfn);
 }
 
+// The end of the program, from the menu's Quit or from Alt-Q in a form.
+[[noreturn]] void quit_program() {
+  if (program_state.scr != 0) {
+    device::closegraph();
+  }
+  kit::vexit(0);
+}
+
 }  // namespace
 
 int run_program(const ProgramOptions& options) {
@@ -95,6 +103,7 @@ int run_program(const ProgramOptions& options) {
   // can be opened.
   graphics::grinit(driver_path);
   build_menu();
+  kit::kit_set_quit(kAltQ, quit_program);
 
   if (options.show_error) {
     shell::wierror(2, 45, *options.show_error);
@@ -104,10 +113,7 @@ int run_program(const ProgramOptions& options) {
   } while (program_state.select != program_state.quit);
 
   kit::mnudel(program_state.mmain);
-  if (program_state.scr != 0) {
-    device::closegraph();
-  }
-  kit::vexit(0);
+  quit_program();
 }
 
 }  // namespace app

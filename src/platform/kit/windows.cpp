@@ -254,6 +254,17 @@ void vexit(int code) {
   console::die(code);
 }
 
+void kit_set_quit(int key, void (*quit)()) {
+  kit_state.quit_key = key;
+  kit_state.quit = quit;
+}
+
+void kit_quit_if(int key) {
+  if (key != 0 && key == kit_state.quit_key && kit_state.quit != nullptr) {
+    kit_state.quit();
+  }
+}
+
 bool window_exists(int w) {
   return kit_state.windows.count(w) != 0;
 }

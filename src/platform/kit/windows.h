@@ -88,6 +88,11 @@ void gfstatus(const std::string& text);
 void vbeep();
 // Releases every window and ends the program with code.
 [[noreturn]] void vexit(int code);
+// The key that ends the program from a form too (Alt-Q), and how the program
+// ends itself then (quit does not return); key 0 sets none.
+void kit_set_quit(int key, void (*quit)());
+// Ends the program the way kit_set_quit gave when key is that key.
+void kit_quit_if(int key);
 
 // Whether the handle names a live window.
 bool window_exists(int w);
