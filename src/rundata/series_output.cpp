@@ -1,6 +1,6 @@
 // Errors name the file they concern, as the command prints them. A
 // compressed file is one gzip member, deflated at zlib's default level.
-#include "demo/series_output.h"
+#include "rundata/series_output.h"
 
 #include <zlib.h>
 
@@ -8,7 +8,7 @@
 
 #include "platform/files/paths.h"
 
-namespace demo {
+namespace rundata {
 
 struct SeriesOutput::Deflater {
   z_stream z{};
@@ -108,4 +108,4 @@ bool write_whole_file(const std::string& path, const std::string& bytes, std::st
   return true;
 }
 
-}  // namespace demo
+}  // namespace rundata

@@ -12,7 +12,7 @@
 
 #include "platform/files/output_file.h"
 
-namespace demo {
+namespace rundata {
 
 class SeriesOutput {
  public:
@@ -61,4 +61,4 @@ inline void put32(std::string& out, std::uint32_t v) {
   put16(out, v >> 16);
 }
 
-}  // namespace demo
+}  // namespace rundata
