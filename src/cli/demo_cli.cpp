@@ -67,6 +67,9 @@ int demo_main(int argc, char** argv) {
   options.text_diversity = args->has("--text-diversity");
   options.progress = progress_wanted() && options.events >= kProgressEvents;
   std::string dir = args->positional[0];
+  if (dir.empty()) {
+    return usage_error("demo", "DIR must not be empty", kUsage);
+  }
   while (dir.size() > 1 && dir.back() == '/') {
     dir.pop_back();
   }
