@@ -25,16 +25,11 @@ struct gen {
   std::int32_t AgeGeno = 0;  // average age of genotypes
 };
 
-// The Diversity form's values and the current record; live for the program run.
+// The current record of the series being read.
 struct DiversityState {
-  int first = 1;                       // the command's first use is still to come
-  std::string x_var = "Time";          // variable on the x-axis
-  std::string y_var = "GenoDiv";       // variable on the y-axis
-  std::string datafile = "divdat.1";   // first file of the data series
-  std::string rangefile = "divrange";  // plot bounds per variable
-  siz si;                              // current record, population part
-  gen ge;                              // current record, genotype part
-  double div_time = 0;                 // elapsed instructions at the current record
+  siz si;               // current record, population part
+  gen ge;               // current record, genotype part
+  double div_time = 0;  // elapsed instructions at the current record
 };
 extern DiversityState diversity;
 void diversity_reset();
