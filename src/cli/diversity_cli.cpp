@@ -8,6 +8,7 @@
 #include "cli/subcommands.h"
 #include "displays/batch.h"
 #include "displays/diversity.h"
+#include "rundata/diversity_series.h"
 
 namespace cli {
 namespace {
@@ -29,9 +30,9 @@ int diversity_main(int argc, char** argv) {
   if (!args) {
     return kUsageStatus;
   }
-  std::optional<double> shrink = parse_double(args->value_or("--shrink", "1"));
+  std::optional<double> shrink = shrink_arg(*args, kCommand, kUsage);
   if (!shrink) {
-    return usage_error(kCommand, "--shrink takes a number", kUsage);
+    return kUsageStatus;
   }
   std::optional<int> lines = screen_lines_arg(*args, kCommand, kUsage);
   // --data names the series read, as the form's field does; the numbers
@@ -45,8 +46,8 @@ int diversity_main(int argc, char** argv) {
   v.directory = args->positional[0];
   v.x_var = args->value_or("--x", "Time");
   v.y_var = args->value_or("--y", "GenoDiv");
-  v.datafile = args->value_or("--data", "divdat.1");
-  v.rangefile = args->value_or("--range", "divrange");
+  v.datafile = args->value_or("--data", rundata::kDivDataFirst);
+  v.rangefile = args->value_or("--range", rundata::kDivRangeName);
   v.shrink = static_cast<float>(*shrink);
   if (shell::Refusal refused =
           shell::first_refusal(v, displays::diversity_check, displays::kDiversityFields)) {

@@ -21,8 +21,8 @@ struct DiversityValues {
   std::string directory = shell::kDefaultDirectory;  // the run directory
   std::string x_var = "Time";                        // variable on the x-axis
   std::string y_var = "GenoDiv";                     // variable on the y-axis
-  std::string datafile = "divdat.1";                 // first file of the data series
-  std::string rangefile = "divrange";                // plot bounds per variable
+  std::string datafile = rundata::kDivDataFirst;     // first file of the data series
+  std::string rangefile = rundata::kDivRangeName;    // plot bounds per variable
   float shrink = 1;                                  // plot size factor
 };
 inline constexpr int kDiversityFields = 6;

@@ -89,8 +89,8 @@ shell::Refusal diversity_check(const DiversityValues& v, int field) {
 
 bool setranges(const DiversityValues& v) {
   graphics::PlotState& pl = graphics::plot;
-  if (!divrange_read(files::join(v.directory, v.rangefile), v.x_var, v.y_var, pl.xnpl, pl.xxpl,
-                     pl.ynpl, pl.yxpl)) {
+  if (!rundata::divrange_read(files::join(v.directory, v.rangefile), v.x_var, v.y_var, pl.xnpl,
+                              pl.xxpl, pl.ynpl, pl.yxpl)) {
     return false;
   }
   pl.xlpl = pl.xxpl - pl.xnpl;
@@ -105,7 +105,7 @@ DisplayError diversity_replay(const DiversityValues& d, const DisplayDriver& dri
   int y = setxy(d.y_var.c_str());
   // A range file that went missing after its field was checked keeps the ranges.
   setranges(d);
-  DivSeries series;
+  rundata::DivSeries series(diversity);
   if (!series.open(d.directory, d.datafile)) {
     return {diversity_message(msg::kDataFileNotFound, d.datafile), 2, 35};
   }

@@ -22,14 +22,14 @@ namespace {
 // program run, and the variable menu's state between the choice and the
 // replayed key.
 struct DiversityFormState {
-  int first = 1;                       // the command's first use is still to come
-  std::string x_var = "Time";          // variable on the x-axis
-  std::string y_var = "GenoDiv";       // variable on the y-axis
-  std::string datafile = "divdat.1";   // first file of the data series
-  std::string rangefile = "divrange";  // plot bounds per variable
-  std::string shrink_text;             // the shrink factor as the form edits it ("%g")
-  unsigned key = 0;                    // the key that brought the cursor into the field
-  const char* SimInput = nullptr;      // characters of the chosen name still to type
+  int first = 1;                                   // the command's first use is still to come
+  std::string x_var = "Time";                      // variable on the x-axis
+  std::string y_var = "GenoDiv";                   // variable on the y-axis
+  std::string datafile = rundata::kDivDataFirst;   // first file of the data series
+  std::string rangefile = rundata::kDivRangeName;  // plot bounds per variable
+  std::string shrink_text;                         // the shrink factor as the form edits it ("%g")
+  unsigned key = 0;                                // the key that brought the cursor into the field
+  const char* SimInput = nullptr;                  // characters of the chosen name still to type
 };
 DiversityFormState diversity_form;
 
@@ -82,7 +82,7 @@ int diverse() {
     f.defaults = [] {
       DiversityFormState& d = diversity_form;
       d.x_var = "Time", d.y_var = "GenoDiv";
-      d.datafile = "divdat.1", d.rangefile = "divrange";
+      d.datafile = rundata::kDivDataFirst, d.rangefile = rundata::kDivRangeName;
       shell::shared.shrink = 1;
       plot_view_defaults();
     };
