@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/args.h"
+#include "cli/display_args.h"
 #include "cli/subcommands.h"
 #include "plots/diversity_plot.h"
 #include "plots/plot_output.h"
@@ -20,15 +21,26 @@ constexpr const char* kUsage =
 
 struct PlotKind {
   const char* name;
-  const char* usage;
-  std::vector<std::string_view> value_options;  // besides the shared ones
-  std::vector<std::string_view> flags;
+  CommandSpec spec;  // its own options, then the shared ones
   // Runs the kind on parsed arguments and the figure asked for: the exit status.
   int (*run)(const std::string& command,
              const char* usage,
              const ParsedArgs& args,
              const plots::FigureRequest& request);
 };
+
+// A kind's own options, then those every kind shares.
+std::vector<OptionSpec> with_figure_options(std::vector<OptionSpec> options) {
+  options.push_back({"--size", "WxH",
+                     "the figure's size, whole numbers from 1 to 20000: pixels for PNG (1050x750 "
+                     "by default), points for SVG and PDF (252x180)"});
+  options.push_back({"--title", "TEXT", "the figure's title; by default the kind and DIR"});
+  options.push_back(
+      {"--output", "FILE.png|.svg|.pdf", "the figure, in the format its extension names (required)"});
+  return options;
+}
+
+const std::vector<OperandSpec> kPlotOperands = {{"DIR", "the run directory"}};
 
 int run_diversity(const std::string& command,
                   const char*,
@@ -47,10 +59,18 @@ int run_diversity(const std::string& command,
 
 const PlotKind kKinds[] = {
     {"diversity",
-     "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
-     "[--against-time] [--size WxH] [--title TEXT] --output FILE DIR",
-     {"--x", "--y", "--data", "--range"},
-     {"--against-time"},
+     {.name = "plot diversity",
+      .usage = "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
+               "[--against-time] [--size WxH] [--title TEXT] --output FILE DIR",
+      .summary = "two diversity indices against each other, or both against time",
+      .options = with_figure_options(
+          {{"--x", "VAR", "the variable on the x-axis", "Time", diversity_variable_names()},
+           {"--y", "VAR", "the variable on the y-axis", "GenoDiv", diversity_variable_names()},
+           {"--data", "NAME", "the first diversity data file of the series", "divdat.1"},
+           {"--range", "NAME", "the file of the variables' ranges", "divrange"},
+           {"--against-time", "", "plot --x and --y each against time"}}),
+      .operands = kPlotOperands,
+      .example = "quorin plot diversity --x NumGeno --y GenoDiv --output diversity.pdf ovrana/rd"},
      run_diversity},
 };
 
@@ -65,6 +85,23 @@ const PlotKind* find_kind(std::string_view name) {
 
 }  // namespace
 
+const CommandSpec& plot_spec() {
+  static const CommandSpec spec = [] {
+    CommandSpec s{
+        .name = "plot",
+        .usage = kUsage,
+        .summary = "draw a figure of a run as PNG, SVG or PDF",
+        .operands = {{"KIND", "the figure"}, {"DIR", "the run directory"}},
+        .example = "quorin plot diversity --output diversity.pdf ovrana/rd",
+    };
+    for (const PlotKind& kind : kKinds) {
+      s.kinds.push_back(&kind.spec);
+    }
+    return s;
+  }();
+  return spec;
+}
+
 int plot_main(int argc, char** argv) {
   const PlotKind* kind = argc > 1 ? find_kind(argv[1]) : nullptr;
   if (kind == nullptr) {
@@ -72,38 +109,32 @@ int plot_main(int argc, char** argv) {
                        kUsage);
   }
   const std::string command = std::string("plot ") + kind->name;
-  ArgSpec accepted;
-  accepted.value_options = {"--output", "--size", "--title"};
-  accepted.value_options.insert(accepted.value_options.end(), kind->value_options.begin(),
-                                kind->value_options.end());
-  accepted.flags = kind->flags;
-  accepted.min_positional = 1;
-  accepted.max_positional = 1;
+  const char* usage = kind->spec.usage.data();  // a literal, so ends in a null
   std::string error;
-  std::optional<ParsedArgs> args = parse_args(argc, argv, 2, accepted, error);
+  std::optional<ParsedArgs> args = parse_args(argc, argv, 2, kind->spec, error);
   if (!args) {
-    return usage_error(command, error, kind->usage);
+    return usage_error(command, error, usage);
   }
   if (!args->has("--output")) {
-    return usage_error(command, "--output FILE is required", kind->usage);
+    return usage_error(command, "--output FILE is required", usage);
   }
   plots::FigureRequest request;
   request.output = args->value_or("--output", "");
   std::optional<plots::FigureFormat> format = plots::figure_format(request.output);
   if (!format) {
-    return usage_error(command, "--output must end in .png, .svg or .pdf", kind->usage);
+    return usage_error(command, "--output must end in .png, .svg or .pdf", usage);
   }
   request.format = *format;
   request.size = plots::default_figure_size(*format);
   if (args->has("--size")) {
     std::optional<plots::FigureSize> size = plots::parse_figure_size(args->value_or("--size", ""));
     if (!size) {
-      return usage_error(command, "--size takes WxH, whole numbers from 1 to 20000", kind->usage);
+      return usage_error(command, "--size takes WxH, whole numbers from 1 to 20000", usage);
     }
     request.size = *size;
   }
   request.title = args->value_or("--title", plots::default_title(args->positional[0], kind->name));
-  return kind->run(command, kind->usage, *args, request);
+  return kind->run(command, usage, *args, request);
 }
 
 }  // namespace cli

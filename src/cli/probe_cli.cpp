@@ -16,10 +16,28 @@ namespace {
 constexpr const char* kUsage = "quorin probe [--matches N] GDIR GFILE GLABEL PDIR PFILE PLABEL";
 }
 
+const CommandSpec& probe_spec() {
+  static const CommandSpec spec{
+      .name = "probe",
+      .usage = kUsage,
+      .summary = "align one genome against another",
+      .options = {{"--matches", "N",
+                   "the fewest matching instructions a placement shows; by default one for "
+                   "every 80 instructions of the genome"}},
+      .operands = {{"GDIR", "the genebank directory of the genome"},
+                   {"GFILE", "the genome's genebank file"},
+                   {"GLABEL", "the genome's three-letter label"},
+                   {"PDIR", "the genebank directory of the probe"},
+                   {"PFILE", "the probe's genebank file"},
+                   {"PLABEL", "the probe's three-letter label"}},
+      .example = "quorin probe ovrana/gb 0080.gen aaa ovrana/gb 0045.gen aaa",
+  };
+  return spec;
+}
+
 int probe_main(int argc, char** argv) {
-  ArgSpec accepted{{"--matches"}, {}, 6, 6};
   std::string error;
-  auto args = parse_args(argc, argv, 1, accepted, error);
+  auto args = parse_args(argc, argv, 1, probe_spec(), error);
   if (!args) {
     return usage_error("probe", error, kUsage);
   }
