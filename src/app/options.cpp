@@ -2,7 +2,9 @@
 // starts, and the help that lists them with the batch subcommands.
 #include "app/options.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "cli/help_text.h"
 #include "cli/subcommands.h"
@@ -13,6 +15,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quorin [--script FILE] [--screen 480|350|200] [--graphics sixel|kitty|blocks]\n"
+    "              [--pace SECONDS]\n"
     "       quorin SUBCOMMAND [OPTIONS] ...\n"
     "       quorin help SUBCOMMAND\n";
 
@@ -32,6 +35,10 @@ const cli::CommandSpec& program_spec() {
                    {"480", "350", "200"}},
                   {"--graphics", "KIND", "how the terminal shows graphics; detected by default",
                    "", {"sixel", "kitty", "blocks"}},
+                  {"--pace", "SECONDS",
+                   "seconds a Bars or Trace replay takes over its run, 0 for full speed; + and - "
+                   "double and halve the pace",
+                   "20"},
                   {"--show-error", "MESSAGE",
                    "with --script: open with an error window of MESSAGE, to look at its layout"}},
   };
@@ -41,8 +48,7 @@ const cli::CommandSpec& program_spec() {
 void print_help() {
   std::string out = std::string(kUsage) + "\n" + std::string(program_spec().summary) + "\n";
   for (const cli::OptionSpec& option : program_spec().options) {
-    cli::add_help_entry(out, std::string(option.name) + " " + cli::option_value_text(option),
-                        option.help);
+    cli::add_option_entry(out, option);
   }
   out += "\nsubcommands (quorin SUBCOMMAND --help shows each one's options):\n";
   for (const cli::Subcommand* s = cli::kSubcommands; s->name != nullptr; ++s) {
@@ -75,6 +81,13 @@ std::optional<ProgramOptions> parse_program_options(int argc, char** argv, int& 
   if (!options.graphics.empty() && options.graphics != "sixel" && options.graphics != "kitty" &&
       options.graphics != "blocks") {
     status = option_error("--graphics must be sixel, kitty or blocks");
+    return std::nullopt;
+  }
+  const std::string pace = args->value_or("--pace", "20");
+  char* end = nullptr;
+  options.pace = std::strtod(pace.c_str(), &end);
+  if (pace.empty() || *end != '\0' || !std::isfinite(options.pace) || options.pace < 0) {
+    status = option_error("--pace must be a number of seconds, 0 for full speed");
     return std::nullopt;
   }
   // A scripted session may open with an error window of a given message, so

@@ -13,6 +13,7 @@ struct ProgramOptions {
   std::string script;       // --script FILE: headless, keys from FILE; empty: terminal
   int screen_height = 480;  // --screen: emulated graphics screen, 480, 350 or 200 lines
   std::string graphics;     // --graphics sixel|kitty|blocks for the terminal; empty: detect
+  double pace = 20;         // --pace: seconds a replay at the console takes; 0: full speed
   std::optional<std::string>
       show_error;  // --show-error MESSAGE (scripts only): an error window at start
 };

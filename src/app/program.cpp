@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "displays/bars.h"
+#include "displays/display_pace.h"
 #include "displays/diversity.h"
 #include "displays/trace.h"
 #include "genome/probe.h"
@@ -74,6 +75,14 @@ void build_menu() {
   kit::mnughfn(m, helpfn);
 }
 
+// The end of the program, from the menu's Quit or from Alt-Q in a form.
+[[noreturn]] void quit_program() {
+  if (program_state.scr != 0) {
+    device::closegraph();
+  }
+  kit::vexit(0);
+}
+
 }  // namespace
 
 int run_program(const ProgramOptions& options) {
@@ -83,6 +92,7 @@ int run_program(const ProgramOptions& options) {
   kit::reset();
   // The emulated graphics screen that the graphics start-up will detect.
   device::device_select_screen(options.screen_height);
+  displays::pace_state.seconds = options.pace;
 
   // The graphics-driver directory that the graphics start-up may replace
   // with one the user enters (a 46-character buffer in the classic program).
@@ -93,6 +103,7 @@ int run_program(const ProgramOptions& options) {
   // can be opened.
   graphics::grinit(driver_path);
   build_menu();
+  kit::kit_set_quit(kAltQ, quit_program);
 
   if (options.show_error) {
     shell::wierror(2, 45, *options.show_error);
@@ -102,10 +113,7 @@ int run_program(const ProgramOptions& options) {
   } while (program_state.select != program_state.quit);
 
   kit::mnudel(program_state.mmain);
-  if (program_state.scr != 0) {
-    device::closegraph();
-  }
-  kit::vexit(0);
+  quit_program();
 }
 
 }  // namespace app

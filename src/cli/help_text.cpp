@@ -87,6 +87,12 @@ std::string_view kind_word(const CommandSpec& kind) {
 
 }  // namespace
 
+void add_option_entry(std::string& out, const OptionSpec& option) {
+  std::string value = option_value_text(option);
+  add_help_entry(out, std::string(option.name) + (value.empty() ? "" : " " + value),
+                 option_help(option));
+}
+
 const std::vector<OptionSpec>& common_options() {
   static const std::vector<OptionSpec> options = {
       {"--quiet", "", "show no progress, even on a terminal"},

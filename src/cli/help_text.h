@@ -26,6 +26,9 @@ const CommandSpec& command_for(const CommandSpec& spec, int argc, char** argv, i
 // Adds "  head  text" to out, text wrapped beside head in a column.
 void add_help_entry(std::string& out, std::string head, std::string_view text);
 
+// Adds an option's entry: its name and value, what it does, its default.
+void add_option_entry(std::string& out, const OptionSpec& option);
+
 // The options every command takes besides its own, as their help lists them.
 const std::vector<OptionSpec>& common_options();
 

@@ -6,11 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include <climits>
+#include <memory>
 #include "cli/args.h"
 #include "cli/display_args.h"
 #include "cli/subcommands.h"
+
+#include "plots/abundance_plot.h"
 #include "plots/diversity_plot.h"
 #include "plots/plot_output.h"
+#include "shell/fields.h"
+#include "summary/messages.h"
 
 namespace cli {
 namespace {
@@ -57,6 +63,50 @@ int run_diversity(const std::string& command,
   return why.empty() ? 0 : input_error(command, why);
 }
 
+int run_abundance(const std::string& command,
+                  const char* usage,
+                  const ParsedArgs& args,
+                  const plots::FigureRequest& request) {
+  plots::AbundanceValues values;
+  values.counts.directory = args.positional[0];
+  values.counts.input = args.value_or("--input", values.counts.input);
+  values.counts.genotypes = args.has("--genotypes");
+  values.counts.every = 0;
+  values.lines = args.has("--lines");
+  if (args.has("--every")) {
+    std::optional<long> every = parse_long(args.value_or("--every", ""));
+    if (!every || *every < 1 || *every > INT_MAX) {
+      return usage_error(command, "--every takes a whole number of at least 1", usage);
+    }
+    values.counts.every = *every;
+  }
+  std::optional<long> top = parse_long(args.value_or("--top", "12"));
+  if (!top || *top < 1 || *top > 100) {
+    return usage_error(command, "--top takes a whole number from 1 to 100", usage);
+  }
+  values.top = static_cast<int>(*top);
+  if (shell::Refusal refused = tables::check_counts(values.counts)) {
+    return input_error(command, refused.message);
+  }
+  std::unique_ptr<summary::Progress> progress;
+  if (progress_wanted()) {
+    progress = std::make_unique<summary::LineProgress>(false);
+  } else {
+    progress = std::make_unique<summary::NoProgress>();
+  }
+  plots::AbundanceData data;
+  summary::Result res = plots::abundance_plot_data(values, *progress, data);
+  progress.reset();
+  if (res.outcome != summary::Outcome::kDone) {
+    int status = input_error(command, res.message);
+    return res.outcome == summary::Outcome::kFatal ? summary::kFatalStatus : status;
+  }
+  std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
+    return plots::draw_abundance(figure, data, values.lines, request.title);
+  });
+  return why.empty() ? 0 : input_error(command, why);
+}
+
 const PlotKind kKinds[] = {
     {"diversity",
      {.name = "plot diversity",
@@ -72,6 +122,22 @@ const PlotKind kKinds[] = {
       .operands = kPlotOperands,
       .example = "quorin plot diversity --x NumGeno --y GenoDiv --output diversity.pdf ovrana/rd"},
      run_diversity},
+    {"abundance",
+     {.name = "plot abundance",
+      .usage = "quorin plot abundance [--input NAME] [--genotypes] [--top K] [--lines] [--every N] "
+               "[--size WxH] [--title TEXT] --output FILE DIR",
+      .summary = "the populations of the most abundant classes over the run",
+      .options = with_figure_options(
+          {{"--input", "NAME", "the break file the replay starts at", "break.1"},
+           {"--genotypes", "", "classes of genotypes, not of sizes"},
+           {"--top", "K", "how many of the most abundant classes are drawn on their own, 1 to 100; the others "
+                   "are summed", "12"},
+           {"--lines", "", "lines, not stacked areas"},
+           {"--every", "N",
+            "millions of instructions between points; by default about 500 steps over the run"}}),
+      .operands = kPlotOperands,
+      .example = "quorin plot abundance --genotypes --output abundance.svg ovrana/rd"},
+     run_abundance},
 };
 
 const PlotKind* find_kind(std::string_view name) {

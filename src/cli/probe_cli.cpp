@@ -1,20 +1,41 @@
 // "quorin probe": the Probe command without its windows. The arguments fill
 // the form and pass its checks; then the placement list (every record), an
-// empty line, and the match window's rows are printed.
+// empty line, and the match window's rows are printed; or, with --format or
+// --output, the placements as a table or (--format pair) an alignment view.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 #include "cli/args.h"
 #include "cli/subcommands.h"
+#include "cli/table_args.h"
 #include "genome/align.h"
 #include "genome/messages.h"
 #include "genome/probe.h"
 #include "genome/rows.h"
+#include "tables/genome_tables.h"
 
 namespace cli {
 
 namespace {
-constexpr const char* kUsage = "quorin probe [--matches N] GDIR GFILE GLABEL PDIR PFILE PLABEL";
+constexpr const char* kUsage =
+    "quorin probe [--matches N] [--format tsv|csv|json|pair] [--color auto|always|never] "
+    "[--output FILE] GDIR GFILE GLABEL PDIR PFILE PLABEL";
+
+// Whether the pair view is coloured: always, never, or (auto) on a terminal
+// when NO_COLOR is not set to a text.
+std::optional<bool> pair_color(const std::string& when, const std::string& output) {
+  if (when == "always" || when == "never") {
+    return when == "always";
+  }
+  if (when != "auto") {
+    return std::nullopt;
+  }
+  const char* no_color = std::getenv("NO_COLOR");
+  return output.empty() && isatty(STDOUT_FILENO) != 0 && (no_color == nullptr || *no_color == '\0');
 }
+}  // namespace
 
 const CommandSpec& probe_spec() {
   static const CommandSpec spec{
@@ -23,7 +44,15 @@ const CommandSpec& probe_spec() {
       .summary = "align one genome against another",
       .options = {{"--matches", "N",
                    "the fewest matching instructions a placement shows; by default one for "
-                   "every 80 instructions of the genome"}},
+                   "every 80 instructions of the genome"},
+                  {"--format", "FORMAT",
+                   "the placements as a table, or (pair) the alignment of the two genomes; "
+                   "without --format or --output, the placement list and the match rows",
+                   "", {"tsv", "csv", "json", "pair"}},
+                  {"--color", "WHEN",
+                   "colour the pair view: auto colours it on a terminal unless NO_COLOR is set",
+                   "auto", {"auto", "always", "never"}},
+                  {"--output", "FILE", "where the table goes; standard output without it"}},
       .operands = {{"GDIR", "the genebank directory of the genome"},
                    {"GFILE", "the genome's genebank file"},
                    {"GLABEL", "the genome's three-letter label"},
@@ -40,6 +69,16 @@ int probe_main(int argc, char** argv) {
   auto args = parse_args(argc, argv, 1, probe_spec(), error);
   if (!args) {
     return usage_error("probe", error, kUsage);
+  }
+  const bool pair = args->value_or("--format", "") == "pair";
+  std::optional<TableArgs> table = pair ? TableArgs{} : table_args(*args, error);
+  if (!table) {
+    return usage_error("probe", "--format must be tsv, csv, json or pair", kUsage);
+  }
+  table->output = args->value_or("--output", "");
+  std::optional<bool> color = pair_color(args->value_or("--color", "auto"), table->output);
+  if (!color) {
+    return usage_error("probe", "--color must be auto, always or never", kUsage);
   }
   std::optional<long> matches;
   if (args->has("--matches")) {
@@ -69,12 +108,22 @@ int probe_main(int argc, char** argv) {
   if (load.failure != nullptr) {
     return input_error("probe", load.failure);
   }
+  genome::align.num_match =
+      matches ? static_cast<int>(*matches) : genome::probe_default_matches(genome::align.gsize);
+  if (pair || args->has("--format") || args->has("--output")) {
+    return write_table("probe", *table, [&](std::FILE* out) {
+      if (pair) {
+        tables::write_pair(out, *color);
+      } else {
+        tables::write_placements(out, table->format);
+      }
+      return summary::Result{};
+    });
+  }
   for (const std::string& row : genome::probe_placement_rows(genome::align.asize)) {
     std::printf("%s\n", row.c_str());
   }
   std::printf("\n");
-  genome::align.num_match =
-      matches ? static_cast<int>(*matches) : genome::probe_default_matches(genome::align.gsize);
   genome::align_prepare_display();
   for (const std::string& row : genome::probe_match_grid().text) {
     std::printf("%s\n", genome::trim_right(row).c_str());

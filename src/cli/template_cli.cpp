@@ -1,18 +1,22 @@
 // "quorin template": the Template command without its windows. The form's
 // values come from the arguments, go through the form's own checks, and the
-// search's rows are printed one per line.
+// search's rows are printed one per line, or written as a table with
+// --format or --output.
 #include <cstdio>
 
 #include "cli/args.h"
 #include "cli/subcommands.h"
+#include "cli/table_args.h"
 #include "genome/messages.h"
 #include "genome/rows.h"
 #include "genome/templates.h"
+#include "tables/genome_tables.h"
 
 namespace cli {
 
 namespace {
-constexpr const char* kUsage = "quorin template [--min N] GBDIR GENEFILE LABEL";
+constexpr const char* kUsage =
+    "quorin template [--min N] [--format tsv|csv|json] [--output FILE] GBDIR GENEFILE LABEL";
 }
 
 const CommandSpec& template_spec() {
@@ -20,7 +24,8 @@ const CommandSpec& template_spec() {
       .name = "template",
       .usage = kUsage,
       .summary = "list the template uses in one genome",
-      .options = {{"--min", "N", "the fewest nop instructions that make a template", "3"}},
+      .options = with_table_options(
+          {{"--min", "N", "the fewest nop instructions that make a template", "3"}}),
       .operands = {{"GBDIR", "the genebank directory"},
                    {"GENEFILE", "the genebank file, such as 0080.gen"},
                    {"LABEL", "the genotype's three-letter label"}},
@@ -33,6 +38,10 @@ int template_main(int argc, char** argv) {
   std::string error;
   auto args = parse_args(argc, argv, 1, template_spec(), error);
   if (!args) {
+    return usage_error("template", error, kUsage);
+  }
+  auto table = table_args(*args, error);
+  if (!table) {
     return usage_error("template", error, kUsage);
   }
   genome::template_defaults();
@@ -54,6 +63,12 @@ int template_main(int argc, char** argv) {
   }
   if (!genome::templat_search()) {
     return input_error("template", genome::msg::kGenotypeNotInFile);
+  }
+  if (args->has("--format") || args->has("--output")) {
+    return write_table("template", *table, [&](std::FILE* out) {
+      tables::write_templates(out, table->format);
+      return summary::Result{};
+    });
   }
   for (const std::string& row : genome::template_rows()) {
     std::printf("%s\n", genome::trim_right(row).c_str());

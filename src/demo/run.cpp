@@ -3,55 +3,24 @@
 // A diversity record is written at the first event on or past each step.
 #include "demo/run.h"
 
-#include <signal.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <system_error>
 
 #include "demo/break_writer.h"
-#include "demo/diversity_writer.h"
 #include "demo/genebank_writer.h"
 #include "demo/instruction_set.h"
 #include "demo/model.h"
 #include "platform/files/paths.h"
+#include "rundata/diversity_writer.h"
+#include "rundata/run_summary.h"
 
 namespace demo {
 namespace {
 
 namespace fs = std::filesystem;
-
-volatile std::sig_atomic_t interrupted = 0;  // Ctrl-C during a run
-
-void on_interrupt(int) {
-  interrupted = 1;
-}
-
-// Turns Ctrl-C and SIGTERM into a clean stop of the run for as long as it
-// lives, so that the open temporaries are removed instead of left behind.
-class InterruptGuard {
- public:
-  InterruptGuard() {
-    interrupted = 0;
-    struct sigaction sa = {};
-    sa.sa_handler = on_interrupt;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, &old_int_);
-    sigaction(SIGTERM, &sa, &old_term_);
-  }
-  ~InterruptGuard() {
-    sigaction(SIGINT, &old_int_, nullptr);
-    sigaction(SIGTERM, &old_term_, nullptr);
-  }
-  InterruptGuard(const InterruptGuard&) = delete;
-  InterruptGuard& operator=(const InterruptGuard&) = delete;
-
- private:
-  struct sigaction old_int_ = {}, old_term_ = {};
-};
 
 // A numbered series file ("break.12") of the given base name.
 bool is_series_file(const std::string& name, const std::string& base) {
@@ -63,8 +32,9 @@ bool is_series_file(const std::string& name, const std::string& base) {
 }
 
 bool is_run_file(const std::string& name) {
-  return is_series_file(name, "break") || is_series_file(name, "divdat") || name == "divrange" ||
-         name == "run_info" || name == "run_info.g";
+  return is_series_file(name, "break") || is_series_file(name, rundata::kDivDataBase) ||
+         name == rundata::kDivRangeName || name == rundata::kRunInfoName ||
+         name == rundata::kRunInfoGName;
 }
 
 bool is_genebank_file(const std::string& name) {
@@ -97,13 +67,13 @@ bool write_genebank(const std::string& gb,
     by_size[g.size].push_back(g);
   }
   for (const auto& [size, genotypes] : by_size) {
-    if (!write_whole_file(files::join(gb, genebank_name(size)), genebank_bytes(genotypes), error)) {
+    if (!rundata::write_whole_file(files::join(gb, genebank_name(size)), genebank_bytes(genotypes), error)) {
       return false;
     }
     summary.genebank_sizes.push_back(size);
   }
   summary.saved_genotypes = static_cast<int>(saved.size());
-  return write_whole_file(files::join(gb, "opcode.map"), opcode_map_text(), error);
+  return rundata::write_whole_file(files::join(gb, "opcode.map"), opcode_map_text(), error);
 }
 
 }  // namespace
@@ -140,15 +110,10 @@ bool write_demo_run(const std::string& dir,
   summary.started = true;
   Model model(ModelParams{}, options.seed);
   BreakWriter breaks(rd, options.break_file_bytes);
-  DiversityWriter diversity(rd, options.text_diversity, options.diversity_records_per_file);
+  rundata::DiversityWriter diversity(rd, options.text_diversity, options.diversity_records_per_file);
   std::uint64_t next_record = options.diversity_step;
   std::uint64_t progress_every = std::max<std::uint64_t>(options.events / 100, 1);
-  InterruptGuard guard;
   for (std::uint64_t i = 0; i < options.events; ++i) {
-    if (interrupted) {
-      error = "interrupted";
-      return false;
-    }
     Event e = model.next();
     if (!breaks.write(e)) {
       error = breaks.error();

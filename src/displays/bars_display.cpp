@@ -13,6 +13,7 @@
 
 #include "displays/bars.h"
 #include "displays/bars_layout.h"
+#include "displays/display_pace.h"
 #include "displays/event_stream.h"
 #include "displays/messages.h"
 #include "graphics/graphics.h"
@@ -251,6 +252,8 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
     population_close_summary();
     return {msg::kNoWholeRunBlock};
   }
+  double span_start = 0, span_end = 0;
+  population_time_span(span_start, span_end);
   EventStream replay(batched);
   if (!replay.open(directory, shell::shared.ifile)) {
     population_close_summary();
@@ -264,6 +267,9 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
   st.charted = false;
   do_bupdate();
   replay.set_clock(ps.block_ctime, ps.block_time);
+  if (!driver.batch) {
+    display_pace_start(span_start, span_end);
+  }
   // Refreshes need window blocks: an interval of 0 (a summary without them)
   // keeps the first block for the whole replay. The interval is that of the
   // first block: the whole-run block at the end of a summary has 0, which
@@ -350,7 +356,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
       }
     }
     display_count_event(framed, events);
-    if (display_poll(driver)) {
+    if (display_poll(driver, lo.ctime + lo.time / 1e6)) {
       break;
     }
   }

@@ -2,6 +2,7 @@
 // display run from its menu command reports a failure.
 #include "displays/display_driver.h"
 
+#include "displays/display_pace.h"
 #include "graphics/gif_dump.h"
 #include "graphics/world.h"
 #include "platform/device/device.h"
@@ -36,13 +37,30 @@ void display_at_console(
 }
 
 bool display_poll(const DisplayDriver& driver) {
-  if (driver.batch || !kit::gfkbhit()) {
+  return !driver.batch && display_poll(driver, -1);
+}
+
+bool display_poll(const DisplayDriver& driver, double time) {
+  if (driver.batch) {
     return false;
   }
-  switch (kit::getkey()) {
+  if (time >= 0) {
+    display_pace_wait(time);
+  }
+  if (!kit::gfkbhit()) {
+    return false;
+  }
+  int key = kit::getkey();
+  if (time >= 0 && display_pace_key(key, time)) {
+    return false;
+  }
+  switch (key) {
     case 'p':
     case 'P':
       kit::getkey();  // the key that ends the pause does nothing else
+      if (time >= 0) {
+        display_pace_resume(time);
+      }
       return false;
     case kEsc:
       return true;
@@ -59,6 +77,7 @@ void display_end(const DisplayDriver& driver) {
   if (driver.batch) {
     return;
   }
+  display_pace_end();
   kit::vbeep();
   for (;;) {
     int key = kit::getkey();

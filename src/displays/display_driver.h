@@ -31,6 +31,9 @@ void display_at_console(
 // next key, Esc asks to stop, g or G saves the screen as "image.gif".
 // True when the display should stop. Never waits in batch.
 bool display_poll(const DisplayDriver& driver);
+// The same for a replay paced over simulated time (millions; display_pace.h):
+// waits as the pace asks first, and takes + - 0 as the pace's keys.
+bool display_poll(const DisplayDriver& driver, double time);
 // The end of a display: beep, then wait for Esc (g or G still save). In
 // batch nothing waits.
 void display_end(const DisplayDriver& driver);

@@ -152,9 +152,37 @@ int probe_match_rows(int gsize) {
   return std::max(1, wr - 1);
 }
 
-MatchGrid probe_match_grid() {
+std::vector<PlacementCell> probe_placement_cells(int m) {
+  std::vector<PlacementCell> cells;
   const int gsize = align.gsize;
   const int psize = align.psize;
+  const geneprobe& r = align.p[static_cast<std::size_t>(m)];
+  const int q = r.position;
+  const int d = r.diff;
+  const int k = r.idpos;
+  const int a = std::max(r.start, q < 0 ? -q : 0);
+  const int b = std::min(r.stop, q + d > gsize - psize ? gsize - q : psize + d);
+  // Past the break the probe index runs d behind the genome offset; a
+  // drawing that starts past it (its start cut by an overlap) starts there.
+  int j = a > k ? a - d : a;
+  for (int i = a; i < b; ++i) {
+    if (k < i && i <= k + d) {
+      cells.push_back({q + i, '+', -1, false});
+    } else if (j >= 0 && j < psize && q + i >= 0 && q + i < gsize) {
+      Instruction pi = align.pprobe[static_cast<std::size_t>(j)];
+      bool agree = inst_of(pi) == inst_of(align.pgene[static_cast<std::size_t>(q + i)]);
+      cells.push_back({q + i, inst_letter(inst_of(pi)), j, agree});
+    }
+    if (i == k) {
+      j -= d;
+    }
+    ++j;
+  }
+  return cells;
+}
+
+MatchGrid probe_match_grid() {
+  const int gsize = align.gsize;
   const int rows = probe_match_rows(gsize);
   MatchGrid grid;
   grid.text.assign(static_cast<std::size_t>(rows), std::string(kPageCols, ' '));
@@ -176,40 +204,14 @@ MatchGrid probe_match_grid() {
   }
   const int num = std::clamp(align.num_match, 0, static_cast<int>(align.p.size()));
   for (int m = 0; m < num; ++m) {
-    const geneprobe& r = align.p[static_cast<std::size_t>(m)];
-    const int q = r.position;
-    const int d = r.diff;
-    const int k = r.idpos;
-    int a = std::max(r.start, q < 0 ? -q : 0);
-    int b = std::min(r.stop, q + d > gsize - psize ? gsize - q : psize + d);
-    if (a >= b) {
-      continue;
-    }
-    int row = 1 + 3 * ((q + a) / kLine);
-    int col = (q + a) % kLine + 1;
-    // Past the break the probe index runs d behind the genome offset; a
-    // drawing that starts past it (its start cut by an overlap) starts there.
-    int j = a > k ? a - d : a;
-    for (int i = a; i < b; ++i) {
-      if (col == kLine + 1) {
-        row += 3;
-        col = 1;
+    for (const PlacementCell& c : probe_placement_cells(m)) {
+      int row = 1 + 3 * (c.genome / kLine);
+      int col = c.genome % kLine + 1;
+      put(row, col, c.probe, kPlain);
+      if (c.agree) {
+        set_attr(row, col, kAgree);
+        set_attr(row - 1, col, kAgree);
       }
-      if (k < i && i <= k + d) {
-        put(row, col, '+', kPlain);
-      } else if (j >= 0 && j < psize && q + i >= 0 && q + i < gsize) {
-        Instruction pi = align.pprobe[static_cast<std::size_t>(j)];
-        put(row, col, inst_letter(inst_of(pi)), kPlain);
-        if (inst_of(pi) == inst_of(align.pgene[static_cast<std::size_t>(q + i)])) {
-          set_attr(row, col, kAgree);
-          set_attr(row - 1, col, kAgree);
-        }
-      }
-      if (i == k) {
-        j -= d;
-      }
-      ++col;
-      ++j;
     }
   }
   return grid;

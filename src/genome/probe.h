@@ -63,6 +63,16 @@ struct MatchGrid {
 };
 // Rows the page has: 3 for each line of 76 genome instructions, minus one.
 int probe_match_rows(int gsize);
+// One column of a placement as the match window draws it.
+struct PlacementCell {
+  int genome = 0;        // genome position under it
+  char probe = ' ';      // the probe's letter there, '+' where the probe has an insertion
+  int probe_index = -1;  // the probe position, -1 for a '+'
+  bool agree = false;    // the probe letter is the genome's
+};
+// The columns of placement m of align.p (prepared for display), in genome
+// order: those the match window draws, each once.
+std::vector<PlacementCell> probe_placement_cells(int m);
 // Draws the genome and the first num_match placements (prepared for
 // display) into a page.
 MatchGrid probe_match_grid();

@@ -52,6 +52,18 @@ double Panel::page_y(double v) const {
   return area.y + area.height - (span != 0 ? (v - y.lo) / span : 0) * area.height;
 }
 
+// Ticks of an axis; an exact one keeps the data's ends and the ticks between.
+Ticks axis_ticks(const Axis& axis, int at_most) {
+  Ticks t = nice_ticks(axis.lo, axis.hi, at_most);
+  if (axis.exact && axis.lo < axis.hi) {
+    double eps = t.step * 1e-9;
+    std::erase_if(t.values, [&](double v) { return v < axis.lo - eps || v > axis.hi + eps; });
+    t.lo = axis.lo;
+    t.hi = axis.hi;
+  }
+  return t;
+}
+
 std::optional<ChartLayout> chart_layout(const Measure& measure,
                                         double width,
                                         double height,
@@ -65,7 +77,7 @@ std::optional<ChartLayout> chart_layout(const Measure& measure,
   double line = measure("0", kTextPoints).height;
   double top = kPad + (title.empty() ? 0 : measure(title, kTitlePoints).height + kPad);
   layout.title_y = kPad;
-  double bottom = kTickLength + kPad + line + (x.name.empty() ? 0 : line + kPad) + kPad;
+  double bottom = height - top - chart_side_height(measure, height, title, x.name);
   std::size_t n = std::max<std::size_t>(ys.size(), 1);
   double panel_height =
       (height - top - bottom - kPanelGap * static_cast<double>(n - 1)) / static_cast<double>(n);
@@ -74,21 +86,20 @@ std::optional<ChartLayout> chart_layout(const Measure& measure,
   for (std::size_t i = 0; i < ys.size(); ++i) {
     Panel p;
     p.y_name = fitting_name(measure, ys[i], panel_height);
-    p.y = nice_ticks(ys[i].lo, ys[i].hi, fitting_intervals(panel_height, 3 * line));
+    p.y = axis_ticks(ys[i], fitting_intervals(panel_height, 3 * line));
     left_labels = std::max(left_labels, widest_label(measure, p.y));
     layout.panels.push_back(p);
   }
   double left = kPad + line + kPad + left_labels + kPad + kTickLength;
   // The last x label is centred on the right edge and may reach past it.
-  Ticks x_guess = nice_ticks(x.lo, x.hi, 6);
+  Ticks x_guess = axis_ticks(x, 6);
   double half_label = widest_label(measure, x_guess) / 2;
   double right = std::max(half_label, kPad) + (side_width > 0 ? side_width + 2 * kPad : kPad);
   double area_width = width - left - right;
   if (area_width < 20 || panel_height < 20) {
     return std::nullopt;
   }
-  Ticks x_ticks =
-      nice_ticks(x.lo, x.hi, fitting_intervals(area_width, 2 * widest_label(measure, x_guess)));
+  Ticks x_ticks = axis_ticks(x, fitting_intervals(area_width, 2 * widest_label(measure, x_guess)));
   double y = top;
   layout.x_name = fitting_name(measure, x, area_width);
   for (Panel& p : layout.panels) {
@@ -155,41 +166,65 @@ void unclip(Figure& figure) {
   cairo_restore(figure.cr());
 }
 
-double legend_width(const Measure& measure, const std::vector<LegendItem>& items) {
+int legend_rows(double line, double height) {
+  return std::max(1, static_cast<int>(height / line));
+}
+
+double legend_width(const Measure& measure, const std::vector<LegendItem>& items, double height) {
+  if (items.empty()) {
+    return 0;
+  }
   double w = 0;
   for (const LegendItem& item : items) {
     w = std::max(w, measure(item.label, kTextPoints).width);
   }
-  return items.empty() ? 0 : kSwatch + kPad + w;
+  int rows = legend_rows(measure("0", kTextPoints).height, height);
+  int columns = (static_cast<int>(items.size()) + rows - 1) / rows;
+  return columns * (kSwatch + kPad + w) + (columns - 1) * 2 * kPad;
 }
 
 void draw_legend(Figure& figure, const Rect& side, const std::vector<LegendItem>& items) {
   cairo_t* cr = figure.cr();
-  double line = figure.measure("0", kTextPoints).height;
-  double y = side.y;
-  for (const LegendItem& item : items) {
+  Measure measure = figure_measure(figure);
+  double line = measure("0", kTextPoints).height;
+  int rows = legend_rows(line, side.height);
+  double column_width = (legend_width(measure, items, side.height) + 2 * kPad) /
+                        ((static_cast<int>(items.size()) + rows - 1) / rows);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const LegendItem& item = items[i];
+    double x = side.x + static_cast<double>(static_cast<int>(i) / rows) * column_width;
+    double y = side.y + static_cast<double>(static_cast<int>(i) % rows) * line;
     double mid = y + line / 2;
     switch (item.kind) {
       case LegendItem::kSwatch:
         set_colour(figure, item.colour);
-        cairo_rectangle(cr, side.x, mid - kSwatch / 2 + 0.5, kSwatch, kSwatch - 1);
+        cairo_rectangle(cr, x, mid - kSwatch / 2 + 0.5, kSwatch, kSwatch - 1);
         cairo_fill(cr);
         break;
       case LegendItem::kLine:
         set_colour(figure, item.colour);
         cairo_set_line_width(cr, 1.5);
-        cairo_move_to(cr, side.x, mid);
-        cairo_line_to(cr, side.x + kSwatch, mid);
+        cairo_move_to(cr, x, mid);
+        cairo_line_to(cr, x + kSwatch, mid);
         cairo_stroke(cr);
         break;
       case LegendItem::kStartMarker:
       case LegendItem::kEndMarker:
-        draw_marker(figure, side.x + kSwatch / 2, mid, item.kind, item.colour);
+        draw_marker(figure, x + kSwatch / 2, mid, item.kind, item.colour);
         break;
     }
-    figure.text(side.x + kSwatch + kPad, y, item.label, kTextPoints, {0, 0});
-    y += line;
+    figure.text(x + kSwatch + kPad, y, item.label, kTextPoints, {0, 0});
   }
+}
+
+double chart_side_height(const Measure& measure,
+                         double height,
+                         const std::string& title,
+                         const std::string& x_name) {
+  double line = measure("0", kTextPoints).height;
+  double top = kPad + (title.empty() ? 0 : measure(title, kTitlePoints).height + kPad);
+  double bottom = kTickLength + kPad + line + (x_name.empty() ? 0 : line + kPad) + kPad;
+  return height - top - bottom;
 }
 
 double colour_bar_width(const Measure& measure, double lo, double hi, const std::string& name) {

@@ -23,6 +23,7 @@ struct Axis {
   double lo = 0;
   double hi = 1;
   std::string short_name;  // shown instead when name is longer than the axis; may be empty
+  bool exact = false;      // the axis ends where the data does (time), not at a whole step
 };
 
 struct Rect {
@@ -80,8 +81,18 @@ struct LegendItem {
   Rgb colour;
   enum Kind { kSwatch, kLine, kStartMarker, kEndMarker } kind = kSwatch;
 };
-double legend_width(const Measure& measure, const std::vector<LegendItem>& items);
+// The width of a legend whose column may be `height` high: items that do
+// not fit under each other go on in further columns.
+double legend_width(const Measure& measure,
+                    const std::vector<LegendItem>& items,
+                    double height = 1e9);
 void draw_legend(Figure& figure, const Rect& side, const std::vector<LegendItem>& items);
+// The room a chart leaves above and below its side column on a page of that
+// height, for sizing a legend before the layout is made.
+double chart_side_height(const Measure& measure,
+                         double height,
+                         const std::string& title,
+                         const std::string& x_name);
 
 // A vertical viridis bar from lo (bottom) to hi (top) with ticks and name.
 double colour_bar_width(const Measure& measure, double lo, double hi, const std::string& name);

@@ -146,35 +146,4 @@ TEST_F(DemoEndToEnd, SecondDemoRefusesAndSaysHowToReplace) {
   EXPECT_NE(ran.output.find("--force"), std::string::npos) << ran.output;
 }
 
-// Ctrl-C in the middle of a long run stops it with a message, and leaves
-// no temporary file behind: only whole files of the run.
-TEST(DemoInterrupt, CtrlCStopsTheRunWithoutLeavingTemporaries) {
-  ScratchDir dir;
-  std::string rd = dir.path() + "/ovrana/rd";
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, STDOUT_FILENO);
-    dup2(devnull, STDERR_FILENO);
-    execl(QUORIN_BINARY, QUORIN_BINARY, "demo", dir.path().c_str(), "--events", "2000000000",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  // Once the second break file exists the run is well under way.
-  for (int i = 0; i < 600 && !std::filesystem::exists(rd + "/break.2"); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  kill(pid, SIGINT);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  const std::regex run_file(R"((break|divdat)\.[0-9]+)");
-  for (const auto& entry : std::filesystem::directory_iterator(rd)) {
-    std::string name = entry.path().filename().string();
-    EXPECT_TRUE(std::regex_match(name, run_file)) << name;
-  }
-}
-
 }  // namespace

@@ -209,6 +209,24 @@ TEST_F(Population, MutatedSummariesStayInBounds) {
   }
 }
 
+// The span a paced replay is spread over: the window blocks' starts and
+// intervals (the whole-run block's interval 0 does not count), and none for
+// a summary with the whole-run block alone; the summary is read again from
+// its start afterwards.
+TEST_F(Population, TimeSpanCoversTheWindowBlocks) {
+  ASSERT_TRUE(open(small_summary()));
+  double start = -1, end = -1;
+  ASSERT_TRUE(population_time_span(start, end));
+  EXPECT_DOUBLE_EQ(start, 0);
+  EXPECT_DOUBLE_EQ(end, 200.000053);
+  int count = -1;
+  shell::shared.udisplay = 1;
+  ASSERT_TRUE(species_array_setup(&count));
+  EXPECT_EQ(count, 2);
+  ASSERT_TRUE(open(header(1, 0, 0, 0) + record(80, "---", 0, 12, 7, 3)));
+  EXPECT_FALSE(population_time_span(start, end));
+}
+
 TEST(PopulationTimeLabel, ShowsTheClockAsASixteenBitInt) {
   const struct {
     unsigned long ctime;

@@ -52,7 +52,7 @@ expect 0 '' -- trace --x 80aaa --y 45aab --gif run/t.gif --data run/t.csv run
   { echo "trace --data"; cat run/t.csv; failed=1; }
 expect 1 'quorin bars: run_info file not found' -- bars --gif bad/b.gif --data bad/b.json bad
 [ "$(ls -A bad)" = break.1 ] || { echo "a failed bars left files:"; ls -A bad; failed=1; }
-for args in "bars --gif x.gif --data x.txt run" "counts --format xml run" "counts --every x run" "summary" "counts --bogus run"; do
+for args in "probe --color x a b c d e f" "template --format pair a b c" "bars --gif x.gif --data x.txt run" "counts --format xml run" "counts --every x run" "summary" "counts --bogus run"; do
   # shellcheck disable=SC2086
   "$quorin" $args >/dev/null 2>&1
   [ $? = 2 ] || { echo "quorin $args: expected status 2"; failed=1; }

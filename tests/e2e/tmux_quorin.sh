@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # quorin itself in a real terminal (tmux, 80x25): the main menu comes up in
 # the terminal console, keys move through it and open a form, Esc comes
-# back, Alt-Q quits with status 0 and the terminal is left as it was found;
-# SIGTERM in the menu restores the terminal too.
+# back, Alt-Q quits with status 0 and the terminal is left as it was found,
+# from the menu as from a form; SIGTERM in the menu restores the terminal too.
 source "$(dirname "$0")/tmux_lib.sh"
 quorin=$tmux_program
 tmux_in_work_dir

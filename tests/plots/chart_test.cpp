@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace plots {
 namespace {
 
@@ -71,6 +73,19 @@ TEST(ChartLayout, ANameLongerThanItsAxisGivesWayToItsShortName) {
   ASSERT_TRUE(tall && flat);
   EXPECT_EQ(tall->panels[0].y_name, y.name);
   EXPECT_EQ(flat->panels[0].y_name, "short");
+}
+
+TEST(ChartLayout, AnExactAxisEndsWithItsDataAndKeepsTheTicksBetween) {
+  Axis time{"t", 3, 410, "", true};
+  auto layout = chart_layout(fixed_font, 300, 200, "", time, {{"y", 0, 1, ""}}, 0);
+  ASSERT_TRUE(layout);
+  const Ticks& x = layout->panels[0].x;
+  EXPECT_EQ(x.lo, 3);
+  EXPECT_EQ(x.hi, 410);
+  ASSERT_FALSE(x.values.empty());
+  EXPECT_GE(x.values.front(), 3);
+  EXPECT_LE(x.values.back(), 410);
+  EXPECT_EQ(std::fmod(x.values.front(), x.step), 0);  // still whole steps
 }
 
 TEST(ChartLayout, TickCountFollowsTheRoom) {

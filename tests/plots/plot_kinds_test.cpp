@@ -138,6 +138,55 @@ TEST_F(PlotKinds, DiversityRefusesWhatTheBatchCommandRefusesInItsWords) {
   }
 }
 
+TEST_F(PlotKinds, AbundanceSvgNamesTheClassesAndOther) {
+  Outcome o = run(cli::plot_main, {"plot", "abundance", "--top", "3", "--every", "5", "--output",
+                                   out("a.svg"), rd()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::vector<std::string> texts = svg_texts(read_file(out("a.svg")));
+  for (const char* text : {"0080---", "0045---", "other", "population (cells)",
+                           "Time (millions of instructions)", "0", "10", "20", "30"}) {
+    EXPECT_TRUE(has(texts, text)) << text;
+  }
+  o = run(cli::plot_main,
+          {"plot", "abundance", "--genotypes", "--lines", "--output", out("a.svg"), rd()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_TRUE(has(svg_texts(read_file(out("a.svg"))), "0080aaa"));
+}
+
+TEST_F(PlotKinds, AbundanceRefusesWhatCountsRefusesInItsWords) {
+  ScratchDir broken;
+  broken.write("break.1", "0 b 80 aaa\nnot a line\n");
+  ScratchDir fatal;
+  fatal.write("break.1", "0 d 80 aaa\n");
+  struct Case {
+    std::vector<std::string> options;
+    std::string dir;
+    int status;
+  } cases[] = {
+      {{}, out("absent"), 1},
+      {{"--input", "break.9"}, rd(), 1},
+      {{}, broken.path(), 1},
+      {{}, fatal.path(), 4},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> counts = {"counts", "--output", out("c.tsv")};
+    std::vector<std::string> plot = {"plot", "abundance", "--output", out("a.png")};
+    for (const std::string& option : c.options) {
+      counts.push_back(option);
+      plot.push_back(option);
+    }
+    counts.push_back(c.dir);
+    plot.push_back(c.dir);
+    Outcome expected = run(cli::counts_main, counts);
+    Outcome got = run(cli::plot_main, plot);
+    SCOPED_TRACE(expected.err);
+    EXPECT_EQ(expected.status, c.status);
+    EXPECT_EQ(got.status, c.status);
+    EXPECT_EQ(message(got.err), message(expected.err));
+    EXPECT_TRUE(nothing_written());
+  }
+}
+
 TEST_F(PlotKinds, CommandLinesThatCannotRunWriteNothing) {
   struct Case {
     std::vector<std::string> args;
@@ -157,6 +206,9 @@ TEST_F(PlotKinds, CommandLinesThatCannotRunWriteNothing) {
        1,
        "--size is too small"},
       {{"plot", "diversity", "--output", out("no/d.png"), rd()}, 1, "cannot write"},
+      {{"plot", "abundance", "--top", "0", "--output", out("a.png"), rd()}, 2, "--top takes"},
+      {{"plot", "abundance", "--every", "0", "--output", out("a.png"), rd()}, 2, "--every takes"},
+      {{"plot", "abundance", "--every", "x", "--output", out("a.png"), rd()}, 2, "--every takes"},
   };
   for (const Case& c : cases) {
     Outcome o = run(cli::plot_main, c.args);

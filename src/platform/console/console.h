@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/console/screen.h"
 
@@ -25,6 +26,16 @@ class Console {
   virtual void beep() = 0;
   // Text mode or graphics mode: which attached screen is shown.
   virtual void set_mode(Mode mode) = 0;
+  // Waits at most ms for a key, showing frames meanwhile as key_waiting
+  // does; whether a key is waiting. A paced replay waits here. Headless
+  // consoles never wait, so a script or a batch run is never slowed.
+  virtual bool wait_key(long ms) {
+    (void)ms;
+    return key_waiting();
+  }
+  // A line under the graphics picture (a replay's pace and keys); empty for
+  // none. Consoles that show no picture show no line either.
+  virtual void set_status(const std::string& text) { (void)text; }
   // Shows the current screen now, whatever the rate limit (a pause, the end
   // of a replay).
   virtual void present() = 0;

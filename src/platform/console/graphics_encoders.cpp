@@ -1,12 +1,16 @@
 // The frame encoders. Sixel and half blocks are written here rather than
 // through a library so that their bytes are ours to test: a sixel band is six
 // pixel rows, painted colour by colour with run-length runs; half blocks set
-// colours only when they change along a row.
+// colours only when they change along a row. zlib packs the kitty images: a
+// screen of mostly black is a few kilobytes instead of 1.2 MB of base64.
 #include "platform/console/graphics_encoders.h"
+
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
 
+#include "platform/console/cp437.h"
 #include "platform/console/terminal_colours.h"
 
 namespace console {
@@ -84,20 +88,128 @@ void append_sixel_row(std::string& out, const std::string& row) {
   }
 }
 
-// One pixel is three bytes of RGB, which base64 writes as exactly four
-// characters: each of the 16 colours has its fixed four.
-std::array<std::array<char, 4>, 16> kitty_pixel_codes() {
+// Standard base64 with padding.
+std::string base64(const unsigned char* data, std::size_t size) {
   static constexpr char kBase64[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::array<std::array<char, 4>, 16> codes{};
+  std::string out;
+  out.reserve((size + 2) / 3 * 4);
+  for (std::size_t i = 0; i < size; i += 3) {
+    std::uint32_t n = static_cast<std::uint32_t>(data[i]) << 16;
+    if (i + 1 < size) {
+      n |= static_cast<std::uint32_t>(data[i + 1]) << 8;
+    }
+    if (i + 2 < size) {
+      n |= data[i + 2];
+    }
+    out += kBase64[(n >> 18) & 63];
+    out += kBase64[(n >> 12) & 63];
+    out += i + 1 < size ? kBase64[(n >> 6) & 63] : '=';
+    out += i + 2 < size ? kBase64[n & 63] : '=';
+  }
+  return out;
+}
+
+// The framebuffer as RGB bytes, packed by zlib at its fastest setting a row
+// at a time: a frame goes out up to 30 times a second. Empty if zlib fails.
+std::vector<unsigned char> packed_rgb(const Framebuffer& fb) {
+  std::array<std::array<unsigned char, 3>, 16> rgb_of{};
   for (int c = 0; c < 16; ++c) {
     Rgb rgb = ega_rgb(c);
-    std::uint32_t n = (rgb.r << 16) | (rgb.g << 8) | rgb.b;
-    for (int k = 0; k < 4; ++k) {
-      codes[c][k] = kBase64[(n >> (18 - 6 * k)) & 63];
+    rgb_of[c] = {rgb.r, rgb.g, rgb.b};
+  }
+  z_stream z{};
+  if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) {
+    return {};
+  }
+  const std::size_t raw = static_cast<std::size_t>(std::max(fb.width, 0)) * std::max(fb.height, 0) * 3;
+  std::vector<unsigned char> packed(deflateBound(&z, static_cast<uLong>(raw)));
+  std::vector<unsigned char> row(static_cast<std::size_t>(std::max(fb.width, 0)) * 3);
+  z.next_out = packed.data();
+  z.avail_out = static_cast<uInt>(packed.size());
+  int result = Z_OK;
+  for (int y = 0; y < fb.height && result == Z_OK; ++y) {
+    const std::size_t start = static_cast<std::size_t>(y) * fb.width;
+    for (int x = 0; x < fb.width; ++x) {
+      const std::size_t i = start + x;
+      const auto& c = rgb_of[i < fb.pixels.size() ? fb.pixels[i] & 0x0F : 0];
+      std::copy(c.begin(), c.end(), row.begin() + 3 * x);
+    }
+    z.next_in = row.data();
+    z.avail_in = static_cast<uInt>(row.size());
+    result = deflate(&z, y + 1 == fb.height ? Z_FINISH : Z_NO_FLUSH);
+  }
+  if (fb.height <= 0) {
+    result = deflate(&z, Z_FINISH);
+  }
+  packed.resize(z.total_out);
+  deflateEnd(&z);
+  return result == Z_STREAM_END ? packed : std::vector<unsigned char>{};
+}
+
+// A cell of the half-block picture that shows a text: its character (a
+// blank beside it under the glyph of a larger text) and colour.
+struct TextCell {
+  char32_t ch = U' ';
+  std::uint8_t colour = 0;
+  bool used = false;
+};
+
+// Whether character i of a label can still be seen: some pixel of its box
+// is in the label's colour (a bar drawn over it, or a colour-0 erase, leaves
+// none).
+bool label_char_shown(const Framebuffer& fb, const TextLabel& l, int i) {
+  int step = 8 * l.size;
+  int x0 = std::max(l.x + i * step, 0), x1 = std::min(l.x + (i + 1) * step, fb.width);
+  int y0 = std::max(l.y, 0), y1 = std::min(l.y + step, fb.height);
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (pixel(fb, x, y) == l.colour) {
+        return true;
+      }
     }
   }
-  return codes;
+  return false;
+}
+
+// The text cells of cols x rows over the framebuffer, later labels over
+// earlier ones.
+std::vector<TextCell> text_cells(const Framebuffer& fb, int cols, int rows) {
+  std::vector<TextCell> cells(static_cast<std::size_t>(cols) * rows);
+  for (const TextLabel& l : fb.labels) {
+    int step = 8 * l.size;
+    int row = static_cast<int>(static_cast<long>(l.y + step / 2) * rows / fb.height);
+    int row0 = static_cast<int>(static_cast<long>(std::max(l.y, 0)) * rows / fb.height);
+    int row1 = static_cast<int>(static_cast<long>(l.y + step - 1) * rows / fb.height);
+    int first = static_cast<int>(static_cast<long>(std::max(l.x, 0)) * cols / fb.width);
+    if (row < 0 || row >= rows) {
+      continue;
+    }
+    for (int i = 0; i < static_cast<int>(l.text.size()); ++i) {
+      if (!label_char_shown(fb, l, i)) {
+        continue;
+      }
+      // The cells the glyph covers are blank; the character itself goes
+      // in the text's own run from its first cell, in the middle row.
+      int from = static_cast<int>(static_cast<long>(l.x + i * step) * cols / fb.width);
+      int to = static_cast<int>(static_cast<long>(l.x + (i + 1) * step - 1) * cols / fb.width);
+      for (int r = std::max(row0, 0); r <= row1 && r < rows; ++r) {
+        for (int c = std::max(from, 0); c <= to && c < cols; ++c) {
+          TextCell& cell = cells[static_cast<std::size_t>(r) * cols + c];
+          if (!cell.used) {
+            cell = TextCell{U' ', l.colour, true};
+          }
+        }
+      }
+      int at = first + i;
+      if (at >= 0 && at < cols) {
+        cells[static_cast<std::size_t>(row) * cols + at] = TextCell{
+            cp437_to_unicode(static_cast<std::uint8_t>(l.text[static_cast<std::size_t>(i)])),
+            l.colour, true};
+      }
+    }
+  }
+  return cells;
 }
 
 void append_sgr_colour(std::string& out, int fg, int bg) {
@@ -119,12 +231,12 @@ Rgb ega_rgb(int index) {
   return kEga[index & 0x0F];
 }
 
-// ESC [ H, then ESC P q " 1 ; 1 ; width ; height (square pixels, the size),
+// ESC P q " 1 ; 1 ; width ; height (square pixels, the size),
 // # n ; 2 ; r ; g ; b for each colour used (percent), then per band of six
 // rows: # n + data for each colour in it, '$' between colours, '-' between
 // bands; ESC \ ends the image.
 std::string encode_sixel(const Framebuffer& fb, int width, int height) {
-  std::string out = "\x1b[H\x1bPq\"1;1;";
+  std::string out = "\x1bPq\"1;1;";
   append_int(out, width);
   out += ';';
   append_int(out, height);
@@ -182,21 +294,14 @@ std::string encode_sixel(const Framebuffer& fb, int width, int height) {
   return out + "\x1b\\";
 }
 
-// ESC [ H, then ESC _ G a=T,f=24,s=w,v=h,c=cols,r=rows,i=1,p=1,q=2,C=1,m=1 ;
-// base64 ESC \ and further chunks ESC _ G m=1 ; base64 ESC \, the last with
-// m=0. C=1 keeps the cursor still so a full-screen image never scrolls.
+// ESC _ G a=T,f=24,o=z,s=w,v=h,c=cols,r=rows,i=1,p=1,q=2,C=1,m=1 ; base64
+// ESC \ and further chunks ESC _ G m=1 ; base64 ESC \, the last with m=0.
+// C=1 keeps the cursor still so a full-screen image never scrolls.
 std::string encode_kitty(const Framebuffer& fb, int cols, int rows) {
-  static const std::array<std::array<char, 4>, 16> codes = kitty_pixel_codes();
-  std::string data;
-  data.reserve(static_cast<std::size_t>(fb.width) * fb.height * 4);
-  for (int y = 0; y < fb.height; ++y) {
-    for (int x = 0; x < fb.width; ++x) {
-      const std::array<char, 4>& code = codes[pixel(fb, x, y)];
-      data.append(code.data(), code.size());
-    }
-  }
+  std::vector<unsigned char> packed = packed_rgb(fb);
+  std::string data = base64(packed.data(), packed.size());
   constexpr std::size_t kChunk = 4096;
-  std::string out = "\x1b[H";
+  std::string out;
   out.reserve(data.size() + (data.size() / kChunk + 1) * 16 + 100);
   std::size_t pos = 0;
   do {
@@ -204,7 +309,7 @@ std::string encode_kitty(const Framebuffer& fb, int cols, int rows) {
     bool more = pos + n < data.size();
     out += "\x1b_G";
     if (pos == 0) {
-      out += "a=T,f=24,s=";
+      out += "a=T,f=24,o=z,s=";
       append_int(out, fb.width);
       out += ",v=";
       append_int(out, fb.height);
@@ -230,13 +335,15 @@ std::string kitty_delete() {
 }
 
 // Per row: ESC [ row ; 1 H, then for each cell ESC [ fg ; bg m when the pair
-// changed (30-37/90-97, 40-47/100-107) and U+2580; ESC [ 0 m at the end.
+// changed (30-37/90-97, 40-47/100-107) and U+2580, or a text's character in
+// its colour over the cell's background; ESC [ 0 m at the end.
 std::string encode_half_blocks(const Framebuffer& fb, int cols, int rows) {
   std::string out;
   if (cols <= 0 || rows <= 0 || fb.width <= 0 || fb.height <= 0) {
     return out;
   }
   std::vector<std::uint8_t> scaled = scale(fb, cols, rows * 2);
+  std::vector<TextCell> texts = text_cells(fb, cols, rows);
   for (int r = 0; r < rows; ++r) {
     out += "\x1b[";
     append_int(out, r + 1);
@@ -245,14 +352,19 @@ std::string encode_half_blocks(const Framebuffer& fb, int cols, int rows) {
     const std::uint8_t* bottom = top + cols;
     int last_fg = -1, last_bg = -1;
     for (int c = 0; c < cols; ++c) {
-      int fg = ansi_from_pc(top[c]);
-      int bg = ansi_from_pc(bottom[c]);
+      const TextCell& text = texts[static_cast<std::size_t>(r) * cols + c];
+      int fg = ansi_from_pc(text.used ? text.colour : top[c]);
+      int bg = ansi_from_pc(text.used ? 0 : bottom[c]);
       if (fg != last_fg || bg != last_bg) {
         append_sgr_colour(out, fg, bg);
         last_fg = fg;
         last_bg = bg;
       }
-      out += "\u2580";
+      if (text.used) {
+        append_utf8(out, text.ch);
+      } else {
+        out += "\u2580";
+      }
     }
   }
   return out + "\x1b[0m";

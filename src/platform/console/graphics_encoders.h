@@ -1,7 +1,9 @@
 // The three ways a terminal can show the graphics framebuffer, each a pure
 // function from the framebuffer to the bytes of one whole frame: sixel, the
-// kitty graphics protocol, and Unicode half blocks in the 16 colours. Every
-// frame starts at the top-left corner, so frames simply overwrite each other.
+// kitty graphics protocol, and Unicode half blocks in the 16 colours. Sixel
+// and kitty images go where the cursor is (the caller places it); half
+// blocks fill the rows from the top-left corner. Frames simply overwrite
+// each other.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +27,9 @@ std::string encode_sixel(const Framebuffer& fb, int width, int height);
 
 // The kitty image id of the graphics screen; each frame replaces it.
 inline constexpr int kKittyImageId = 1;
-// A kitty image (raw RGB, base64 in chunks of 4096) shown over cols x rows
-// cells; the terminal does the scaling. Sends no replies back (q=2).
+// A kitty image (RGB compressed with zlib, o=z, base64 in chunks of 4096)
+// shown over cols x rows cells; the terminal does the scaling. Sends no
+// replies back (q=2).
 std::string encode_kitty(const Framebuffer& fb, int cols, int rows);
 // Removes the graphics screen's image and frees it in the terminal.
 std::string kitty_delete();
@@ -34,7 +37,10 @@ std::string kitty_delete();
 // cols x rows cells of U+2580 (upper half block): the foreground shows the
 // top half, the background the bottom half, the framebuffer scaled to
 // cols x 2*rows. A thin line survives the scaling: each half cell shows the
-// commonest non-black colour of the pixels under it.
+// commonest non-black colour of the pixels under it. The framebuffer's
+// texts that can still be seen are written as characters in their colour,
+// from the cell where each begins; the rest of the cells they cover are
+// blank, so no blocks of their glyphs are left beside them.
 std::string encode_half_blocks(const Framebuffer& fb, int cols, int rows);
 
 }  // namespace console

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace console {
@@ -29,12 +30,26 @@ struct TextScreen {
   const Cell& at(int row, int col) const { return cells[row * kCols + col]; }
 };
 
+// A text drawn on the graphics screen, kept beside its pixels so that a
+// console too coarse for the 8x8 font can write it as characters instead.
+struct TextLabel {
+  int x = 0, y = 0;         // top-left pixel of the first character
+  int size = 1;             // magnification: a character is 8*size pixels square
+  std::uint8_t colour = 0;  // colour index of its pixels
+  std::string text;         // code page 437 bytes
+  bool operator==(const TextLabel&) const = default;
+};
+
 // Pixels of the graphics screen, one colour index (0..15) a byte, row-major.
 struct Framebuffer {
   int width = 640;
   int height = 480;
   std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(640 * 480);
   std::uint64_t version = 0;  // bumped by every drawing operation
+  // Texts drawn since the screen was last cleared, oldest first; one drawn
+  // at the place of another replaces it. Whether a text is still to be seen
+  // is read from the pixels (a bar may have erased it).
+  std::vector<TextLabel> labels;
 };
 
 }  // namespace console

@@ -2,7 +2,9 @@
 // the terminal shows, so a redraw of all 2000 cells costs little); keys are
 // read as raw bytes and decoded by key_decoder; graphics frames are encoded
 // whole and written through a non-blocking descriptor of their own, so a slow
-// terminal delays frames, never the program. Start at start().
+// terminal delays frames, never the program; a frame whose pixels are those
+// last sent is not sent again. The picture keeps the last line free for the
+// status line. Start at start().
 #define NCURSES_WIDECHAR 1
 #include "platform/console/terminal_console.h"
 
@@ -24,6 +26,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/console/cp437.h"
 #include "platform/console/graphics_encoders.h"
@@ -52,7 +55,12 @@ std::string probe_questions() {
   return "\x1b_Gi=" + std::to_string(kKittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c";
 }
 
-bool g_running = false;  // a terminal console exists (there is one terminal)
+// The line under a picture in half blocks that the terminal chose (not the
+// user), the first time in a run of the program.
+constexpr char kBlocksHint[] = "sharper in xterm -ti vt340, foot, WezTerm, kitty, mlterm";
+
+bool g_running = false;     // a terminal console exists (there is one terminal)
+bool g_hint_given = false;  // the half-block hint has been shown in this run
 
 long now_ms() {
   using namespace std::chrono;
@@ -93,6 +101,8 @@ class TerminalConsole final : public Console {
   bool start();
   int read_key() override;
   bool key_waiting() override;
+  bool wait_key(long ms) override;
+  void set_status(const std::string& text) override;
   void beep() override;
   void set_mode(Mode mode) override;
   void present() override;
@@ -108,6 +118,8 @@ class TerminalConsole final : public Console {
   void draw_text();
   void draw_too_small();
   void send_frame();
+  bool picture_changed() const;
+  void send_status();
   void flush_out(bool wait);
   void read_input();
   void decode_input();
@@ -131,6 +143,12 @@ class TerminalConsole final : public Console {
   std::uint64_t frame_version_ = 0;  // the framebuffer version last sent
   bool kitty_image_ = false;         // an image of ours is in the terminal
   long last_frame_ms_ = 0;           // when the last frame or text refresh went out
+  std::vector<std::uint8_t> sent_;   // the pixels of the frame last sent
+  std::vector<TextLabel> sent_labels_;  // and its texts (half blocks write them)
+
+  std::string status_;         // the status line as the program set it
+  bool status_shown_ = false;  // the terminal shows status_ (and the hint)
+  bool hint_ = false;          // this graphics screen shows the half-block hint
 
   std::string in_;             // bytes read, not yet decoded
   long last_byte_ms_ = 0;      // when the last byte arrived
@@ -300,6 +318,7 @@ void TerminalConsole::handle_resize() {
   } else {
     flush_out(true);
     write_all(gfx_fd_, "\x1b[2J");
+    status_shown_ = false;
     send_frame();
   }
 }
@@ -359,30 +378,86 @@ void TerminalConsole::draw_text() {
   refresh();
 }
 
-// Encodes the framebuffer for the whole terminal and queues it.
+// Whether the framebuffer differs from the frame last sent: drawing may
+// leave the pixels as they were (a label redrawn with the same text).
+bool TerminalConsole::picture_changed() const {
+  const Framebuffer* fb = framebuffer();
+  if (fb == nullptr || !frame_shown_) {
+    return true;
+  }
+  return fb->version != frame_version_ &&
+         (fb->pixels != sent_ ||
+          (method_ == GraphicsMethod::kBlocks && fb->labels != sent_labels_));
+}
+
+// The picture keeps 4:3 in the cells above the status line, centred; half
+// blocks fill them. Cell sizes come from the terminal, else 8x16 is assumed.
 void TerminalConsole::send_frame() {
   last_frame_ms_ = now_ms();
   const Framebuffer* fb = framebuffer();
+  const int area_rows = std::max(1, rows_ - 1);
+  const int cell_w = xpixel_ > 0 ? std::max(1, xpixel_ / cols_) : 8;
+  const int cell_h = ypixel_ > 0 ? std::max(1, ypixel_ / rows_) : 16;
+  int width = cols_ * cell_w, height = area_rows * cell_h;
+  if (width * 3 > height * 4) {
+    width = height * 4 / 3;
+  } else {
+    height = width * 3 / 4;
+  }
+  const int pic_cols = std::clamp((width + cell_w / 2) / cell_w, 1, cols_);
+  const int pic_rows = std::clamp((height + cell_h / 2) / cell_h, 1, area_rows);
+  std::string at = "\x1b[" + std::to_string((area_rows - pic_rows) / 2 + 1) + ";" +
+                   std::to_string((cols_ - pic_cols) / 2 + 1) + "H";
   if (fb == nullptr) {
     out_ += "\x1b[H\x1b[2J";
+    status_shown_ = false;
   } else if (method_ == GraphicsMethod::kKitty) {
-    out_ += encode_kitty(*fb, cols_, rows_);
+    out_ += at + encode_kitty(*fb, pic_cols, pic_rows);
     if (!kitty_image_) {
       kitty_image_ = true;
       terminal_signals::set_undo(undo_bytes(true));
     }
   } else if (method_ == GraphicsMethod::kSixel) {
-    // The image leaves the last line free: a sixel reaching the bottom
-    // scrolls the screen. Without a pixel size, assume 8x16 cells.
-    int cell_w = xpixel_ > 0 ? xpixel_ / cols_ : 8;
-    int cell_h = ypixel_ > 0 ? ypixel_ / rows_ : 16;
-    out_ += encode_sixel(*fb, cell_w * cols_, cell_h * std::max(1, rows_ - 1));
+    // A sixel reaching the bottom line would scroll the screen.
+    out_ += at + encode_sixel(*fb, width, height);
   } else {
-    out_ += encode_half_blocks(*fb, cols_, rows_);
+    out_ += encode_half_blocks(*fb, cols_, area_rows);
   }
   frame_shown_ = true;
   frame_version_ = fb != nullptr ? fb->version : 0;
+  if (fb != nullptr) {
+    sent_ = fb->pixels;
+    sent_labels_ = fb->labels;
+    // The first picture of the run in half blocks the terminal chose.
+    if (!g_hint_given && requested_ == GraphicsMethod::kAuto && method_ == GraphicsMethod::kBlocks) {
+      g_hint_given = hint_ = true;
+      status_shown_ = false;
+    }
+  }
+  send_status();
   flush_out(false);
+}
+
+// The last line: the program's status, then the hint. It stops one cell
+// short of the corner, where a character would scroll the screen.
+void TerminalConsole::send_status() {
+  if (status_shown_ || mode_ != Mode::kGraphics) {
+    return;
+  }
+  std::string line = status_;
+  if (hint_) {
+    line += (line.empty() ? "" : "   ") + std::string(kBlocksHint);
+  }
+  line.resize(std::min<std::size_t>(line.size(), static_cast<std::size_t>(std::max(0, cols_ - 1))));
+  out_ += "\x1b[" + std::to_string(rows_) + ";1H\x1b[0m\x1b[2K" + line;
+  status_shown_ = true;
+}
+
+void TerminalConsole::set_status(const std::string& text) {
+  if (text != status_) {
+    status_ = text;
+    status_shown_ = false;
+  }
 }
 
 // Writes queued frame bytes; without wait only what the terminal takes now.
@@ -493,14 +568,37 @@ bool TerminalConsole::key_waiting() {
       draw_text();
     } else {
       flush_out(false);
-      const Framebuffer* fb = framebuffer();
-      bool changed = !frame_shown_ || (fb != nullptr && fb->version != frame_version_);
-      if (out_pos_ >= out_.size() && changed) {
-        send_frame();
+      if (out_pos_ >= out_.size()) {
+        if (picture_changed()) {
+          send_frame();
+        } else {
+          send_status();
+          flush_out(false);
+        }
       }
     }
   }
   return !keys_.empty();
+}
+
+// Polls in steps no longer than a frame's interval, so the picture moves
+// on while a paced replay waits.
+bool TerminalConsole::wait_key(long ms) {
+  const long until = now_ms() + ms;
+  for (;;) {
+    if (key_waiting()) {
+      return true;
+    }
+    long left = until - now_ms();
+    if (left <= 0) {
+      return false;
+    }
+    pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0},
+                     {terminal_signals::resize_fd(), POLLIN, 0},
+                     {gfx_fd_, POLLOUT, 0}};
+    int count = out_pos_ < out_.size() ? 3 : 2;
+    ::poll(fds, static_cast<nfds_t>(count), static_cast<int>(std::min(left, kFrameIntervalMs)));
+  }
 }
 
 void TerminalConsole::beep() {
@@ -522,6 +620,8 @@ void TerminalConsole::set_mode(Mode mode) {
     refresh();
     mode_ = Mode::kGraphics;
     frame_shown_ = false;
+    status_shown_ = false;
+    hint_ = false;
     last_frame_ms_ = 0;
     return;
   }
@@ -531,6 +631,7 @@ void TerminalConsole::set_mode(Mode mode) {
   }
   write_all(gfx_fd_, "\x1b[0m\x1b[H\x1b[2J");
   mode_ = Mode::kText;
+  status_.clear();  // a status belongs to the picture it was set for
   clearok(curscr, TRUE);  // the terminal shows our frames; curses repaints all
   draw_text();
 }
@@ -542,11 +643,12 @@ void TerminalConsole::present() {
     return;
   }
   flush_out(true);
-  const Framebuffer* fb = framebuffer();
-  if (!frame_shown_ || (fb != nullptr && fb->version != frame_version_)) {
+  if (picture_changed()) {
     send_frame();
-    flush_out(true);
+  } else {
+    send_status();
   }
+  flush_out(true);
 }
 
 void TerminalConsole::restore() {

@@ -12,10 +12,11 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/signals/fatal_signals.h"
+
 namespace console::terminal_signals {
 namespace {
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // Crashes: the terminal is restored, then the handler that was there before
 // (the default, or a sanitizer's report) gets the signal.
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -48,15 +49,6 @@ void write_all(int fd, const char* p, std::size_t n) {
     p += w;
     n -= static_cast<std::size_t>(w);
   }
-}
-
-void on_fatal_signal(int sig) {
-  int saved = errno;
-  restore_now();
-  // SA_RESETHAND put the default action back; the signal is blocked until
-  // this handler returns and then ends the program as it would have.
-  ::raise(sig);
-  errno = saved;
 }
 
 void on_crash(int sig, siginfo_t* info, void*) {
@@ -113,9 +105,7 @@ bool arm(int in_fd, int out_fd, const termios& original, std::string_view undo) 
   g_state.original = original;
   set_undo(undo);
   g_state.armed = 1;
-  for (int sig : kFatalSignals) {
-    set_handler(sig, on_fatal_signal, SA_RESETHAND);
-  }
+  signals::at_fatal_signal(restore_now);
   set_handler(SIGWINCH, on_resize, SA_RESTART);
   for (int i = 0; i < kCrashCount; ++i) {
     struct sigaction sa {};
@@ -138,9 +128,6 @@ void set_undo(std::string_view undo) {
 
 void disarm() {
   g_state.armed = 0;
-  for (int sig : kFatalSignals) {
-    set_handler(sig, SIG_DFL, 0);
-  }
   set_handler(SIGWINCH, SIG_DFL, 0);
   for (int i = 0; i < kCrashCount; ++i) {
     sigaction(kCrashSignals[i], &g_state.crash_previous[i], nullptr);

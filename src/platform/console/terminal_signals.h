@@ -1,8 +1,8 @@
 // Giving the terminal back when the program is killed or crashes. The backend
 // records the terminal as it found it and the bytes that undo its modes; a
-// fatal signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, a crash) or std::terminate
-// writes those bytes and resets the line settings with async-signal-safe
-// calls only, then the signal takes its course as before. SIGWINCH only wakes
+// signal that ends the program (through the shared fatal-signal handler), a
+// crash or std::terminate writes those bytes and resets the line settings
+// with async-signal-safe calls only, then the signal takes its course. SIGWINCH only wakes
 // the backend's wait through a pipe.
 #pragma once
 
@@ -18,7 +18,8 @@ namespace console::terminal_signals {
 bool arm(int in_fd, int out_fd, const termios& original, std::string_view undo);
 // Replaces the undo bytes (the modes in force changed). At most 1 KiB.
 void set_undo(std::string_view undo);
-// Nothing to restore any more; handlers go back to their defaults.
+// Nothing to restore any more; the crash and resize handlers go back to
+// their defaults.
 void disarm();
 // Writes the undo bytes and resets the line settings; safe in a handler.
 void restore_now();

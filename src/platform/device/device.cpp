@@ -111,6 +111,7 @@ void setgraphmode(int mode) {
   fb.width = kWidth;
   fb.height = lines;
   fb.pixels.assign(static_cast<std::size_t>(kWidth) * lines, BLACK);
+  fb.labels.clear();
   ++fb.version;
   reset_settings();
   console::active().set_mode(console::Mode::kGraphics);
@@ -175,6 +176,7 @@ void bar(int left, int top, int right, int bottom) {
 void cleardevice() {
   console::Framebuffer& fb = device_state.fb;
   std::fill(fb.pixels.begin(), fb.pixels.end(), BLACK);
+  fb.labels.clear();
   device_state.cur_x = 0;
   device_state.cur_y = 0;
   ++fb.version;

@@ -1,7 +1,12 @@
 // Output files that are never left half-written: data goes to a temporary
-// file beside the target, which replaces the target only on commit(). An
-// OutputFile destroyed without a successful commit() removes its temporary.
+// file beside the target, which replaces the target only on commit(). The
+// temporary has no name at all where the file system allows it (it is
+// linked under a short name only to be renamed onto the target); where it
+// must have one, a signal that ends the program removes it. An OutputFile
+// destroyed without a successful commit() removes its temporary.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdio>
 #include <string>
@@ -15,8 +20,9 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();
 
-  // Creates the temporary for the Unix path target with mode 0666 less the
-  // umask, like fopen(target, "w") would. False when it cannot be created.
+  // Creates the temporary for the Unix path target, with the permissions of
+  // the file it replaces, or else mode 0666 less the umask like
+  // fopen(target, "w"). False when it cannot be created.
   bool open(const std::string& target);
 
   // The stream to write to; null unless open() succeeded.
@@ -32,9 +38,15 @@ class OutputFile {
   void discard();
 
  private:
+  // Gives the temporary a name in the target's directory (a short one, so
+  // that a target name of any length has room beside it).
+  bool name_temporary();
+  void forget_temporary();
+
   std::FILE* stream_ = nullptr;  // open temporary, null when closed
   std::string target_;           // where commit() puts the data
-  std::string temp_;             // the temporary's path
+  std::string temp_;             // the temporary's path, empty while it has none
+  int slot_ = -1;                // its place among the temporaries a signal removes
 };
 
 // Removes a file if it exists; true when it is gone afterwards.

@@ -1,7 +1,8 @@
 // Field editing rules. Typing inserts at the cursor up to the field's width;
 // a fresh field (use_ext, nothing edited yet) is emptied by the first
 // character. Numbers accept only what can be part of one; yes/no fields
-// take one of "YyTt1" or "NnFf0" and show Y or N.
+// take one of "YyTt1" or "NnFf0" and show Y or N. Ctrl-U empties a field
+// (a yes/no field has no empty value).
 #include "platform/kit/field_edit.h"
 
 #include <algorithm>
@@ -84,6 +85,13 @@ EditResult field_edit_key(FieldEdit& e, int type, int width, int key) {
       break;
     case keys::kEnd:
       e.pos = len;
+      break;
+    case keys::ctrl('u'):
+      if (type == kFieldYesNo) {
+        return EditResult::kRefused;
+      }
+      e.text.clear();
+      e.pos = 0;
       break;
     default:
       return EditResult::kNotAnEdit;

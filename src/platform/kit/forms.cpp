@@ -4,6 +4,7 @@
 // that rewrites a variable is shown. After every callback the fields marked
 // refresh are redisplayed. Ctrl-Enter ends only once the field under the
 // cursor has passed its check, so a form never runs with a refused value.
+// The program's quit key (kit_set_quit) ends the program from a form too.
 #include "platform/kit/forms.h"
 
 #include <algorithm>
@@ -173,6 +174,7 @@ int vread(TRANSACTION* tp, int w, int) {
   for (;;) {
     FIELD* fp = any ? &tp->def[tp->cur_fld] : nullptr;
     const int key = static_cast<int>(tp->inp_get(fp, tp));
+    kit_quit_if(key);
     if (key == keys::kEsc) {
       result = 1;
       break;

@@ -48,6 +48,8 @@ struct KitState {
   bool dirty = true;                 // screen needs composing
   console::TextScreen screen;        // the composed screen
   std::chrono::steady_clock::time_point last_poll_compose{};  // gfkbhit's last compose
+  int quit_key = 0;                   // the key that ends the program from a form; 0: none
+  void (*quit)() = nullptr;           // how the program ends then
 };
 
 extern KitState kit_state;

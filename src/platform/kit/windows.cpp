@@ -235,6 +235,14 @@ int gfkbhit() {
   return console::active().key_waiting() ? 1 : 0;
 }
 
+int gfwait(long ms) {
+  return console::active().wait_key(ms) ? 1 : 0;
+}
+
+void gfstatus(const std::string& text) {
+  console::active().set_status(text);
+}
+
 void vbeep() {
   console::active().beep();
 }
@@ -244,6 +252,17 @@ void vexit(int code) {
   kit_state.zorder.clear();
   kit_state.current = -1;
   console::die(code);
+}
+
+void kit_set_quit(int key, void (*quit)()) {
+  kit_state.quit_key = key;
+  kit_state.quit = quit;
+}
+
+void kit_quit_if(int key) {
+  if (key != 0 && key == kit_state.quit_key && kit_state.quit != nullptr) {
+    kit_state.quit();
+  }
 }
 
 bool window_exists(int w) {

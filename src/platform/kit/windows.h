@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/console/screen.h"
@@ -81,9 +82,17 @@ void vdispstr(int w, std::string_view text);
 void pclrattr(int attr);  // clears the desktop under all windows
 int getkey();             // shows the screen, waits for a key
 int gfkbhit();            // 1 when a key is waiting
+int gfwait(long ms);      // waits up to ms (never headless); 1 when a key is waiting
+// The line under the graphics picture, where the console has one.
+void gfstatus(const std::string& text);
 void vbeep();
 // Releases every window and ends the program with code.
 [[noreturn]] void vexit(int code);
+// The key that ends the program from a form too (Alt-Q), and how the program
+// ends itself then (quit does not return); key 0 sets none.
+void kit_set_quit(int key, void (*quit)());
+// Ends the program the way kit_set_quit gave when key is that key.
+void kit_quit_if(int key);
 
 // Whether the handle names a live window.
 bool window_exists(int w);

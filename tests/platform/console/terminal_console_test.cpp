@@ -51,11 +51,16 @@ std::string run_console(console::GraphicsMethod method,
     c->set_mode(console::Mode::kGraphics);
     c->present();
     if (script == Script::kUnchangedFrames) {
-      // well past the frame interval, with nothing drawn: no new frame
+      // well past the frame interval, with nothing drawn, or drawn the
+      // same: no new frame
       for (int i = 0; i < 200; ++i) {
         c->key_waiting();
+        if (i == 100) {
+          ++fb.version;
+        }
         usleep(1000);
       }
+      fb.pixels.assign(16 * 12, 2);
       ++fb.version;
       c->present();
     }
@@ -97,7 +102,7 @@ TEST(TerminalConsole, ChoosesGraphicsFromTheTerminalsAnswers) {
     std::string frame_start;  // what only that method sends
   } cases[] = {
       {"sixel", "\x1b[?62;4;22c", "\x1bPq\"1;1;"},
-      {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", "\x1b_Ga=T,f=24,s=16,v=12,c=80,r=25,"},
+      {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", "\x1b_Ga=T,f=24,o=z,s=16,v=12,c=64,r=24,"},
       {"silent", "", "\x1b[1;1H\x1b[31;41m\xe2\x96\x80"},
       {"neither", "\x1b[?62;22c", "\x1b[1;1H\x1b[31;41m\xe2\x96\x80"},
   };
@@ -130,9 +135,11 @@ TEST(TerminalConsole, SendsAFrameOnlyWhenTheFramebufferChanged) {
   std::string out =
       run_console(console::GraphicsMethod::kBlocks, "", Script::kUnchangedFrames, status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  // one frame from the first present, one after the change; half-block
-  // frames of red pixels end with row 25 in red on red
-  EXPECT_EQ(count(out, "\x1b[25;1H\x1b[31;41m"), 2);
+  // one frame from the first present (red), one after the change (green);
+  // the half blocks fill the rows above the status line
+  EXPECT_EQ(count(out, "\x1b[24;1H\x1b[31;41m"), 1);
+  EXPECT_EQ(count(out, "\x1b[24;1H\x1b[32;42m"), 1);
+  EXPECT_EQ(count(out, "\x1b[25;1H\x1b[3"), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // bytes are worked out by hand.
 #include <gtest/gtest.h>
 #include <sixel.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <string>
@@ -91,19 +92,19 @@ TEST(GraphicsEncoders, SixelPaintsEachColourOfABand) {
   // column 0 bits 0-1 'B', green (1,0) = bit 0 '@'
   console::Framebuffer fb = tiny(2, 2, {1, 2, 1, 0});
   EXPECT_EQ(console::encode_sixel(fb, 2, 2),
-            "\x1b[H\x1bPq\"1;1;2;2#0;2;0;0;0#1;2;0;0;67#2;2;0;67;0#0?A$#1B$#2?@\x1b\\");
+            "\x1bPq\"1;1;2;2#0;2;0;0;0#1;2;0;0;67#2;2;0;67;0#0?A$#1B$#2?@\x1b\\");
 }
 
 TEST(GraphicsEncoders, SixelScalesAndCompressesRuns) {
   // one red pixel scaled to 8 x 7: a run of eight full columns, then a second
   // band holding the seventh row
   console::Framebuffer fb = tiny(1, 1, {4});
-  EXPECT_EQ(console::encode_sixel(fb, 8, 7), "\x1b[H\x1bPq\"1;1;8;7#4;2;67;0;0#4!8~-#4!8@\x1b\\");
+  EXPECT_EQ(console::encode_sixel(fb, 8, 7), "\x1bPq\"1;1;8;7#4;2;67;0;0#4!8~-#4!8@\x1b\\");
   // halved, a one-pixel light red line on row 1 of 4 stays in the top row
   std::vector<std::uint8_t> px(16, 0);
   px[4] = px[5] = px[6] = px[7] = 12;
   EXPECT_EQ(console::encode_sixel(tiny(4, 4, px), 2, 2),
-            "\x1b[H\x1bPq\"1;1;2;2#0;2;0;0;0#12;2;100;33;33#0AA$#12@@\x1b\\");
+            "\x1bPq\"1;1;2;2#0;2;0;0;0#12;2;100;33;33#0AA$#12@@\x1b\\");
 }
 
 // A sixel decoder of its own reads back every pixel, across band edges and
@@ -116,8 +117,7 @@ TEST(GraphicsEncoders, SixelDecodesBackToTheFramebuffer) {
   console::Framebuffer fb = tiny(37, 20, px);
   for (int scale : {1, 2}) {
     std::string out = console::encode_sixel(fb, 37 * scale, 20 * scale);
-    ASSERT_EQ(out.substr(0, 3), "\x1b[H");
-    std::string sixel = out.substr(3);
+    std::string sixel = out;
     unsigned char* pixels = nullptr;
     unsigned char* palette = nullptr;
     int width = 0, height = 0, ncolors = 0;
@@ -144,36 +144,92 @@ TEST(GraphicsEncoders, SixelDecodesBackToTheFramebuffer) {
   }
 }
 
-TEST(GraphicsEncoders, KittySendsRawRgbInOneChunk) {
-  // black white / light blue red = 00 00 00 FF FF FF 55 55 FF AA 00 00
-  console::Framebuffer fb = tiny(2, 2, {0, 15, 9, 4});
-  EXPECT_EQ(console::encode_kitty(fb, 80, 25),
-            "\x1b[H\x1b_Ga=T,f=24,s=2,v=2,c=80,r=25,i=1,p=1,q=2,C=1,m=0;AAAA////VVX/qgAA\x1b\\");
-  EXPECT_EQ(console::kitty_delete(), "\x1b_Ga=d,d=I,i=1,q=2\x1b\\");
-}
-
-TEST(GraphicsEncoders, KittySplitsLargeImagesIntoChunks) {
-  // 64 x 48 pixels: 9216 bytes, 12288 base64 characters, three chunks
-  console::Framebuffer fb = tiny(64, 48, std::vector<std::uint8_t>(64 * 48, 7));
-  std::string out = console::encode_kitty(fb, 80, 25);
+// The chunks of a kitty image: what follows ESC _ G up to ESC \.
+std::vector<std::string> kitty_chunks(const std::string& out) {
   std::vector<std::string> chunks;
   for (std::size_t at = out.find("\x1b_G"); at != std::string::npos;
        at = out.find("\x1b_G", at + 1)) {
     std::size_t end = out.find("\x1b\\", at);
-    ASSERT_NE(end, std::string::npos);
+    if (end == std::string::npos) {
+      break;
+    }
     chunks.push_back(out.substr(at + 3, end - at - 3));
   }
-  ASSERT_EQ(chunks.size(), 3u);
-  EXPECT_EQ(chunks[0].rfind("a=T,f=24,s=64,v=48,", 0), 0u) << chunks[0].substr(0, 60);
+  return chunks;
+}
+
+// The RGB bytes of a kitty image's chunks: base64 decoded, then inflated.
+std::string kitty_rgb(const std::vector<std::string>& chunks) {
+  std::string b64;
+  for (const std::string& c : chunks) {
+    b64 += c.substr(c.find(';') + 1);
+  }
+  static const std::string kAlphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string packed;
+  std::uint32_t bits = 0;
+  int have = 0;
+  for (char ch : b64) {
+    if (ch == '=') {
+      break;
+    }
+    bits = (bits << 6) | static_cast<std::uint32_t>(kAlphabet.find(ch));
+    have += 6;
+    if (have >= 8) {
+      have -= 8;
+      packed += static_cast<char>((bits >> have) & 0xFF);
+    }
+  }
+  std::string rgb(1 << 20, '\0');
+  uLongf size = rgb.size();
+  if (uncompress(reinterpret_cast<Bytef*>(rgb.data()), &size,
+                 reinterpret_cast<const Bytef*>(packed.data()), packed.size()) != Z_OK) {
+    return "inflate failed";
+  }
+  rgb.resize(size);
+  return rgb;
+}
+
+TEST(GraphicsEncoders, KittySendsZlibPackedRgb) {
+  // black white / light blue red = 00 00 00 FF FF FF 55 55 FF AA 00 00
+  console::Framebuffer fb = tiny(2, 2, {0, 15, 9, 4});
+  std::string out = console::encode_kitty(fb, 80, 25);
+  std::vector<std::string> chunks = kitty_chunks(out);
+  ASSERT_EQ(chunks.size(), 1u);
+  EXPECT_EQ(chunks[0].rfind("a=T,f=24,o=z,s=2,v=2,c=80,r=25,i=1,p=1,q=2,C=1,m=0;", 0), 0u)
+      << chunks[0];
+  EXPECT_EQ(kitty_rgb(chunks), std::string("\x00\x00\x00\xff\xff\xff\x55\x55\xff\xaa\x00\x00", 12));
+  EXPECT_EQ(console::kitty_delete(), "\x1b_Ga=d,d=I,i=1,q=2\x1b\\");
+}
+
+TEST(GraphicsEncoders, KittySplitsLargeImagesIntoChunks) {
+  // 640 x 480 of noise does not pack below a few chunks of 4096
+  std::vector<std::uint8_t> px(640 * 480);
+  std::uint32_t seed = 1;
+  for (std::uint8_t& p : px) {
+    seed = seed * 1103515245 + 12345;
+    p = static_cast<std::uint8_t>((seed >> 16) & 15);
+  }
+  console::Framebuffer fb = tiny(640, 480, px);
+  std::vector<std::string> chunks = kitty_chunks(console::encode_kitty(fb, 80, 25));
+  ASSERT_GT(chunks.size(), 2u);
   std::size_t head = chunks[0].find(';') + 1;
   EXPECT_EQ(chunks[0].substr(head - 4, 4), "m=1;");
   EXPECT_EQ(chunks[0].size() - head, 4096u);
-  EXPECT_EQ(chunks[1].substr(0, 4), "m=1;");
-  EXPECT_EQ(chunks[1].size(), 4u + 4096u);
-  EXPECT_EQ(chunks[2].substr(0, 4), "m=0;");
-  EXPECT_EQ(chunks[2].size(), 4u + 4096u);
-  // light grey AA AA AA in base64
-  EXPECT_EQ(chunks[2].substr(4, 8), "qqqqqqqq");
+  for (std::size_t i = 1; i < chunks.size(); ++i) {
+    EXPECT_EQ(chunks[i].substr(0, 4), i + 1 < chunks.size() ? "m=1;" : "m=0;") << i;
+    EXPECT_LE(chunks[i].size(), 4u + 4096u) << i;
+  }
+  std::string rgb = kitty_rgb(chunks);
+  ASSERT_EQ(rgb.size(), 640u * 480 * 3);
+  int wrong = 0;
+  for (std::size_t i = 0; i < px.size(); ++i) {
+    console::Rgb want = console::ega_rgb(px[i]);
+    wrong += static_cast<std::uint8_t>(rgb[3 * i]) != want.r ||
+             static_cast<std::uint8_t>(rgb[3 * i + 1]) != want.g ||
+             static_cast<std::uint8_t>(rgb[3 * i + 2]) != want.b;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(GraphicsEncoders, HalfBlocksPutTopInForegroundBottomInBackground) {
@@ -193,6 +249,36 @@ TEST(GraphicsEncoders, HalfBlocksKeepThinLinesWhenScalingDown) {
   }
   console::Framebuffer fb = tiny(8, 8, px);
   EXPECT_EQ(console::encode_half_blocks(fb, 2, 1), "\x1b[1;1H\x1b[91;40m\u2580\u2580\x1b[0m");
+}
+
+// Texts as characters: a label of size 1 over 8x8 cells puts one character
+// a cell in its colour on black; a size-2 label writes its characters side
+// by side in its middle row and blanks the other cells its glyphs cover; a
+// label a bar has erased is left to the blocks.
+TEST(GraphicsEncoders, HalfBlocksWriteTheTextsTheyCanStillSee) {
+  console::Framebuffer fb = tiny(64, 24, std::vector<std::uint8_t>(64 * 24, 0));
+  auto draw = [&](int x, int y, int size, std::uint8_t colour, std::string text) {
+    for (int yy = y; yy < y + 8 * size && yy < fb.height; ++yy) {
+      for (int xx = x + size; xx < x + 8 * size * static_cast<int>(text.size()); xx += 8 * size) {
+        fb.pixels[static_cast<std::size_t>(yy) * fb.width + xx] = colour;  // a stroke a glyph
+      }
+    }
+    fb.labels.push_back({x, y, size, colour, std::move(text)});
+  };
+  draw(0, 0, 1, 14, "T =");   // cells 0-2 of row 0
+  draw(32, 4, 2, 11, "ab");   // columns 4-7 of rows 0-2, the characters in row 1
+  draw(0, 16, 1, 12, "gone");  // erased below
+  for (int x = 0; x < 32; ++x) {
+    for (int y = 16; y < 24; ++y) {
+      fb.pixels[static_cast<std::size_t>(y) * fb.width + x] = 0;
+    }
+  }
+  fb.pixels[16 * 64 + 24] = 2;  // a green dot at the top of row 2, column 3
+  EXPECT_EQ(console::encode_half_blocks(fb, 8, 3),
+            "\x1b[1;1H\x1b[93;40mT =\x1b[30;40m\u2580\x1b[96;40m    "
+            "\x1b[2;1H\x1b[30;40m\u2580\u2580\u2580\u2580\x1b[96;40mab  "
+            "\x1b[3;1H\x1b[30;40m\u2580\u2580\u2580\x1b[32;40m\u2580\x1b[96;40m    "
+            "\x1b[0m");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -9,6 +11,7 @@
 
 #include "platform/files/output_file.h"
 #include "platform/files/paths.h"
+#include "platform/files/temporaries.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -51,9 +54,7 @@ TEST(FilesDirectory, LeavesWorkingDirectoryAlone) {
 TEST(FilesOutput, CommitReplacesAndDiscardLeavesTarget) {
   testing_support::ScratchDir dir;
   const std::string target = dir.path("out.txt");
-  {
-    std::ofstream(target) << "old\n";
-  }
+  { std::ofstream(target) << "old\n"; }
   {
     files::OutputFile out;
     ASSERT_TRUE(out.open(target));
@@ -78,6 +79,53 @@ TEST(FilesOutput, CommitReplacesAndDiscardLeavesTarget) {
   EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 
   EXPECT_EQ(dir.entries(), 1) << "a temporary was left behind";
+}
+
+TEST(FilesOutput, AReplacedFileKeepsItsModeAndALongNameHasRoom) {
+  testing_support::ScratchDir dir;
+  const std::string kept = dir.path("private");
+  { std::ofstream(kept) << "old\n"; }
+  ASSERT_EQ(chmod(kept.c_str(), 0600), 0);
+  // Names up to the longest a directory takes: the temporary beside them
+  // must not be longer.
+  for (const std::string& target :
+       {kept, dir.path(std::string(249, 'n')), dir.path(std::string(NAME_MAX, 'm'))}) {
+    files::OutputFile out;
+    ASSERT_TRUE(out.open(target)) << target.size();
+    std::fputs("new\n", out.stream());
+    ASSERT_TRUE(out.commit()) << target.size();
+  }
+  struct stat st {};
+  ASSERT_EQ(stat(kept.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(dir.entries(), 3) << "a temporary was left behind";
+}
+
+// A named temporary is removed by a signal that ends the program, and the
+// signal still ends it; a dropped name is left alone.
+TEST(Temporaries, ASignalRemovesTheNamedOnesAndStillEndsTheProgram) {
+  testing_support::ScratchDir dir;
+  const std::string named = dir.path(".quorin.abcdef");
+  const std::string dropped = dir.path("renamed");
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::ofstream(named) << "half";
+    std::ofstream(dropped) << "whole";
+    files::temporaries::add(named);
+    files::temporaries::drop(files::temporaries::add(dropped));
+    files::OutputFile open;  // whichever way its temporary is made
+    open.open(dir.path("target"));
+    raise(SIGTERM);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_FALSE(dir.exists(".quorin.abcdef"));
+  EXPECT_TRUE(dir.exists("renamed"));
+  EXPECT_EQ(dir.entries(), 1);
 }
 
 TEST(FilesOutput, CommitFailsWhenTargetDirectoryIsGone) {

@@ -36,6 +36,9 @@ TEST(KitFieldEdit, KeysEditTheFieldText) {
       {"N", 0, true, kit::kFieldYesNo, {'t', 'q'}, "Y", 0},
       {"N", 0, true, kit::kFieldYesNo, {'1'}, "Y", 0},
       {"Y", 0, true, kit::kFieldYesNo, {'F'}, "N", 0},
+      {"break.1", 4, false, kit::kFieldString, {keys::ctrl('u'), 'x'}, "x", 1},  // Ctrl-U empties
+      {"99zzz", 0, true, kit::kFieldInt, {keys::ctrl('u'), '7'}, "7", 1},
+      {"Y", 0, true, kit::kFieldYesNo, {keys::ctrl('u')}, "Y", 0},  // no empty yes/no
   };
   for (const Case& c : cases) {
     kit::FieldEdit e{c.text, c.pos, c.fresh};

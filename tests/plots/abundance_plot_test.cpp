@@ -1,0 +1,164 @@
+// The numbers of the abundance figure against `quorin counts` on the same
+// run: with --every N the counts of the same windows, and without it the
+// counts of the step length the figure chose, so merging windows of one
+// million gives what a replay in longer windows gives.
+#include "plots/abundance_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/subcommands.h"
+#include "support/scratch_dir.h"
+
+namespace plots {
+namespace {
+
+using testing_support::ScratchDir;
+
+int run(int (*command)(int, char**), std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) {
+    argv.push_back(a.data());
+  }
+  argv.push_back(nullptr);
+  testing::internal::CaptureStderr();
+  int status = command(static_cast<int>(args.size()), argv.data());
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 0) << err;
+  return status;
+}
+
+// One window of a counts table.
+struct CountsWindow {
+  double start = 0;  // millions
+  std::map<std::string, double> end;
+  std::map<std::string, double> beg;
+  std::vector<std::string> order;  // classes as listed
+};
+
+// The windows of `quorin counts` (TSV), the whole run last.
+std::vector<CountsWindow> counts_table(const std::string& tsv) {
+  std::vector<CountsWindow> windows;
+  std::istringstream in(tsv);
+  std::string line;
+  std::getline(in, line);  // the column names
+  std::string last_key;
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::stringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '\t');) {
+      f.push_back(cell);
+    }
+    f.resize(9);
+    std::string window_key = f[0] + "/" + f[1];
+    if (windows.empty() || window_key != last_key) {
+      windows.push_back({std::stod(f[0]) / 1e6, {}, {}, {}});
+      last_key = window_key;
+    }
+    windows.back().end[f[2]] = std::stod(f[f[1] == "0" ? 6 : 7]);  // the whole run: max
+    windows.back().beg[f[2]] = std::stod(f[8]);
+    windows.back().order.push_back(f[2]);
+  }
+  return windows;
+}
+
+void expect_same_numbers(const AbundanceData& data,
+                         const std::vector<CountsWindow>& table,
+                         int top) {
+  ASSERT_GE(table.size(), 2u);
+  const CountsWindow& whole = table.back();
+  std::vector<CountsWindow> windows(table.begin(), table.end() - 1);
+  std::vector<std::string> names(
+      whole.order.begin(), whole.order.begin() + std::min<std::size_t>(top, whole.order.size()));
+  ASSERT_EQ(data.names, names);
+  ASSERT_EQ(data.times.size(), windows.size() + 1);
+  for (std::size_t i = 0; i <= windows.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "point " << i);
+    // The first point is the first window's start; each later one a window's end.
+    const std::map<std::string, double>& counts = i == 0 ? windows[0].beg : windows[i - 1].end;
+    if (i < windows.size()) {
+      EXPECT_DOUBLE_EQ(data.times[i], windows[i].start);
+    }
+    double other = 0;
+    for (const auto& [name, count] : counts) {
+      auto shown = std::find(names.begin(), names.end(), name);
+      if (shown == names.end()) {
+        other += count;
+      } else {
+        EXPECT_EQ(data.counts[shown - names.begin()][i], count) << name;
+      }
+    }
+    EXPECT_EQ(data.other[i], other);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      if (counts.count(names[k]) == 0) {
+        EXPECT_EQ(data.counts[k][i], 0) << names[k];
+      }
+    }
+  }
+}
+
+class AbundancePlot : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    demo_ = new ScratchDir;
+    // 539 million instructions: more than 500 steps of a million.
+    run(cli::demo_main, {"demo", demo_->path(), "--events", "330000"});
+  }
+  static void TearDownTestSuite() {
+    delete demo_;
+    demo_ = nullptr;
+  }
+  static std::string rd() { return demo_->path() + "/ovrana/rd"; }
+
+  std::vector<CountsWindow> counts(long every, bool genotypes) {
+    std::vector<std::string> args = {"counts", "--every", std::to_string(every), "--output",
+                                     scratch_.path("counts.tsv")};
+    if (genotypes) {
+      args.push_back("--genotypes");
+    }
+    args.push_back(rd());
+    run(cli::counts_main, args);
+    return counts_table(scratch_.read("counts.tsv"));
+  }
+
+  static ScratchDir* demo_;
+  ScratchDir scratch_;
+};
+ScratchDir* AbundancePlot::demo_ = nullptr;
+
+TEST_F(AbundancePlot, TheNumbersAreThoseOfCountsForTheSameWindows) {
+  struct Case {
+    long every;  // 0: the figure's own choice
+    bool genotypes;
+    int top;
+  } cases[] = {{25, false, 3}, {0, false, 12}, {0, true, 5}, {60, true, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "every " << c.every << " genotypes " << c.genotypes);
+    AbundanceValues values;
+    values.counts.directory = rd();
+    values.counts.every = c.every;
+    values.counts.genotypes = c.genotypes;
+    values.top = c.top;
+    summary::NoProgress quiet;
+    AbundanceData data;
+    ASSERT_EQ(abundance_plot_data(values, quiet, data).outcome, summary::Outcome::kDone);
+    EXPECT_EQ(data.every, c.every != 0 ? c.every : 2);  // 539 million in steps of 2
+    expect_same_numbers(data, counts(data.every, c.genotypes), c.top);
+  }
+}
+
+TEST(AbundanceDefaultEvery, AboutFiveHundredStepsOfANiceLength) {
+  struct Case {
+    long millions, every;
+  } cases[] = {{39, 1}, {500, 1}, {539, 2}, {21166, 50}, {1, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(abundance_default_every(c.millions), c.every) << c.millions;
+  }
+}
+
+}  // namespace
+}  // namespace plots
