@@ -11,6 +11,7 @@
 #include "cli/help_text.h"
 #include "cli/subcommands.h"
 #include "platform/files/paths.h"
+#include "platform/files/standard_output.h"
 
 namespace app {
 namespace {
@@ -36,19 +37,19 @@ int help_main(int argc, char** argv) {
   return 0;
 }
 
-}  // namespace
-
-int start(int argc, char** argv) {
-  files::record_start_dir();
+int run(int argc, char** argv, const char*& who) {
   if (argc > 1) {
     if (is_help(argv[1])) {
+      who = argv[1];
       print_help();
       return 0;
     }
     if (std::strcmp(argv[1], "help") == 0) {
+      who = argv[1];
       return help_main(argc - 1, argv + 1);
     }
     if (const cli::Subcommand* s = cli::find_subcommand(argv[1])) {
+      who = argv[1];
       int first = 0;
       const cli::CommandSpec& command = cli::command_for(s->spec(), argc - 1, argv + 1, first);
       if (cli::help_asked(argc - 1, argv + 1, first, command)) {
@@ -64,6 +65,15 @@ int start(int argc, char** argv) {
     return status;
   }
   return run_program(*options);
+}
+
+}  // namespace
+
+int start(int argc, char** argv) {
+  files::record_start_dir();
+  const char* who = "";
+  int status = run(argc, argv, who);
+  return files::checked_standard_output(who, status);
 }
 
 }  // namespace app
