@@ -94,7 +94,8 @@ std::optional<ParsedArgs> parse_args(int argc,
       return std::nullopt;
     }
   }
-  if (std::find(parsed.flags_set.begin(), parsed.flags_set.end(), kQuiet) != parsed.flags_set.end()) {
+  if (std::find(parsed.flags_set.begin(), parsed.flags_set.end(), kQuiet) !=
+      parsed.flags_set.end()) {
     quiet = true;
   }
   int n = static_cast<int>(parsed.positional.size());

@@ -14,10 +14,10 @@ namespace cli {
 // One option of a command: what the parser accepts and what --help, the man
 // page and the completions say of it.
 struct OptionSpec {
-  std::string_view name;                  // "--input"
-  std::string_view value;                 // what it takes ("NAME"); empty for a flag
-  std::string_view help;                  // what it does, one sentence
-  std::string_view default_value = {};    // shown as "(default: ...)"; empty for none
+  std::string_view name;                       // "--input"
+  std::string_view value;                      // what it takes ("NAME"); empty for a flag
+  std::string_view help;                       // what it does, one sentence
+  std::string_view default_value = {};         // shown as "(default: ...)"; empty for none
   std::vector<std::string_view> choices = {};  // the fixed set of values, if it has one
 };
 

@@ -30,12 +30,21 @@ const CommandSpec& bars_spec() {
       .usage = kUsage,
       .summary = "replay the size distribution and save it as GIF",
       .options = {{"--input", "NAME", "the break file the replay starts at", "break.1"},
-                  {"--x-axis", "AXIS", "order the bars by population or by instructions", "inst",
+                  {"--x-axis",
+                   "AXIS",
+                   "order the bars by population or by instructions",
+                   "inst",
                    {"pop", "inst"}},
-                  {"--genotypes", "YES|NO", "bars of genotypes (run_info.g), not of sizes", "yes",
+                  {"--genotypes",
+                   "YES|NO",
+                   "bars of genotypes (run_info.g), not of sizes",
+                   "yes",
                    {"yes", "no"}},
-                  {"--update-display", "YES|NO",
-                   "rescale the bars at each window of the run summary", "yes", {"yes", "no"}},
+                  {"--update-display",
+                   "YES|NO",
+                   "rescale the bars at each window of the run summary",
+                   "yes",
+                   {"yes", "no"}},
                   {"--bars", "N", "how many bars, at most 55", "24"},
                   gif_option(),
                   animate_option(),
@@ -50,8 +59,7 @@ const CommandSpec& bars_spec() {
 }
 
 int bars_main(int argc, char** argv) {
-  std::optional<ParsedArgs> args =
-      parse_display_args(argc, argv, bars_spec(), kCommand, kUsage);
+  std::optional<ParsedArgs> args = parse_display_args(argc, argv, bars_spec(), kCommand, kUsage);
   if (!args) {
     return kUsageStatus;
   }

@@ -12,7 +12,10 @@ OptionSpec gif_option() {
 }
 
 OptionSpec screen_option() {
-  return {"--screen", "LINES", "the lines of the emulated screen drawn on", "480",
+  return {"--screen",
+          "LINES",
+          "the lines of the emulated screen drawn on",
+          "480",
           {"480", "350", "200"}};
 }
 

@@ -121,7 +121,8 @@ std::string command_help(const CommandSpec& spec) {
     }
   }
   if (!spec.kinds.empty()) {
-    out += "\nkinds (quorin " + std::string(spec.name) + " KIND --help shows each one's options):\n";
+    out +=
+        "\nkinds (quorin " + std::string(spec.name) + " KIND --help shows each one's options):\n";
     for (const CommandSpec* kind : spec.kinds) {
       add_help_entry(out, std::string(kind_word(*kind)), kind->summary);
     }
@@ -130,7 +131,7 @@ std::string command_help(const CommandSpec& spec) {
   for (const OptionSpec& option : spec.options) {
     std::string value = option_value_text(option);
     add_help_entry(out, std::string(option.name) + (value.empty() ? "" : " " + value),
-              option_help(option));
+                   option_help(option));
   }
   for (const OptionSpec& option : common_options()) {
     add_help_entry(out, std::string(option.name), option.help);

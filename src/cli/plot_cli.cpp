@@ -44,8 +44,24 @@ std::vector<OptionSpec> with_figure_options(std::vector<OptionSpec> options) {
                      "the figure's size, whole numbers from 1 to 20000: pixels for PNG (1050x750 "
                      "by default), points for SVG and PDF (252x180)"});
   options.push_back({"--title", "TEXT", "the figure's title; by default the kind and DIR"});
-  options.push_back(
-      {"--output", "FILE.png|.svg|.pdf", "the figure, in the format its extension names (required)"});
+  options.push_back({"--output", "FILE.png|.svg|.pdf",
+                     "the figure, in the format its extension names (required)"});
+  return options;
+}
+
+// The options of a batch command that a kind takes as they are, then its own.
+std::vector<OptionSpec> options_of(const CommandSpec& command,
+                                   std::initializer_list<std::string_view> names,
+                                   std::vector<OptionSpec> own = {}) {
+  std::vector<OptionSpec> options;
+  for (std::string_view name : names) {
+    for (const OptionSpec& option : command.options) {
+      if (option.name == name) {
+        options.push_back(option);
+      }
+    }
+  }
+  options.insert(options.end(), own.begin(), own.end());
   return options;
 }
 
@@ -142,15 +158,14 @@ int run_trace(const std::string& command,
 const PlotKind kKinds[] = {
     {"diversity",
      {.name = "plot diversity",
-      .usage = "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
-               "[--against-time] [--size WxH] [--title TEXT] --output FILE DIR",
+      .usage =
+          "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
+          "[--against-time] [--size WxH] [--title TEXT] --output FILE DIR",
       .summary = "two diversity indices against each other, or both against time",
       .options = with_figure_options(
-          {{"--x", "VAR", "the variable on the x-axis", "Time", diversity_variable_names()},
-           {"--y", "VAR", "the variable on the y-axis", "GenoDiv", diversity_variable_names()},
-           {"--data", "NAME", "the first diversity data file of the series", "divdat.1"},
-           {"--range", "NAME", "the file of the variables' ranges", "divrange"},
-           {"--against-time", "", "plot --x and --y each against time"}}),
+          options_of(diversity_spec(),
+                     {"--x", "--y", "--data", "--range"},
+                     {{"--against-time", "", "plot --x and --y each against time"}})),
       .operands = kPlotOperands,
       .example = "quorin plot diversity --x NumGeno --y GenoDiv --output diversity.pdf ovrana/rd"},
      run_diversity},
@@ -162,8 +177,10 @@ const PlotKind kKinds[] = {
       .options = with_figure_options(
           {{"--input", "NAME", "the break file the replay starts at", "break.1"},
            {"--genotypes", "", "classes of genotypes, not of sizes"},
-           {"--top", "K", "how many of the most abundant classes are drawn on their own, 1 to 100; the others "
-                   "are summed", "12"},
+           {"--top", "K",
+            "how many of the most abundant classes are drawn on their own, 1 to 100; the others "
+            "are summed",
+            "12"},
            {"--lines", "", "lines, not stacked areas"},
            {"--every", "N",
             "millions of instructions between points; by default about 500 steps over the run"}}),
@@ -171,10 +188,14 @@ const PlotKind kKinds[] = {
       .example = "quorin plot abundance --genotypes --output abundance.svg ovrana/rd"},
      run_abundance},
     {"trace",
-     "quorin plot trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] "
-     "[--genotypes yes|no] [--size WxH] [--title TEXT] --output FILE DIR",
-     {"--input", "--x", "--y", "--axis", "--genotypes"},
-     {},
+     {.name = "plot trace",
+      .usage = "quorin plot trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] "
+               "[--genotypes yes|no] [--size WxH] [--title TEXT] --output FILE DIR",
+      .summary = "the trajectory of two classes through the run, coloured by time",
+      .options = with_figure_options(
+          options_of(trace_spec(), {"--input", "--x", "--y", "--axis", "--genotypes"})),
+      .operands = kPlotOperands,
+      .example = "quorin plot trace --x 80aaa --y 45aaa --output trace.png ovrana/rd"},
      run_trace},
 };
 

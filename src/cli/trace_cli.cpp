@@ -46,8 +46,7 @@ const CommandSpec& trace_spec() {
 }
 
 int trace_main(int argc, char** argv) {
-  std::optional<ParsedArgs> args =
-      parse_display_args(argc, argv, trace_spec(), kCommand, kUsage);
+  std::optional<ParsedArgs> args = parse_display_args(argc, argv, trace_spec(), kCommand, kUsage);
   if (!args) {
     return kUsageStatus;
   }
