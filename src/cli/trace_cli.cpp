@@ -40,7 +40,7 @@ int trace_main(int argc, char** argv) {
     return usage_error(kCommand, "--genotypes takes yes or no", kUsage);
   }
   std::optional<double> shrink = parse_double(args->value_or("--shrink", "1"));
-  std::optional<long> frame_events = parse_long(args->value_or("--frame-events", "2000"));
+  std::optional<long> frame_events = parse_long(args->value_or("--frame-events", "1"));
   if (!shrink || !frame_events || *frame_events < 1) {
     return usage_error(kCommand, "--shrink and --frame-events take a number", kUsage);
   }
@@ -70,6 +70,7 @@ int trace_main(int argc, char** argv) {
 
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),
                                *frame_events};
+  output.frame_auto = !args->has("--frame-events");
   auto table = [&](std::FILE* out, tables::Format format) {
     const char* none = "---";
     return tables::DisplayTable::for_trace(

@@ -84,7 +84,7 @@ DisplayError diversity_replay(const std::string& directory, const DisplayDriver&
   device::setcolor(top > 1 ? top - 1 : top);
   graphics::point p;
   bool first = true;
-  long events = 0;
+  FrameSchedule frames = display_frames(driver, 0, 0);
   bool stopped = false;
   while (series.next()) {
     p.x = static_cast<float>((putout(x) - pl.xnpl) / length_or_one(pl.xlpl));
@@ -98,7 +98,7 @@ DisplayError diversity_replay(const std::string& directory, const DisplayDriver&
     } else {
       graphics::cline(&p);
     }
-    display_count_event(driver, events);
+    display_count_event(driver, frames, 0);
     if (display_poll(driver)) {
       stopped = true;
       break;
