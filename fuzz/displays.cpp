@@ -50,10 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     displays::bars_replay(dir, batch);
   }
   reset_displays();
-  shell::shared.pop = 1;
-  displays::trace_state.gen_x = "80";
-  displays::trace_state.gen_y = "45";
-  displays::trace_parse_sizes();
-  displays::trace_replay(dir, batch);
+  displays::TraceValues trace;
+  trace.directory = dir;
+  trace.gen_x = "80";
+  trace.gen_y = "45";
+  trace.genotypes = 0;
+  displays::trace_replay(trace, batch);
   return 0;
 }

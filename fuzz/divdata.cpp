@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   displays::diversity_reset();
-  displays::DivSeries series;
+  rundata::DivSeries series(displays::diversity);
   if (!series.open(fuzz::work_dir(), "divdat.1")) {
     return 0;
   }

@@ -13,6 +13,7 @@
 #include "demo/run.h"
 #include "platform/files/output_file.h"
 #include "platform/files/paths.h"
+#include "rundata/diversity_series.h"
 
 namespace cli {
 namespace {
@@ -29,9 +30,9 @@ std::vector<std::string> written_files(const std::string& dir, const demo::DemoS
     out.push_back(files::series_file(rd, "break", i));
   }
   for (int i = 1; i <= s.diversity_files; ++i) {
-    out.push_back(files::series_file(rd, "divdat", i));
+    out.push_back(files::series_file(rd, rundata::kDivDataBase, i));
   }
-  out.push_back(files::join(rd, "divrange"));
+  out.push_back(files::join(rd, rundata::kDivRangeName));
   out.push_back(files::join(gb, "opcode.map"));
   for (int size : s.genebank_sizes) {
     out.push_back(files::join(gb, demo::genebank_name(size)));

@@ -10,6 +10,7 @@
 #include "displays/diversity.h"
 #include "displays/messages.h"
 #include "platform/files/paths.h"
+#include "rundata/diversity_series.h"
 
 namespace cli {
 namespace {
@@ -47,8 +48,8 @@ int diversity_main(int argc, char** argv) {
   displays::DiversityState& d = displays::diversity;
   d.x_var = args->value_or("--x", "Time");
   d.y_var = args->value_or("--y", "GenoDiv");
-  d.datafile = args->value_or("--data", "divdat.1");
-  d.rangefile = args->value_or("--range", "divrange");
+  d.datafile = args->value_or("--data", rundata::kDivDataFirst);
+  d.rangefile = args->value_or("--range", rundata::kDivRangeName);
   if (!files::directory_exists(dir)) {
     return input_error(kCommand,
                        displays::diversity_message(displays::msg::kDivDirectoryNotFound, dir));

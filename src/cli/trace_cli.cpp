@@ -1,4 +1,4 @@
-// "quorin trace": the Trace form's values as options, the same checks, then
+// "quorin trace": the Trace form's values as options, the form's check, then
 // the trajectory replayed headless to the end of the run; the final screen
 // goes to --gif, and with --animate the replay to an animated GIF.
 #include <string>
@@ -7,9 +7,7 @@
 #include "cli/display_args.h"
 #include "cli/subcommands.h"
 #include "displays/batch.h"
-#include "displays/messages.h"
 #include "displays/trace.h"
-#include "platform/files/paths.h"
 #include "shell/fields.h"
 #include "tables/counts.h"
 
@@ -50,37 +48,34 @@ int trace_main(int argc, char** argv) {
     return kUsageStatus;
   }
 
-  std::string dir = args->positional[0];
-  displays::TraceState& t = displays::trace_state;
-  shell::shared.ifile = args->value_or("--input", "break.1");
-  shell::shared.genotypes = *genotypes;
-  t.gen_x = args->value_or("--x", "80aaa");
-  t.gen_y = args->value_or("--y", "45aaa");
-  t.axes = args->value_or("--axis", "pop");
-  if (!files::directory_exists(dir)) {
-    return input_error(kCommand, displays::msg::kDirectoryNotFound);
+  displays::TraceValues v;
+  v.directory = args->positional[0];
+  v.ifile = args->value_or("--input", "break.1");
+  v.gen_x = args->value_or("--x", "80aaa");
+  v.gen_y = args->value_or("--y", "45aaa");
+  v.axes = args->value_or("--axis", "pop");
+  v.shrink = static_cast<float>(*shrink);
+  v.genotypes = *genotypes;
+  if (shell::Refusal refused =
+          shell::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
+    return input_error(kCommand, refused.message);
   }
-  if (const char* refusal = displays::population_axis_error(t.axes)) {
-    return input_error(kCommand, refusal);
-  }
-  displays::population_set_axis(t.axes);
-  displays::trace_parse_sizes();
-  displays::plot_view_defaults();
-  displays::trace_set_shrink(static_cast<float>(*shrink));
 
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),
                                *frame_events};
   output.frame_auto = !args->has("--frame-events");
+  // The classes as the table names them: the check has found both.
+  auto name = [&v](const std::string& text) {
+    const displays::TraceClass c =
+        displays::trace_parse_class(text, v.genotypes).value_or(displays::TraceClass{});
+    return tables::class_name(c.size, v.genotypes ? c.label : "---");
+  };
   auto table = [&](std::FILE* out, tables::Format format) {
-    const char* none = "---";
-    return tables::DisplayTable::for_trace(
-        out, format, tables::class_name(t.siz_x, shell::shared.genotypes ? t.lab_x : none),
-        tables::class_name(t.siz_y, shell::shared.genotypes ? t.lab_y : none));
+    return tables::DisplayTable::for_trace(out, format, name(v.gen_x), name(v.gen_y));
   };
   return run_display(
       kCommand, output,
-      [&dir](const displays::DisplayDriver& d) { return displays::trace_replay(dir, d); }, data,
-      table);
+      [&v](const displays::DisplayDriver& d) { return displays::trace_replay(v, d); }, data, table);
 }
 
 }  // namespace cli

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "demo/model.h"
-#include "demo/series_output.h"
+#include "rundata/series_output.h"
 
 namespace demo {
 
@@ -31,7 +31,7 @@ class BreakWriter {
   const std::string& error() const { return out_.error(); }
 
  private:
-  SeriesOutput out_;
+  rundata::SeriesOutput out_;
   std::size_t max_bytes_;
   std::uint64_t last_time_ = 0;
   Event last_{};

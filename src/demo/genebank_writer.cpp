@@ -5,7 +5,7 @@
 // records, as a genebank that is still growing would.
 #include "demo/genebank_writer.h"
 
-#include "demo/series_output.h"
+#include "rundata/series_output.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -22,14 +22,14 @@ void put_label(std::string& out, std::uint16_t label) {
 }
 
 void put_event(std::string& out, std::uint64_t time) {
-  put32(out, static_cast<std::int64_t>(time / 1000000));
-  put32(out, static_cast<std::int64_t>(time % 1000000));
+  rundata::put32(out, static_cast<std::int64_t>(time / 1000000));
+  rundata::put32(out, static_cast<std::int64_t>(time % 1000000));
 }
 
 void put_metabolism(std::string& out, const SavedGenotype& g, int extra) {
-  put32(out, g.size * 11 + extra);  // instructions executed for one copy
-  put32(out, 0);                    // error flags
-  put32(out, g.size);               // instructions moved to the daughter
+  rundata::put32(out, g.size * 11 + extra);  // instructions executed for one copy
+  rundata::put32(out, 0);                    // error flags
+  rundata::put32(out, g.size);               // instructions moved to the daughter
   out += static_cast<char>(1);      // the daughter bred true
 }
 
@@ -55,20 +55,20 @@ std::string genebank_bytes(const std::vector<SavedGenotype>& genotypes) {
   int size = n > 0 ? genotypes[0].size : 0;
   int n_alloc = n + (n + 9) / 10;
   std::string out = "ovr1";
-  put32(out, kHeadBytes + std::int64_t{kIndexBytes} * n_alloc);
-  put16(out, size);
-  put16(out, n);
-  put16(out, n_alloc);
+  rundata::put32(out, kHeadBytes + std::int64_t{kIndexBytes} * n_alloc);
+  rundata::put16(out, size);
+  rundata::put16(out, n);
+  rundata::put16(out, n_alloc);
   for (const SavedGenotype& g : genotypes) {
     put_label(out, g.label);
     put_label(out, g.parent_label);
-    put16(out, g.parent_size);
-    put32(out, g.parasite ? 3 : 1);  // bit 0 saved by population, bit 1 depends on a host
-    put32(out, kOriginClock + 3 * static_cast<std::int64_t>(g.origin_time / 1000000));
-    put16(out, g.max_prop_pop);
-    put16(out, g.max_prop_inst);
+    rundata::put16(out, g.parent_size);
+    rundata::put32(out, g.parasite ? 3 : 1);  // bit 0 saved by population, bit 1 depends on a host
+    rundata::put32(out, kOriginClock + 3 * static_cast<std::int64_t>(g.origin_time / 1000000));
+    rundata::put16(out, g.max_prop_pop);
+    rundata::put16(out, g.max_prop_inst);
     put_event(out, g.max_prop_time);
-    put32(out, 0);  // place in the simulator's memory, meaningless in a file
+    rundata::put32(out, 0);  // place in the simulator's memory, meaningless in a file
     put_event(out, g.origin_time);
     put_metabolism(out, g, 0);
     put_metabolism(out, g, g.label % 7);

@@ -15,6 +15,7 @@
 
 #include "demo/instruction_set.h"
 #include "demo/random.h"
+#include "rundata/diversity_writer.h"
 
 namespace demo {
 
@@ -27,16 +28,7 @@ struct Event {
 };
 
 // The indices of the population that the diversity records carry.
-struct DiversitySample {
-  std::uint64_t time = 0;
-  std::int32_t num_cell = 0;
-  std::int32_t num_size = 0;
-  float size_div = 0;         // Shannon index over size classes
-  std::int32_t age_size = 0;  // mean age of the living size classes, thousands of instructions
-  std::int32_t num_geno = 0;
-  float geno_div = 0;         // Shannon index over genotypes
-  std::int32_t age_geno = 0;  // mean age of the living genotypes, thousands of instructions
-};
+using rundata::DiversitySample;
 
 // A genotype as the genebank keeps it.
 struct SavedGenotype {

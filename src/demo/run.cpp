@@ -10,11 +10,12 @@
 #include <system_error>
 
 #include "demo/break_writer.h"
-#include "demo/diversity_writer.h"
 #include "demo/genebank_writer.h"
 #include "demo/instruction_set.h"
 #include "demo/model.h"
 #include "platform/files/paths.h"
+#include "rundata/diversity_writer.h"
+#include "rundata/run_summary.h"
 
 namespace demo {
 namespace {
@@ -31,8 +32,9 @@ bool is_series_file(const std::string& name, const std::string& base) {
 }
 
 bool is_run_file(const std::string& name) {
-  return is_series_file(name, "break") || is_series_file(name, "divdat") || name == "divrange" ||
-         name == "run_info" || name == "run_info.g";
+  return is_series_file(name, "break") || is_series_file(name, rundata::kDivDataBase) ||
+         name == rundata::kDivRangeName || name == rundata::kRunInfoName ||
+         name == rundata::kRunInfoGName;
 }
 
 bool is_genebank_file(const std::string& name) {
@@ -65,13 +67,13 @@ bool write_genebank(const std::string& gb,
     by_size[g.size].push_back(g);
   }
   for (const auto& [size, genotypes] : by_size) {
-    if (!write_whole_file(files::join(gb, genebank_name(size)), genebank_bytes(genotypes), error)) {
+    if (!rundata::write_whole_file(files::join(gb, genebank_name(size)), genebank_bytes(genotypes), error)) {
       return false;
     }
     summary.genebank_sizes.push_back(size);
   }
   summary.saved_genotypes = static_cast<int>(saved.size());
-  return write_whole_file(files::join(gb, "opcode.map"), opcode_map_text(), error);
+  return rundata::write_whole_file(files::join(gb, "opcode.map"), opcode_map_text(), error);
 }
 
 }  // namespace
@@ -108,7 +110,7 @@ bool write_demo_run(const std::string& dir,
   summary.started = true;
   Model model(ModelParams{}, options.seed);
   BreakWriter breaks(rd, options.break_file_bytes);
-  DiversityWriter diversity(rd, options.text_diversity, options.diversity_records_per_file);
+  rundata::DiversityWriter diversity(rd, options.text_diversity, options.diversity_records_per_file);
   std::uint64_t next_record = options.diversity_step;
   std::uint64_t progress_every = std::max<std::uint64_t>(options.events / 100, 1);
   for (std::uint64_t i = 0; i < options.events; ++i) {

@@ -50,7 +50,7 @@ bool diversity_file_opens(const std::string& directory,
 
 bool setranges(const std::string& directory) {
   graphics::PlotState& pl = graphics::plot;
-  if (!divrange_read(files::join(directory, diversity.rangefile), diversity.x_var, diversity.y_var,
+  if (!rundata::divrange_read(files::join(directory, diversity.rangefile), diversity.x_var, diversity.y_var,
                      pl.xnpl, pl.xxpl, pl.ynpl, pl.yxpl)) {
     return false;
   }
@@ -66,7 +66,7 @@ DisplayError diversity_replay(const std::string& directory, const DisplayDriver&
   int y = setxy(d.y_var.c_str());
   // A range file that went missing after its field was checked keeps the ranges.
   setranges(directory);
-  DivSeries series;
+  rundata::DivSeries series(diversity);
   if (!series.open(directory, d.datafile)) {
     return {diversity_message(msg::kDataFileNotFound, d.datafile), 2, 35};
   }

@@ -98,7 +98,7 @@ int diverse() {
     f.defaults = [] {
       DiversityState& d = diversity;
       d.x_var = "Time", d.y_var = "GenoDiv";
-      d.datafile = "divdat.1", d.rangefile = "divrange";
+      d.datafile = rundata::kDivDataFirst, d.rangefile = rundata::kDivRangeName;
       shell::shared.shrink = 1;
       plot_view_defaults();
     };

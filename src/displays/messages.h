@@ -12,6 +12,9 @@ inline constexpr const char* kRunInfoNotFound = "run_info file not found";
 // The summary lacks the block for the whole run that ends every complete one.
 inline constexpr const char* kNoWholeRunBlock = "run_info has no whole-run block";
 inline constexpr const char* kRunFileNotFound = "run file not found";
+// Trace: a class the whole-run block does not hold, and the summary's name;
+// the classes it holds follow.
+inline constexpr const char* kNoSuchClass = "no class %s in %s; it holds";
 // Diversity: each with its %s.
 inline constexpr const char* kDivDirectoryNotFound = "directory not found: %s";
 inline constexpr const char* kFileOrPathNotFound = "file or path not found: %s";

@@ -22,20 +22,28 @@ void population_reset() {
   population = PopulationState{};
 }
 
+std::optional<PopulationSummary> population_read_summary(const std::string& directory,
+                                                         int genotypes) {
+  if (genotypes) {
+    if (auto text = rundata::summary_read_file(files::join(directory, rundata::kRunInfoGName))) {
+      return PopulationSummary{rundata::kRunInfoGName, std::move(*text), 1};
+    }
+  }
+  if (auto text = rundata::summary_read_file(files::join(directory, rundata::kRunInfoName))) {
+    return PopulationSummary{rundata::kRunInfoName, std::move(*text), 0};
+  }
+  return std::nullopt;
+}
+
 bool population_open_summary(const std::string& directory) {
   population_close_summary();
-  std::optional<std::string> text;
-  if (shell::shared.genotypes) {
-    text = rundata::summary_read_file(files::join(directory, rundata::kRunInfoGName));
+  std::optional<PopulationSummary> summary =
+      population_read_summary(directory, shell::shared.genotypes);
+  if (!summary) {
+    return false;
   }
-  if (!text) {
-    text = rundata::summary_read_file(files::join(directory, rundata::kRunInfoName));
-    if (!text) {
-      return false;
-    }
-    shell::shared.genotypes = 0;
-  }
-  population.summary.emplace(std::move(*text));
+  shell::shared.genotypes = summary->genotypes;
+  population.summary.emplace(std::move(summary->text));
   return true;
 }
 
@@ -104,7 +112,8 @@ bool species_array_setup(int* tnum_sp) {
     return false;
   }
   using Status = rundata::SummaryRead::Status;
-  rundata::SummaryRead read = shell::shared.udisplay ? ps.summary->next(kSpMax) : ps.summary->whole_run(kSpMax);
+  rundata::SummaryRead read =
+      shell::shared.udisplay ? ps.summary->next(kSpMax) : ps.summary->whole_run(kSpMax);
   if (read.status != Status::kBlock && read.status != Status::kCutShort) {
     return false;
   }

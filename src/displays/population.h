@@ -1,7 +1,8 @@
 // Size classes of a run summary that the bar and trace displays share (their
 // common form values are shell::shared). species_array_setup loads one block
 // of run_info or run_info.g (read into population.summary) into
-// population.sp; both displays then scale, sort and count on those entries. Start at species_array_setup.
+// population.sp; both displays then scale, sort and count on those entries. Start at
+// species_array_setup.
 #pragma once
 
 #include <array>
@@ -58,6 +59,17 @@ struct PopulationState {
 extern PopulationState population;
 // Back to program start, for tests.
 void population_reset();
+
+// The run summary the displays read: run_info.g when genotypes is set and it
+// can be read, else run_info, which holds no genotypes. Nothing when neither
+// can be read.
+struct PopulationSummary {
+  std::string name;   // the file's name in the directory
+  std::string text;   // its whole text
+  int genotypes = 0;  // it is run_info.g
+};
+std::optional<PopulationSummary> population_read_summary(const std::string& directory,
+                                                         int genotypes);
 
 // Reads the run summary of directory into population.summary:
 // run_info.g when genotypes is set, falling back to run_info (which clears

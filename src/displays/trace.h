@@ -22,10 +22,12 @@ int run_info(kit::TRANSACTION* tp);
 int FieldSet(kit::TRANSACTION* tp);
 unsigned KeySim(kit::FIELD* fp, kit::TRANSACTION* tp);
 
-// Replays the run of directory with the form's classes, axis and shrink
-// already set, leaving the last screen in the framebuffer and the screen in
-// text mode. On failure returns the message to show and draws nothing.
-std::string trace_replay(const std::string& directory, const DisplayDriver& driver);
+// Replays the run with v's classes, axis and shrink, leaving the last screen
+// in the framebuffer and the screen in text mode; the shared fields take the
+// values it ran with. On failure returns the message to show and draws nothing.
+std::string trace_replay(const TraceValues& v, const DisplayDriver& driver);
+// The values of the Trace form as it holds them.
+TraceValues trace_values();
 // The display as the form runs it: messages in the error window.
 void trac();
 

@@ -32,23 +32,20 @@ void close_run_info_window() {
 }
 
 void run_trace() {
-  trace_parse_sizes();
   population_read_shrink(trace_state.shrink_text);
-  trace_set_shrink(shell::shared.shrink);
   trac();
 }
 
 }  // namespace
 
+TraceValues trace_values() {
+  const TraceState& t = trace_state;
+  const shell::SharedFields& f = shell::shared;
+  return {f.directory, f.ifile, t.gen_x, t.gen_y, t.axes, f.shrink, f.genotypes, population.bs.nbr};
+}
+
 int run_info_chk(kit::TRANSACTION* tp) {
-  switch (tp->cur_fld) {
-    case 0:
-      return shell::directory_chk(shell::shared.directory);
-    case kAxisField:
-      return shell::refusal_chk(population_axis_error(trace_state.axes));
-    default:
-      return 1;
-  }
+  return shell::refusal_chk(trace_check(trace_values(), tp->cur_fld));
 }
 
 int run_info(kit::TRANSACTION* tp) {
@@ -99,8 +96,6 @@ int trace() {
       TraceState& t = trace_state;
       shell::shared.ifile = "break.1";
       t.gen_x = "80aaa", t.gen_y = "45aaa";
-      t.siz_x = 80, t.siz_y = 45;
-      t.lab_x = "aaa", t.lab_y = "aaa";
       shell::shared.pop = 0, shell::shared.inst = 1;
       shell::shared.genotypes = 1;
       shell::shared.shrink = 1;

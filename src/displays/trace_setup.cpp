@@ -1,8 +1,13 @@
-// Trace set-up rules; the form and the display use them.
+// Trace set-up rules and the check of the Trace values; the form, the batch
+// command and the display use them. The class check reads the whole-run
+// block the replay will scale by, so a class it does not hold is refused
+// before a line without a scale is drawn.
 #include "displays/trace_setup.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "displays/messages.h"
 #include "graphics/world.h"
 
 namespace displays {
@@ -13,19 +18,22 @@ void trace_reset() {
   trace_state = TraceState{};
 }
 
-void tracest_setup(float y_res) {
+tracest tracest_setup(float y_res) {
+  // The time value is cleared over 6 cells, room for the 16-bit clock's
+  // "-32768", so a longer value leaves no digits behind; the X label starts
+  // past them.
   if (y_res == 480) {
-    trace_state.tr = {16, 10, 10, 4, 4};
-  } else if (y_res == 200) {
-    trace_state.tr = {8, 10, 5, 4, 4};
+    return {16, 10, 10, 4, 6};
   }
+  if (y_res == 200) {
+    return {8, 10, 5, 4, 6};
+  }
+  return {};
 }
 
-namespace {
-
-std::string class_text(int size, const std::string& label) {
+std::string trace_class_text(int size, const std::string& label, int genotypes) {
   char buf[32];
-  if (shell::shared.genotypes) {
+  if (genotypes) {
     std::snprintf(buf, sizeof buf, "%d%s", size, label.c_str());
   } else {
     std::snprintf(buf, sizeof buf, "%d", size);
@@ -33,19 +41,71 @@ std::string class_text(int size, const std::string& label) {
   return buf;
 }
 
-void parse_class(const std::string& text, int& size, std::string& label) {
-  int s = 0;
-  char lab[32];
-  int n = std::sscanf(text.c_str(), "%d%31s", &s, lab);
-  if (n >= 1) {
-    size = s;
+std::optional<TraceClass> trace_parse_class(const std::string& text, int genotypes) {
+  int size = 0;
+  char lab[32] = "";
+  int n = std::sscanf(text.c_str(), "%d%31s", &size, lab);
+  if (n < 1) {
+    return std::nullopt;
   }
-  if (n == 2 && shell::shared.genotypes) {
-    label.assign(lab, 0, 3);
+  TraceClass c{size, {}};
+  if (genotypes && n == 2) {
+    c.label.assign(lab, 0, 3);
   }
+  return c;
+}
+
+namespace {
+
+// The refusal of a class that the whole-run block does not hold among the
+// classes a replay uses, naming the ones it holds.
+shell::Refusal class_refusal(const TraceValues& v, const std::string& text) {
+  std::optional<PopulationSummary> summary = population_read_summary(v.directory, v.genotypes);
+  if (!summary) {
+    return {};  // the replay says which file is missing
+  }
+  rundata::SummaryCursor cursor(std::move(summary->text));
+  rundata::SummaryRead total = cursor.whole_run();
+  if (total.status != rundata::SummaryRead::Status::kBlock &&
+      total.status != rundata::SummaryRead::Status::kCutShort) {
+    return {};  // the replay refuses a summary without its whole-run block
+  }
+  const std::vector<rundata::SummaryRecord>& records = total.block.records;
+  // The classes species_array_setup puts in use: the count, or the bar count below it.
+  const int count = std::max(total.block.header.num_sp, 0);
+  int in_use = count > v.bars ? std::max(static_cast<int>(v.bars), 0) : count;
+  in_use = std::min({in_use, kSpMax, static_cast<int>(records.size())});
+  const std::optional<TraceClass> wanted = trace_parse_class(text, summary->genotypes);
+  std::string held;
+  for (int i = 0; i < in_use; ++i) {
+    const rundata::SummaryRecord& r = records[static_cast<std::size_t>(i)];
+    const std::string label = r.label.substr(0, 3);
+    if (wanted && r.size == wanted->size && (!summary->genotypes || label == wanted->label)) {
+      return {};
+    }
+    held += ' ' + trace_class_text(r.size, label, summary->genotypes);
+  }
+  char head[96];
+  std::snprintf(head, sizeof head, msg::kNoSuchClass, text.c_str(), summary->name.c_str());
+  return {head + (held.empty() ? std::string(" none") : held), 2, 1};
 }
 
 }  // namespace
+
+shell::Refusal trace_check(const TraceValues& v, int field) {
+  switch (field) {
+    case 0:
+      return shell::directory_refusal(v.directory);
+    case 2:
+      return class_refusal(v, v.gen_x);
+    case 3:
+      return class_refusal(v, v.gen_y);
+    case 4:
+      return population_axis_error(v.axes);
+    default:
+      return {};
+  }
+}
 
 void trace_propose() {
   TraceState& t = trace_state;
@@ -54,10 +114,8 @@ void trace_propose() {
   if (ex->size < 57 && ey->size > 56) {
     std::swap(ex, ey);
   }
-  t.siz_x = ex->size, t.lab_x = ex->label;
-  t.siz_y = ey->size, t.lab_y = ey->label;
-  t.gen_x = class_text(t.siz_x, t.lab_x);
-  t.gen_y = class_text(t.siz_y, t.lab_y);
+  t.gen_x = trace_class_text(ex->size, ex->label, shell::shared.genotypes);
+  t.gen_y = trace_class_text(ey->size, ey->label, shell::shared.genotypes);
 }
 
 void trace_set_shrink(float shrink) {
@@ -66,11 +124,6 @@ void trace_set_shrink(float shrink) {
   pl.xln = pl.yln = shrink;
   pl.xo = (1 - shrink) / 2;
   pl.yo = 1 - shrink;
-}
-
-void trace_parse_sizes() {
-  parse_class(trace_state.gen_x, trace_state.siz_x, trace_state.lab_x);
-  parse_class(trace_state.gen_y, trace_state.siz_y, trace_state.lab_y);
 }
 
 }  // namespace displays

@@ -1,11 +1,15 @@
 // The Trace command's values and the parts of its set-up that are plain
-// rules: the text layout per screen height, the proposal of two classes from
-// a loaded summary block, and reading the sizes typed into the form.
+// rules: the one check of its values (the form's fields and the batch
+// command's options alike), the text layout per screen height, the proposal
+// of two classes from a loaded summary block, and reading a size typed into
+// the form. Start at trace_check.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "displays/population.h"
+#include "shell/fields.h"
 
 namespace displays {
 
@@ -18,33 +22,55 @@ struct tracest {
   int tim = 0;  // width of the time value in cells
 };
 
-// The Trace form's values; they live for the program run.
+// What the Trace command runs with.
+struct TraceValues {
+  std::string directory = shell::kDefaultDirectory;  // the run directory
+  std::string ifile = "break.1";                     // first break file of the run
+  std::string gen_x = "80aaa";                       // the x class: size, then label with genotypes
+  std::string gen_y = "45aaa";                       // the y class
+  std::string axes = "pop";                          // "pop" or "inst"
+  float shrink = 1;                                  // plot size factor
+  int genotypes = 1;  // separate genotypes: use run_info.g, match labels
+  double bars = 24;   // classes of a block in use: the Bars form's bar count
+};
+inline constexpr int kTraceFields = 7;
+// Field 0 the directory, 2 and 3 the classes, which the whole-run block of
+// the run summary must hold (a summary that cannot be read is left to the
+// replay to report), 4 the axis.
+shell::Refusal trace_check(const TraceValues& v, int field);
+
+// The Trace form's own values (the others are shell::shared); they live for
+// the program run.
 struct TraceState {
   int first = 1;                // the command's first use is still to come
   std::string gen_x = "80aaa";  // text of the x size field: size, then label with genotypes
   std::string gen_y = "45aaa";  // text of the y size field
-  int siz_x = 80;               // size of the x class
-  int siz_y = 45;               // size of the y class
-  std::string lab_x = "aaa";    // label of the x class (at most 3 letters)
-  std::string lab_y = "aaa";    // label of the y class
   std::string axes = "pop";     // text of the axis field, "pop" or "inst"
   std::string shrink_text;      // the shrink factor as the form edits it ("%g")
-  tracest tr;                   // text layout, set by tracest_setup
 };
 extern TraceState trace_state;
 void trace_reset();
 
-// Sets tr for 480- and 200-line screens; other heights keep it as it is.
-void tracest_setup(float y_res);
+// The layout of 480- and 200-line screens; other heights have none (zeros).
+tracest tracest_setup(float y_res);
+
+// One class of the trace: a size and, with genotypes, its label.
+struct TraceClass {
+  int size = 0;
+  std::string label;  // at most 3 letters; empty without genotypes
+};
+// The class a size field's text names: its size, then with genotypes its
+// label cut to 3 letters. Nothing when the text has no size.
+std::optional<TraceClass> trace_parse_class(const std::string& text, int genotypes);
+// The class as the size fields show it: "%d%s" with genotypes, "%d" without.
+std::string trace_class_text(int size, const std::string& label, int genotypes);
+
 // Proposes the x and y classes from entries 0 and 1 of sp: a size above 56
-// goes on x when the other is below 57, else entry 0 is x. Rewrites gen_x
-// and gen_y ("%d%s" with genotypes, "%d" without).
+// goes on x when the other is below 57, else entry 0 is x. Rewrites the
+// form's gen_x and gen_y.
 void trace_propose();
 // The shrink transform of the trace plot: the unit square scaled by shrink,
 // centred across, its top edge kept at world y = 1.
 void trace_set_shrink(float shrink);
-// Reads siz_x/lab_x and siz_y/lab_y back from the size fields' texts; a
-// text without a size keeps the class it had. Labels are cut to 3 letters.
-void trace_parse_sizes();
 
 }  // namespace displays

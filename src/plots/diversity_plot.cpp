@@ -83,7 +83,7 @@ std::string diversity_plot_data(const DiversityPlotValues& values, DiversityData
   data.x = empty_axis(x);
   data.y = empty_axis(y);
   float xn = NAN, xx = NAN, yn = NAN, yx = NAN;
-  if (displays::divrange_read(files::join(values.directory, values.rangefile), values.x_var,
+  if (rundata::divrange_read(files::join(values.directory, values.rangefile), values.x_var,
                               values.y_var, xn, xx, yn, yx)) {
     for (auto [axis, variable, bound] :
          {std::tuple{&data.x, x, xn}, {&data.x, x, xx}, {&data.y, y, yn}, {&data.y, y, yx}}) {
@@ -92,7 +92,7 @@ std::string diversity_plot_data(const DiversityPlotValues& values, DiversityData
       }
     }
   }
-  displays::DivSeries series;
+  rundata::DivSeries series(displays::diversity);
   if (!series.open(values.directory, values.datafile)) {
     return displays::diversity_message(msg::kDataFileNotFound, values.datafile);
   }

@@ -10,6 +10,7 @@
 
 #include "plots/chart.h"
 #include "plots/plot_output.h"
+#include "rundata/diversity_series.h"
 
 namespace plots {
 
@@ -17,8 +18,8 @@ struct DiversityPlotValues {
   std::string directory;
   std::string x_var = "Time";
   std::string y_var = "GenoDiv";
-  std::string datafile = "divdat.1";
-  std::string rangefile = "divrange";
+  std::string datafile = rundata::kDivDataFirst;
+  std::string rangefile = rundata::kDivRangeName;
   bool against_time = false;  // two panels over time instead of x against y
 };
 

@@ -314,12 +314,12 @@ TEST_F(DemoRun, DiversityRecordsMatchTheReplay) {
   ASSERT_GT(expected.size(), 30u);
   EXPECT_EQ(summary_.diversity_files, static_cast<int>((expected.size() + 24) / 25));
   displays::diversity_reset();
-  displays::DivSeries series;
+  rundata::DivSeries series(displays::diversity);
   ASSERT_TRUE(series.open(rd(), "divdat.1"));
   EXPECT_FALSE(series.text());
   EXPECT_TRUE(series.genotypes());
-  const displays::siz& si = displays::diversity.si;
-  const displays::gen& ge = displays::diversity.ge;
+  const rundata::siz& si = displays::diversity.si;
+  const rundata::gen& ge = displays::diversity.ge;
   std::size_t k = 0;
   for (; series.next(); ++k) {
     ASSERT_LT(k, expected.size());
@@ -341,7 +341,7 @@ TEST_F(DemoRun, RangeFileCoversEveryVariable) {
   std::string range = rd() + "/divrange";
   std::map<std::string, double> largest;
   displays::diversity_reset();
-  displays::DivSeries series;
+  rundata::DivSeries series(displays::diversity);
   ASSERT_TRUE(series.open(rd(), "divdat.1"));
   while (series.next()) {
     for (int v = 1; v <= displays::kDivVariables; ++v) {
@@ -352,7 +352,7 @@ TEST_F(DemoRun, RangeFileCoversEveryVariable) {
   for (int v = 1; v <= displays::kDivVariables; ++v) {
     const char* name = displays::div_variable(v).name;
     float lo = -1, hi = -1, y_lo = -1, y_hi = -1;
-    ASSERT_TRUE(displays::divrange_read(range, name, name, lo, hi, y_lo, y_hi)) << name;
+    ASSERT_TRUE(rundata::divrange_read(range, name, name, lo, hi, y_lo, y_hi)) << name;
     EXPECT_EQ(lo, 0) << name;
     EXPECT_LT(lo, hi) << name;
     EXPECT_GE(hi, largest[name]) << name;
@@ -427,7 +427,7 @@ TEST(DemoRunText, TextDiversityCarriesTheSameRecords) {
 
   auto records = [](const std::string& rd, bool text) {
     displays::diversity_reset();
-    displays::DivSeries series;
+    rundata::DivSeries series(displays::diversity);
     std::vector<std::vector<double>> out;
     if (!series.open(rd, "divdat.1") || series.text() != text || !series.genotypes()) {
       return out;

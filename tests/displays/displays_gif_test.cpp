@@ -74,6 +74,15 @@ class DisplaysGif : public ::testing::Test {
     graphics::screen_reset();
     device::device_reset();
   }
+  // Trace of the classes 80 and 45 by population, without genotypes.
+  static TraceValues trace_of(const std::string& directory) {
+    TraceValues v;
+    v.directory = directory;
+    v.gen_x = "80";
+    v.gen_y = "45";
+    v.genotypes = 0;
+    return v;
+  }
   GifPixels save() {
     std::string path = dir.path() + "/out.gif";
     EXPECT_EQ(batch_write_gif(path), "");
@@ -295,13 +304,10 @@ TEST_F(DisplaysGif, AnimationFramesSpreadOverTheRunWhateverItsLength) {
     ASSERT_TRUE(batch_open_screen(480));
     shell::shared.pop = 1;
     shell::shared.udisplay = 1;
-    trace_state.gen_x = "80";
-    trace_state.gen_y = "45";
-    trace_parse_sizes();
     int frames = 0;
     DisplayDriver driver{true, 0, [&frames] { ++frames; }};
     driver.frame_auto = true;
-    ASSERT_EQ(c.bars ? bars_replay(dir.path(), driver) : trace_replay(dir.path(), driver), "");
+    ASSERT_EQ(c.bars ? bars_replay(dir.path(), driver) : trace_replay(trace_of(dir.path()), driver), "");
     EXPECT_GE(frames, kAutoFrames - 2) << (c.bars ? "bars " : "trace ") << c.events;
     EXPECT_LE(frames, kAutoFrames) << (c.bars ? "bars " : "trace ") << c.events;
     batch_close_screen();
@@ -400,11 +406,7 @@ TEST_F(DisplaysGif, TracePenAtTheXMaximumAndYZero) {
   dir.write("run_info", kTwoClasses);
   dir.write("break.1", "0 b 80\n1 b\n1 b 60\n");
   ASSERT_TRUE(batch_open_screen(480));
-  trace_state.gen_x = "80";
-  trace_state.gen_y = "45";
-  trace_parse_sizes();
-  shell::shared.pop = 1;
-  ASSERT_EQ(trace_replay(dir.path(), batch), "");
+  ASSERT_EQ(trace_replay(trace_of(dir.path()), batch), "");
   EXPECT_EQ(graphics::plot.xlpl, 4);
   // x at its maximum of 4 needs two more births: the pen is half-way across.
   GifPixels half = save();
@@ -416,11 +418,7 @@ TEST_F(DisplaysGif, TracePenAtTheXMaximumAndYZero) {
             "num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
             "0080---\t0\t2\t2\t0\n");
   ASSERT_TRUE(batch_open_screen(480));
-  trace_state.gen_x = "80";
-  trace_state.gen_y = "45";
-  trace_parse_sizes();
-  shell::shared.pop = 1;
-  ASSERT_EQ(trace_replay(dir.path(), batch), "");
+  ASSERT_EQ(trace_replay(trace_of(dir.path()), batch), "");
   GifPixels g = save();
   EXPECT_EQ(g.at(527, 458), kBar);
   EXPECT_EQ(g.at(528, 458), 0);
@@ -430,16 +428,16 @@ TEST_F(DisplaysGif, TracePenAtTheXMaximumAndYZero) {
 }
 
 TEST_F(DisplaysGif, TraceReportsMissingFiles) {
-  EXPECT_EQ(trace_replay(dir.path(), batch), "run_info file not found");
+  EXPECT_EQ(trace_replay(trace_of(dir.path()), batch), "run_info file not found");
   dir.write("run_info", kTwoClasses);
-  EXPECT_EQ(trace_replay(dir.path(), batch), "run file not found");
+  EXPECT_EQ(trace_replay(trace_of(dir.path()), batch), "run file not found");
   EXPECT_EQ(bars_replay(dir.path(), batch), "run file not found");
   // A summary cut before its whole-run block is refused before the replay.
   dir.write("break.1", "0 b 80\n");
   dir.write("run_info",
             "num_sp = 1  sctime = 0  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n"
             "0080---\t0\t2\t2\t0\n");
-  EXPECT_EQ(trace_replay(dir.path(), batch), "run_info has no whole-run block");
+  EXPECT_EQ(trace_replay(trace_of(dir.path()), batch), "run_info has no whole-run block");
   EXPECT_EQ(bars_replay(dir.path(), batch), "run_info has no whole-run block");
 }
 
@@ -452,13 +450,13 @@ TEST_F(DisplaysGif, AnUnreadableFileEndsTheReplayWithItsName) {
   for (bool ahead : {true, false}) {
     const DisplayDriver driver{true, 0, {}, ahead};
     EXPECT_EQ(bars_replay(dir.path(), driver), "") << ahead;
-    EXPECT_EQ(trace_replay(dir.path(), driver), "") << ahead;
+    EXPECT_EQ(trace_replay(trace_of(dir.path()), driver), "") << ahead;
   }
   std::filesystem::create_directory(dir.path() + "/break.2");
   for (bool ahead : {true, false}) {
     const DisplayDriver driver{true, 0, {}, ahead};
     EXPECT_EQ(bars_replay(dir.path(), driver), "cannot read break.2") << ahead;
-    EXPECT_EQ(trace_replay(dir.path(), driver), "cannot read break.2") << ahead;
+    EXPECT_EQ(trace_replay(trace_of(dir.path()), driver), "cannot read break.2") << ahead;
   }
 }
 
@@ -511,11 +509,7 @@ TEST_F(DisplaysGif, DataTakesTheNumbersDrawn) {
   data.lines.clear();
   dir.write("break.1", "0 b 80\n1 b\n1 b 60\n2 b 45\n");
   ASSERT_TRUE(batch_open_screen(480));
-  trace_state.gen_x = "80";
-  trace_state.gen_y = "45";
-  trace_parse_sizes();
-  shell::shared.pop = 1;
-  ASSERT_EQ(trace_replay(dir.path(), driver), "");
+  ASSERT_EQ(trace_replay(trace_of(dir.path()), driver), "");
   EXPECT_EQ(data.lines, std::vector<std::string>({"0: 1,0", "1: 2,0", "4: 2,1"}));
 
   reset_all();

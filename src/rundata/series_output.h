@@ -10,7 +10,7 @@
 
 #include "platform/files/output_file.h"
 
-namespace demo {
+namespace rundata {
 
 class SeriesOutput {
  public:
@@ -49,4 +49,4 @@ inline void put32(std::string& out, std::uint32_t v) {
   put16(out, v >> 16);
 }
 
-}  // namespace demo
+}  // namespace rundata

@@ -1,11 +1,11 @@
 // Errors name the file they concern, as the command prints them.
-#include "demo/series_output.h"
+#include "rundata/series_output.h"
 
 #include <cstdio>
 
 #include "platform/files/paths.h"
 
-namespace demo {
+namespace rundata {
 
 bool SeriesOutput::fail(const char* what) {
   error_ = std::string(what) + " " + files::series_file(dir_, base_, number_);
@@ -52,4 +52,4 @@ bool write_whole_file(const std::string& path, const std::string& bytes, std::st
   return true;
 }
 
-}  // namespace demo
+}  // namespace rundata

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The abundance figure against its baseline, the run-summary maker, on the
+# same demo run in the same session: "quorin plot abundance" is one counts
+# replay of the break files, as "quorin run-info" is one replay, and should
+# stay within twice its wall time. Prints both medians and the ratios;
+# times are reported, not judged.
+# usage: plot_bench.sh QUORIN [EVENTS] [ROUNDS]
+set -euo pipefail
+quorin=$1
+events=${2:-20000000}
+rounds=${3:-5}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-bench-plot.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+"$quorin" demo --events "$events" . >/dev/null
+run=ovrana/rd
+
+# Wall time of one command in seconds, to the millisecond.
+wall() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null
+  end=$(date +%s%N)
+  echo "scale=3; ($end - $start) / 1000000000" | bc
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+base=() sizes=() genotypes=() svg=()
+for ((i = 0; i < rounds; i++)); do
+  # Interleaved, so that a change in the machine's load touches all alike.
+  base+=("$(wall "$quorin" run-info "$run")")
+  sizes+=("$(wall "$quorin" plot abundance --output a.png "$run")")
+  genotypes+=("$(wall "$quorin" plot abundance --genotypes --output g.png "$run")")
+  svg+=("$(wall "$quorin" plot abundance --genotypes --output g.svg "$run")")
+done
+b=$(printf '%s\n' "${base[@]}" | median)
+report() {
+  local name=$1 m
+  shift
+  m=$(printf '%s\n' "$@" | median)
+  printf '%-44s %8.3f s  %6.2fx run-info\n' "$name" "$m" "$(echo "scale=3; $m / $b" | bc)"
+}
+echo "demo run of $events events, median of $rounds rounds, $(nproc) CPUs, load $(cut -d' ' -f1 /proc/loadavg)"
+printf '%-44s %8.3f s  (baseline)\n' "quorin run-info" "$b"
+report "quorin plot abundance (PNG)" "${sizes[@]}"
+report "quorin plot abundance --genotypes (PNG)" "${genotypes[@]}"
+report "quorin plot abundance --genotypes (SVG)" "${svg[@]}"
