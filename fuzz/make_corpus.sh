@@ -17,10 +17,12 @@ rd=$tmp/bin/ovrana/rd gb=$tmp/bin/ovrana/gb
 "$quorin" fragment --output frag.1 --start 20 --stop 22 "$rd" >/dev/null
 
 rm -rf "$corpus"
-mkdir -p "$corpus"/{break_line,later_lines,replay,run_summary,displays,genebank,opcode_map,divdata,divrange,help,script}
+mkdir -p "$corpus"/{break_line,later_lines,series_file,replay,run_summary,displays,genebank,opcode_map,divdata,divrange,help,script}
 head -n 60 "$rd/break.1" >"$corpus/break_line/events"
 head -n 60 "$rd/frag.1" >"$corpus/break_line/fragment"
 { printf '\001'; sed -n 2,200p "$rd/break.1"; } >"$corpus/later_lines/labels"
+head -n 200 "$rd/break.1" | gzip -n >"$corpus/series_file/break.1.gz"
+{ head -n 20 "$rd/break.1" | gzip -n; sed -n 21,40p "$rd/break.1" | gzip -n; } >"$corpus/series_file/two_members.gz"
 { head -n 400 "$rd/break.1"; printf '%s' "$sep"; head -n 200 "$rd/break.2"; } >"$corpus/replay/series"
 head -n 400 "$rd/frag.1" >"$corpus/replay/fragment"
 head -n 120 "$rd/run_info" >"$corpus/run_summary/run_info"

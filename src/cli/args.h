@@ -40,7 +40,8 @@ std::optional<ParsedArgs> parse_args(int argc,
 
 // A whole decimal number that fits a long; nothing otherwise.
 std::optional<long> parse_long(std::string_view text);
-// A decimal floating-point number; nothing otherwise.
+// A finite decimal floating-point number; nothing otherwise (nan, inf, a
+// number past the range of a double).
 std::optional<double> parse_double(std::string_view text);
 
 // The exit status of a command line that cannot be run.

@@ -10,6 +10,7 @@
 #include "displays/batch.h"
 #include "displays/messages.h"
 #include "platform/files/paths.h"
+#include "rundata/series_file.h"
 #include "shell/fields.h"
 
 namespace cli {
@@ -61,7 +62,7 @@ int bars_main(int argc, char** argv) {
   if (!files::directory_exists(dir)) {
     return input_error(kCommand, displays::msg::kDirectoryNotFound);
   }
-  if (!shell::file_opens(dir, shell::shared.ifile)) {
+  if (!rundata::series_file_opens(dir, shell::shared.ifile)) {
     return input_error(kCommand, displays::msg::kInputFileNotFound);
   }
   if (const char* refusal = displays::population_axis_error(axis)) {

@@ -19,15 +19,17 @@ namespace cli {
 namespace {
 
 constexpr const char* kUsage =
-    "quorin demo DIR [--seed N] [--events N] [--text-diversity] [--force]";
+    "quorin demo DIR [--seed N] [--events N] [--text-diversity] [--compress] [--force]";
 constexpr std::uint64_t kProgressEvents = 2000000;  // runs this long show progress
 
 // The paths a finished run wrote, to tell the old run's leftovers apart.
-std::vector<std::string> written_files(const std::string& dir, const demo::DemoSummary& s) {
+std::vector<std::string> written_files(const std::string& dir,
+                                       const demo::DemoSummary& s,
+                                       bool compressed) {
   std::string rd = demo::run_dir(dir), gb = demo::genebank_dir(dir);
   std::vector<std::string> out;
   for (int i = 1; i <= s.break_files; ++i) {
-    out.push_back(files::series_file(rd, "break", i));
+    out.push_back(files::series_file(rd, "break", i) + (compressed ? ".gz" : ""));
   }
   for (int i = 1; i <= s.diversity_files; ++i) {
     out.push_back(files::series_file(rd, rundata::kDivDataBase, i));
@@ -43,7 +45,7 @@ std::vector<std::string> written_files(const std::string& dir, const demo::DemoS
 }  // namespace
 
 int demo_main(int argc, char** argv) {
-  ArgSpec accepted{{"--seed", "--events"}, {"--text-diversity", "--force"}, 1, 1};
+  ArgSpec accepted{{"--seed", "--events"}, {"--text-diversity", "--compress", "--force"}, 1, 1};
   std::string error;
   auto args = parse_args(argc, argv, 1, accepted, error);
   if (!args) {
@@ -65,8 +67,12 @@ int demo_main(int argc, char** argv) {
     options.events = static_cast<std::uint64_t>(*events);
   }
   options.text_diversity = args->has("--text-diversity");
+  options.compress = args->has("--compress");
   options.progress = progress_wanted() && options.events >= kProgressEvents;
   std::string dir = args->positional[0];
+  if (dir.empty()) {
+    return usage_error("demo", "DIR must not be empty", kUsage);
+  }
   while (dir.size() > 1 && dir.back() == '/') {
     dir.pop_back();
   }
@@ -84,7 +90,7 @@ int demo_main(int argc, char** argv) {
         "demo", summary.started ? error + "; the run in " + where + " is incomplete" : error);
   }
   int removed = 0;
-  std::vector<std::string> kept = written_files(dir, summary);
+  std::vector<std::string> kept = written_files(dir, summary, options.compress);
   for (const std::string& path : old) {
     if (std::find(kept.begin(), kept.end(), path) == kept.end()) {
       if (!files::remove_file(path)) {

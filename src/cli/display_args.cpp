@@ -34,6 +34,18 @@ std::optional<int> screen_lines_arg(const ParsedArgs& args,
   return lines;
 }
 
+std::optional<double> shrink_arg(const ParsedArgs& args,
+                                 std::string_view command,
+                                 std::string_view usage) {
+  constexpr double kLargestShrink = 9999;
+  std::optional<double> shrink = parse_double(args.value_or("--shrink", "1"));
+  if (!shrink || *shrink > kLargestShrink || *shrink < -kLargestShrink) {
+    usage_error(command, "--shrink takes a number from -9999 to 9999", usage);
+    return std::nullopt;
+  }
+  return shrink;
+}
+
 bool data_arg(const ParsedArgs& args,
               std::string_view option,
               std::string_view command,

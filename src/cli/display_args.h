@@ -28,6 +28,13 @@ std::optional<int> screen_lines_arg(const ParsedArgs& args,
                                     std::string_view command,
                                     std::string_view usage);
 
+// The shrink factor of --shrink (1 when it is not given): a finite number
+// no larger than the four characters of the forms' field can hold (9999
+// either way), else nothing, after the usage error.
+std::optional<double> shrink_arg(const ParsedArgs& args,
+                                 std::string_view command,
+                                 std::string_view usage);
+
 // Where the numbers drawn go: a table in the format its extension names.
 struct DataArg {
   std::string path;

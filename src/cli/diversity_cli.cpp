@@ -32,9 +32,9 @@ int diversity_main(int argc, char** argv) {
   if (!args) {
     return kUsageStatus;
   }
-  std::optional<double> shrink = parse_double(args->value_or("--shrink", "1"));
+  std::optional<double> shrink = shrink_arg(*args, kCommand, kUsage);
   if (!shrink) {
-    return usage_error(kCommand, "--shrink takes a number", kUsage);
+    return kUsageStatus;
   }
   std::optional<int> lines = screen_lines_arg(*args, kCommand, kUsage);
   // --data names the series read, as the form's field does; the numbers

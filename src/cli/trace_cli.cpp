@@ -37,10 +37,13 @@ int trace_main(int argc, char** argv) {
   if (!genotypes) {
     return usage_error(kCommand, "--genotypes takes yes or no", kUsage);
   }
-  std::optional<double> shrink = parse_double(args->value_or("--shrink", "1"));
+  std::optional<double> shrink = shrink_arg(*args, kCommand, kUsage);
+  if (!shrink) {
+    return kUsageStatus;
+  }
   std::optional<long> frame_events = parse_long(args->value_or("--frame-events", "1"));
-  if (!shrink || !frame_events || *frame_events < 1) {
-    return usage_error(kCommand, "--shrink and --frame-events take a number", kUsage);
+  if (!frame_events || *frame_events < 1) {
+    return usage_error(kCommand, "--frame-events takes a number", kUsage);
   }
   std::optional<int> lines = screen_lines_arg(*args, kCommand, kUsage);
   std::optional<DataArg> data;

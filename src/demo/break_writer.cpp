@@ -29,8 +29,8 @@ std::string break_line(std::uint64_t delta, const Event& e, const Event* prev) {
   return line;
 }
 
-BreakWriter::BreakWriter(std::string dir, std::size_t max_bytes)
-    : out_(std::move(dir), "break"), max_bytes_(max_bytes) {}
+BreakWriter::BreakWriter(std::string dir, std::size_t max_bytes, bool compress)
+    : out_(std::move(dir), "break", compress), max_bytes_(max_bytes) {}
 
 bool BreakWriter::write(const Event& e) {
   std::uint64_t delta = e.time - last_time_;

@@ -19,15 +19,16 @@ std::string break_line(std::uint64_t delta, const Event& e, const Event* prev);
 
 class BreakWriter {
  public:
-  // Writes dir/break.1, dir/break.2, ...; a file ends before it would pass
-  // max_bytes (it holds at least one line).
-  BreakWriter(std::string dir, std::size_t max_bytes);
+  // Writes dir/break.1, dir/break.2, ... (break.1.gz, ... when compress);
+  // a file ends before its lines would pass max_bytes (it holds at least one).
+  BreakWriter(std::string dir, std::size_t max_bytes, bool compress = false);
 
   // False on a write error, with error() saying which file.
   bool write(const Event& e);
   bool finish() { return out_.finish(); }
 
   int files() const { return out_.number(); }
+  std::string path(int n) const { return out_.path(n); }
   const std::string& error() const { return out_.error(); }
 
  private:

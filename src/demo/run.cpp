@@ -32,6 +32,10 @@ bool is_series_file(const std::string& name, const std::string& base) {
 }
 
 bool is_run_file(const std::string& name) {
+  const bool compressed = name.ends_with(".gz");
+  if (compressed && is_series_file(name.substr(0, name.size() - 3), "break")) {
+    return true;
+  }
   return is_series_file(name, "break") || is_series_file(name, rundata::kDivDataBase) ||
          name == rundata::kDivRangeName || name == rundata::kRunInfoName ||
          name == rundata::kRunInfoGName;
@@ -109,7 +113,7 @@ bool write_demo_run(const std::string& dir,
   }
   summary.started = true;
   Model model(ModelParams{}, options.seed);
-  BreakWriter breaks(rd, options.break_file_bytes);
+  BreakWriter breaks(rd, options.break_file_bytes, options.compress);
   rundata::DiversityWriter diversity(rd, options.text_diversity, options.diversity_records_per_file);
   std::uint64_t next_record = options.diversity_step;
   std::uint64_t progress_every = std::max<std::uint64_t>(options.events / 100, 1);

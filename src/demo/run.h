@@ -19,6 +19,7 @@ struct DemoOptions {
   int diversity_records_per_file = 200;
   std::uint64_t diversity_step = 1000000;  // instructions between records
   bool progress = false;                   // report on stderr as the run is written
+  bool compress = false;                   // break files gzip-compressed: break.1.gz, ...
 };
 
 // What was written, for the closing message and the tests.

@@ -9,6 +9,7 @@
 #include "displays/run_info_window.h"
 #include "graphics/graphics.h"
 #include "platform/kit/kit.h"
+#include "rundata/series_file.h"
 #include "shell/command_form.h"
 #include "shell/fields.h"
 #include "shell/windows.h"
@@ -45,7 +46,7 @@ int run_info_chk2(kit::TRANSACTION* tp) {
     case 0:
       return shell::directory_chk(shell::shared.directory);
     case 1:
-      return shell::refusal_chk(shell::file_opens(shell::shared.directory, shell::shared.ifile)
+      return shell::refusal_chk(rundata::series_file_opens(shell::shared.directory, shell::shared.ifile)
                                     ? nullptr
                                     : msg::kInputFileNotFound);
     case 2:

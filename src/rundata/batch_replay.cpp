@@ -5,10 +5,8 @@
 // from 0 and shifted afterwards.
 #include "rundata/batch_replay.h"
 
-#include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +14,7 @@
 
 #include "platform/files/paths.h"
 #include "rundata/later_lines.h"
+#include "rundata/series_file.h"
 
 namespace rundata {
 
@@ -24,7 +23,7 @@ namespace {
 constexpr std::uint64_t kMillion = 1000000;
 // Files larger than this are read in order with the plain Replay, so that
 // memory stays bounded whatever the files hold.
-constexpr off_t kMaxJobFile = 64 << 20;
+constexpr std::size_t kMaxJobFile = 64 << 20;
 
 }  // namespace
 
@@ -46,41 +45,24 @@ namespace {
 using Job = BatchReplay::Job;
 
 void decode_job(Job& job) {
-  int fd = ::open(job.path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    job.result = errno == ENOENT ? Job::Result::kMissing : Job::Result::kUnreadable;
-    return;
-  }
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxJobFile) {
-    ::close(fd);
-    job.result = Job::Result::kIrregular;
-    return;
-  }
-  std::vector<char>& text = job.text;
-  text.resize(static_cast<std::size_t>(st.st_size) + kLaterLinesPadding);
-  std::size_t got = 0;
-  while (got < static_cast<std::size_t>(st.st_size)) {
-    ssize_t n = ::read(fd, text.data() + got, static_cast<std::size_t>(st.st_size) - got);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
+  std::size_t size = 0;
+  switch (read_whole_series_file(job.path, kMaxJobFile, kLaterLinesPadding, job.text, size)) {
+    case WholeFile::kRead:
       break;
-    }
-    got += static_cast<std::size_t>(n);
+    case WholeFile::kMissing:
+      job.result = Job::Result::kMissing;
+      return;
+    case WholeFile::kEmpty:
+      job.result = Job::Result::kEmpty;
+      return;
+    case WholeFile::kTooLarge:
+      job.result = Job::Result::kIrregular;  // read it in order
+      return;
+    case WholeFile::kUnreadable:
+      job.result = Job::Result::kUnreadable;
+      return;
   }
-  ::close(fd);
-  if (got == 0) {
-    job.result = Job::Result::kEmpty;
-    return;
-  }
-  std::fill(text.begin() + static_cast<std::ptrdiff_t>(got), text.end(), '\0');
-  if (got != static_cast<std::size_t>(st.st_size)) {
-    job.result = Job::Result::kIrregular;  // changed under us: read it in order
-    return;
-  }
-  job.result = decode_later_lines(text.data(), got, job.genotypes, job.decoded)
+  job.result = decode_later_lines(job.text.data(), size, job.genotypes, job.decoded)
                    ? Job::Result::kDecoded
                    : Job::Result::kIrregular;
 }
@@ -224,12 +206,25 @@ std::shared_ptr<BatchReplay::Job> BatchReplay::take() {
 BatchReplay::Start BatchReplay::start_file(int number) {
   std::string name = base_ + "." + std::to_string(number);
   std::string path = files::series_file(directory_, base_, number);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    return errno == ENOENT ? Start::kEnded : Start::kUnreadable;
-  }
-  if (S_ISREG(st.st_mode) && st.st_size == 0) {
-    return Start::kEnded;
+  switch (find_series_file(path)) {
+    case Found::kMissing:
+      return Start::kEnded;
+    case Found::kUnreadable:
+      return Start::kUnreadable;
+    case Found::kPlain:
+      if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                             st.st_size == 0) {
+        return Start::kEnded;
+      }
+      break;
+    case Found::kCompressed:
+      if (SeriesFile file; file.open(path)) {
+        char byte;
+        if (file.read(&byte, 1) == 0) {
+          return Start::kEnded;  // nothing inside
+        }
+      }
+      break;
   }
   number_ = number;
   next_dispatch_ = number + 1;
@@ -249,7 +244,10 @@ Step BatchReplay::continue_with(int number) {
   }
   ended_ = true;
   number_ = 0;
-  return seq_.fail("cannot read " + base_ + "." + std::to_string(number));
+  const std::string name = base_ + "." + std::to_string(number);
+  const bool compressed =
+      find_series_file(files::series_file(directory_, base_, number)) == Found::kCompressed;
+  return seq_.fail("cannot read " + name + (compressed ? std::string(kGzipSuffix) : ""));
 }
 
 Step BatchReplay::next_sequential() {

@@ -1,14 +1,11 @@
-// Reads each file of a series with read(2) into one reused 1 MiB block and
-// cuts lines out of it in place: no per-line copies, no stdio locking. The
+// Reads each file of a series (plain, or decompressed as it is read) into
+// one reused 1 MiB block and cuts lines out of it in place: no per-line
+// copies, no stdio locking. The
 // block is followed by slack so that the decoder may read ahead of a line.
 // A line longer than the block is handed out in pieces, which the decoder
 // then refuses as too long.
 #include "rundata/series.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "platform/files/paths.h"
@@ -17,14 +14,6 @@ namespace rundata {
 namespace {
 
 constexpr std::size_t kBlock = 1 << 20;
-
-int open_read(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  }
-  return fd;
-}
 
 }  // namespace
 
@@ -38,9 +27,14 @@ Series::~Series() {
 }
 
 void Series::close() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
+  file_.close();
+}
+
+// The file's name as shown in messages: the compressed one's with its suffix.
+void Series::name_file(std::string name) {
+  name_ = std::move(name);
+  if (file_.compressed() && !name_.ends_with(kGzipSuffix)) {
+    name_ += kGzipSuffix;
   }
 }
 
@@ -48,7 +42,6 @@ bool Series::open(std::string_view directory, std::string_view first_name) {
   close();
   directory_ = directory;
   base_ = series_base_name(first_name);
-  name_ = first_name;
   number_ = 1;
   single_ = false;
   failed_ = false;
@@ -56,8 +49,9 @@ bool Series::open(std::string_view directory, std::string_view first_name) {
   line_number_ = 0;
   pos_ = end_ = 0;
   buf_.assign(kBlock + kReadAhead, '\0');
-  fd_ = open_read(files::join(directory, first_name));
-  return fd_ >= 0;
+  bool opened = file_.open(files::join(directory, first_name));
+  name_file(std::string(first_name));
+  return opened;
 }
 
 bool Series::open_one(std::string_view directory, std::string_view name) {
@@ -76,10 +70,7 @@ bool Series::fill() {
   }
   std::size_t before = end_;
   while (end_ < kBlock) {
-    ssize_t got = ::read(fd_, buf_.data() + end_, kBlock - end_);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
+    std::ptrdiff_t got = file_.read(buf_.data() + end_, kBlock - end_);
     if (got < 0) {
       failed_ = true;
       eof_ = true;
@@ -95,7 +86,7 @@ bool Series::fill() {
 }
 
 bool Series::next_line_in_file(std::string_view& line) {
-  if (fd_ < 0 || failed_) {
+  if (!file_.is_open() || failed_) {
     return false;
   }
   for (;;) {
@@ -129,15 +120,15 @@ bool Series::next_line_in_file(std::string_view& line) {
 bool Series::open_numbered() {
   close();
   ++number_;
-  name_ = base_ + "." + std::to_string(number_);
   line_number_ = 0;
   pos_ = end_ = 0;
   eof_ = false;
-  fd_ = open_read(files::series_file(directory_, base_, number_));
-  if (fd_ < 0) {
+  bool opened = file_.open(files::series_file(directory_, base_, number_));
+  name_file(base_ + "." + std::to_string(number_));
+  if (!opened) {
     // A missing number ends the series; one that is there but cannot be
     // opened would silently cut the run short, so it counts as an error.
-    failed_ = errno != ENOENT;
+    failed_ = !file_.missing();
     return false;
   }
   return true;
@@ -148,7 +139,7 @@ bool Series::next_line(std::string_view& line) {
     if (next_line_in_file(line)) {
       return true;
     }
-    if (fd_ < 0 || failed_ || single_) {
+    if (!file_.is_open() || failed_ || single_) {
       return false;
     }
     bool was_empty = line_number_ == 0;

@@ -1,6 +1,6 @@
 // Stepping through a break-file series: "break.1" (or whatever first file
 // the form names), then the same base name numbered 2, 3, ... until a number
-// is missing or empty. Series hands out lines read in large blocks; Replay
+// is missing or empty; each may be stored compressed (series_file.h). Series hands out lines read in large blocks; Replay
 // adds the event record and the two flags that every replay keeps, and
 // hands fragment headers to its caller. Start at class Replay.
 #pragma once
@@ -12,6 +12,7 @@
 
 #include "rundata/break_reader.h"
 #include "rundata/event_replay.h"
+#include "rundata/series_file.h"
 
 namespace rundata {
 
@@ -51,13 +52,14 @@ class Series {
  private:
   bool fill();
   bool open_numbered();
+  void name_file(std::string name);
 
   std::string directory_;          // the run directory as given
   std::string base_;               // base name of the numbered files
   std::string name_;               // name of the current file, as shown in messages
   int number_ = 1;                 // number of the current file; the first counts as 1
   bool single_ = false;            // open_one: the series is this file alone
-  int fd_ = -1;                    // the current file, -1 when none is open
+  SeriesFile file_;                // the current file, plain or compressed
   bool eof_ = false;               // the current file has been read to its end
   bool failed_ = false;            // a read failed; the series ends early
   std::uint64_t line_number_ = 0;  // lines handed out from the current file

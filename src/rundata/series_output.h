@@ -1,11 +1,13 @@
 // A numbered series of output files (break.1, break.2, ...), each written
 // through a temporary and renamed when the next one starts or the series
-// ends, so that no file of the series is ever seen half-written. Also the
+// ends, so that no file of the series is ever seen half-written; or each
+// compressed with gzip as it is written (break.1.gz, ...). Also the
 // little-endian byte helpers of the binary writers.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/files/output_file.h"
@@ -14,7 +16,9 @@ namespace rundata {
 
 class SeriesOutput {
  public:
-  SeriesOutput(std::string dir, std::string base) : dir_(std::move(dir)), base_(std::move(base)) {}
+  // compress: every file gzip-compressed, its name ending in ".gz".
+  SeriesOutput(std::string dir, std::string base, bool compress = false);
+  ~SeriesOutput();
 
   // Finishes the open file, if any, and starts the next one.
   bool next();
@@ -22,15 +26,23 @@ class SeriesOutput {
   // Finishes the open file; starts and finishes the first if none was started.
   bool finish();
 
+  // The path of file number n of the series.
+  std::string path(int n) const;
   int number() const { return number_; }
+  // Written to the open file, before compression.
   std::size_t bytes() const { return bytes_; }
   const std::string& error() const { return error_; }
 
  private:
   bool fail(const char* what);
+  bool write_out(const char* data, std::size_t size, bool end_member);
+
+  struct Deflater;  // the compressor of the open file
 
   std::string dir_, base_;
   files::OutputFile out_;
+  bool compress_ = false;
+  std::unique_ptr<Deflater> deflater_;  // set while a compressed file is open
   int number_ = 0;         // of the open file, 0 before the first
   std::size_t bytes_ = 0;  // written to the open file
   std::string error_;

@@ -1,5 +1,6 @@
 // The checks of the Run Info and Fragment values, shared by the forms and the
 // batch commands, so both refuse the same values with the same words.
+#include "rundata/series_file.h"
 #include "summary/messages.h"
 #include "summary/values.h"
 
@@ -8,7 +9,7 @@ namespace summary {
 namespace {
 
 shell::Refusal input_file_refusal(const std::string& directory, const std::string& name) {
-  return shell::file_opens(directory, name) ? nullptr : kFileNotFound;
+  return rundata::series_file_opens(directory, name) ? nullptr : kFileNotFound;
 }
 
 }  // namespace

@@ -18,13 +18,17 @@ namespace {
 using testing_support::read_file;
 using testing_support::ScratchDir;
 
-int run_demo(std::vector<std::string> args) {
-  args.insert(args.begin(), "demo");
+int run_command(int (*command)(int, char**), std::vector<std::string> args) {
   std::vector<char*> argv;
   for (std::string& a : args)
     argv.push_back(a.data());
   argv.push_back(nullptr);
-  return demo_main(static_cast<int>(args.size()), argv.data());
+  return command(static_cast<int>(args.size()), argv.data());
+}
+
+int run_demo(std::vector<std::string> args) {
+  args.insert(args.begin(), "demo");
+  return run_command(demo_main, args);
 }
 
 void touch(const std::string& path) {
@@ -102,6 +106,37 @@ TEST(DemoCli, LeavesNoTemporaryFilesBehind) {
     }
   }
   EXPECT_NE(read_file(dir.path() + "/ovrana/rd/divdat.1")[0], '\0');
+}
+
+// The compressed run holds the same events in break.N.gz files, found
+// through the form's default "break.1", and summarises byte for byte alike.
+TEST(DemoCli, CompressWritesTheSameRunCompressed) {
+  ScratchDir plain, packed;
+  ASSERT_EQ(run_demo({plain.path(), "--events", "130000"}), 0);
+  ASSERT_EQ(run_demo({packed.path(), "--events", "130000", "--compress"}), 0);
+  const std::string rd = packed.path() + "/ovrana/rd";
+  int compressed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(rd)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_FALSE(std::regex_match(name, std::regex(R"(break\.[0-9]+)"))) << name;
+    compressed += std::regex_match(name, std::regex(R"(break\.[0-9]+\.gz)"));
+  }
+  EXPECT_GE(compressed, 2);
+  EXPECT_FALSE(std::filesystem::exists(plain.path() + "/ovrana/rd/break.1.gz"));
+  for (const ScratchDir* dir : {&plain, &packed}) {
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(run_command(run_info_main, {"run-info", "--update", "50", dir->path() + "/ovrana/rd"}),
+              0);
+    ::testing::internal::GetCapturedStdout();
+  }
+  for (const char* summary : {"/ovrana/rd/run_info", "/ovrana/rd/run_info.g"}) {
+    const std::string want = read_file(plain.path() + summary);
+    EXPECT_FALSE(want.empty());
+    EXPECT_EQ(read_file(packed.path() + summary), want) << summary;
+  }
+  // --force over a compressed run removes its files as it removes plain ones.
+  ASSERT_EQ(run_demo({packed.path(), "--events", "3000", "--force"}), 0);
+  EXPECT_FALSE(std::filesystem::exists(rd + "/break.2.gz"));
 }
 
 }  // namespace

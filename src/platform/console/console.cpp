@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/files/standard_output.h"
+
 namespace console {
 namespace {
 
@@ -47,7 +49,7 @@ void install(std::unique_ptr<Console> backend) {
 
 void die(int status) {
   state().backend->restore();
-  std::fflush(stdout);
+  status = files::checked_standard_output("", status);
   std::fflush(stderr);
   std::exit(status);
 }

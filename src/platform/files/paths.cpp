@@ -2,6 +2,7 @@
 // the compiled-in defaults open a run directory laid out under it.
 #include "paths.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -12,8 +13,11 @@ namespace {
 
 std::string start_dir = ".";  // what "c:" stands for; set by record_start_dir
 
+// "c:\..." or "c:/...": one letter, a colon and a separator. Anything else
+// ("x:run", "c:") is a Unix name that happens to hold a colon.
 bool has_drive(std::string_view p) {
-  return p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':';
+  return p.size() >= 3 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':' &&
+         (p[2] == '\\' || p[2] == '/');
 }
 
 }  // namespace
@@ -30,9 +34,6 @@ std::string resolve(std::string_view dos_path) {
   if (has_drive(dos_path)) {
     out = start_dir;
     dos_path.remove_prefix(2);
-    if (dos_path.empty() || (dos_path[0] != '\\' && dos_path[0] != '/')) {
-      out += '/';
-    }
   }
   for (char c : dos_path) {
     out += (c == '\\') ? '/' : c;
@@ -55,14 +56,9 @@ std::string series_file(std::string_view dir, std::string_view base, int number)
 }
 
 bool directory_exists(std::string_view dos_path) {
-  char here[PATH_MAX];
-  if (getcwd(here, sizeof here) == nullptr) {
-    return false;
-  }
-  if (chdir(resolve(dos_path).c_str()) != 0) {
-    return false;
-  }
-  return chdir(here) == 0;
+  const std::string path = resolve(dos_path);
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 }  // namespace files

@@ -1,7 +1,7 @@
 // DOS-style path resolution. The program keeps its DOS-era defaults
 // ("c:\ovrana\rd"); every path it opens goes through files::resolve, which
-// accepts '\' and '/' as separators and reads a leading drive ("c:") as the
-// directory the program was started in. Start reading at resolve().
+// accepts '\' and '/' as separators and reads a leading drive ("c:\" or
+// "c:/") as the directory the program was started in. Start reading at resolve().
 #pragma once
 
 #include <string>
@@ -24,8 +24,8 @@ std::string join(std::string_view dir, std::string_view name);
 // "%s/%s.%d": the file of a numbered series (break.1, break.2, ...).
 std::string series_file(std::string_view dir, std::string_view base, int number);
 
-// Whether the resolved path names a directory that chdir would accept,
-// leaving the working directory as it was (the directory-field rule).
+// Whether the resolved path names a directory that could be entered (the
+// directory-field rule); the working directory plays no part.
 bool directory_exists(std::string_view dos_path);
 
 }  // namespace files

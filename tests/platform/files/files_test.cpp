@@ -30,8 +30,12 @@ TEST(FilesResolve, MapsDriveAndBackslashes) {
   } cases[] = {
       {"c:\\ovrana\\rd", here + "/ovrana/rd"},
       {"C:/ovrana/gb", here + "/ovrana/gb"},
-      {"c:", here + "/"},
-      {"c:rel", here + "/rel"},
+      {"c:/", here + "/"},
+      // Only a letter, a colon and a separator is a drive: these are Unix names.
+      {"c:", "c:"},
+      {"c:rel", "c:rel"},
+      {"x:run", "x:run"},
+      {"ab:\\x", "ab:/x"},
       {"a\\b/c", "a/b/c"},
       {"/tmp/x", "/tmp/x"},
       {"", ""},
@@ -48,7 +52,22 @@ TEST(FilesDirectory, LeavesWorkingDirectoryAlone) {
   EXPECT_TRUE(files::directory_exists("/tmp"));
   EXPECT_EQ(cwd(), here);
   EXPECT_FALSE(files::directory_exists("/no/such/dir/here"));
+  EXPECT_FALSE(files::directory_exists("/dev/null"));
+  EXPECT_FALSE(files::directory_exists(""));
   EXPECT_EQ(cwd(), here);
+}
+
+// A working directory that was removed does not hide an absolute path.
+TEST(FilesDirectory, AnAbsolutePathIsFoundFromADeletedWorkingDirectory) {
+  const std::string here = cwd();
+  std::string gone;
+  {
+    testing_support::ScratchDir dir;
+    gone = dir.path();
+    ASSERT_EQ(chdir(gone.c_str()), 0);
+  }
+  EXPECT_TRUE(files::directory_exists("/tmp"));
+  ASSERT_EQ(chdir(here.c_str()), 0);
 }
 
 TEST(FilesOutput, CommitReplacesAndDiscardLeavesTarget) {

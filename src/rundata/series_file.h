@@ -1,0 +1,84 @@
+// One file of a break-file series, plain or compressed with gzip. A file is
+// named by its plain name ("break.2"); where that is not there, the same
+// name with ".gz" is read instead and decompressed on the fly. So a run
+// archived compressed is read as it lies, and a series may mix the two
+// kinds file by file (a number is found plain first, then compressed).
+// Start at SeriesFile::open.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rundata {
+
+// The suffix of a compressed file of a series.
+inline constexpr std::string_view kGzipSuffix = ".gz";
+
+// What looking for a file of a series found.
+enum class Found {
+  kPlain,       // the plain name is there
+  kCompressed,  // only the name with kGzipSuffix is there
+  kMissing,     // neither is there
+  kUnreadable,  // the lookup itself failed (no permission on the directory, ...)
+};
+// Looks for path, then path + kGzipSuffix. Looking does not open the file.
+Found find_series_file(const std::string& path);
+
+class SeriesFile {
+ public:
+  SeriesFile();
+  SeriesFile(const SeriesFile&) = delete;
+  SeriesFile& operator=(const SeriesFile&) = delete;
+  ~SeriesFile();
+
+  // Opens the file of that plain name, or its compressed form; a name that
+  // ends in kGzipSuffix is compressed itself. False when neither can be
+  // opened; missing() tells whether neither is there.
+  bool open(const std::string& path);
+  // The bytes of the file (decompressed), up to n: the number read, 0 at
+  // its end, -1 after a read error or compressed data that is damaged or
+  // cut short.
+  std::ptrdiff_t read(char* out, std::size_t n);
+  void close();
+
+  bool is_open() const { return fd_ >= 0; }
+  bool compressed() const { return inflater_ != nullptr; }
+  bool missing() const { return missing_; }
+  // The size of the file as stored (compressed, for a compressed one);
+  // false when it is not a regular file.
+  bool regular_size(std::uint64_t& bytes) const;
+
+ private:
+  struct Inflater;  // the decompressor's state and its input block
+  std::ptrdiff_t inflate_some(char* out, std::size_t n);
+
+  int fd_ = -1;                         // the open file, -1 when none
+  bool missing_ = false;                // the last open found neither name
+  std::unique_ptr<Inflater> inflater_;  // set while a compressed file is open
+};
+
+// Reads the whole file of that plain name (or its compressed form) into
+// text, followed by `padding` zero bytes. The result says what was met;
+// text holds the file's bytes only after kRead.
+enum class WholeFile {
+  kRead,
+  kMissing,     // neither name is there
+  kEmpty,       // the file holds nothing
+  kTooLarge,    // more than `limit` bytes, or not a regular file: read it as a stream
+  kUnreadable,  // it cannot be opened or read, or its compressed data is damaged
+};
+WholeFile read_whole_series_file(const std::string& path,
+                                 std::size_t limit,
+                                 std::size_t padding,
+                                 std::vector<char>& text,
+                                 std::size_t& size);
+
+// Whether the file of a series that the form names can be opened, plain or
+// compressed: the check of the forms' first-file field.
+bool series_file_opens(std::string_view dir, std::string_view name);
+
+}  // namespace rundata

@@ -1,0 +1,104 @@
+// What the program says and how it ends when its input cannot be taken as
+// given: standard output that cannot be written, paths that only look like
+// DOS drives, and numbers that are not finite or out of range. The real
+// binary runs under sh, so the redirections are the user's own.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/scratch_dir.h"
+
+namespace {
+
+using testing_support::ScratchDir;
+
+struct Ran {
+  int status = -1;
+  std::string err;  // standard error
+};
+
+// Runs "quorin ARGS" in dir with stderr captured; args may redirect stdout.
+Ran quorin(const std::string& dir, const std::string& args) {
+  std::string command = "cd '" + dir + "' && '" QUORIN_BINARY "' " + args + " 2>&1 >/dev/null";
+  if (args.find('>') != std::string::npos) {
+    command = "cd '" + dir + "' && { '" QUORIN_BINARY "' " + args + "; } 2>&1";
+  }
+  Ran ran;
+  std::FILE* p = popen(command.c_str(), "r");
+  char buf[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) {
+    ran.err.append(buf, n);
+  }
+  int status = pclose(p);
+  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ran;
+}
+
+TEST(ExitChecks, LostStandardOutputIsAFailure) {
+  ScratchDir dir;
+  ASSERT_EQ(quorin(dir.path(), "demo . --events 3000").status, 0);
+  dir.write("snap.keys", "<snap>\n<A-q>\n");
+  const struct {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"--help >/dev/full", "quorin --help: cannot write standard output\n"},
+      {"template ovrana/gb 0080.gen aaa >/dev/full",
+       "quorin template: cannot write standard output\n"},
+      {"template ovrana/gb 0080.gen aaa >&-", "quorin template: cannot write standard output\n"},
+      {"--script snap.keys >/dev/full", "quorin: cannot write standard output\n"},
+  };
+  for (const auto& c : cases) {
+    Ran ran = quorin(dir.path(), c.args);
+    EXPECT_EQ(ran.status, 1) << c.args << ": " << ran.err;
+    EXPECT_EQ(ran.err, c.message) << c.args;
+  }
+  EXPECT_EQ(quorin(dir.path(), "--help >/dev/null").status, 0);
+}
+
+TEST(ExitChecks, OnlyALetterColonAndSeparatorIsADrive) {
+  ScratchDir dir;
+  dir.write("break.1", "0 b 80 aaa\n");
+  ASSERT_EQ(quorin(dir.path(), "run-info .").status, 0);
+  std::filesystem::create_directory(dir.path("run"));
+  dir.write("run/break.1", "0 b 45 aaa\n");
+  // "x:run" is not ./run: nothing of ./run is read or written.
+  Ran ran = quorin(dir.path(), "run-info x:run");
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.err, "quorin run-info: directory not found\n");
+  EXPECT_FALSE(dir.exists("run/run_info"));
+  // With a separator it is the drive the program started on.
+  EXPECT_EQ(quorin(dir.path(), "run-info 'c:\\run'").status, 0);
+  EXPECT_TRUE(dir.exists("run/run_info"));
+}
+
+TEST(ExitChecks, RefusedCommandLines) {
+  ScratchDir dir;
+  const struct {
+    const char* args;
+    const char* first_line;
+  } cases[] = {
+      {"demo ''", "quorin demo: DIR must not be empty"},
+      {"trace --shrink nan --gif t.gif .",
+       "quorin trace: --shrink takes a number from -9999 to 9999"},
+      {"trace --shrink inf --gif t.gif .",
+       "quorin trace: --shrink takes a number from -9999 to 9999"},
+      {"trace --shrink 1e38 --gif t.gif .",
+       "quorin trace: --shrink takes a number from -9999 to 9999"},
+      {"diversity --shrink -1e38 --gif t.gif .",
+       "quorin diversity: --shrink takes a number from -9999 to 9999"},
+      {"bars --bars nan --gif t.gif .", "quorin bars: --bars and --frame-events take a number"},
+      {"bars --bars -inf --gif t.gif .", "quorin bars: --bars and --frame-events take a number"},
+  };
+  for (const auto& c : cases) {
+    Ran ran = quorin(dir.path(), c.args);
+    EXPECT_EQ(ran.status, 2) << c.args << ": " << ran.err;
+    EXPECT_EQ(ran.err.substr(0, ran.err.find('\n')), c.first_line) << c.args;
+  }
+  EXPECT_EQ(dir.entries(), 0) << "a refused command wrote something";
+}
+
+}  // namespace
