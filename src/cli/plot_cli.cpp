@@ -11,9 +11,12 @@
 #include "cli/args.h"
 #include "cli/subcommands.h"
 
+#include "displays/batch.h"
 #include "plots/abundance_plot.h"
 #include "plots/diversity_plot.h"
+#include "plots/path_figure.h"
 #include "plots/plot_output.h"
+#include "plots/trace_plot.h"
 #include "shell/fields.h"
 #include "summary/messages.h"
 
@@ -95,6 +98,35 @@ int run_abundance(const std::string& command,
   return why.empty() ? 0 : input_error(command, why);
 }
 
+int run_trace(const std::string& command,
+              const char* usage,
+              const ParsedArgs& args,
+              const plots::FigureRequest& request) {
+  std::optional<int> genotypes = displays::batch_yes_no(args.value_or("--genotypes", "yes"));
+  if (!genotypes) {
+    return usage_error(command, "--genotypes takes yes or no", usage);
+  }
+  displays::TraceValues v;
+  v.directory = args.positional[0];
+  v.ifile = args.value_or("--input", v.ifile);
+  v.gen_x = args.value_or("--x", v.gen_x);
+  v.gen_y = args.value_or("--y", v.gen_y);
+  v.axes = args.value_or("--axis", v.axes);
+  v.genotypes = *genotypes;
+  if (shell::Refusal refused =
+          shell::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
+    return input_error(command, refused.message);
+  }
+  plots::TraceData data;
+  std::string why = plots::trace_plot_data(v, data);
+  if (why.empty()) {
+    why = plots::plot_write(request, [&](plots::Figure& figure) {
+      return plots::draw_path_figure(figure, data.points, data.x, data.y, request.title);
+    });
+  }
+  return why.empty() ? 0 : input_error(command, why);
+}
+
 const PlotKind kKinds[] = {
     {"diversity",
      "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
@@ -108,6 +140,12 @@ const PlotKind kKinds[] = {
      {"--input", "--top", "--every"},
      {"--genotypes", "--lines"},
      run_abundance},
+    {"trace",
+     "quorin plot trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] "
+     "[--genotypes yes|no] [--size WxH] [--title TEXT] --output FILE DIR",
+     {"--input", "--x", "--y", "--axis", "--genotypes"},
+     {},
+     run_trace},
 };
 
 const PlotKind* find_kind(std::string_view name) {

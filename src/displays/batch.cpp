@@ -27,7 +27,7 @@ std::string batch_display(const BatchOutput& output,
   if (why.empty()) {
     why = replay(driver);
   }
-  if (why.empty()) {
+  if (why.empty() && !output.gif.empty()) {
     why = batch_write_gif(output.gif);
   }
   if (why.empty() && !output.animate.empty()) {

@@ -14,7 +14,7 @@ namespace displays {
 // What a batch display writes.
 struct BatchOutput {
   int lines = 480;        // height of the screen drawn on
-  std::string gif;        // the final screen
+  std::string gif;        // the final screen; empty: none (only the data are wanted)
   std::string animate;    // the replay as an animated GIF; empty: none
   long frame_events = 0;  // an animation frame every this many events; 0: only at redraws
   DisplayData* data = nullptr;  // takes the numbers drawn; may be null

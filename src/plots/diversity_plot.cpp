@@ -10,6 +10,7 @@
 #include "displays/diversity.h"
 #include "displays/messages.h"
 #include "platform/files/paths.h"
+#include "plots/path_figure.h"
 
 namespace plots {
 namespace {
@@ -145,27 +146,7 @@ std::string draw_diversity(Figure& figure,
     }
     return {};
   }
-  std::vector<LegendItem> ends = {{"start", ink_colour(), LegendItem::kStartMarker},
-                                  {"end", ink_colour(), LegendItem::kEndMarker}};
-  const std::string time_name = "time (millions)";
-  double side =
-      std::max(legend_width(measure, ends), colour_bar_width(measure, t_lo, t_hi, time_name));
-  auto layout =
-      chart_layout(measure, figure.width(), figure.height(), title, data.x, {data.y}, side);
-  if (!layout) {
-    return kFigureTooSmall;
-  }
-  draw_chart_frame(figure, *layout);
-  const Panel& panel = layout->panels[0];
-  draw_time_path(figure, panel, data.records, t_lo, t_hi);
-  draw_path_ends(figure, panel, data.records);
-  draw_legend(figure, layout->side, ends);
-  Rect bar = layout->side;
-  double legend_height = 3 * measure("0", kTextPoints).height;
-  bar.y += legend_height;
-  bar.height -= legend_height;
-  draw_colour_bar(figure, bar, t_lo, t_hi, time_name);
-  return {};
+  return draw_path_figure(figure, data.records, data.x, data.y, title);
 }
 
 std::string plot_diversity(const DiversityPlotValues& values, const FigureRequest& request) {

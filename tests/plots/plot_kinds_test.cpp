@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/subcommands.h"
+#include "plots/trace_plot.h"
 #include "support/figure_files.h"
 #include "support/scratch_dir.h"
 #include "support/test_support.h"
@@ -55,6 +58,8 @@ class PlotKinds : public testing::Test {
   static void SetUpTestSuite() {
     demo_ = new ScratchDir;
     Outcome o = run(cli::demo_main, {"demo", demo_->path(), "--events", "20000"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    o = run(cli::run_info_main, {"run-info", rd()});  // the summaries Trace and Bars read
     ASSERT_EQ(o.status, 0) << o.err;
   }
   static void TearDownTestSuite() {
@@ -185,6 +190,83 @@ TEST_F(PlotKinds, AbundanceRefusesWhatCountsRefusesInItsWords) {
     EXPECT_EQ(message(got.err), message(expected.err));
     EXPECT_TRUE(nothing_written());
   }
+}
+
+// Refusals of a plot kind and of its batch command, alike: the same message
+// and status, and nothing written by either.
+void expect_same_refusals(
+    const std::string& kind,
+    const std::string& command,
+    const std::vector<std::string>& command_output,
+    const std::vector<std::pair<std::vector<std::string>, std::string>>& cases,
+    const std::string& output,
+    const std::function<bool()>& nothing) {
+  for (const auto& [options, dir] : cases) {
+    std::vector<std::string> batch = {command};
+    batch.insert(batch.end(), command_output.begin(), command_output.end());
+    std::vector<std::string> plot = {"plot", kind, "--output", output};
+    batch.insert(batch.end(), options.begin(), options.end());
+    plot.insert(plot.end(), options.begin(), options.end());
+    batch.push_back(dir);
+    plot.push_back(dir);
+    int (*batch_main)(int, char**) = command == "trace" ? cli::trace_main : cli::bars_main;
+    Outcome expected = run(batch_main, batch);
+    Outcome got = run(cli::plot_main, plot);
+    SCOPED_TRACE(expected.err);
+    EXPECT_EQ(expected.status, 1);
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(message(got.err), message(expected.err));
+    EXPECT_TRUE(nothing());
+  }
+}
+
+TEST_F(PlotKinds, TraceNamesItsClassesAndPlotsTheNumbersOfTraceData) {
+  Outcome o = run(cli::plot_main, {"plot", "trace", "--output", out("t.svg"), rd()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::vector<std::string> texts = svg_texts(read_file(out("t.svg")));
+  for (const char* text : {"population of 0080aaa", "population of 0045aaa", "start", "end",
+                           "time (millions)", "0", "100", "200"}) {
+    EXPECT_TRUE(has(texts, text)) << text;
+  }
+  o = run(cli::trace_main,
+          {"trace", "--axis", "inst", "--gif", out("t.gif"), "--data", out("t.tsv"), rd()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  displays::TraceValues v;
+  v.directory = rd();
+  v.axes = "inst";
+  TraceData data;
+  ASSERT_EQ(trace_plot_data(v, data), "");
+  EXPECT_EQ(data.x.name, "instructions of 0080aaa");
+  // The table's points, each count times the genome size, repeats passed over.
+  std::istringstream table(read_file(out("t.tsv")));
+  std::string line;
+  std::getline(table, line);
+  std::vector<PathPoint> expected;
+  double time = 0, x = 0, y = 0;
+  while (table >> time >> x >> y) {
+    PathPoint p{x * 80, y * 45, time / 1e6};
+    if (expected.empty() || expected.back().x != p.x || expected.back().y != p.y) {
+      expected.push_back(p);
+    }
+  }
+  ASSERT_GT(expected.size(), 100u);
+  ASSERT_EQ(data.points.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(data.points[i].x, expected[i].x) << i;
+    ASSERT_EQ(data.points[i].y, expected[i].y) << i;
+    ASSERT_DOUBLE_EQ(data.points[i].t, expected[i].t) << i;
+  }
+}
+
+TEST_F(PlotKinds, TraceRefusesWhatTheBatchCommandRefusesInItsWords) {
+  ScratchDir bare;  // break files but no run summary
+  bare.write("break.1", "0 b 80 aaa\n");
+  expect_same_refusals("trace", "trace", {"--gif", out("t.gif")},
+                       {{{}, out("absent")},
+                        {{"--axis", "cells"}, rd()},
+                        {{"--x", "81zzz"}, rd()},
+                        {{}, bare.path()}},
+                       out("t.png"), [this] { return nothing_written(); });
 }
 
 TEST_F(PlotKinds, CommandLinesThatCannotRunWriteNothing) {
