@@ -322,7 +322,8 @@ TEST_F(DisplaysGif, AnimationFramesSpreadOverTheRunWhateverItsLength) {
     int frames = 0;
     DisplayDriver driver{true, 0, [&frames] { ++frames; }};
     driver.frame_auto = true;
-    ASSERT_EQ(c.bars ? bars_replay(dir.path(), driver) : trace_replay(trace_of(dir.path()), driver), "");
+    ASSERT_EQ(c.bars ? bars_replay(bars_of(dir.path()), driver)
+                     : trace_replay(trace_of(dir.path()), driver), "");
     EXPECT_GE(frames, kAutoFrames - 2) << (c.bars ? "bars " : "trace ") << c.events;
     EXPECT_LE(frames, kAutoFrames) << (c.bars ? "bars " : "trace ") << c.events;
     batch_close_screen();
