@@ -7,12 +7,15 @@
 #include <string_view>
 
 #include <climits>
+#include <cstdio>
 #include <memory>
 #include "cli/args.h"
+#include "cli/bars_args.h"
 #include "cli/subcommands.h"
 
 #include "displays/batch.h"
 #include "plots/abundance_plot.h"
+#include "plots/bars_plot.h"
 #include "plots/diversity_plot.h"
 #include "plots/path_figure.h"
 #include "plots/plot_output.h"
@@ -127,6 +130,48 @@ int run_trace(const std::string& command,
   return why.empty() ? 0 : input_error(command, why);
 }
 
+int run_bars(const std::string& command,
+             const char* usage,
+             const ParsedArgs& args,
+             plots::FigureRequest request) {
+  std::optional<double> at;
+  if (args.has("--time")) {
+    at = parse_double(args.value_or("--time", ""));
+    if (!at || *at < 0) {
+      return usage_error(command, "--time takes a number of millions of instructions", usage);
+    }
+  }
+  if (std::optional<int> refused = bars_form_values(args, command, usage)) {
+    return *refused;
+  }
+  plots::BarsData data;
+  std::string why = plots::bars_plot_data(args.positional[0], at, data);
+  if (!why.empty()) {
+    return input_error(command, why);
+  }
+  if (!args.has("--title")) {
+    char when[64];
+    std::snprintf(when, sizeof when, " at %.1f million", data.time);
+    request.title += when;
+  }
+  if (!args.has("--size")) {
+    // A journal column as wide as ever, as high as the bars' names need.
+    double scale = request.format == plots::FigureFormat::kPng ? plots::kPngPixelsPerPoint : 1;
+    request.size.height = static_cast<int>(plots::bars_page_height(data.bars.size()) * scale + 0.5);
+  }
+  why = plots::plot_write(request, [&](plots::Figure& figure) {
+    return plots::draw_bars(figure, data, request.title);
+  });
+  return why.empty() ? 0 : input_error(command, why);
+}
+
+int run_bars_kind(const std::string& command,
+                  const char* usage,
+                  const ParsedArgs& args,
+                  const plots::FigureRequest& request) {
+  return run_bars(command, usage, args, request);
+}
+
 const PlotKind kKinds[] = {
     {"diversity",
      "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
@@ -146,6 +191,13 @@ const PlotKind kKinds[] = {
      {"--input", "--x", "--y", "--axis", "--genotypes"},
      {},
      run_trace},
+    {"bars",
+     "quorin plot bars [--input NAME] [--x-axis pop|inst] [--genotypes yes|no] "
+     "[--update-display yes|no] [--bars N] [--time T] [--size WxH] [--title TEXT] "
+     "--output FILE DIR",
+     {"--input", "--x-axis", "--genotypes", "--update-display", "--bars", "--time"},
+     {},
+     run_bars_kind},
 };
 
 const PlotKind* find_kind(std::string_view name) {
