@@ -20,13 +20,29 @@ constexpr const char* kUsage =
 
 }  // namespace
 
+const CommandSpec& diversity_spec() {
+  static const CommandSpec spec{
+      .name = kCommand,
+      .usage = kUsage,
+      .summary = "plot two diversity indices as GIF",
+      .options = {{"--x", "VAR", "the variable on the x-axis", "Time", diversity_variable_names()},
+                  {"--y", "VAR", "the variable on the y-axis", "GenoDiv",
+                   diversity_variable_names()},
+                  {"--data", "NAME", "the first diversity data file of the series", "divdat.1"},
+                  {"--range", "NAME", "the file of the variables' ranges", "divrange"},
+                  {"--shrink", "F", "the plot's scale factor", "1"},
+                  gif_option(),
+                  screen_option(),
+                  data_out_option("--data-out")},
+      .operands = {{"DIR", "the run directory holding the diversity data"}},
+      .example = "quorin diversity --x NumGeno --y GenoDiv --gif diversity.gif ovrana/rd",
+  };
+  return spec;
+}
+
 int diversity_main(int argc, char** argv) {
-  ArgSpec accepted;
-  accepted.value_options = {"--x",      "--y",   "--data",   "--range",
-                            "--shrink", "--gif", "--screen", "--data-out"};
-  accepted.min_positional = 1;
-  accepted.max_positional = 1;
-  std::optional<ParsedArgs> args = parse_display_args(argc, argv, accepted, kCommand, kUsage);
+  std::optional<ParsedArgs> args =
+      parse_display_args(argc, argv, diversity_spec(), kCommand, kUsage);
   if (!args) {
     return kUsageStatus;
   }
