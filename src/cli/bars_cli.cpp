@@ -1,17 +1,13 @@
-// "quorin bars": the Bars form's values as options, the same checks, then
+// "quorin bars": the Bars form's values as options, the form's check, then
 // the bar display replayed headless to the end of the run; the final screen
 // goes to --gif, and with --animate the replay to an animated GIF.
 #include <string>
 
 #include "cli/args.h"
-#include "cli/bars_args.h"
 #include "cli/display_args.h"
 #include "cli/subcommands.h"
 #include "displays/bars.h"
 #include "displays/batch.h"
-#include "displays/messages.h"
-#include "platform/files/paths.h"
-#include "rundata/series_file.h"
 #include "shell/fields.h"
 
 namespace cli {
@@ -59,51 +55,19 @@ const CommandSpec& bars_spec() {
   return spec;
 }
 
-std::optional<int> bars_form_values(const ParsedArgs& args,
-                                    std::string_view command,
-                                    std::string_view usage) {
-  auto genotypes = displays::batch_yes_no(args.value_or("--genotypes", "yes"));
-  auto udisplay = displays::batch_yes_no(args.value_or("--update-display", "yes"));
-  if (!genotypes || !udisplay) {
-    return usage_error(command, "--genotypes and --update-display take yes or no", usage);
-  }
-  std::optional<double> nbr = parse_double(args.value_or("--bars", "24"));
-  if (!nbr) {
-    return usage_error(command, "--bars and --frame-events take a number", usage);
-  }
-
-  // The form's checks, in the order of its fields.
-  const std::string& dir = args.positional[0];
-  displays::PopulationState& ps = displays::population;
-  shell::shared.ifile = args.value_or("--input", "break.1");
-  shell::shared.genotypes = *genotypes;
-  shell::shared.udisplay = *udisplay;
-  ps.bs.nbr = *nbr;
-  const std::string axis = args.value_or("--x-axis", "inst");
-  displays::bars_state.xaxis = axis;
-  if (!files::directory_exists(dir)) {
-    return input_error(command, displays::msg::kDirectoryNotFound);
-  }
-  if (!rundata::series_file_opens(dir, shell::shared.ifile)) {
-    return input_error(command, displays::msg::kInputFileNotFound);
-  }
-  if (const char* refusal = displays::population_axis_error(axis)) {
-    return input_error(command, refusal);
-  }
-  if (ps.bs.nbr > 55) {
-    return input_error(command, displays::msg::kMax55);
-  }
-  displays::population_set_axis(axis);
-  return std::nullopt;
-}
-
 int bars_main(int argc, char** argv) {
   std::optional<ParsedArgs> args = parse_display_args(argc, argv, bars_spec(), kCommand, kUsage);
   if (!args) {
     return kUsageStatus;
   }
+  auto genotypes = displays::batch_yes_no(args->value_or("--genotypes", "yes"));
+  auto udisplay = displays::batch_yes_no(args->value_or("--update-display", "yes"));
+  if (!genotypes || !udisplay) {
+    return usage_error(kCommand, "--genotypes and --update-display take yes or no", kUsage);
+  }
+  std::optional<double> nbr = parse_double(args->value_or("--bars", "24"));
   std::optional<long> frame_events = parse_long(args->value_or("--frame-events", "0"));
-  if (!frame_events || *frame_events < 0) {
+  if (!nbr || !frame_events || *frame_events < 0) {
     return usage_error(kCommand, "--bars and --frame-events take a number", kUsage);
   }
   std::optional<int> lines = screen_lines_arg(*args, kCommand, kUsage);
@@ -111,16 +75,24 @@ int bars_main(int argc, char** argv) {
   if (!lines || !data_arg(*args, "--data", kCommand, kUsage, data)) {
     return kUsageStatus;
   }
-  if (std::optional<int> refused = bars_form_values(*args, kCommand, kUsage)) {
-    return *refused;
+
+  displays::BarsValues v;
+  v.directory = args->positional[0];
+  v.ifile = args->value_or("--input", "break.1");
+  v.xaxis = args->value_or("--x-axis", "inst");
+  v.genotypes = *genotypes;
+  v.udisplay = *udisplay;
+  v.nbr = *nbr;
+  if (shell::Refusal refused =
+          shell::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
+    return input_error(kCommand, refused.message);
   }
 
-  std::string dir = args->positional[0];
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),
                                *frame_events};
   return run_display(
       kCommand, output,
-      [&dir](const displays::DisplayDriver& d) { return displays::bars_replay(dir, d); }, data,
+      [&v](const displays::DisplayDriver& d) { return displays::bars_replay(v, d); }, data,
       tables::DisplayTable::for_bars);
 }
 

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <memory>
 #include "cli/args.h"
-#include "cli/bars_args.h"
 #include "cli/display_args.h"
 #include "cli/subcommands.h"
 
@@ -169,11 +168,28 @@ int run_bars(const std::string& command,
       return usage_error(command, "--time takes a number of millions of instructions", usage);
     }
   }
-  if (std::optional<int> refused = bars_form_values(args, command, usage)) {
-    return *refused;
+  auto genotypes = displays::batch_yes_no(args.value_or("--genotypes", "yes"));
+  auto udisplay = displays::batch_yes_no(args.value_or("--update-display", "yes"));
+  if (!genotypes || !udisplay) {
+    return usage_error(command, "--genotypes and --update-display take yes or no", usage);
+  }
+  std::optional<double> nbr = parse_double(args.value_or("--bars", "24"));
+  if (!nbr) {
+    return usage_error(command, "--bars takes a number", usage);
+  }
+  displays::BarsValues v;
+  v.directory = args.positional[0];
+  v.ifile = args.value_or("--input", v.ifile);
+  v.xaxis = args.value_or("--x-axis", v.xaxis);
+  v.genotypes = *genotypes;
+  v.udisplay = *udisplay;
+  v.nbr = *nbr;
+  if (shell::Refusal refused =
+          shell::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
+    return input_error(command, refused.message);
   }
   plots::BarsData data;
-  std::string why = plots::bars_plot_data(args.positional[0], at, data);
+  std::string why = plots::bars_plot_data(v, at, data);
   if (!why.empty()) {
     return input_error(command, why);
   }

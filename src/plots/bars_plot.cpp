@@ -12,7 +12,6 @@
 #include "displays/display_data.h"
 #include "graphics/graphics.h"
 #include "plots/chart.h"
-#include "shell/fields.h"
 #include "tables/counts.h"
 
 namespace plots {
@@ -47,9 +46,11 @@ class BarsSnapshot : public displays::DisplayData {
 
 }  // namespace
 
-std::string bars_plot_data(const std::string& directory, std::optional<double> at, BarsData& data) {
+std::string bars_plot_data(const displays::BarsValues& values,
+                           std::optional<double> at,
+                           BarsData& data) {
   data = {};
-  data.instructions = shell::shared.inst != 0 && shell::shared.pop == 0;
+  data.instructions = values.xaxis == "inst";
   BarsSnapshot snapshot(data, at);
   if (!displays::batch_open_screen(480)) {
     return graphics::kNoGraphicsScreen;
@@ -58,7 +59,7 @@ std::string bars_plot_data(const std::string& directory, std::optional<double> a
   driver.batch = true;
   driver.data = &snapshot;
   driver.frame_events = kRefreshEvents;
-  std::string why = displays::bars_replay(directory, driver);
+  std::string why = displays::bars_replay(values, driver);
   displays::batch_close_screen();
   if (why.empty() && !snapshot.taken()) {
     char text[96];

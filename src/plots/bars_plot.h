@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "displays/bars.h"
 #include "plots/plot_output.h"
 
 namespace plots {
@@ -24,11 +25,13 @@ struct BarsData {
   bool instructions = false;
 };
 
-// Runs the Bars replay headless with the form's values already set (and
-// checked). `at` (millions) picks the chart of the last refresh at or
-// before it; the refreshes come every 1,000 events. Empty on success, else
-// the display's message.
-std::string bars_plot_data(const std::string& directory, std::optional<double> at, BarsData& data);
+// Runs the Bars replay headless on values that passed bars_check. `at`
+// (millions) picks the chart of the last refresh at or before it; the
+// refreshes come every 1,000 events. Empty on success, else the display's
+// message.
+std::string bars_plot_data(const displays::BarsValues& values,
+                           std::optional<double> at,
+                           BarsData& data);
 
 // The page height in points that holds n bars at the default width.
 double bars_page_height(std::size_t n);

@@ -302,9 +302,12 @@ TEST_F(PlotKinds, BarsShowTheLastChartOfBarsDataWithTheTimeInTheTitle) {
   for (const auto& r : rows) {
     EXPECT_TRUE(has(texts, r[1])) << r[1];
   }
-  // The numbers, through the same form values the command line set.
+  // The numbers, from the display's replay on the same values.
+  displays::BarsValues v;
+  v.directory = rd();
+  v.xaxis = "pop";
   BarsData data;
-  ASSERT_EQ(bars_plot_data(rd(), std::nullopt, data), "");
+  ASSERT_EQ(bars_plot_data(v, std::nullopt, data), "");
   ASSERT_EQ(data.bars.size(), rows.size());
   EXPECT_DOUBLE_EQ(data.time, std::stod(last) / 1e6);
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -313,7 +316,7 @@ TEST_F(PlotKinds, BarsShowTheLastChartOfBarsDataWithTheTimeInTheTitle) {
     EXPECT_EQ(data.bars[i].mark, std::stod(rows[i][5])) << rows[i][1];
   }
   // At a time: the chart of the last refresh before it, and its time.
-  ASSERT_EQ(bars_plot_data(rd(), 20.0, data), "");
+  ASSERT_EQ(bars_plot_data(v, 20.0, data), "");
   EXPECT_LE(data.time, 20.0);
   EXPECT_GT(data.time, 17.0);  // a refresh every thousand events: two million here
 }
