@@ -65,8 +65,9 @@ int diversity_main(int argc, char** argv) {
   displays::diversity_set_shrink(static_cast<float>(*shrink));
 
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), "", 0};
-  auto table = [&d](std::FILE* out, tables::Format format) {
-    return tables::DisplayTable::for_diversity(out, format, d.x_var, d.y_var);
+  auto table = [](std::FILE* out, tables::Format format) {
+    const displays::DiversityState& shown = displays::diversity;
+    return tables::DisplayTable::for_diversity(out, format, shown.x_var, shown.y_var);
   };
   return run_display(
       kCommand, output,

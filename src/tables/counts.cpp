@@ -10,6 +10,7 @@
 
 #include "summary/size_tree.h"
 #include "summary/sort_tree.h"
+#include "tables/messages.h"
 #include "summary/values.h"
 
 namespace tables {
@@ -83,7 +84,7 @@ Shape summary_shape() {
 summary::Result write_counts(const CountsValues& values,
                              summary::Progress& progress,
                              TableWriter& w) {
-  return counts_replay(values, progress, [&](const CountsWindow& win) {
+  summary::Result res = counts_replay(values, progress, [&](const CountsWindow& win) {
     w.group({window_start(win.sctime, win.stime), win.update});
     for (const CountRow& r : win.rows) {
       const std::string name = class_name(r.size, r.label);
@@ -91,6 +92,12 @@ summary::Result write_counts(const CountsValues& values,
       w.row({name, r.size, r.label == 0 ? std::string_view() : label, r.min, r.max, r.end, r.beg});
     }
   });
+  // Genotypes asked of a run without labels would give a table of no rows
+  // that looks like a run without classes.
+  if (res.outcome == summary::Outcome::kDone && values.genotypes && res.genotypes == 0) {
+    return summary::fail(summary::Outcome::kBadInput, kNoGenotypes);
+  }
+  return res;
 }
 
 }  // namespace tables
