@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cli/args.h"
+#include "cli/help_text.h"
 #include "cli/subcommands.h"
 
 namespace app {
@@ -16,7 +16,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: quorin [--script FILE] [--screen 480|350|200] [--graphics sixel|kitty|blocks]\n"
     "              [--pace SECONDS]\n"
-    "       quorin SUBCOMMAND [OPTIONS] ...\n";
+    "       quorin SUBCOMMAND [OPTIONS] ...\n"
+    "       quorin help SUBCOMMAND\n";
 
 int option_error(const std::string& message) {
   std::fprintf(stderr, "quorin: %s\n%s", message.c_str(), kUsage);
@@ -25,28 +26,47 @@ int option_error(const std::string& message) {
 
 }  // namespace
 
+const cli::CommandSpec& program_spec() {
+  static const cli::CommandSpec spec{
+      .usage = kUsage,
+      .summary = "With no subcommand, quorin starts the interactive program in the terminal.",
+      .options = {{"--script", "FILE", "run it headless, with its keys read from FILE"},
+                  {"--screen",
+                   "N",
+                   "height of the emulated graphics screen",
+                   "480",
+                   {"480", "350", "200"}},
+                  {"--graphics",
+                   "KIND",
+                   "how the terminal shows graphics; detected by default",
+                   "",
+                   {"sixel", "kitty", "blocks"}},
+                  {"--pace", "SECONDS",
+                   "seconds a Bars or Trace replay takes over its run, 0 for full speed; + and - "
+                   "double and halve the pace",
+                   "20"},
+                  {"--show-error", "MESSAGE",
+                   "with --script: open with an error window of MESSAGE, to look at its layout"}},
+  };
+  return spec;
+}
+
 void print_help() {
-  std::printf(
-      "%s\n"
-      "With no subcommand, quorin starts the interactive program in the terminal.\n"
-      "  --script FILE     run it headless, with its keys read from FILE\n"
-      "  --screen N        height of the emulated graphics screen: 480 (default), 350 or 200\n"
-      "  --graphics KIND   how the terminal shows graphics: sixel, kitty or blocks\n"
-      "  --pace SECONDS    seconds a Bars or Trace replay takes over its run (default 20;\n"
-      "                    0: full speed); + and - double and halve the pace, 0 is full speed\n\n"
-      "subcommands:\n",
-      kUsage);
-  for (const cli::Subcommand* s = cli::kSubcommands; s->name != nullptr; ++s) {
-    std::printf("  %-10s %s\n", s->name, s->summary);
+  std::string out = std::string(kUsage) + "\n" + std::string(program_spec().summary) + "\n";
+  for (const cli::OptionSpec& option : program_spec().options) {
+    cli::add_option_entry(out, option);
   }
+  out += "\nsubcommands (quorin SUBCOMMAND --help shows each one's options):\n";
+  for (const cli::Subcommand* s = cli::kSubcommands; s->name != nullptr; ++s) {
+    cli::add_help_entry(out, s->name, s->spec().summary);
+  }
+  std::fputs(out.c_str(), stdout);
 }
 
 std::optional<ProgramOptions> parse_program_options(int argc, char** argv, int& status) {
   status = 2;
-  cli::ArgSpec accepted;
-  accepted.value_options = {"--script", "--screen", "--graphics", "--pace", "--show-error"};
   std::string error;
-  const auto args = cli::parse_args(argc, argv, 1, accepted, error);
+  const auto args = cli::parse_args(argc, argv, 1, program_spec(), error);
   if (!args) {
     status = option_error(error);
     return std::nullopt;

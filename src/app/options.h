@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "cli/args.h"
+
 namespace app {
 
 struct ProgramOptions {
@@ -19,6 +21,10 @@ struct ProgramOptions {
 // The options of argv[1..]; nothing (after a message and the usage on
 // stderr) when they are wrong, with status the exit status to end with.
 std::optional<ProgramOptions> parse_program_options(int argc, char** argv, int& status);
+
+// The description of the interactive program's options, which its parser
+// and the man page are made from.
+const cli::CommandSpec& program_spec();
 
 // The text of --help: the usage, the options and every subcommand.
 void print_help();

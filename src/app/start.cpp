@@ -1,11 +1,14 @@
-// Start at start(): --help, then the batch subcommands of cli/, then the
-// interactive program's options and the program itself (program.cpp).
+// Start at start(): --help and help, then the batch subcommands of cli/
+// (each with its own --help), then the interactive program's options and
+// the program itself (program.cpp).
 #include "app/start.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/options.h"
 #include "app/program.h"
+#include "cli/help_text.h"
 #include "cli/subcommands.h"
 #include "platform/files/paths.h"
 #include "platform/files/standard_output.h"
@@ -13,15 +16,46 @@
 namespace app {
 namespace {
 
+bool is_help(const char* arg) {
+  return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+}
+
+// "quorin help [CMD [KIND]]": argv[0] is "help".
+int help_main(int argc, char** argv) {
+  if (argc < 2) {
+    print_help();
+    return 0;
+  }
+  const cli::Subcommand* s = cli::find_subcommand(argv[1]);
+  if (s == nullptr) {
+    std::fprintf(stderr, "quorin help: unknown subcommand %s\n", argv[1]);
+    return cli::kUsageStatus;
+  }
+  int first = 0;
+  std::fputs(cli::command_help(cli::command_for(s->spec(), argc - 1, argv + 1, first)).c_str(),
+             stdout);
+  return 0;
+}
+
 int run(int argc, char** argv, const char*& who) {
   if (argc > 1) {
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    if (is_help(argv[1])) {
       who = argv[1];
       print_help();
       return 0;
     }
+    if (std::strcmp(argv[1], "help") == 0) {
+      who = argv[1];
+      return help_main(argc - 1, argv + 1);
+    }
     if (const cli::Subcommand* s = cli::find_subcommand(argv[1])) {
       who = argv[1];
+      int first = 0;
+      const cli::CommandSpec& command = cli::command_for(s->spec(), argc - 1, argv + 1, first);
+      if (cli::help_asked(argc - 1, argv + 1, first, command)) {
+        std::fputs(cli::command_help(command).c_str(), stdout);
+        return 0;
+      }
       return s->run(argc - 1, argv + 1);
     }
   }

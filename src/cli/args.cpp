@@ -17,6 +17,31 @@ bool listed(const std::vector<std::string_view>& names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+constexpr std::string_view kQuiet = "--quiet";
+bool quiet = false;  // a command line said --quiet: no progress
+
+// What a description accepts, as the parser looks it up.
+struct ArgSpec {
+  std::vector<std::string_view> value_options;  // take a value: "--input"
+  std::vector<std::string_view> flags;          // stand alone: "--text-diversity"
+  int min_positional = 0;
+  int max_positional = 0;
+
+  static ArgSpec of(const CommandSpec& spec);
+};
+
+ArgSpec ArgSpec::of(const CommandSpec& spec) {
+  ArgSpec accepted;
+  for (const OptionSpec& option : spec.options) {
+    (option.value.empty() ? accepted.flags : accepted.value_options).push_back(option.name);
+  }
+  if (!spec.name.empty()) {
+    accepted.flags.push_back(kQuiet);
+  }
+  accepted.min_positional = accepted.max_positional = static_cast<int>(spec.operands.size());
+  return accepted;
+}
+
 }  // namespace
 
 bool ParsedArgs::has(std::string_view option) const {
@@ -32,8 +57,9 @@ std::string ParsedArgs::value_or(std::string_view option, std::string_view fallb
 std::optional<ParsedArgs> parse_args(int argc,
                                      char** argv,
                                      int first,
-                                     const ArgSpec& accepted,
+                                     const CommandSpec& spec,
                                      std::string& error) {
+  const ArgSpec accepted = ArgSpec::of(spec);
   ParsedArgs parsed;
   bool options_done = false;
   for (int i = first; i < argc; ++i) {
@@ -67,6 +93,10 @@ std::optional<ParsedArgs> parse_args(int argc,
       error = "unknown option " + std::string(name);
       return std::nullopt;
     }
+  }
+  if (std::find(parsed.flags_set.begin(), parsed.flags_set.end(), kQuiet) !=
+      parsed.flags_set.end()) {
+    quiet = true;
   }
   int n = static_cast<int>(parsed.positional.size());
   if (n < accepted.min_positional) {
@@ -114,7 +144,24 @@ int input_error(std::string_view command, std::string_view message) {
 }
 
 bool progress_wanted() {
-  return isatty(STDERR_FILENO) != 0;
+  return !quiet && isatty(STDERR_FILENO) != 0;
+}
+
+bool help_asked(int argc, char** argv, int first, const CommandSpec& spec) {
+  const ArgSpec accepted = ArgSpec::of(spec);
+  for (int i = first; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      return true;
+    }
+    if (arg == "--") {
+      return false;
+    }
+    if (listed(accepted.value_options, arg)) {
+      ++i;  // its value, whatever it reads
+    }
+  }
+  return false;
 }
 
 }  // namespace cli

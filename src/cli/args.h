@@ -11,12 +11,33 @@
 
 namespace cli {
 
-// What a command accepts on its command line.
-struct ArgSpec {
-  std::vector<std::string_view> value_options;  // take a value: "--input"
-  std::vector<std::string_view> flags;          // stand alone: "--text-diversity"
-  int min_positional = 0;
-  int max_positional = 0;
+// One option of a command: what the parser accepts and what --help, the man
+// page and the completions say of it.
+struct OptionSpec {
+  std::string_view name;                       // "--input"
+  std::string_view value;                      // what it takes ("NAME"); empty for a flag
+  std::string_view help;                       // what it does, one sentence
+  std::string_view default_value = {};         // shown as "(default: ...)"; empty for none
+  std::vector<std::string_view> choices = {};  // the fixed set of values, if it has one
+};
+
+// A positional argument, in order.
+struct OperandSpec {
+  std::string_view name;  // "DIR"
+  std::string_view help;
+};
+
+// The one description of a command's command line. The parser accepts
+// exactly its options; --help, the man page and the completions are made
+// from it, so none of them can leave out an option the parser takes.
+struct CommandSpec {
+  std::string_view name = {};     // "bars", "plot diversity"; empty for quorin itself
+  std::string_view usage = {};    // the synopsis, the usage line of its errors
+  std::string_view summary = {};  // one line, for "quorin --help"
+  std::vector<OptionSpec> options = {};
+  std::vector<OperandSpec> operands = {};      // all required
+  std::string_view example = {};               // one command line
+  std::vector<const CommandSpec*> kinds = {};  // "plot KIND": each kind a command of its own
 };
 
 struct ParsedArgs {
@@ -29,13 +50,14 @@ struct ParsedArgs {
   std::string value_or(std::string_view option, std::string_view fallback) const;
 };
 
-// Parses argv[first..argc) against what the command accepts. On a mistake
-// returns nothing and sets error to a one-line description ("unknown option --x", "--input needs a
-// value", ...).
+// Parses argv[first..argc) against the command's description: its options,
+// --quiet, and as many positional arguments as it has operands. On a mistake
+// returns nothing and sets error to a one-line description ("unknown option
+// --x", "--input needs a value", ...).
 std::optional<ParsedArgs> parse_args(int argc,
                                      char** argv,
                                      int first,
-                                     const ArgSpec& accepted,
+                                     const CommandSpec& spec,
                                      std::string& error);
 
 // A whole decimal number that fits a long; nothing otherwise.
@@ -55,7 +77,12 @@ int usage_error(std::string_view command, std::string_view message, std::string_
 // input that the command's checks refused.
 int input_error(std::string_view command, std::string_view message);
 
-// Whether progress should be shown: standard error is a terminal.
+// Whether progress should be shown: standard error is a terminal and the
+// command line did not say --quiet.
 bool progress_wanted();
+
+// Whether argv[first..argc) asks for help: --help or -h where an option may
+// stand (not as an option's value, not after "--").
+bool help_asked(int argc, char** argv, int first, const CommandSpec& spec);
 
 }  // namespace cli

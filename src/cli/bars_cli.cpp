@@ -24,13 +24,42 @@ constexpr const char* kUsage =
 
 }  // namespace
 
+const CommandSpec& bars_spec() {
+  static const CommandSpec spec{
+      .name = kCommand,
+      .usage = kUsage,
+      .summary = "replay the size distribution and save it as GIF",
+      .options = {{"--input", "NAME", "the break file the replay starts at", "break.1"},
+                  {"--x-axis",
+                   "AXIS",
+                   "order the bars by population or by instructions",
+                   "inst",
+                   {"pop", "inst"}},
+                  {"--genotypes",
+                   "YES|NO",
+                   "bars of genotypes (run_info.g), not of sizes",
+                   "yes",
+                   {"yes", "no"}},
+                  {"--update-display",
+                   "YES|NO",
+                   "rescale the bars at each window of the run summary",
+                   "yes",
+                   {"yes", "no"}},
+                  {"--bars", "N", "how many bars, at most 55", "24"},
+                  gif_option(),
+                  animate_option(),
+                  {"--frame-events", "N",
+                   "an animation frame every N events; 0 takes one at each redraw", "0"},
+                  screen_option(),
+                  data_out_option("--data")},
+      .operands = {{"DIR", "the run directory holding the break files and run summaries"}},
+      .example = "quorin bars --gif bars.gif --animate bars-run.gif ovrana/rd",
+  };
+  return spec;
+}
+
 int bars_main(int argc, char** argv) {
-  ArgSpec accepted;
-  accepted.value_options = {"--input", "--x-axis",  "--genotypes",    "--update-display", "--bars",
-                            "--gif",   "--animate", "--frame-events", "--screen",         "--data"};
-  accepted.min_positional = 1;
-  accepted.max_positional = 1;
-  std::optional<ParsedArgs> args = parse_display_args(argc, argv, accepted, kCommand, kUsage);
+  std::optional<ParsedArgs> args = parse_display_args(argc, argv, bars_spec(), kCommand, kUsage);
   if (!args) {
     return kUsageStatus;
   }

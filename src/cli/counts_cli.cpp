@@ -17,11 +17,24 @@ constexpr const char* kUsage =
 
 }  // namespace
 
+const CommandSpec& counts_spec() {
+  static const CommandSpec spec{
+      .name = "counts",
+      .usage = kUsage,
+      .summary = "replay a run into a table of every class's counts per window",
+      .options = with_table_options(
+          {{"--every", "N", "millions of instructions in each window", "100"},
+           {"--genotypes", "", "count genotypes, not sizes"},
+           {"--input", "NAME", "the break file the replay starts at", "break.1"}}),
+      .operands = {{"DIR", "the run directory holding the break files"}},
+      .example = "quorin counts --every 50 --output counts.tsv ovrana/rd",
+  };
+  return spec;
+}
+
 int counts_main(int argc, char** argv) {
-  ArgSpec spec{{"--every", "--input"}, {"--genotypes"}, 1, 1};
-  add_table_options(spec);
   std::string error;
-  auto args = parse_args(argc, argv, 1, spec, error);
+  auto args = parse_args(argc, argv, 1, counts_spec(), error);
   if (!args) {
     return usage_error("counts", error, kUsage);
   }

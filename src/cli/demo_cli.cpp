@@ -44,10 +44,25 @@ std::vector<std::string> written_files(const std::string& dir,
 
 }  // namespace
 
+const CommandSpec& demo_spec() {
+  static const CommandSpec spec{
+      .name = "demo",
+      .usage = kUsage,
+      .summary = "write a synthetic run directory to try quorin on",
+      .options = {{"--seed", "N", "the random seed of the run", "2"},
+                  {"--events", "N", "how many births and deaths the run holds", "250000"},
+                  {"--text-diversity", "", "write the diversity data as text, not binary"},
+                  {"--compress", "", "write the break files gzip-compressed: break.1.gz, ..."},
+                  {"--force", "", "replace a run already in DIR/ovrana"}},
+      .operands = {{"DIR", "where the run goes: DIR/ovrana/rd and DIR/ovrana/gb"}},
+      .example = "quorin demo . && quorin run-info ovrana/rd",
+  };
+  return spec;
+}
+
 int demo_main(int argc, char** argv) {
-  ArgSpec accepted{{"--seed", "--events"}, {"--text-diversity", "--compress", "--force"}, 1, 1};
   std::string error;
-  auto args = parse_args(argc, argv, 1, accepted, error);
+  auto args = parse_args(argc, argv, 1, demo_spec(), error);
   if (!args) {
     return usage_error("demo", error, kUsage);
   }

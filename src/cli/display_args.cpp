@@ -2,17 +2,47 @@
 // them: the parse and --gif first, --screen after the command's own options.
 #include "cli/display_args.h"
 
+#include "displays/divdata.h"
 #include "tables/table_output.h"
 
 namespace cli {
 
+OptionSpec gif_option() {
+  return {"--gif", "FILE", "the GIF the final screen is saved as (required)"};
+}
+
+OptionSpec screen_option() {
+  return {"--screen",
+          "LINES",
+          "the lines of the emulated screen drawn on",
+          "480",
+          {"480", "350", "200"}};
+}
+
+OptionSpec animate_option() {
+  return {"--animate", "FILE", "also save the replay as an animated GIF"};
+}
+
+OptionSpec data_out_option(std::string_view name) {
+  return {name, "FILE.tsv|.csv|.json",
+          "also write the numbers drawn as a table, in the format the extension names"};
+}
+
+std::vector<std::string_view> diversity_variable_names() {
+  std::vector<std::string_view> names;
+  for (int n = 1; n <= displays::kDivVariables; ++n) {
+    names.emplace_back(displays::div_variable(n).name);
+  }
+  return names;
+}
+
 std::optional<ParsedArgs> parse_display_args(int argc,
                                              char** argv,
-                                             const ArgSpec& accepted,
+                                             const CommandSpec& spec,
                                              std::string_view command,
                                              std::string_view usage) {
   std::string error;
-  std::optional<ParsedArgs> args = parse_args(argc, argv, 1, accepted, error);
+  std::optional<ParsedArgs> args = parse_args(argc, argv, 1, spec, error);
   if (!args) {
     usage_error(command, error, usage);
     return std::nullopt;

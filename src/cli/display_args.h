@@ -16,10 +16,18 @@
 
 namespace cli {
 
-// The command line parsed against accepted, with --gif among the options.
+// The options the display commands share, as their descriptions list them.
+OptionSpec gif_option();
+OptionSpec screen_option();
+OptionSpec animate_option();
+OptionSpec data_out_option(std::string_view name);  // --data, or --data-out for diversity
+// The names of the diversity variables, the values of --x and --y.
+std::vector<std::string_view> diversity_variable_names();
+
+// The command line parsed against spec, with --gif among the options.
 std::optional<ParsedArgs> parse_display_args(int argc,
                                              char** argv,
-                                             const ArgSpec& accepted,
+                                             const CommandSpec& spec,
                                              std::string_view command,
                                              std::string_view usage);
 

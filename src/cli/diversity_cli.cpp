@@ -8,8 +8,6 @@
 #include "cli/subcommands.h"
 #include "displays/batch.h"
 #include "displays/diversity.h"
-#include "displays/messages.h"
-#include "platform/files/paths.h"
 #include "rundata/diversity_series.h"
 
 namespace cli {
@@ -22,13 +20,29 @@ constexpr const char* kUsage =
 
 }  // namespace
 
+const CommandSpec& diversity_spec() {
+  static const CommandSpec spec{
+      .name = kCommand,
+      .usage = kUsage,
+      .summary = "plot two diversity indices as GIF",
+      .options = {{"--x", "VAR", "the variable on the x-axis", "Time", diversity_variable_names()},
+                  {"--y", "VAR", "the variable on the y-axis", "GenoDiv",
+                   diversity_variable_names()},
+                  {"--data", "NAME", "the first diversity data file of the series", "divdat.1"},
+                  {"--range", "NAME", "the file of the variables' ranges", "divrange"},
+                  {"--shrink", "F", "the plot's scale factor", "1"},
+                  gif_option(),
+                  screen_option(),
+                  data_out_option("--data-out")},
+      .operands = {{"DIR", "the run directory holding the diversity data"}},
+      .example = "quorin diversity --x NumGeno --y GenoDiv --gif diversity.gif ovrana/rd",
+  };
+  return spec;
+}
+
 int diversity_main(int argc, char** argv) {
-  ArgSpec accepted;
-  accepted.value_options = {"--x",      "--y",   "--data",   "--range",
-                            "--shrink", "--gif", "--screen", "--data-out"};
-  accepted.min_positional = 1;
-  accepted.max_positional = 1;
-  std::optional<ParsedArgs> args = parse_display_args(argc, argv, accepted, kCommand, kUsage);
+  std::optional<ParsedArgs> args =
+      parse_display_args(argc, argv, diversity_spec(), kCommand, kUsage);
   if (!args) {
     return kUsageStatus;
   }
@@ -44,36 +58,25 @@ int diversity_main(int argc, char** argv) {
     return kUsageStatus;
   }
 
-  std::string dir = args->positional[0];
-  displays::DiversityState& d = displays::diversity;
-  d.x_var = args->value_or("--x", "Time");
-  d.y_var = args->value_or("--y", "GenoDiv");
-  d.datafile = args->value_or("--data", rundata::kDivDataFirst);
-  d.rangefile = args->value_or("--range", rundata::kDivRangeName);
-  if (!files::directory_exists(dir)) {
-    return input_error(kCommand,
-                       displays::diversity_message(displays::msg::kDivDirectoryNotFound, dir));
+  displays::DiversityValues v;
+  v.directory = args->positional[0];
+  v.x_var = args->value_or("--x", "Time");
+  v.y_var = args->value_or("--y", "GenoDiv");
+  v.datafile = args->value_or("--data", rundata::kDivDataFirst);
+  v.rangefile = args->value_or("--range", rundata::kDivRangeName);
+  v.shrink = static_cast<float>(*shrink);
+  if (shell::Refusal refused =
+          shell::first_refusal(v, displays::diversity_check, displays::kDiversityFields)) {
+    return input_error(kCommand, refused.message);
   }
-  for (const std::string* name : {&d.datafile, &d.rangefile}) {
-    std::string shown;
-    if (!displays::diversity_file_opens(dir, *name, shown)) {
-      return input_error(kCommand,
-                         displays::diversity_message(displays::msg::kFileOrPathNotFound, shown));
-    }
-  }
-  displays::plot_view_defaults();
-  displays::diversity_set_shrink(static_cast<float>(*shrink));
 
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), "", 0};
-  auto table = [](std::FILE* out, tables::Format format) {
-    const displays::DiversityState& shown = displays::diversity;
-    return tables::DisplayTable::for_diversity(out, format, shown.x_var, shown.y_var);
+  auto table = [&v](std::FILE* out, tables::Format format) {
+    return tables::DisplayTable::for_diversity(out, format, v.x_var, v.y_var);
   };
   return run_display(
       kCommand, output,
-      [&dir](const displays::DisplayDriver& drv) {
-        return displays::diversity_replay(dir, drv).text;
-      },
+      [&v](const displays::DisplayDriver& drv) { return displays::diversity_replay(v, drv).text; },
       data, table);
 }
 

@@ -17,10 +17,24 @@ constexpr const char* kUsage =
 
 }  // namespace
 
+const CommandSpec& fragment_spec() {
+  static const CommandSpec spec{
+      .name = "fragment",
+      .usage = kUsage,
+      .summary = "cut a stretch of simulated time into a break file",
+      .options = {{"--input", "NAME", "the break file the run starts at", "break.1"},
+                  {"--output", "NAME", "the fragment written in DIR", "fragment.run"},
+                  {"--start", "S", "where the fragment starts, in millions of instructions"},
+                  {"--stop", "T", "where it stops, in millions of instructions"}},
+      .operands = {{"DIR", "the run directory holding the break files"}},
+      .example = "quorin fragment --start 10 --stop 20 ovrana/rd",
+  };
+  return spec;
+}
+
 int fragment_main(int argc, char** argv) {
   std::string error;
-  auto args =
-      parse_args(argc, argv, 1, {{"--input", "--output", "--start", "--stop"}, {}, 1, 1}, error);
+  auto args = parse_args(argc, argv, 1, fragment_spec(), error);
   if (!args) {
     return usage_error("fragment", error, kUsage);
   }

@@ -9,6 +9,7 @@
 #include <climits>
 #include <memory>
 #include "cli/args.h"
+#include "cli/display_args.h"
 #include "cli/subcommands.h"
 
 #include "displays/batch.h"
@@ -29,15 +30,42 @@ constexpr const char* kUsage =
 
 struct PlotKind {
   const char* name;
-  const char* usage;
-  std::vector<std::string_view> value_options;  // besides the shared ones
-  std::vector<std::string_view> flags;
+  CommandSpec spec;  // its own options, then the shared ones
   // Runs the kind on parsed arguments and the figure asked for: the exit status.
   int (*run)(const std::string& command,
              const char* usage,
              const ParsedArgs& args,
              const plots::FigureRequest& request);
 };
+
+// A kind's own options, then those every kind shares.
+std::vector<OptionSpec> with_figure_options(std::vector<OptionSpec> options) {
+  options.push_back({"--size", "WxH",
+                     "the figure's size, whole numbers from 1 to 20000: pixels for PNG (1050x750 "
+                     "by default), points for SVG and PDF (252x180)"});
+  options.push_back({"--title", "TEXT", "the figure's title; by default the kind and DIR"});
+  options.push_back({"--output", "FILE.png|.svg|.pdf",
+                     "the figure, in the format its extension names (required)"});
+  return options;
+}
+
+// The options of a batch command that a kind takes as they are, then its own.
+std::vector<OptionSpec> options_of(const CommandSpec& command,
+                                   std::initializer_list<std::string_view> names,
+                                   std::vector<OptionSpec> own = {}) {
+  std::vector<OptionSpec> options;
+  for (std::string_view name : names) {
+    for (const OptionSpec& option : command.options) {
+      if (option.name == name) {
+        options.push_back(option);
+      }
+    }
+  }
+  options.insert(options.end(), own.begin(), own.end());
+  return options;
+}
+
+const std::vector<OperandSpec> kPlotOperands = {{"DIR", "the run directory"}};
 
 int run_diversity(const std::string& command,
                   const char*,
@@ -129,22 +157,45 @@ int run_trace(const std::string& command,
 
 const PlotKind kKinds[] = {
     {"diversity",
-     "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
-     "[--against-time] [--size WxH] [--title TEXT] --output FILE DIR",
-     {"--x", "--y", "--data", "--range"},
-     {"--against-time"},
+     {.name = "plot diversity",
+      .usage =
+          "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
+          "[--against-time] [--size WxH] [--title TEXT] --output FILE DIR",
+      .summary = "two diversity indices against each other, or both against time",
+      .options = with_figure_options(
+          options_of(diversity_spec(),
+                     {"--x", "--y", "--data", "--range"},
+                     {{"--against-time", "", "plot --x and --y each against time"}})),
+      .operands = kPlotOperands,
+      .example = "quorin plot diversity --x NumGeno --y GenoDiv --output diversity.pdf ovrana/rd"},
      run_diversity},
     {"abundance",
-     "quorin plot abundance [--input NAME] [--genotypes] [--top K] [--lines] [--every N] "
-     "[--size WxH] [--title TEXT] --output FILE DIR",
-     {"--input", "--top", "--every"},
-     {"--genotypes", "--lines"},
+     {.name = "plot abundance",
+      .usage = "quorin plot abundance [--input NAME] [--genotypes] [--top K] [--lines] [--every N] "
+               "[--size WxH] [--title TEXT] --output FILE DIR",
+      .summary = "the populations of the most abundant classes over the run",
+      .options = with_figure_options(
+          {{"--input", "NAME", "the break file the replay starts at", "break.1"},
+           {"--genotypes", "", "classes of genotypes, not of sizes"},
+           {"--top", "K",
+            "how many of the most abundant classes are drawn on their own, 1 to 100; the others "
+            "are summed",
+            "12"},
+           {"--lines", "", "lines, not stacked areas"},
+           {"--every", "N",
+            "millions of instructions between points; by default about 500 steps over the run"}}),
+      .operands = kPlotOperands,
+      .example = "quorin plot abundance --genotypes --output abundance.svg ovrana/rd"},
      run_abundance},
     {"trace",
-     "quorin plot trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] "
-     "[--genotypes yes|no] [--size WxH] [--title TEXT] --output FILE DIR",
-     {"--input", "--x", "--y", "--axis", "--genotypes"},
-     {},
+     {.name = "plot trace",
+      .usage = "quorin plot trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] "
+               "[--genotypes yes|no] [--size WxH] [--title TEXT] --output FILE DIR",
+      .summary = "the trajectory of two classes through the run, coloured by time",
+      .options = with_figure_options(
+          options_of(trace_spec(), {"--input", "--x", "--y", "--axis", "--genotypes"})),
+      .operands = kPlotOperands,
+      .example = "quorin plot trace --x 80aaa --y 45aaa --output trace.png ovrana/rd"},
      run_trace},
 };
 
@@ -159,6 +210,23 @@ const PlotKind* find_kind(std::string_view name) {
 
 }  // namespace
 
+const CommandSpec& plot_spec() {
+  static const CommandSpec spec = [] {
+    CommandSpec s{
+        .name = "plot",
+        .usage = kUsage,
+        .summary = "draw a figure of a run as PNG, SVG or PDF",
+        .operands = {{"KIND", "the figure"}, {"DIR", "the run directory"}},
+        .example = "quorin plot diversity --output diversity.pdf ovrana/rd",
+    };
+    for (const PlotKind& kind : kKinds) {
+      s.kinds.push_back(&kind.spec);
+    }
+    return s;
+  }();
+  return spec;
+}
+
 int plot_main(int argc, char** argv) {
   const PlotKind* kind = argc > 1 ? find_kind(argv[1]) : nullptr;
   if (kind == nullptr) {
@@ -166,38 +234,32 @@ int plot_main(int argc, char** argv) {
                        kUsage);
   }
   const std::string command = std::string("plot ") + kind->name;
-  ArgSpec accepted;
-  accepted.value_options = {"--output", "--size", "--title"};
-  accepted.value_options.insert(accepted.value_options.end(), kind->value_options.begin(),
-                                kind->value_options.end());
-  accepted.flags = kind->flags;
-  accepted.min_positional = 1;
-  accepted.max_positional = 1;
+  const char* usage = kind->spec.usage.data();  // a literal, so ends in a null
   std::string error;
-  std::optional<ParsedArgs> args = parse_args(argc, argv, 2, accepted, error);
+  std::optional<ParsedArgs> args = parse_args(argc, argv, 2, kind->spec, error);
   if (!args) {
-    return usage_error(command, error, kind->usage);
+    return usage_error(command, error, usage);
   }
   if (!args->has("--output")) {
-    return usage_error(command, "--output FILE is required", kind->usage);
+    return usage_error(command, "--output FILE is required", usage);
   }
   plots::FigureRequest request;
   request.output = args->value_or("--output", "");
   std::optional<plots::FigureFormat> format = plots::figure_format(request.output);
   if (!format) {
-    return usage_error(command, "--output must end in .png, .svg or .pdf", kind->usage);
+    return usage_error(command, "--output must end in .png, .svg or .pdf", usage);
   }
   request.format = *format;
   request.size = plots::default_figure_size(*format);
   if (args->has("--size")) {
     std::optional<plots::FigureSize> size = plots::parse_figure_size(args->value_or("--size", ""));
     if (!size) {
-      return usage_error(command, "--size takes WxH, whole numbers from 1 to 20000", kind->usage);
+      return usage_error(command, "--size takes WxH, whole numbers from 1 to 20000", usage);
     }
     request.size = *size;
   }
   request.title = args->value_or("--title", plots::default_title(args->positional[0], kind->name));
-  return kind->run(command, kind->usage, *args, request);
+  return kind->run(command, usage, *args, request);
 }
 
 }  // namespace cli

@@ -37,11 +37,40 @@ std::optional<bool> pair_color(const std::string& when, const std::string& outpu
 }
 }  // namespace
 
+const CommandSpec& probe_spec() {
+  static const CommandSpec spec{
+      .name = "probe",
+      .usage = kUsage,
+      .summary = "align one genome against another",
+      .options = {{"--matches", "N",
+                   "the fewest matching instructions a placement shows; by default one for "
+                   "every 80 instructions of the genome"},
+                  {"--format",
+                   "FORMAT",
+                   "the placements as a table, or (pair) the alignment of the two genomes; "
+                   "without --format or --output, the placement list and the match rows",
+                   "",
+                   {"tsv", "csv", "json", "pair"}},
+                  {"--color",
+                   "WHEN",
+                   "colour the pair view: auto colours it on a terminal unless NO_COLOR is set",
+                   "auto",
+                   {"auto", "always", "never"}},
+                  {"--output", "FILE", "where the table goes; standard output without it"}},
+      .operands = {{"GDIR", "the genebank directory of the genome"},
+                   {"GFILE", "the genome's genebank file"},
+                   {"GLABEL", "the genome's three-letter label"},
+                   {"PDIR", "the genebank directory of the probe"},
+                   {"PFILE", "the probe's genebank file"},
+                   {"PLABEL", "the probe's three-letter label"}},
+      .example = "quorin probe ovrana/gb 0080.gen aaa ovrana/gb 0045.gen aaa",
+  };
+  return spec;
+}
+
 int probe_main(int argc, char** argv) {
-  ArgSpec accepted{{"--matches", "--color"}, {}, 6, 6};
-  add_table_options(accepted);
   std::string error;
-  auto args = parse_args(argc, argv, 1, accepted, error);
+  auto args = parse_args(argc, argv, 1, probe_spec(), error);
   if (!args) {
     return usage_error("probe", error, kUsage);
   }

@@ -18,9 +18,23 @@ constexpr const char* kUsage = "quorin run-info [--input NAME] [--update N] DIR"
 
 }  // namespace
 
+const CommandSpec& run_info_spec() {
+  static const CommandSpec spec{
+      .name = "run-info",
+      .usage = kUsage,
+      .summary = "replay a run and write run_info and run_info.g",
+      .options = {{"--input", "NAME", "the break file the replay starts at", "break.1"},
+                  {"--update", "N", "millions of instructions in each window of the summary",
+                   "100"}},
+      .operands = {{"DIR", "the run directory holding the break files"}},
+      .example = "quorin run-info ovrana/rd",
+  };
+  return spec;
+}
+
 int run_info_main(int argc, char** argv) {
   std::string error;
-  auto args = parse_args(argc, argv, 1, {{"--input", "--update"}, {}, 1, 1}, error);
+  auto args = parse_args(argc, argv, 1, run_info_spec(), error);
   if (!args) {
     return usage_error("run-info", error, kUsage);
   }

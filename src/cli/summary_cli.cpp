@@ -14,11 +14,23 @@ constexpr const char* kUsage =
 
 }  // namespace
 
+const CommandSpec& summary_spec() {
+  static const CommandSpec spec{
+      .name = "summary",
+      .usage = kUsage,
+      .summary = "a run summary file as a table (TSV, CSV or JSON)",
+      .options = with_table_options(
+          {{"--genotypes", "", "read run_info.g, the summary by genotype, not run_info"},
+           {"--input", "NAME", "the summary file to read, in place of run_info or run_info.g"}}),
+      .operands = {{"DIR", "the run directory holding the run summaries"}},
+      .example = "quorin summary --format csv --output run_info.csv ovrana/rd",
+  };
+  return spec;
+}
+
 int summary_main(int argc, char** argv) {
-  ArgSpec spec{{"--input"}, {"--genotypes"}, 1, 1};
-  add_table_options(spec);
   std::string error;
-  auto args = parse_args(argc, argv, 1, spec, error);
+  auto args = parse_args(argc, argv, 1, summary_spec(), error);
   if (!args) {
     return usage_error("summary", error, kUsage);
   }

@@ -6,9 +6,10 @@
 
 namespace cli {
 
-void add_table_options(ArgSpec& spec) {
-  spec.value_options.push_back("--format");
-  spec.value_options.push_back("--output");
+std::vector<OptionSpec> with_table_options(std::vector<OptionSpec> options) {
+  options.push_back({"--format", "FORMAT", "the table's format", "tsv", {"tsv", "csv", "json"}});
+  options.push_back({"--output", "FILE", "where the table goes; standard output without it"});
+  return options;
 }
 
 std::optional<TableArgs> table_args(const ParsedArgs& args, std::string& error) {

@@ -18,8 +18,8 @@ struct TableArgs {
   std::string output;                            // --output, empty for standard output
 };
 
-// Adds --format and --output to what a command accepts.
-void add_table_options(ArgSpec& spec);
+// A command's own options followed by --format and --output.
+std::vector<OptionSpec> with_table_options(std::vector<OptionSpec> options);
 // The table options given; nothing, with error set, for an unknown format.
 std::optional<TableArgs> table_args(const ParsedArgs& args, std::string& error);
 

@@ -19,11 +19,24 @@ constexpr const char* kUsage =
     "quorin template [--min N] [--format tsv|csv|json] [--output FILE] GBDIR GENEFILE LABEL";
 }
 
+const CommandSpec& template_spec() {
+  static const CommandSpec spec{
+      .name = "template",
+      .usage = kUsage,
+      .summary = "list the template uses in one genome",
+      .options = with_table_options(
+          {{"--min", "N", "the fewest nop instructions that make a template", "3"}}),
+      .operands = {{"GBDIR", "the genebank directory"},
+                   {"GENEFILE", "the genebank file, such as 0080.gen"},
+                   {"LABEL", "the genotype's three-letter label"}},
+      .example = "quorin template ovrana/gb 0080.gen aaa",
+  };
+  return spec;
+}
+
 int template_main(int argc, char** argv) {
-  ArgSpec accepted{{"--min"}, {}, 3, 3};
-  add_table_options(accepted);
   std::string error;
-  auto args = parse_args(argc, argv, 1, accepted, error);
+  auto args = parse_args(argc, argv, 1, template_spec(), error);
   if (!args) {
     return usage_error("template", error, kUsage);
   }

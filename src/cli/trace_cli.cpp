@@ -22,14 +22,31 @@ constexpr const char* kUsage =
 
 }  // namespace
 
+const CommandSpec& trace_spec() {
+  static const CommandSpec spec{
+      .name = kCommand,
+      .usage = kUsage,
+      .summary = "draw the trajectory of two size classes as GIF",
+      .options = {{"--input", "NAME", "the break file the replay starts at", "break.1"},
+                  {"--x", "CLASS", "the class on the x-axis: a size, with a label for a genotype",
+                   "80aaa"},
+                  {"--y", "CLASS", "the class on the y-axis", "45aaa"},
+                  {"--axis", "AXIS", "plot populations or instructions", "pop", {"pop", "inst"}},
+                  {"--shrink", "F", "the plot's scale factor", "1"},
+                  {"--genotypes", "YES|NO", "trace genotypes, not sizes", "yes", {"yes", "no"}},
+                  gif_option(),
+                  animate_option(),
+                  {"--frame-events", "N", "an animation frame every N events", "2000"},
+                  screen_option(),
+                  data_out_option("--data")},
+      .operands = {{"DIR", "the run directory holding the break files and run summaries"}},
+      .example = "quorin trace --x 80aaa --y 45aaa --gif trace.gif ovrana/rd",
+  };
+  return spec;
+}
+
 int trace_main(int argc, char** argv) {
-  ArgSpec accepted;
-  accepted.value_options = {"--input",        "--x",         "--y",   "--axis",
-                            "--shrink",       "--genotypes", "--gif", "--animate",
-                            "--frame-events", "--screen",    "--data"};
-  accepted.min_positional = 1;
-  accepted.max_positional = 1;
-  std::optional<ParsedArgs> args = parse_display_args(argc, argv, accepted, kCommand, kUsage);
+  std::optional<ParsedArgs> args = parse_display_args(argc, argv, trace_spec(), kCommand, kUsage);
   if (!args) {
     return kUsageStatus;
   }

@@ -9,15 +9,8 @@
 
 namespace displays {
 
-// The Diversity form's values and, as its base, the record the plot has
-// reached (si, ge, div_time); live for the program run.
-struct DiversityState : rundata::DivRecord {
-  int first = 1;                                   // the command's first use is still to come
-  std::string x_var = "Time";                      // variable on the x-axis
-  std::string y_var = "GenoDiv";                   // variable on the y-axis
-  std::string datafile = rundata::kDivDataFirst;   // first file of the data series
-  std::string rangefile = rundata::kDivRangeName;  // plot bounds per variable
-};
+// The record the plot has reached (si, ge, div_time); lives for the program run.
+struct DiversityState : rundata::DivRecord {};
 extern DiversityState diversity;
 void diversity_reset();
 

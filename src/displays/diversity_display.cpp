@@ -48,10 +48,49 @@ bool diversity_file_opens(const std::string& directory,
   return shell::file_opens(directory, name);
 }
 
-bool setranges(const std::string& directory) {
+shell::Refusal diversity_check(const DiversityValues& v, int field) {
+  constexpr int kRow = 11;
+  constexpr int kCol = 10;
+  auto file_refusal = [&v](const std::string& name) -> shell::Refusal {
+    std::string shown;
+    if (diversity_file_opens(v.directory, name, shown)) {
+      return {};
+    }
+    return {diversity_message(msg::kFileOrPathNotFound, shown), kRow, kCol};
+  };
+  auto variable_refusal = [](const std::string& name) -> shell::Refusal {
+    if (setxy(name.c_str()) != 0) {
+      return {};
+    }
+    std::string names;
+    for (int n = 1; n <= kDivVariables; ++n) {
+      names += (n > 1 ? ", " : "") + std::string(div_variable(n).name);
+    }
+    return {diversity_message(msg::kUnknownVariable, name, names), kRow, kCol};
+  };
+  switch (field) {
+    case 0:
+      if (!files::directory_exists(v.directory)) {
+        return {diversity_message(msg::kDivDirectoryNotFound, v.directory), kRow, kCol};
+      }
+      return {};
+    case 1:
+      return variable_refusal(v.x_var);
+    case 2:
+      return variable_refusal(v.y_var);
+    case 3:
+      return file_refusal(v.datafile);
+    case 4:
+      return file_refusal(v.rangefile);
+    default:
+      return {};
+  }
+}
+
+bool setranges(const DiversityValues& v) {
   graphics::PlotState& pl = graphics::plot;
-  if (!rundata::divrange_read(files::join(directory, diversity.rangefile), diversity.x_var, diversity.y_var,
-                     pl.xnpl, pl.xxpl, pl.ynpl, pl.yxpl)) {
+  if (!rundata::divrange_read(files::join(v.directory, v.rangefile), v.x_var, v.y_var, pl.xnpl,
+                              pl.xxpl, pl.ynpl, pl.yxpl)) {
     return false;
   }
   pl.xlpl = pl.xxpl - pl.xnpl;
@@ -59,15 +98,15 @@ bool setranges(const std::string& directory) {
   return true;
 }
 
-DisplayError diversity_replay(const std::string& directory, const DisplayDriver& driver) {
-  DiversityState& d = diversity;
+DisplayError diversity_replay(const DiversityValues& d, const DisplayDriver& driver) {
   graphics::PlotState& pl = graphics::plot;
+  diversity_set_shrink(d.shrink);
   int x = setxy(d.x_var.c_str());
   int y = setxy(d.y_var.c_str());
   // A range file that went missing after its field was checked keeps the ranges.
-  setranges(directory);
+  setranges(d);
   rundata::DivSeries series(diversity);
-  if (!series.open(directory, d.datafile)) {
+  if (!series.open(d.directory, d.datafile)) {
     return {diversity_message(msg::kDataFileNotFound, d.datafile), 2, 35};
   }
   shell::shared.genotypes = series.genotypes() ? 1 : 0;
@@ -90,7 +129,7 @@ DisplayError diversity_replay(const std::string& directory, const DisplayDriver&
     p.x = static_cast<float>((putout(x) - pl.xnpl) / length_or_one(pl.xlpl));
     p.y = static_cast<float>((putout(y) - pl.ynpl) / length_or_one(pl.ylpl));
     if (driver.data != nullptr) {
-      driver.data->diversity_point(d.div_time, putout(x), putout(y));
+      driver.data->diversity_point(diversity.div_time, putout(x), putout(y));
     }
     if (first) {
       graphics::sline(&p);
@@ -117,7 +156,7 @@ DisplayError diversity_replay(const std::string& directory, const DisplayDriver&
 }
 
 void divers() {
-  DisplayError error = diversity_replay(shell::shared.directory, display_console());
+  DisplayError error = diversity_replay(diversity_values(), display_console());
   if (!error.text.empty()) {
     shell::wierror(error.row, error.col, error.text.c_str());
   }

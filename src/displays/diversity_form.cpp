@@ -18,51 +18,35 @@ namespace displays {
 
 namespace {
 
-// The variable menu's state between the choice and the replayed key.
+// The form's own values (the others are shell::shared), which live for the
+// program run, and the variable menu's state between the choice and the
+// replayed key.
 struct DiversityFormState {
-  unsigned key = 0;                // the key that brought the cursor into the field
-  const char* SimInput = nullptr;  // characters of the chosen name still to type
-  std::string shrink_text;         // the shrink factor as the form edits it ("%g")
+  int first = 1;                                   // the command's first use is still to come
+  std::string x_var = "Time";                      // variable on the x-axis
+  std::string y_var = "GenoDiv";                   // variable on the y-axis
+  std::string datafile = rundata::kDivDataFirst;   // first file of the data series
+  std::string rangefile = rundata::kDivRangeName;  // plot bounds per variable
+  std::string shrink_text;                         // the shrink factor as the form edits it ("%g")
+  unsigned key = 0;                                // the key that brought the cursor into the field
+  const char* SimInput = nullptr;                  // characters of the chosen name still to type
 };
 DiversityFormState diversity_form;
 
-// Diversity shows its refusals lower and further left than the other forms.
-void refuse(const char* format, const std::string& arg) {
-  shell::wierror(11, 10, diversity_message(format, arg));
-}
-
-int file_field_chk(const std::string& name) {
-  std::string shown;
-  if (!diversity_file_opens(shell::shared.directory, name, shown)) {
-    refuse(msg::kFileOrPathNotFound, shown);
-    return 0;
-  }
-  return 1;
-}
-
 void run_plot() {
   population_read_shrink(diversity_form.shrink_text);
-  diversity_set_shrink(shell::shared.shrink);
   divers();
 }
 
 }  // namespace
 
+DiversityValues diversity_values() {
+  const DiversityFormState& f = diversity_form;
+  return {shell::shared.directory, f.x_var, f.y_var, f.datafile, f.rangefile, shell::shared.shrink};
+}
+
 int RunInfoChk(kit::TRANSACTION* tp) {
-  switch (tp->cur_fld) {
-    case 0:
-      if (!files::directory_exists(shell::shared.directory)) {
-        refuse(msg::kDivDirectoryNotFound, shell::shared.directory);
-        return 0;
-      }
-      return 1;
-    case 3:
-      return file_field_chk(diversity.datafile);
-    case 4:
-      return file_field_chk(diversity.rangefile);
-    default:
-      return 1;
-  }
+  return shell::refusal_chk(diversity_check(diversity_values(), tp->cur_fld));
 }
 
 unsigned dKeySim(kit::FIELD*, kit::TRANSACTION* tp) {
@@ -94,9 +78,9 @@ int diverse() {
     shell::CommandForm f;
     f.title = "diversity";
     f.cols = 55;
-    f.first = &diversity.first;
+    f.first = &diversity_form.first;
     f.defaults = [] {
-      DiversityState& d = diversity;
+      DiversityFormState& d = diversity_form;
       d.x_var = "Time", d.y_var = "GenoDiv";
       d.datafile = rundata::kDivDataFirst, d.rangefile = rundata::kDivRangeName;
       shell::shared.shrink = 1;
@@ -107,10 +91,10 @@ int diverse() {
     };
     f.fields = {
         shell::text_field("directory  =", 40, &shell::shared.directory),
-        shell::text_field("x var      =", 8, &diversity.x_var, true),
-        shell::text_field("y var      =", 8, &diversity.y_var, true),
-        shell::text_field("data file  =", 12, &diversity.datafile),
-        shell::text_field("range file =", 12, &diversity.rangefile),
+        shell::text_field("x var      =", 8, &diversity_form.x_var, true),
+        shell::text_field("y var      =", 8, &diversity_form.y_var, true),
+        shell::text_field("data file  =", 12, &diversity_form.datafile),
+        shell::text_field("range file =", 12, &diversity_form.rangefile),
         shell::text_field("shrink factor =", 4, &diversity_form.shrink_text, true),
     };
     f.check = RunInfoChk;

@@ -23,6 +23,8 @@ inline constexpr const char* kDataFileNotFound = "data file not found: %s";
 inline constexpr const char* kDataFileCut = "data file cut inside a record: %s";
 // A later file of the series is there but cannot be read.
 inline constexpr const char* kDataFileUnreadable = "cannot read data file: %s";
+// A name that is none of the eight variables, and their names.
+inline constexpr const char* kUnknownVariable = "unknown variable %s: one of %s";
 inline constexpr const char* kNoGenotypes = "can not use %s, %s does not include genotypes";
 
 }  // namespace displays::msg

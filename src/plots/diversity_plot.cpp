@@ -29,14 +29,6 @@ std::string axis_name(int variable) {
   return std::string(v.name) + " (" + v.description + ")";
 }
 
-std::string variable_names() {
-  std::string names;
-  for (int n = 1; n <= displays::kDivVariables; ++n) {
-    names += (n > 1 ? ", " : "") + std::string(displays::div_variable(n).name);
-  }
-  return names;
-}
-
 void widen(Axis& axis, double v) {
   axis.lo = std::min(axis.lo, v);
   axis.hi = std::max(axis.hi, v);
@@ -57,22 +49,9 @@ void settle(Axis& axis) {
 }  // namespace
 
 std::string diversity_plot_check(const DiversityPlotValues& values) {
-  namespace msg = displays::msg;
-  if (!files::directory_exists(values.directory)) {
-    return displays::diversity_message(msg::kDivDirectoryNotFound, values.directory);
-  }
-  for (const std::string* name : {&values.datafile, &values.rangefile}) {
-    std::string shown_path;
-    if (!displays::diversity_file_opens(values.directory, *name, shown_path)) {
-      return displays::diversity_message(msg::kFileOrPathNotFound, shown_path);
-    }
-  }
-  for (const std::string* var : {&values.x_var, &values.y_var}) {
-    if (displays::setxy(var->c_str()) == 0) {
-      return "unknown variable " + *var + ": one of " + variable_names();
-    }
-  }
-  return {};
+  const displays::DiversityValues form{values.directory, values.x_var, values.y_var,
+                                       values.datafile, values.rangefile};
+  return shell::first_refusal(form, displays::diversity_check, displays::kDiversityFields).message;
 }
 
 std::string diversity_plot_data(const DiversityPlotValues& values, DiversityData& data) {

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/files/paths.h"
@@ -20,11 +21,18 @@ void shared_reset() {
 }
 
 int refusal_chk(const Refusal& refused) {
-  if (refused) {
-    wierror(refused.row, refused.col, refused.message);
-    return 0;
+  if (!refused) {
+    return 1;
   }
-  return 1;
+  // The error window, its frame included, ends inside the 80 columns: a
+  // longer message (the classes or variables a refusal names) is cut there.
+  const std::size_t room = static_cast<std::size_t>(std::max(77 - refused.col, 4));
+  if (refused.message.size() > room) {
+    wierror(refused.row, refused.col, refused.message.substr(0, room - 3) + "...");
+  } else {
+    wierror(refused.row, refused.col, refused.message);
+  }
+  return 0;
 }
 
 Refusal directory_refusal(std::string_view dir) {

@@ -61,7 +61,8 @@ Refusal first_refusal(const Values& values, Refusal (*check)(const Values&, int)
 }
 
 // The end of every field check: 1 when refused is empty (the field is
-// accepted); else shows it in the error window and returns 0.
+// accepted); else shows it in the error window, cut to the screen's width,
+// and returns 0.
 int refusal_chk(const Refusal& refused);
 
 // The directory rule: "directory not found" unless dir can be entered.

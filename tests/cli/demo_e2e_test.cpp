@@ -19,34 +19,21 @@
 #include <thread>
 #include <vector>
 
+#include "support/run_shell.h"
 #include "support/scratch_dir.h"
 #include "support/test_support.h"
 
 namespace {
 
+using testing_support::Ran;
 using testing_support::read_file;
+using testing_support::run_shell;
 using testing_support::ScratchDir;
 
-struct Ran {
-  int status = -1;
-  std::string output;  // stdout and stderr
-};
-
-// Runs quorin with args (already quoted for the shell) in dir.
+// Runs quorin with args (already quoted for the shell) in dir; output holds
+// stdout and stderr.
 Ran quorin(const std::string& dir, const std::string& args) {
-  std::string command = "cd '" + dir + "' && '" QUORIN_BINARY "' " + args + " 2>&1";
-  Ran ran;
-  std::FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) {
-    return ran;
-  }
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) {
-    ran.output.append(buf, n);
-  }
-  int status = pclose(p);
-  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
+  return run_shell("cd '" + dir + "' && '" QUORIN_BINARY "' " + args + " 2>&1");
 }
 
 struct Block {

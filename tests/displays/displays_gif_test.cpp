@@ -83,6 +83,11 @@ class DisplaysGif : public ::testing::Test {
     v.genotypes = 0;
     return v;
   }
+  static DiversityValues diversity_of(const std::string& directory) {
+    DiversityValues v;
+    v.directory = directory;
+    return v;
+  }
   GifPixels save() {
     std::string path = dir.path() + "/out.gif";
     EXPECT_EQ(batch_write_gif(path), "");
@@ -387,6 +392,30 @@ TEST_F(DisplaysGif, TracePenAtTheXMaximumAndYZero) {
   EXPECT_TRUE(any(g, 10, 10, 600, 25, kMark));  // the label line
 }
 
+// Counts of the 16-bit fields make labels wider than their room at the
+// 16-pixel text size: such a label is drawn in the 8-pixel font, whole, and
+// the X label ends before the Y label starts (at x = 420).
+TEST_F(DisplaysGif, TraceLabelsTooWideForTheirRoomKeepEveryDigit) {
+  dir.write("run_info.g",
+            "num_sp = 2  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+            "0080aaa\t0\t30000\t1\t0\n0045aaa\t0\t413\t1\t0\n");
+  dir.write("break.1", "0 b 80 aaa\n");
+  ASSERT_TRUE(batch_open_screen(480));
+  TraceValues v = trace_of(dir.path());
+  v.gen_x = "80aaa";
+  v.gen_y = "45aaa";
+  v.axes = "inst";
+  v.genotypes = 1;
+  ASSERT_EQ(trace_replay(v, batch), "");
+  GifPixels g = save();
+  // "Xi(80aaa)=2400000" and "Yi(45aaa)=18585": 17 and 15 cells of 8 pixels.
+  EXPECT_TRUE(any(g, 175, 10, 175 + 17 * 8 - 1, 17, kMark));
+  EXPECT_TRUE(any(g, 420 + 14 * 8, 10, 420 + 15 * 8 - 1, 17, kMark));  // the last digit
+  EXPECT_FALSE(any(g, 175 + 17 * 8, 10, 419, 25, kMark));               // the gap stays clear
+  EXPECT_FALSE(any(g, 420 + 15 * 8, 10, 639, 25, kMark));
+  EXPECT_FALSE(any(g, 175, 18, 639, 25, kMark));  // 8 rows high, not 16
+}
+
 TEST_F(DisplaysGif, TraceReportsMissingFiles) {
   EXPECT_EQ(trace_replay(trace_of(dir.path()), batch), "run_info file not found");
   dir.write("run_info", kTwoClasses);
@@ -443,7 +472,7 @@ TEST_F(DisplaysGif, DiversityCurveStartsMidwayForHalfTheTimeRange) {
   ASSERT_TRUE(batch_open_screen(480));
   graphics::PlotState& pl = graphics::plot;
   pl.xln = 1.5f, pl.yln = 1, pl.xo = -0.25f, pl.yo = 0;
-  DisplayError e = diversity_replay(dir.path(), batch);
+  DisplayError e = diversity_replay(diversity_of(dir.path()), batch);
   ASSERT_EQ(e.text, "");
   EXPECT_EQ(shell::shared.genotypes, 1);
   GifPixels g = save();
@@ -477,37 +506,39 @@ TEST_F(DisplaysGif, DataTakesTheNumbersDrawn) {
   dir.write("divdat.1", binary_series(true, 5e8, 3));
   dir.write("divrange", "Time 0 1e9\nGenoDiv 0 1\n");
   ASSERT_TRUE(batch_open_screen(480));
-  ASSERT_EQ(diversity_replay(dir.path(), driver).text, "");
+  ASSERT_EQ(diversity_replay(diversity_of(dir.path()), driver).text, "");
   ASSERT_EQ(data.lines.size(), 3u);
   EXPECT_EQ(data.lines[0], "5e+08: 5e+08,0.5");
 }
 
 TEST_F(DisplaysGif, DiversityMessages) {
   ASSERT_TRUE(batch_open_screen(480));
-  DisplayError e = diversity_replay(dir.path(), batch);
+  DiversityValues v;
+  v.directory = dir.path();
+  DisplayError e = diversity_replay(v, batch);
   EXPECT_EQ(e.text, "data file not found: divdat.1");
   EXPECT_EQ(e.col, 35);
   dir.write("divdat.1", binary_series(false, 0, 2));
-  diversity.y_var = "GenoDiv";
-  e = diversity_replay(dir.path(), batch);
+  v.y_var = "GenoDiv";
+  e = diversity_replay(v, batch);
   EXPECT_EQ(e.text, "can not use GenoDiv, divdat.1 does not include genotypes");
   EXPECT_EQ(e.col, 15);
   EXPECT_EQ(shell::shared.genotypes, 0);
-  diversity.y_var = "AgeSize";
-  diversity.x_var = "NumGeno";
-  EXPECT_EQ(diversity_replay(dir.path(), batch).text,
+  v.y_var = "AgeSize";
+  v.x_var = "NumGeno";
+  EXPECT_EQ(diversity_replay(v, batch).text,
             "can not use NumGeno, divdat.1 does not include genotypes");
-  diversity.x_var = "Time";
-  EXPECT_EQ(diversity_replay(dir.path(), batch).text, "");  // no range file: kept ranges
+  v.x_var = "Time";
+  EXPECT_EQ(diversity_replay(v, batch).text, "");  // no range file: kept ranges
   dir.write("divdat.2", binary_series(false, 0, 2).substr(0, 10 + 20 + 7));
-  e = diversity_replay(dir.path(), batch);
+  e = diversity_replay(v, batch);
   EXPECT_EQ(e.text, "data file cut inside a record: divdat.1");
   EXPECT_EQ(e.col, 35);
   // A directory where the data file should be is no data file.
   std::remove((dir.path() + "/divdat.1").c_str());
   std::remove((dir.path() + "/divdat.2").c_str());
   ASSERT_TRUE(std::filesystem::create_directory(dir.path() + "/divdat.1"));
-  EXPECT_EQ(diversity_replay(dir.path(), batch).text, "data file not found: divdat.1");
+  EXPECT_EQ(diversity_replay(v, batch).text, "data file not found: divdat.1");
 }
 
 }  // namespace

@@ -63,7 +63,9 @@ TEST_F(LongDisplay, EscStopsDiversityAtTheNextRecord) {
   }
   dir.write("divdat.1", data);
   dir.write("divrange", "Time 0 20000\n");
-  EXPECT_EQ(diversity_replay(dir.path(), display_console()).text, "");
+  DiversityValues v;
+  v.directory = dir.path();
+  EXPECT_EQ(diversity_replay(v, display_console()).text, "");
   EXPECT_EQ(diversity.div_time, 1);  // the first record only
   EXPECT_TRUE(fake->keys.empty());
   EXPECT_EQ(fake->beeps, 1);

@@ -1,0 +1,125 @@
+// Each command's help comes from the description its parser takes: the
+// real program's --help of every command and plot kind must list every
+// option the parser accepts, and the usage line must name the same options.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/args.h"
+#include "cli/help_text.h"
+#include "cli/subcommands.h"
+#include "support/run_shell.h"
+
+namespace {
+
+using testing_support::run_shell;
+
+// Every command line that has a help of its own: the subcommands and the
+// kinds of those that have kinds ("plot diversity").
+std::vector<const cli::CommandSpec*> every_command() {
+  std::vector<const cli::CommandSpec*> all;
+  for (const cli::Subcommand* s = cli::kSubcommands; s->name != nullptr; ++s) {
+    all.push_back(&s->spec());
+    for (const cli::CommandSpec* kind : s->spec().kinds) {
+      all.push_back(kind);
+    }
+  }
+  return all;
+}
+
+std::set<std::string> options_named_in(const std::string& text) {
+  static const std::regex option("--[a-z][a-z-]*");
+  std::set<std::string> names;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
+       it != std::sregex_iterator(); ++it) {
+    names.insert(it->str());
+  }
+  return names;
+}
+
+TEST(CommandHelp, EveryCommandListsEveryOptionItAccepts) {
+  for (const cli::CommandSpec* spec : every_command()) {
+    const std::string name(spec->name);
+    SCOPED_TRACE(name);
+    auto help = run_shell("'" QUORIN_BINARY "' " + name + " --help 2>/dev/null");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind("usage: quorin " + name, 0), 0u) << help.output;
+    for (const cli::OptionSpec& option : spec->options) {
+      EXPECT_NE(help.output.find("  " + std::string(option.name) + " "), std::string::npos)
+          << option.name << " missing from\n"
+          << help.output;
+      // The parser takes the option: a flag alone, anything else with a value.
+      std::vector<std::string> words = {name, std::string(option.name), "v"};
+      if (option.value.empty()) {
+        words.pop_back();
+      }
+      std::vector<char*> argv;
+      for (std::string& w : words) {
+        argv.push_back(w.data());
+      }
+      std::string error;
+      cli::parse_args(static_cast<int>(argv.size()), argv.data(), 1, *spec, error);
+      EXPECT_EQ(error.find("unknown option"), std::string::npos) << error;
+    }
+    EXPECT_NE(help.output.find("--quiet"), std::string::npos);
+    // -h and "quorin help CMD" give the same text.
+    EXPECT_EQ(run_shell("'" QUORIN_BINARY "' " + name + " -h").output, help.output);
+    EXPECT_EQ(run_shell("'" QUORIN_BINARY "' help " + name).output, help.output);
+  }
+}
+
+TEST(CommandHelp, UsageLineNamesTheOptionsOfTheDescription) {
+  for (const cli::CommandSpec* spec : every_command()) {
+    if (!spec->kinds.empty()) {
+      continue;  // its usage lists the options its kinds share
+    }
+    SCOPED_TRACE(std::string(spec->name));
+    std::set<std::string> described;
+    for (const cli::OptionSpec& option : spec->options) {
+      described.insert(std::string(option.name));
+    }
+    EXPECT_EQ(options_named_in(std::string(spec->usage)), described);
+  }
+}
+
+TEST(CommandHelp, HelpIsAskedOnlyWhereAnOptionMayStand) {
+  struct Case {
+    std::vector<std::string> args;  // after the command's name
+    bool asked;
+  };
+  const Case cases[] = {
+      {{"--help"}, true},
+      {{"-h"}, true},
+      {{"ovrana/rd", "--input", "x", "--help"}, true},
+      {{"--input", "--help", "ovrana/rd"}, false},  // the value of --input
+      {{"--input=--help", "ovrana/rd"}, false},
+      {{"--", "--help"}, false},  // a positional argument
+      {{"--helpful"}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words = {"run-info"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) {
+      argv.push_back(w.data());
+    }
+    EXPECT_EQ(cli::help_asked(static_cast<int>(argv.size()), argv.data(), 1, cli::run_info_spec()),
+              c.asked)
+        << testing::PrintToString(c.args);
+  }
+}
+
+TEST(CommandHelp, UnknownCommandOrKindIsAUsageError) {
+  auto unknown = run_shell("'" QUORIN_BINARY "' help no-such 2>&1");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.output, "quorin help: unknown subcommand no-such\n");
+  // A kind that is not one falls back to the command's own help.
+  auto plot = run_shell("'" QUORIN_BINARY "' plot no-such --help");
+  EXPECT_EQ(plot.status, 0);
+  EXPECT_EQ(plot.output.rfind("usage: quorin plot ", 0), 0u);
+}
+
+}  // namespace
