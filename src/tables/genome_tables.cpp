@@ -46,16 +46,19 @@ bool same_placement(const genome::geneprobe& a, const genome::geneprobe& b) {
 ListedPlacements prepare_placements() {
   ListedPlacements l;
   const auto& p = genome::align.p;
-  l.list.assign(p.begin(), p.begin() + std::clamp(genome::align.asize, 0, int(p.size())));
+  const int listed = std::clamp(genome::align.asize, 0, static_cast<int>(p.size()));
+  l.list.assign(p.begin(), p.begin() + listed);
   genome::align_prepare_display();
-  const int num = genome::align.num_match;
-  std::vector<bool> taken(static_cast<std::size_t>(num), false);
+  // The display reorders the first num_match records among themselves: each
+  // of them is found again among the prepared ones, the rest are not shown.
+  const std::size_t num = static_cast<std::size_t>(genome::align.num_match);
+  std::vector<bool> taken(num, false);
   for (std::size_t i = 0; i < l.list.size(); ++i) {
     int at = -1;
-    for (int m = 0; i < static_cast<std::size_t>(num) && m < num && at < 0; ++m) {
-      if (!taken[m] && same_placement(l.list[i], p[static_cast<std::size_t>(m)])) {
+    for (std::size_t m = 0; i < num && m < num && at < 0; ++m) {
+      if (!taken[m] && same_placement(l.list[i], p[m])) {
         taken[m] = true;
-        at = m;
+        at = static_cast<int>(m);
       }
     }
     l.shown.push_back(at);
