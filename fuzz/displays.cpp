@@ -44,10 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   batch.batch = true;
   for (int udisplay : {1, 0}) {
     reset_displays();
-    shell::shared.pop = udisplay;
-    shell::shared.inst = !udisplay;
-    shell::shared.udisplay = udisplay;
-    displays::bars_replay(dir, batch);
+    displays::BarsValues bars;
+    bars.directory = dir;
+    bars.xaxis = udisplay ? "pop" : "inst";
+    bars.genotypes = 0;
+    bars.udisplay = udisplay;
+    displays::bars_replay(bars, batch);
   }
   reset_displays();
   displays::TraceValues trace;

@@ -1,4 +1,4 @@
-// "quorin bars": the Bars form's values as options, the same checks, then
+// "quorin bars": the Bars form's values as options, the form's check, then
 // the bar display replayed headless to the end of the run; the final screen
 // goes to --gif, and with --animate the replay to an animated GIF.
 #include <string>
@@ -8,9 +8,6 @@
 #include "cli/subcommands.h"
 #include "displays/bars.h"
 #include "displays/batch.h"
-#include "displays/messages.h"
-#include "platform/files/paths.h"
-#include "rundata/series_file.h"
 #include "shell/fields.h"
 
 namespace cli {
@@ -79,34 +76,23 @@ int bars_main(int argc, char** argv) {
     return kUsageStatus;
   }
 
-  // The form's checks, in the order of its fields.
-  std::string dir = args->positional[0];
-  displays::PopulationState& ps = displays::population;
-  shell::shared.ifile = args->value_or("--input", "break.1");
-  shell::shared.genotypes = *genotypes;
-  shell::shared.udisplay = *udisplay;
-  ps.bs.nbr = *nbr;
-  const std::string axis = args->value_or("--x-axis", "inst");
-  displays::bars_state.xaxis = axis;
-  if (!files::directory_exists(dir)) {
-    return input_error(kCommand, displays::msg::kDirectoryNotFound);
+  displays::BarsValues v;
+  v.directory = args->positional[0];
+  v.ifile = args->value_or("--input", "break.1");
+  v.xaxis = args->value_or("--x-axis", "inst");
+  v.genotypes = *genotypes;
+  v.udisplay = *udisplay;
+  v.nbr = *nbr;
+  if (shell::Refusal refused =
+          shell::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
+    return input_error(kCommand, refused.message);
   }
-  if (!rundata::series_file_opens(dir, shell::shared.ifile)) {
-    return input_error(kCommand, displays::msg::kInputFileNotFound);
-  }
-  if (const char* refusal = displays::population_axis_error(axis)) {
-    return input_error(kCommand, refusal);
-  }
-  if (ps.bs.nbr > 55) {
-    return input_error(kCommand, displays::msg::kMax55);
-  }
-  displays::population_set_axis(axis);
 
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),
                                *frame_events};
   return run_display(
       kCommand, output,
-      [&dir](const displays::DisplayDriver& d) { return displays::bars_replay(dir, d); }, data,
+      [&v](const displays::DisplayDriver& d) { return displays::bars_replay(v, d); }, data,
       tables::DisplayTable::for_bars);
 }
 

@@ -18,6 +18,20 @@ namespace displays {
 // The Bars menu command (bars_form.cpp): the form loop; 1 back to the menu.
 int bars();
 
+// What the Bars command runs with.
+struct BarsValues {
+  std::string directory = shell::kDefaultDirectory;  // the run directory
+  std::string ifile = "break.1";                     // first break file of the run
+  std::string xaxis = "inst";                        // "pop" or "inst"
+  int genotypes = 1;                                 // separate genotypes: use run_info.g
+  int udisplay = 1;                                  // follow the summary's window blocks
+  int view = 0;                                      // the form lists a block while edited
+  double nbr = 24;                                   // bars wanted, at most 55
+};
+inline constexpr int kBarsFields = 7;
+// Field 0 the directory, 1 the input file, 2 the axis, 6 the bar count.
+shell::Refusal bars_check(const BarsValues& v, int field);
+
 // What the events since a bar was last drawn did to its end.
 struct BarTrack {
   int low = 0;         // lowest end reached (starts at the drawn end)
@@ -26,10 +40,9 @@ struct BarTrack {
   bool moved = false;  // the end moved at all
 };
 
-// State of the bar display; the form's own values are in population.
+// State of the bar display during a replay (the loaded block and the bar
+// geometry are in population, the form's values in bars_form.cpp).
 struct BarsState {
-  int first = 1;                             // the command's first use is still to come
-  std::string xaxis = "inst";                // text of the x-axis field, "pop" or "inst"
   float bxln = 1;                            // pixels per unit of the x-axis
   int barcolor = 14;                         // fill colour of the bars
   int maxcolor = 15;                         // colour of the maximum marks
@@ -40,7 +53,6 @@ struct BarsState {
   std::array<BarTrack, kSpMax> track{};      // moves of each bar not yet drawn
   std::array<std::int32_t, kSpMax> peak{};   // highest count of each bar since the chart
   std::array<std::int8_t, 65536> by_size{};  // first bar of each genome size, -1: none
-  int whinb = -1;                            // the "run info" window while the form is edited
 };
 extern BarsState bars_state;
 void bars_reset();
@@ -52,10 +64,13 @@ void bars_reset();
 int run_info_chk2(kit::TRANSACTION* tp);
 int run_info2(kit::TRANSACTION* tp);
 
-// Replays the run of directory as the form's values say, leaving the last
-// screen in the framebuffer and the screen in text mode. On failure returns
-// the message to show and draws nothing.
-std::string bars_replay(const std::string& directory, const DisplayDriver& driver);
+// Replays the run as v says, leaving the last screen in the framebuffer and
+// the screen in text mode; the shared fields and the bar count take the
+// values it ran with. On failure returns the message to show and draws
+// nothing.
+std::string bars_replay(const BarsValues& v, const DisplayDriver& driver);
+// The values of the Bars form as it holds them.
+BarsValues bars_values();
 // The display as the form runs it: messages in the error window.
 void bars_animate();
 

@@ -18,6 +18,7 @@
 #include "displays/messages.h"
 #include "graphics/graphics.h"
 #include "platform/device/device.h"
+#include "rundata/series_file.h"
 
 namespace displays {
 
@@ -375,11 +376,30 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
 
 }  // namespace
 
-std::string bars_replay(const std::string& directory, const DisplayDriver& driver) {
+shell::Refusal bars_check(const BarsValues& v, int field) {
+  switch (field) {
+    case 0:
+      return shell::directory_refusal(v.directory);
+    case 1:
+      return rundata::series_file_opens(v.directory, v.ifile) ? nullptr : msg::kInputFileNotFound;
+    case 2:
+      return population_axis_error(v.xaxis);
+    case 6:
+      return v.nbr > 55 ? msg::kMax55 : nullptr;
+    default:
+      return {};
+  }
+}
+
+std::string bars_replay(const BarsValues& v, const DisplayDriver& driver) {
+  const std::string& directory = v.directory;
+  shell::shared.ifile = v.ifile;
+  shell::shared.genotypes = v.genotypes;
+  shell::shared.udisplay = v.udisplay;
+  population.bs.nbr = v.nbr;
+  population_set_axis(v.xaxis);
   if (!shell::shared.pop && !shell::shared.inst) {
-    // The axis flags change only when a field is accepted: take the field's text.
-    shell::shared.pop = bars_state.xaxis == "pop";
-    shell::shared.inst = !shell::shared.pop;
+    shell::shared.inst = 1;  // an axis text that is neither: the form's first choice
   }
   if (!driver.batch || !driver.decode_ahead) {
     return bars_run(directory, driver, false).error;
@@ -419,7 +439,9 @@ std::string bars_replay(const std::string& directory, const DisplayDriver& drive
 }
 
 void bars_animate() {
-  display_at_console(bars_replay);
+  const BarsValues v = bars_values();
+  display_at_console(
+      [&v](const std::string&, const DisplayDriver& driver) { return bars_replay(v, driver); });
 }
 
 }  // namespace displays

@@ -22,8 +22,18 @@ constexpr int kPageUp = 0x4900;
 constexpr int kPageDown = 0x5100;
 constexpr int kRunInfoRows = 24;  // rows the "run info" window shows at most
 
+// The form's own values (the others are shell::shared, the bar count is
+// population.bs.nbr), which live for the program run, and its window.
+struct BarsFormState {
+  int first = 1;               // the command's first use is still to come
+  std::string xaxis = "inst";  // text of the x-axis field, "pop" or "inst"
+  int view = 0;                // show the "run info" window while editing
+  int whinb = -1;              // the "run info" window while the form is edited
+};
+BarsFormState bars_form;
+
 void close_run_info_window() {
-  run_info_close(bars_state.whinb);
+  run_info_close(bars_form.whinb);
 }
 
 // The form's key source: the kit's reader, with Page Up and Page Down taken
@@ -31,44 +41,37 @@ void close_run_info_window() {
 unsigned bars_keys(kit::FIELD* fp, kit::TRANSACTION* tp) {
   for (;;) {
     unsigned key = kit::vgetkey(fp, tp);
-    if (bars_state.whinb < 0 || (key != kPageUp && key != kPageDown)) {
+    if (bars_form.whinb < 0 || (key != kPageUp && key != kPageDown)) {
       return key;
     }
     int rows = std::min(population.num_sp + 1, kRunInfoRows);
-    kit::vmovedir(bars_state.whinb, key == kPageUp ? -rows : rows, 0);
+    kit::vmovedir(bars_form.whinb, key == kPageUp ? -rows : rows, 0);
   }
 }
 
 }  // namespace
 
+BarsValues bars_values() {
+  const shell::SharedFields& f = shell::shared;
+  return {f.directory, f.ifile,        bars_form.xaxis,  f.genotypes,
+          f.udisplay,  bars_form.view, population.bs.nbr};
+}
+
 int run_info_chk2(kit::TRANSACTION* tp) {
-  switch (tp->cur_fld) {
-    case 0:
-      return shell::directory_chk(shell::shared.directory);
-    case 1:
-      return shell::refusal_chk(rundata::series_file_opens(shell::shared.directory, shell::shared.ifile)
-                                    ? nullptr
-                                    : msg::kInputFileNotFound);
-    case 2:
-      return shell::refusal_chk(population_axis_error(bars_state.xaxis));
-    case 6:
-      return shell::refusal_chk(population.bs.nbr > 55 ? msg::kMax55 : nullptr);
-    default:
-      return 1;
-  }
+  return shell::refusal_chk(bars_check(bars_values(), tp->cur_fld));
 }
 
 int run_info2(kit::TRANSACTION* tp) {
   PopulationState& ps = population;
-  population_set_axis(bars_state.xaxis);
-  if (tp->cur_fld >= 4 || !ps.view) {
+  population_set_axis(bars_form.xaxis);
+  if (tp->cur_fld >= 4 || !bars_form.view) {
     return 1;
   }
   if (!run_info_load()) {
     return 1;
   }
   population_sort(spcmp3);
-  run_info_replace(bars_state.whinb, std::min(ps.num_sp + 1, kRunInfoRows), 24, *tp);
+  run_info_replace(bars_form.whinb, std::min(ps.num_sp + 1, kRunInfoRows), 24, *tp);
   return 1;
 }
 
@@ -77,23 +80,23 @@ int bars() {
     shell::CommandForm f;
     f.title = "bars";
     f.cols = 54;
-    f.first = &bars_state.first;
+    f.first = &bars_form.first;
     f.defaults = [] {
       shell::shared.ifile = "break.1";
       population.bs.nbr = 24;
       shell::shared.genotypes = 1;
       shell::shared.udisplay = 1;
-      population.view = 0;
+      bars_form.view = 0;
     };
-    f.on_entry = [] { bars_state.xaxis = "inst"; };
+    f.on_entry = [] { bars_form.xaxis = "inst"; };
     f.before_pass = [](shell::CommandForm& self) {
       self.fields = {
           shell::text_field("directory  =", 39, &shell::shared.directory),
           shell::text_field("input file =", 12, &shell::shared.ifile),
-          shell::text_field("x-axis (pop,inst)  =", 4, &bars_state.xaxis),
+          shell::text_field("x-axis (pop,inst)  =", 4, &bars_form.xaxis),
           shell::yes_no_field("separate genotypes =", &shell::shared.genotypes, true),
           shell::yes_no_field("update display     =", &shell::shared.udisplay),
-          shell::yes_no_field("view run_info      =", &population.view),
+          shell::yes_no_field("view run_info      =", &bars_form.view),
       };
       if (graphics::screen.y_res == 480) {
         self.fields.push_back(shell::double_field("num bars (24,55)   =", 2, &population.bs.nbr));

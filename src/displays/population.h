@@ -50,7 +50,6 @@ struct PopulationState {
   int num_sp = 0;                              // entries of sp in use: bars drawn, classes listed
   int species = 0;                             // classes the last block announced, before any cap
   float max_max = 0;                           // scale: largest max (pop) or min (inst) in use
-  int view = 0;                                // Bars: show the "run info" window while editing
   std::uint32_t block_ctime = 0;               // start of the last block read, millions
   std::uint32_t block_time = 0;                // and instructions within the million
   barst bs;                                    // bar geometry; bs.nbr caps num_sp

@@ -1,6 +1,7 @@
-// What the display subcommands refuse before they draw: a trace class the
-// run summary does not hold, a diversity variable outside the table. Each is
-// named with the ones there are, status 1, and no GIF is written.
+// What the display subcommands refuse before they draw, with the form's
+// check in the order of its fields: a trace class the run summary does not
+// hold and a diversity variable outside the table are named with the ones
+// there are. Status 1, and no GIF is written.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,6 +50,9 @@ TEST(DisplayRefusals, AClassOrVariableThatIsNotThereIsNamedAndNothingWritten) {
        "quorin trace: no class 45aaa in run_info.g; it holds 80aaa 45aab\n"},
       {{"trace", "--x", "80", "--y", "45", "--genotypes", "no"},
        "quorin trace: run_info file not found\n"},  // the check leaves it to the replay
+      {{"bars", "--bars", "56"}, "quorin bars: value must be <= 55\n"},
+      {{"bars", "--bars", "56", "--x-axis", "POP"}, "quorin bars: pop or inst please\n"},
+      {{"bars", "--bars", "56", "--input", "break.9"}, "quorin bars: input file not found\n"},
       {{"diversity", "--y", "Bogus"},
        "quorin diversity: unknown variable Bogus: one of Time, NumCell, NumSize, SizeDiv, "
        "AgeSize, NumGeno, GenoDiv, AgeGeno\n"},

@@ -88,6 +88,16 @@ class DisplaysGif : public ::testing::Test {
     v.directory = directory;
     return v;
   }
+  // Bars as the shared fields and the bar count stand.
+  static BarsValues bars_of(const std::string& directory) {
+    BarsValues v;
+    v.directory = directory;
+    v.xaxis = shell::shared.pop ? "pop" : "inst";
+    v.genotypes = shell::shared.genotypes;
+    v.udisplay = shell::shared.udisplay;
+    v.nbr = population.bs.nbr;
+    return v;
+  }
   GifPixels save() {
     std::string path = dir.path() + "/out.gif";
     EXPECT_EQ(batch_write_gif(path), "");
@@ -128,7 +138,7 @@ TEST_F(DisplaysGif, BarsGrowShrinkAndKeepTheirMaximumMark) {
   dir.write("break.1", "f4240 b 80\n1 d\n1 b 45\n1 d\n1 d\n");
   ASSERT_TRUE(batch_open_screen(480));
   shell::shared.pop = 1;
-  ASSERT_EQ(bars_replay(dir.path(), batch), "");
+  ASSERT_EQ(bars_replay(bars_of(dir.path()), batch), "");
   GifPixels g = save();
   ASSERT_EQ(g.width, 640);
   // 2 digits in 16-pixel cells + borders: bars start at x = 47; 147.25 pixels a creature.
@@ -183,7 +193,7 @@ TEST_F(DisplaysGif, BarsOnA200LineScreenAndDegenerateSummaries) {
     ASSERT_TRUE(batch_open_screen(200));
     shell::shared.pop = 1;
     shell::shared.udisplay = c.udisplay;
-    ASSERT_EQ(bars_replay(dir.path(), batch), "");
+    ASSERT_EQ(bars_replay(bars_of(dir.path()), batch), "");
     GifPixels g = save();
     ASSERT_EQ(g.height, 480);  // the dump is always the 640 x 480 image
     if (c.summary == kTwoClasses) {
@@ -244,7 +254,7 @@ TEST_F(DisplaysGif, GatheredBarMovesDrawTheSamePicture) {
       if (each_event) {
         driver.frame = [] {};  // a frame after every event draws every move
       }
-      ASSERT_EQ(bars_replay(dir.path(), driver), "");
+      ASSERT_EQ(bars_replay(bars_of(dir.path()), driver), "");
       pictures[each_event] = device::device_state.fb.pixels;
       batch_close_screen();
     }
@@ -270,7 +280,7 @@ TEST_F(DisplaysGif, AnimationHasAFramePerThresholdAndTheFinalScreen) {
   graphics::GifAnimation animation;
   ASSERT_EQ(animation.open(dir.path() + "/anim.gif"), "");
   DisplayDriver driver{true, 0, [&animation] { animation.frame(); }};
-  ASSERT_EQ(bars_replay(dir.path(), driver), "");
+  ASSERT_EQ(bars_replay(bars_of(dir.path()), driver), "");
   ASSERT_EQ(animation.finish(), "");
   GifPixels g = read_gif(dir.path() + "/anim.gif");
   EXPECT_EQ(g.frames, 3);  // two block changes, then the final screen
@@ -295,7 +305,7 @@ TEST_F(DisplaysGif, FragmentHeadersSetTheClockAndChangeBlocks) {
   ASSERT_TRUE(batch_open_screen(480));
   shell::shared.pop = 1;
   shell::shared.udisplay = 1;
-  ASSERT_EQ(bars_replay(dir.path(), batch), "");
+  ASSERT_EQ(bars_replay(bars_of(dir.path()), batch), "");
   EXPECT_EQ(population.sp[0].size, 45);  // the second block's class
   EXPECT_EQ(population.sp[0].num, 2);    // its "beg" and one birth
   GifPixels g = save();
@@ -354,7 +364,7 @@ TEST_F(DisplaysGif, DecodedAheadDrawsAsEventByEvent) {
       DisplayDriver driver{true, 97, [&taken] { taken.push_back(device::device_state.fb.pixels); }};
       driver.decode_ahead = ahead != 0;
       driver.data = &data[ahead];
-      ASSERT_EQ(bars_replay(dir.path(), driver), "");
+      ASSERT_EQ(bars_replay(bars_of(dir.path()), driver), "");
       last[ahead] = device::device_state.fb.pixels;
       batch_close_screen();
     }
@@ -420,14 +430,14 @@ TEST_F(DisplaysGif, TraceReportsMissingFiles) {
   EXPECT_EQ(trace_replay(trace_of(dir.path()), batch), "run_info file not found");
   dir.write("run_info", kTwoClasses);
   EXPECT_EQ(trace_replay(trace_of(dir.path()), batch), "run file not found");
-  EXPECT_EQ(bars_replay(dir.path(), batch), "run file not found");
+  EXPECT_EQ(bars_replay(bars_of(dir.path()), batch), "run file not found");
   // A summary cut before its whole-run block is refused before the replay.
   dir.write("break.1", "0 b 80\n");
   dir.write("run_info",
             "num_sp = 1  sctime = 0  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n"
             "0080---\t0\t2\t2\t0\n");
   EXPECT_EQ(trace_replay(trace_of(dir.path()), batch), "run_info has no whole-run block");
-  EXPECT_EQ(bars_replay(dir.path(), batch), "run_info has no whole-run block");
+  EXPECT_EQ(bars_replay(bars_of(dir.path()), batch), "run_info has no whole-run block");
 }
 
 // A line outside the format is passed over; a file of the series that
@@ -438,13 +448,13 @@ TEST_F(DisplaysGif, AnUnreadableFileEndsTheReplayWithItsName) {
   ASSERT_TRUE(batch_open_screen(480));
   for (bool ahead : {true, false}) {
     const DisplayDriver driver{true, 0, {}, ahead};
-    EXPECT_EQ(bars_replay(dir.path(), driver), "") << ahead;
+    EXPECT_EQ(bars_replay(bars_of(dir.path()), driver), "") << ahead;
     EXPECT_EQ(trace_replay(trace_of(dir.path()), driver), "") << ahead;
   }
   std::filesystem::create_directory(dir.path() + "/break.2");
   for (bool ahead : {true, false}) {
     const DisplayDriver driver{true, 0, {}, ahead};
-    EXPECT_EQ(bars_replay(dir.path(), driver), "cannot read break.2") << ahead;
+    EXPECT_EQ(bars_replay(bars_of(dir.path()), driver), "cannot read break.2") << ahead;
     EXPECT_EQ(trace_replay(trace_of(dir.path()), driver), "cannot read break.2") << ahead;
   }
 }
@@ -491,7 +501,7 @@ TEST_F(DisplaysGif, DataTakesTheNumbersDrawn) {
   DataLines data;
   DisplayDriver driver = batch;
   driver.data = &data;
-  ASSERT_EQ(bars_replay(dir.path(), driver), "");
+  ASSERT_EQ(bars_replay(bars_of(dir.path()), driver), "");
   EXPECT_EQ(data.lines, std::vector<std::string>({"1000004: 80=1/2 45=-1/1"}));
 
   reset_all();

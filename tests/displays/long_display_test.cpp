@@ -49,8 +49,12 @@ TEST_F(LongDisplay, EscStopsBarsAtTheNextEvent) {
     series += "1 b\n";
   }
   dir.write("break.1", series);
-  shell::shared.pop = 1;
-  EXPECT_EQ(bars_replay(dir.path(), display_console()), "");
+  BarsValues v;
+  v.directory = dir.path();
+  v.xaxis = "pop";
+  v.genotypes = 0;
+  v.udisplay = 0;
+  EXPECT_EQ(bars_replay(v, display_console()), "");
   EXPECT_EQ(population.sp[0].num, 1);  // the first birth only
   EXPECT_TRUE(fake->keys.empty());
   EXPECT_EQ(fake->beeps, 1);
