@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "genome/genebank.h"
+#include "rundata/genebank.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::clear_work_dir();
@@ -20,27 +20,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (fp == nullptr) {
     return 0;
   }
-  genome::head_t head = genome::read_head(fp);
-  std::vector<genome::indx_t> indx = genome::read_indx(fp, head);
+  rundata::head_t head = rundata::read_head(fp);
+  std::vector<rundata::indx_t> indx = rundata::read_indx(fp, head);
   if (static_cast<long>(indx.size()) < head.n) {
     __builtin_trap();
   }
   long records = std::min<long>(std::max<int>(head.n, 0), 16);
   for (long k = 0; k < records; ++k) {
-    const genome::indx_t& r = indx[static_cast<std::size_t>(k)];
+    const rundata::indx_t& r = indx[static_cast<std::size_t>(k)];
     std::string label(r.gen, 3);
-    if (genome::find_gen(indx, label, head.n) > k) {
+    if (rundata::find_gen(indx, label, head.n) > k) {
       __builtin_trap();
     }
-    auto g = genome::get_gen(fp, head, r, k);
+    auto g = rundata::get_gen(fp, head, r, k);
     if (g->genome.size() != static_cast<std::size_t>(std::max<int>(head.size, 0))) {
       __builtin_trap();
     }
   }
   std::fclose(fp);
   std::string first = head.n > 0 ? std::string(indx[0].gen, 3) : std::string("aaa");
-  genome::get_gentype(dir, "0080.gen", first);
-  genome::get_gentype(dir, "0080.gen", "aaa");
-  genome::genebank_lookup(dir, "0080.gen", "aab");
+  rundata::get_gentype(dir, "0080.gen", first);
+  rundata::get_gentype(dir, "0080.gen", "aaa");
+  rundata::genebank_lookup(dir, "0080.gen", "aab");
   return 0;
 }

@@ -4,17 +4,17 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "genome/genebank.h"
+#include "rundata/genebank.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (!fuzz::write_file("opcode.map", std::string_view(reinterpret_cast<const char*>(data), size))) {
     return 0;
   }
-  genome::genebank.reset();
-  genome::GetAMap(fuzz::work_dir() + "/opcode.map");
+  rundata::genebank.reset();
+  rundata::GetAMap(fuzz::work_dir() + "/opcode.map");
   for (int k = 0; k < 32; ++k) {
-    const genome::ArgInstDef& e = genome::genebank.aid[k];
-    if (e.mn[8] != '\0' || e.op < 0 || e.op > 31 || genome::inst_name(k).size() > 8) {
+    const rundata::ArgInstDef& e = rundata::genebank.aid[k];
+    if (e.mn[8] != '\0' || e.op < 0 || e.op > 31 || rundata::inst_name(k).size() > 8) {
       __builtin_trap();
     }
   }

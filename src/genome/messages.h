@@ -4,11 +4,7 @@
 
 namespace genome::msg {
 
-// Fatal failures of the genebank and opcode-map readers.
-inline constexpr const char* kReadHead = "read_head file access failed";
-inline constexpr const char* kReadIndex = "read_index file access failed";
-inline constexpr const char* kOpenMap = "unable to open IMapFile  - %s";
-inline constexpr int kOpenMapStatus = -666;
+// Probe's fatal failure.
 inline constexpr const char* kProbeLarger = "probefit error: probe larger than genome\n";
 
 // Template form.

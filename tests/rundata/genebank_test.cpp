@@ -1,12 +1,12 @@
 // The genebank reader on hand-built files, and the opcode map's line rules.
-#include "genome/genebank.h"
+#include "rundata/genebank.h"
 
 #include <gtest/gtest.h>
 
 #include "support/genebank_writer.h"
 #include "support/scratch_dir.h"
 
-namespace genome {
+namespace rundata {
 namespace {
 
 using genome_test::Bank;
@@ -334,4 +334,4 @@ TEST(InstLetter, DigitsOfBaseThirtyTwo) {
 }
 
 }  // namespace
-}  // namespace genome
+}  // namespace rundata
