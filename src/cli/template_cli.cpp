@@ -44,24 +44,23 @@ int template_main(int argc, char** argv) {
   if (!table) {
     return usage_error("template", error, kUsage);
   }
-  genome::template_defaults();
+  genome::TemplateValues v;
   if (args->has("--min")) {
     auto min = parse_long(args->value_or("--min", ""));
     if (!min || *min < -99 || *min > 999) {
       return usage_error("template", "--min needs a whole number of at most three digits", kUsage);
     }
-    genome::templates.min_temp_siz = static_cast<int>(*min);
+    v.min_temp_siz = static_cast<int>(*min);
   }
   const auto& pos = args->positional;
-  genome::templates.genepath = pos[0];
-  genome::templates.genefile = pos[1];
-  genome::templates.genotype = pos[2];
-  for (int field = 0; field < 4; ++field) {
-    if (const char* message = genome::temp_field_error(field)) {
-      return input_error("template", message);
-    }
+  v.genepath = pos[0];
+  v.genefile = pos[1];
+  v.genotype = pos[2];
+  if (shell::Refusal refused =
+          shell::first_refusal(v, genome::template_check, genome::kTemplateFields)) {
+    return input_error("template", refused.message);
   }
-  if (!genome::templat_search()) {
+  if (!genome::templat_search(v)) {
     return input_error("template", genome::msg::kGenotypeNotInFile);
   }
   if (args->has("--format") || args->has("--output")) {

@@ -13,7 +13,7 @@ namespace {
 constexpr int kListAttr = 0x01;
 
 int temp_info_chk(kit::TRANSACTION* tp) {
-  return shell::refusal_chk(temp_field_error(tp->cur_fld));
+  return shell::refusal_chk(template_check(template_values(), tp->cur_fld));
 }
 
 // Shows the first c uses in a list that scrolls until Esc; with none, only
@@ -31,7 +31,7 @@ void logical(int c) {
 void templat() {
   // The label was checked when its field was left; the file may have
   // changed since.
-  if (!templat_search()) {
+  if (!templat_search(template_values())) {
     shell::wierror(2, 45, msg::kGenotypeNotInFile);
     return;
   }

@@ -18,9 +18,10 @@ TemplateState templates;
 
 namespace {
 
-// A minimum below 1 would find the same position forever; it counts as 1.
+// A minimum below 1 would find the same position forever; it counts as 1
+// (search_min).
 int min_size() {
-  return std::max(1, templates.min_temp_siz);
+  return templates.search_min;
 }
 
 bool is_nop(int locus) {
@@ -33,24 +34,27 @@ constexpr const char* kTemplateUsers[] = {"jmp", "jmpb", "call", "adr", "adrb", 
 }  // namespace
 
 void template_defaults() {
-  templates.genepath = "c:\\ovrana\\gb";
-  templates.genefile = "0080.gen";
-  templates.genotype = "aaa";
-  templates.min_temp_siz = 3;
+  const TemplateValues v;
+  templates.genepath = v.genepath;
+  templates.genefile = v.genefile;
+  templates.genotype = v.genotype;
+  templates.min_temp_siz = v.min_temp_siz;
 }
 
-const char* temp_field_error(int field) {
+TemplateValues template_values() {
+  return {templates.genepath, templates.genefile, templates.genotype, templates.min_temp_siz};
+}
+
+shell::Refusal template_check(const TemplateValues& v, int field) {
   switch (field) {
     case 0:
-      return genebank_dir_error(templates.genepath, msg::kDirectoryNotFound);
+      return genebank_dir_error(v.genepath, msg::kDirectoryNotFound);
     case 1:
-      return genebank_file_opens(templates.genepath, templates.genefile) ? nullptr
-                                                                         : msg::kFileNotFound;
+      return genebank_file_opens(v.genepath, v.genefile) ? nullptr : msg::kFileNotFound;
     case 2:
-      return genebank_label_error(templates.genepath, templates.genefile, templates.genotype,
-                                  msg::kGenotypeNotInFile);
+      return genebank_label_error(v.genepath, v.genefile, v.genotype, msg::kGenotypeNotInFile);
     default:
-      return nullptr;
+      return {};
   }
 }
 
@@ -88,10 +92,11 @@ int get_template_size(int locus, int tail_size) {
   return n;
 }
 
-bool templat_search() {
+bool templat_search(const TemplateValues& v) {
+  templates.search_min = std::max(1, v.min_temp_siz);
   templates.templ.clear();
   templates.templ.reserve(6);
-  GetAMap(files::join(templates.genepath, "opcode.map"));
+  GetAMap(files::join(v.genepath, "opcode.map"));
   for (int k = 0; k < 32; ++k) {
     const ArgInstDef& e = genebank.aid[k];
     std::string mn(e.mn, strnlen(e.mn, 8));
@@ -106,7 +111,7 @@ bool templat_search() {
     }
   }
   templates.t.clear();
-  auto gene = get_gentype(templates.genepath, templates.genefile, templates.genotype);
+  auto gene = get_gentype(v.genepath, v.genefile, v.genotype);
   if (!gene) {
     templates.gene.clear();
     return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "genome/genebank.h"
+#include "shell/fields.h"
 
 namespace genome {
 
@@ -23,12 +24,25 @@ struct use_template {
   std::string template_;  // letters of the template, at most 14
 };
 
+// What the Template command runs with; the defaults are those of its first use.
+struct TemplateValues {
+  std::string genepath = "c:\\ovrana\\gb";  // genebank directory, with opcode.map
+  std::string genefile = "0080.gen";        // genebank file name
+  std::string genotype = "aaa";             // label of the genotype to scan
+  int min_temp_siz = 3;                     // template instructions a use needs at least
+};
+inline constexpr int kTemplateFields = 4;
+// The message that refuses field 0..3 of v, or none.
+shell::Refusal template_check(const TemplateValues& v, int field);
+
+// The form's values and the search's state.
 struct TemplateState {
   int first = 1;                  // the defaults are still to be applied
-  std::string genepath;           // genebank directory, with opcode.map (40 wide)
-  std::string genefile;           // genebank file name (12)
-  std::string genotype;           // label of the genotype to scan (3)
-  int min_temp_siz = 0;           // template instructions a use needs at least
+  std::string genepath;           // the form's genebank directory (40 wide)
+  std::string genefile;           // the form's genebank file name (12)
+  std::string genotype;           // the form's genotype label (3)
+  int min_temp_siz = 0;           // the form's minimum template size
+  int search_min = 1;             // the minimum of the search under way, at least 1
   std::vector<ArgInstDef> templ;  // opcodes that take a template (Tnum = size)
   std::vector<Instruction> gene;  // the genome being scanned
   std::vector<use_template> t;    // the uses found
@@ -36,14 +50,14 @@ struct TemplateState {
 };
 extern TemplateState templates;
 
-// First use: "c:\ovrana\gb", "0080.gen", "aaa", 3.
+// First use: the form takes the defaults of TemplateValues.
 void template_defaults();
-// The message that refuses form field 0..3 as it stands, or nullptr.
-const char* temp_field_error(int field);
+// The form's values as templates holds them.
+TemplateValues template_values();
 
-// Loads the map and the genome and fills templates.t; false when the
-// genotype is no longer in the file.
-bool templat_search();
+// Loads v's map and genome and fills templates.t; false when the genotype is
+// no longer in the file.
+bool templat_search(const TemplateValues& v);
 int find_next_use_template(int start, int tail_size, int* site);
 int is_use_template(int locus);
 int get_template_size(int locus, int tail_size);

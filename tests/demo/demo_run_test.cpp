@@ -285,7 +285,7 @@ TEST_F(DemoRun, TemplateAndProbeDefaultsFindWhatTheyLookFor) {
   genome::templates.reset();
   genome::template_defaults();
   genome::templates.genepath = gb();
-  ASSERT_TRUE(genome::templat_search());
+  ASSERT_TRUE(genome::templat_search(genome::template_values()));
   std::vector<int> loci;
   for (const auto& use : genome::templates.t)
     loci.push_back(use.locus);

@@ -33,7 +33,7 @@ class TemplateTest : public ::testing::Test {
     genome_test::write_bank(dir_ / "0099.gen", bank);
     templates.genefile = "0099.gen";
     templates.min_temp_siz = min;
-    EXPECT_TRUE(templat_search());
+    EXPECT_TRUE(templat_search(template_values()));
     std::vector<std::string> rows;
     for (const std::string& r : template_rows()) {
       rows.push_back(trim_right(r));
@@ -96,27 +96,27 @@ TEST_F(TemplateTest, UsesNearTheEndAndBackToBack) {
 TEST_F(TemplateTest, LabelGoneAfterTheCheckGivesNoListing) {
   scan(std::vector<std::uint8_t>(10, 8), 3);
   templates.genotype = "zzz";
-  EXPECT_FALSE(templat_search());
+  EXPECT_FALSE(templat_search(template_values()));
   EXPECT_TRUE(templates.t.empty());
 }
 
 TEST_F(TemplateTest, FieldChecks) {
   scan(std::vector<std::uint8_t>(10, 8), 3);
-  EXPECT_EQ(temp_field_error(0), nullptr);
-  EXPECT_EQ(temp_field_error(1), nullptr);
-  EXPECT_EQ(temp_field_error(2), nullptr);
+  EXPECT_EQ(template_check(template_values(), 0).message, "");
+  EXPECT_EQ(template_check(template_values(), 1).message, "");
+  EXPECT_EQ(template_check(template_values(), 2).message, "");
   templates.genotype = "aab";
-  EXPECT_STREQ(temp_field_error(2), "genotype not contained in file");
+  EXPECT_EQ(template_check(template_values(), 2).message, "genotype not contained in file");
   templates.genefile = ".";
-  EXPECT_STREQ(temp_field_error(1), "file not found");
+  EXPECT_EQ(template_check(template_values(), 1).message, "file not found");
   templates.genefile = "0081.gen";
-  EXPECT_STREQ(temp_field_error(1), "file not found");
-  EXPECT_STREQ(temp_field_error(2), "file not found");
-  EXPECT_EQ(temp_field_error(3), nullptr);
+  EXPECT_EQ(template_check(template_values(), 1).message, "file not found");
+  EXPECT_EQ(template_check(template_values(), 2).message, "file not found");
+  EXPECT_EQ(template_check(template_values(), 3).message, "");
   std::filesystem::remove(dir_ / "opcode.map");
-  EXPECT_STREQ(temp_field_error(0), "opcode.map not found");
+  EXPECT_EQ(template_check(template_values(), 0).message, "opcode.map not found");
   templates.genepath = (dir_ / "missing").string();
-  EXPECT_STREQ(temp_field_error(0), "directory not found");
+  EXPECT_EQ(template_check(template_values(), 0).message, "directory not found");
 }
 
 }  // namespace
