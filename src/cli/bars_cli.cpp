@@ -90,6 +90,7 @@ int bars_main(int argc, char** argv) {
 
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),
                                *frame_events};
+  output.frame_auto = !args->has("--frame-events");
   return run_display(
       kCommand, output,
       [&v](const displays::DisplayDriver& d) { return displays::bars_replay(v, d); }, data,

@@ -58,7 +58,7 @@ int trace_main(int argc, char** argv) {
   if (!shrink) {
     return kUsageStatus;
   }
-  std::optional<long> frame_events = parse_long(args->value_or("--frame-events", "2000"));
+  std::optional<long> frame_events = parse_long(args->value_or("--frame-events", "1"));
   if (!frame_events || *frame_events < 1) {
     return usage_error(kCommand, "--frame-events takes a number", kUsage);
   }
@@ -83,6 +83,7 @@ int trace_main(int argc, char** argv) {
 
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),
                                *frame_events};
+  output.frame_auto = !args->has("--frame-events");
   // The classes as the table names them: the check has found both.
   auto name = [&v](const std::string& text) {
     const displays::TraceClass c =

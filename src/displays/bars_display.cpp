@@ -281,7 +281,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
   bool firstr = true;
   bool clock_moved = false;
   unsigned long otime = 0;
-  long events = 0;
+  FrameSchedule frames = display_frames(driver, span_start, span_end);
   std::uint64_t now = std::uint64_t{ps.block_ctime} * 1000000u + ps.block_time;
   // A frame shows the bars as they are.
   DisplayDriver framed = driver;
@@ -302,7 +302,9 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
       bars_update();
     }
     bars_give_data(driver, now);
-    if (driver.frame) {
+    // Frames spaced over the run take no extra one at a redraw, so a run of
+    // many windows still gives about kAutoFrames.
+    if (driver.frame && !driver.frame_auto) {
       driver.frame();
     }
   };
@@ -356,8 +358,9 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
         bar_draw(i);  // the console may show any event
       }
     }
-    display_count_event(framed, events);
-    if (display_poll(driver, lo.ctime + lo.time / 1e6)) {
+    const double clock = lo.ctime + lo.time / 1e6;
+    display_count_event(framed, frames, clock);
+    if (display_poll(driver, clock)) {
       break;
     }
   }

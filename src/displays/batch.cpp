@@ -21,6 +21,7 @@ std::string batch_display(const BatchOutput& output,
   if (!output.animate.empty()) {
     why = animation.open(output.animate);
     driver.frame_events = output.frame_events;
+    driver.frame_auto = output.frame_auto;
     driver.frame = [&animation] { animation.frame(); };
   }
   if (why.empty()) {

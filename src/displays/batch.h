@@ -18,6 +18,7 @@ struct BatchOutput {
   std::string animate;    // the replay as an animated GIF; empty: none
   long frame_events = 0;  // an animation frame every this many events; 0: only at redraws
   DisplayData* data = nullptr;  // takes the numbers drawn; may be null
+  bool frame_auto = false;      // no spacing asked for: about kAutoFrames frames over the run
 };
 
 // Opens the screen, runs replay with a headless driver (which takes the

@@ -2,6 +2,8 @@
 // display run from its menu command reports a failure.
 #include "displays/display_driver.h"
 
+#include <cmath>
+
 #include "displays/display_pace.h"
 #include "graphics/gif_dump.h"
 #include "graphics/world.h"
@@ -100,8 +102,29 @@ void plot_view_defaults() {
   pl.xnvf = -0.05f, pl.xxvf = 1.05f, pl.ynvf = -0.05f, pl.yxvf = 1.1f;
 }
 
-void display_count_event(const DisplayDriver& driver, long& events) {
-  if (driver.frame_events > 0 && driver.frame && ++events % driver.frame_events == 0) {
+FrameSchedule display_frames(const DisplayDriver& driver, double span_start, double span_end) {
+  FrameSchedule s;
+  if (!driver.frame_auto) {
+    s.every_events = driver.frame_events;
+  } else if (span_end > span_start) {
+    s.every_time = (span_end - span_start) / kAutoFrames;
+    s.next_time = span_start + s.every_time;
+  } else {
+    s.every_events = kAutoFrameEvents;
+  }
+  return s;
+}
+
+void display_count_event(const DisplayDriver& driver, FrameSchedule& s, double time) {
+  if (!driver.frame) {
+    return;
+  }
+  bool due = s.every_events > 0 && ++s.events % s.every_events == 0;
+  if (s.every_time > 0 && time >= s.next_time) {
+    s.next_time += s.every_time * (std::floor((time - s.next_time) / s.every_time) + 1);
+    due = true;
+  }
+  if (due) {
     driver.frame();
   }
 }

@@ -16,6 +16,7 @@ struct DisplayDriver {
   std::function<void()> frame;  // takes a frame of the screen as it is; may be empty
   bool decode_ahead = true;     // batch: break files decoded ahead by worker threads
   DisplayData* data = nullptr;  // takes the numbers drawn; may be null
+  bool frame_auto = false;      // frames spaced over the run's span instead (display_frames)
 };
 
 // The driver of the interactive displays.
@@ -43,7 +44,26 @@ void plot_view_defaults();
 // The end wait (display_end), then back to text mode.
 void display_finish(const DisplayDriver& driver);
 
-// Counts one event for the animation; takes a frame every frame_events.
-void display_count_event(const DisplayDriver& driver, long& events);
+// Frames of an animation whose spacing the user left open: about this many
+// over the run.
+inline constexpr int kAutoFrames = 200;
+// Events between frames when the run's span is not known.
+inline constexpr long kAutoFrameEvents = 2000;
+
+// When a replay takes its animation frames.
+struct FrameSchedule {
+  long every_events = 0;  // a frame every this many events; 0: none by count
+  double every_time = 0;  // a frame each time the clock passes this much more (millions)
+  double next_time = 0;   // the clock of the next frame by time
+  long events = 0;        // events counted so far
+};
+
+// The schedule of a replay over the simulated time [span_start, span_end]
+// (millions): every frame_events events, or with frame_auto kAutoFrames
+// steps of the span (every kAutoFrameEvents events when the span is empty).
+FrameSchedule display_frames(const DisplayDriver& driver, double span_start, double span_end);
+// Counts one event at simulated time `time` for the animation, and takes a
+// frame when the schedule says; one frame however far the clock jumps.
+void display_count_event(const DisplayDriver& driver, FrameSchedule& schedule, double time);
 
 }  // namespace displays

@@ -123,7 +123,7 @@ DisplayError diversity_replay(const DiversityValues& d, const DisplayDriver& dri
   device::setcolor(top > 1 ? top - 1 : top);
   graphics::point p;
   bool first = true;
-  long events = 0;
+  FrameSchedule frames = display_frames(driver, 0, 0);
   bool stopped = false;
   while (series.next()) {
     p.x = static_cast<float>((putout(x) - pl.xnpl) / length_or_one(pl.xlpl));
@@ -137,7 +137,7 @@ DisplayError diversity_replay(const DiversityValues& d, const DisplayDriver& dri
     } else {
       graphics::cline(&p);
     }
-    display_count_event(driver, events);
+    display_count_event(driver, frames, 0);
     if (display_poll(driver)) {
       stopped = true;
       break;

@@ -143,7 +143,7 @@ std::string trace_replay(const TraceValues& v, const DisplayDriver& driver) {
   int num_y = 0;
   bool first_point = true;
   unsigned long otime = 0;
-  long events = 0;
+  FrameSchedule frames = display_frames(driver, span_start, span_end);
   for (;;) {
     rundata::Step step = replay.next();
     if (step == rundata::Step::kEnd) {
@@ -195,8 +195,9 @@ std::string trace_replay(const TraceValues& v, const DisplayDriver& driver) {
         graphics::cline(&p);
       }
     }
-    display_count_event(driver, events);
-    if (display_poll(driver, lo.ctime + lo.time / 1e6)) {
+    const double clock = lo.ctime + lo.time / 1e6;
+    display_count_event(driver, frames, clock);
+    if (display_poll(driver, clock)) {
       break;
     }
   }

@@ -289,6 +289,47 @@ TEST_F(DisplaysGif, AnimationHasAFramePerThresholdAndTheFinalScreen) {
   EXPECT_TRUE(g.pixels == last.pixels);
 }
 
+// Without a frame spacing, an animation takes about kAutoFrames frames over
+// the simulated time the summary's windows cover, whether the run has 1000
+// events or four times as many, for Bars (no extra frame at its ten block
+// changes) as for Trace.
+TEST_F(DisplaysGif, AnimationFramesSpreadOverTheRunWhateverItsLength) {
+  std::string summary;
+  for (int w = 0; w < 10; ++w) {
+    summary += "num_sp = 1  sctime = " + std::to_string(10 * w) +
+               "  stime = 0  update = 10\nclasses\tmin\tmax\tend\tbeg\n0080---\t0\t4\t0\t0\n";
+  }
+  summary +=
+      "num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+      "0080---\t0\t4\t0\t0\n";
+  struct Case {
+    bool bars;
+    int events;
+    const char* delta;  // hexadecimal instructions between events: 100 millions in all
+  } cases[] = {{true, 1000, "186a0"}, {true, 4000, "61a8"}, {false, 1000, "186a0"},
+               {false, 4000, "61a8"}};
+  for (const Case& c : cases) {
+    reset_all();
+    dir.write("run_info", summary);
+    std::string events = "0 b 80\n";
+    for (int i = 1; i < c.events; ++i) {
+      events += std::string(c.delta) + (i % 2 == 1 ? " b\n" : " d\n");
+    }
+    dir.write("break.1", events);
+    ASSERT_TRUE(batch_open_screen(480));
+    shell::shared.pop = 1;
+    shell::shared.udisplay = 1;
+    int frames = 0;
+    DisplayDriver driver{true, 0, [&frames] { ++frames; }};
+    driver.frame_auto = true;
+    ASSERT_EQ(c.bars ? bars_replay(bars_of(dir.path()), driver)
+                     : trace_replay(trace_of(dir.path()), driver), "");
+    EXPECT_GE(frames, kAutoFrames - 2) << (c.bars ? "bars " : "trace ") << c.events;
+    EXPECT_LE(frames, kAutoFrames) << (c.bars ? "bars " : "trace ") << c.events;
+    batch_close_screen();
+  }
+}
+
 // A fragment starts the clock at its header's time and keeps the first
 // block; a later header (another fragment) brings in the next block.
 TEST_F(DisplaysGif, FragmentHeadersSetTheClockAndChangeBlocks) {
