@@ -91,21 +91,12 @@ int probe_main(int argc, char** argv) {
       return usage_error("probe", "--matches needs a whole number of at most four digits", kUsage);
     }
   }
-  genome::probe_defaults();
   const auto& pos = args->positional;
-  genome::ProbeState& s = genome::probes;
-  s.genomepath = pos[0];
-  s.genomefile = pos[1];
-  s.genome = pos[2];
-  s.probepath = pos[3];
-  s.probefile = pos[4];
-  s.proben = pos[5];
-  for (int field = 0; field < 6; ++field) {
-    if (const char* message = genome::prob_field_error(field).message) {
-      return input_error("probe", message);
-    }
+  const genome::ProbeValues v{pos[0], pos[1], pos[2], pos[3], pos[4], pos[5]};
+  if (shell::Refusal refused = shell::first_refusal(v, genome::probe_check, genome::kProbeFields)) {
+    return input_error("probe", refused.message);
   }
-  genome::ProbeLoad load = genome::prob_load();
+  genome::ProbeLoad load = genome::prob_load(v);
   if (load.maps_differ) {
     std::fprintf(stderr, "quorin probe: %s\n", genome::msg::kIncompatibleMaps);
   }

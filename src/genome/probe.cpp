@@ -25,58 +25,59 @@ constexpr std::uint8_t kPlain = 0x01;  // letters that disagree, "+" marks
 constexpr std::uint8_t kAgree = 0x09;  // agreeing letters in both rows
 
 // The genotype not in the file is shown further left: its message is longer.
-FieldError label_error(const std::string& dir,
-                       const std::string& file,
-                       const std::string& label,
-                       const char* not_contained) {
+shell::Refusal label_error(const std::string& dir,
+                           const std::string& file,
+                           const std::string& label,
+                           const char* not_contained) {
   const char* message = genebank_label_error(dir, file, label, not_contained);
-  return {message, message == not_contained ? 35 : FieldError().col};
+  if (message == nullptr) {
+    return {};
+  }
+  return {message, 2, message == not_contained ? 35 : 45};
 }
 
 }  // namespace
 
 void probe_defaults() {
-  probes.genomepath = "c:\\ovrana\\gb";
-  probes.genomefile = "0080.gen";
-  probes.genome = "aaa";
-  probes.probepath = "c:\\ovrana\\gb";
-  probes.probefile = "0045.gen";
-  probes.proben = "aaa";
+  const ProbeValues v;
+  probes.genomepath = v.genomepath;
+  probes.genomefile = v.genomefile;
+  probes.genome = v.genome;
+  probes.probepath = v.probepath;
+  probes.probefile = v.probefile;
+  probes.proben = v.proben;
 }
 
-FieldError prob_field_error(int field) {
+ProbeValues probe_values() {
+  const ProbeState& s = probes;
+  return {s.genomepath, s.genomefile, s.genome, s.probepath, s.probefile, s.proben};
+}
+
+shell::Refusal probe_check(const ProbeValues& v, int field) {
   switch (field) {
     case 0:
-      return {genebank_dir_error(probes.genomepath, msg::kGenomepathNotFound)};
+      return genebank_dir_error(v.genomepath, msg::kGenomepathNotFound);
     case 1:
-      if (!genebank_file_opens(probes.genomepath, probes.genomefile)) {
-        return {msg::kGenomefileNotFound};
-      }
-      return {};
+      return genebank_file_opens(v.genomepath, v.genomefile) ? nullptr : msg::kGenomefileNotFound;
     case 2:
-      return label_error(probes.genomepath, probes.genomefile, probes.genome,
-                         msg::kGenotypeNotInGenomefile);
+      return label_error(v.genomepath, v.genomefile, v.genome, msg::kGenotypeNotInGenomefile);
     case 3:
-      return {genebank_dir_error(probes.probepath, msg::kProbepathNotFound)};
+      return genebank_dir_error(v.probepath, msg::kProbepathNotFound);
     case 4:
-      if (!genebank_file_opens(probes.probepath, probes.probefile)) {
-        return {msg::kProbefileNotFound};
-      }
-      return {};
+      return genebank_file_opens(v.probepath, v.probefile) ? nullptr : msg::kProbefileNotFound;
     case 5:
-      return label_error(probes.probepath, probes.probefile, probes.proben,
-                         msg::kGenotypeNotInProbefile);
+      return label_error(v.probepath, v.probefile, v.proben, msg::kGenotypeNotInProbefile);
     default:
       return {};
   }
 }
 
-ProbeLoad prob_load() {
+ProbeLoad prob_load(const ProbeValues& v) {
   ProbeLoad result;
-  GetAMap(files::join(probes.probepath, "opcode.map"));
+  GetAMap(files::join(v.probepath, "opcode.map"));
   std::vector<ArgInstDef> probe_map(std::begin(genebank.aid), std::end(genebank.aid));
   // Read last, the genome's map stays in the table for the displays.
-  GetAMap(files::join(probes.genomepath, "opcode.map"));
+  GetAMap(files::join(v.genomepath, "opcode.map"));
   for (int k = 0; k < 32; ++k) {
     const ArgInstDef& a = probe_map[static_cast<std::size_t>(k)];
     const ArgInstDef& b = genebank.aid[k];
@@ -85,19 +86,23 @@ ProbeLoad prob_load() {
       break;
     }
   }
-  auto gene = get_gentype(probes.genomepath, probes.genomefile, probes.genome);
+  auto gene = get_gentype(v.genomepath, v.genomefile, v.genome);
   if (!gene) {
     result.failure = msg::kGenomeNotLoaded;
     return result;
   }
-  auto probe = get_gentype(probes.probepath, probes.probefile, probes.proben);
+  auto probe = get_gentype(v.probepath, v.probefile, v.proben);
   if (!probe) {
     result.failure = msg::kProbeNotLoaded;
     return result;
   }
   if (probe->size() > gene->size()) {
     std::swap(gene, probe);
-    std::swap(probes.genome, probes.proben);
+    probes.loaded_genome = v.proben;
+    probes.loaded_probe = v.genome;
+  } else {
+    probes.loaded_genome = v.genome;
+    probes.loaded_probe = v.proben;
   }
   align.pgene = std::move(*gene);
   align.pprobe = std::move(*probe);
@@ -143,7 +148,7 @@ std::string probe_match_title() {
   char title[96];
   std::snprintf(title, sizeof title,
                 "genome-to-probe match:  genome (top) - %04d%s    probe - %04d%s", align.gsize,
-                probes.genome.c_str(), align.psize, probes.proben.c_str());
+                probes.loaded_genome.c_str(), align.psize, probes.loaded_probe.c_str());
   return title;
 }
 

@@ -8,44 +8,57 @@
 #include <string>
 #include <vector>
 
+#include "shell/fields.h"
+
 namespace genome {
 
 // The Probe menu command (probe_cmd.cpp): the form loop; 1 back to the menu.
 int probe();
 
+// What the Probe command runs with; the defaults are those of its first use.
+struct ProbeValues {
+  std::string genomepath = "c:\\ovrana\\gb";  // genebank directory of the genome
+  std::string genomefile = "0080.gen";        // its genebank file
+  std::string genome = "aaa";                 // label of the genome
+  std::string probepath = "c:\\ovrana\\gb";   // genebank directory of the probe
+  std::string probefile = "0045.gen";         // its genebank file
+  std::string proben = "aaa";                 // label of the probe
+};
+inline constexpr int kProbeFields = 6;
+// Why field 0..5 of v is refused, with the error window's column; empty
+// when it is not.
+shell::Refusal probe_check(const ProbeValues& v, int field);
+
+// The form's values, the labels of the pair loaded, and the windows.
 struct ProbeState {
-  int first = 1;           // the defaults are still to be applied
-  std::string genomepath;  // genebank directory of the genome (50 wide)
-  std::string genomefile;  // its genebank file (12)
-  std::string genome;      // label of the genome (3)
-  std::string probepath;   // genebank directory of the probe (50)
-  std::string probefile;   // its genebank file (12)
-  std::string proben;      // label of the probe (3)
-  int wili = -1;           // the instruction list, during one display
-  int wima = -1;           // the match window, during one display
+  int first = 1;              // the defaults are still to be applied
+  std::string genomepath;     // the form's genebank directory of the genome (50 wide)
+  std::string genomefile;     // its genebank file (12)
+  std::string genome;         // label of the genome (3)
+  std::string probepath;      // the form's genebank directory of the probe (50)
+  std::string probefile;      // its genebank file (12)
+  std::string proben;         // label of the probe (3)
+  std::string loaded_genome;  // label of the longer genome prob_load aligned
+  std::string loaded_probe;   // label of the other
+  int wili = -1;              // the instruction list, during one display
+  int wima = -1;              // the match window, during one display
   void reset() { *this = ProbeState(); }
 };
 extern ProbeState probes;
 
-// First use: both paths "c:\ovrana\gb", "0080.gen" and "0045.gen", "aaa".
+// First use: the form takes the defaults of ProbeValues.
 void probe_defaults();
+// The form's values as probes holds them.
+ProbeValues probe_values();
 
-// A refused field: its message and the error window's column.
-struct FieldError {
-  const char* message = nullptr;
-  int col = 45;
-};
-// Why form field 0..5 is refused as it stands; message nullptr when it is not.
-FieldError prob_field_error(int field);
-
-// Loads both maps and genomes into the engine's state, the longer genome as
-// the genome (swapping the labels in the form when the probe was longer),
-// and runs the alignment on them.
+// Loads v's maps and genomes into the engine's state, the longer genome as
+// the genome (loaded_genome and loaded_probe name them: swapped when the
+// probe was longer), and runs the alignment on them.
 struct ProbeLoad {
   bool maps_differ = false;       // "incompatible opcode.maps" is to be shown
   const char* failure = nullptr;  // a genome that did not load ends the run
 };
-ProbeLoad prob_load();
+ProbeLoad prob_load(const ProbeValues& v);
 
 // num_match's default for a genome of gsize instructions.
 int probe_default_matches(int gsize);

@@ -21,8 +21,7 @@ constexpr int kListMax = 400;    // placement records listed at most
 constexpr int kMatchShown = 17;  // rows of the match window in view
 
 int prob_info_chk(kit::TRANSACTION* tp) {
-  FieldError e = prob_field_error(tp->cur_fld);
-  return shell::refusal_chk(shell::Refusal(e.message != nullptr ? e.message : "", 2, e.col));
+  return shell::refusal_chk(probe_check(probe_values(), tp->cur_fld));
 }
 
 // The probe form's window is all in 0x09, frame and title included.
@@ -40,9 +39,8 @@ void plogical(int size) {
   const int n = std::min(size, kListMax);
   // The list is shown before its hint: a full list's frame would cover it.
   const int w = shell::wilist(probe_placement_rows(n), 55, 3, kListAttr);
-  int hint = n > shell::kListShown
-                 ? shell::wiinv(23, 25, "\x1e\x1f to scroll; Esc to continue")
-                 : shell::wiinv(23, 32, "Esc to continue");
+  int hint = n > shell::kListShown ? shell::wiinv(23, 25, "\x1e\x1f to scroll; Esc to continue")
+                                   : shell::wiinv(23, 32, "Esc to continue");
   shell::scroll_list(w, n);
   kit::vdelete(hint, 0);
 
@@ -123,7 +121,7 @@ void pmatch() {
 }
 
 void prob() {
-  ProbeLoad load = prob_load();
+  ProbeLoad load = prob_load(probe_values());
   if (load.maps_differ) {
     shell::wierror(2, 45, msg::kIncompatibleMaps);
   }
@@ -131,6 +129,9 @@ void prob() {
     shell::wierror(2, 45, load.failure);
     return;
   }
+  // The form shows the longer genome as the genome from now on.
+  probes.genome = probes.loaded_genome;
+  probes.proben = probes.loaded_probe;
   plogical(align.asize);
   instlist();
   pmatch();

@@ -24,10 +24,10 @@ std::string genome_name(int size, const std::string& label) {
 
 nlohmann::json genome_head() {
   return {{"genome",
-           {{"name", genome_name(genome::align.gsize, genome::probes.genome)},
+           {{"name", genome_name(genome::align.gsize, genome::probes.loaded_genome)},
             {"size", genome::align.gsize}}},
           {"probe",
-           {{"name", genome_name(genome::align.psize, genome::probes.proben)},
+           {{"name", genome_name(genome::align.psize, genome::probes.loaded_probe)},
             {"size", genome::align.psize}}}};
 }
 
@@ -116,8 +116,8 @@ void write_placements(std::FILE* out, Format format) {
 void write_pair(std::FILE* out, bool color) {
   prepare_placements();
   const genome::AlignState& a = genome::align;
-  const std::string gname = genome_name(a.gsize, genome::probes.genome);
-  const std::string pname = genome_name(a.psize, genome::probes.proben);
+  const std::string gname = genome_name(a.gsize, genome::probes.loaded_genome);
+  const std::string pname = genome_name(a.psize, genome::probes.loaded_probe);
   std::fprintf(out, "genome %s (%d instructions)\nprobe  %s (%d instructions)\n", gname.c_str(),
                a.gsize, pname.c_str(), a.psize);
   const char* bright = color ? "\x1b[94m" : "";

@@ -32,6 +32,10 @@ expect 0 '' -- counts --every 1 run
 [ "$(sed -n 2p out.txt)" = "$(printf '0\t1\t0045---\t45\t\t0\t1\t1\t0')" ] || { echo "counts row"; cat out.txt; failed=1; }
 expect 0 '' -- counts --every 1 --format csv --output run/c.csv run
 [ ! -s out.txt ] && [ "$(tail -1 run/c.csv)" = "0,0,0080---,80,,0,1,1,0" ] || { echo "counts --output"; cat run/c.csv; failed=1; }
+# Fewer than 55 classes a window: the counts are run_info read back.
+"$quorin" run-info --update 1 run >/dev/null
+cmp -s <("$quorin" counts --every 1 --genotypes run) <("$quorin" summary --genotypes run) ||
+  { echo "counts and summary of run_info.g differ"; failed=1; }
 "$quorin" run-info run >/dev/null
 expect 0 '' -- summary --genotypes --format json run
 grep -q '"label": "aab"' out.txt || { echo "summary json"; cat out.txt; failed=1; }

@@ -136,15 +136,15 @@ TEST_F(ProbeLoadTest, LongerProbeBecomesTheGenomeAndLabelsSwap) {
   probes.genome = "aab";
   probes.probefile = "0080.gen";
   probes.proben = "aaa";
-  ProbeLoad r = prob_load();
+  ProbeLoad r = prob_load(probe_values());
   EXPECT_EQ(r.failure, nullptr);
   EXPECT_FALSE(r.maps_differ);
   EXPECT_EQ(align.gsize, 80);
   EXPECT_EQ(align.psize, 45);
   EXPECT_EQ(align.pgene, genome_test::random_genome(1, 80));
-  EXPECT_EQ(probes.genome, "aaa");
-  EXPECT_EQ(probes.proben, "aab");
-  EXPECT_EQ(probes.genomefile, "0045.gen");  // files and paths stay
+  EXPECT_EQ(probes.loaded_genome, "aaa");
+  EXPECT_EQ(probes.loaded_probe, "aab");
+  EXPECT_EQ(probes.genome, "aab");  // the form's values are the form's to swap
   EXPECT_EQ(probe_match_title(),
             "genome-to-probe match:  genome (top) - 0080aaa    probe - 0045aab");
   EXPECT_EQ(align.asize, 6);
@@ -165,7 +165,7 @@ TEST_F(ProbeLoadTest, DifferingMapsReportedAndGenomeMapKept) {
   std::filesystem::copy_file(dir_ / "0045.gen", other / "0045.gen");
   probes.probepath = other.string();
   probes.proben = "aab";
-  ProbeLoad r = prob_load();
+  ProbeLoad r = prob_load(probe_values());
   EXPECT_TRUE(r.maps_differ);
   EXPECT_EQ(r.failure, nullptr);
   EXPECT_EQ(inst_name(12), "ins12");
@@ -180,43 +180,43 @@ TEST_F(ProbeLoadTest, LengthsAreThoseReadNotTheFileNames) {
   std::filesystem::rename(dir_ / "0045.gen", dir_ / "0099.gen");
   probes.probefile = "0099.gen";
   probes.proben = "aab";
-  ProbeLoad r = prob_load();
+  ProbeLoad r = prob_load(probe_values());
   EXPECT_EQ(r.failure, nullptr);
   EXPECT_EQ(align.gsize, 80);
   EXPECT_EQ(align.psize, 45);
-  EXPECT_EQ(probes.genome, "aaa");
+  EXPECT_EQ(probes.loaded_genome, "aaa");
 }
 
 TEST_F(ProbeLoadTest, LabelGoneBeforeTheRun) {
   probes.genome = "zzz";
-  EXPECT_STREQ(prob_load().failure, "genome file not found");
+  EXPECT_STREQ(prob_load(probe_values()).failure, "genome file not found");
   probes.genome = "aaa";
   probes.proben = "zzz";
-  EXPECT_STREQ(prob_load().failure, "probe file not found");
+  EXPECT_STREQ(prob_load(probe_values()).failure, "probe file not found");
 }
 
 TEST_F(ProbeLoadTest, FieldChecks) {
   for (int f = 0; f < 6; ++f) {
-    EXPECT_EQ(prob_field_error(f).message, nullptr) << f;
+    EXPECT_EQ(probe_check(probe_values(), f).message, "") << f;
   }
   probes.genome = "aab";
-  FieldError e = prob_field_error(2);
-  EXPECT_STREQ(e.message, "genotype not contained in genomefile");
+  shell::Refusal e = probe_check(probe_values(), 2);
+  EXPECT_EQ(e.message, "genotype not contained in genomefile");
   EXPECT_EQ(e.col, 35);
   probes.proben = "abc";
-  EXPECT_STREQ(prob_field_error(5).message, "genotype not contained in probefile");
+  EXPECT_EQ(probe_check(probe_values(), 5).message, "genotype not contained in probefile");
   probes.probefile = "0044.gen";
-  EXPECT_STREQ(prob_field_error(4).message, "probefile not found");
-  EXPECT_STREQ(prob_field_error(5).message, "file not found");
-  EXPECT_EQ(prob_field_error(5).col, 45);
+  EXPECT_EQ(probe_check(probe_values(), 4).message, "probefile not found");
+  EXPECT_EQ(probe_check(probe_values(), 5).message, "file not found");
+  EXPECT_EQ(probe_check(probe_values(), 5).col, 45);
   probes.genomefile = "x.gen";
-  EXPECT_STREQ(prob_field_error(1).message, "genomefile not found");
+  EXPECT_EQ(probe_check(probe_values(), 1).message, "genomefile not found");
   probes.probepath = (dir_ / "nowhere").string();
-  EXPECT_STREQ(prob_field_error(3).message, "probepath not found");
+  EXPECT_EQ(probe_check(probe_values(), 3).message, "probepath not found");
   std::filesystem::remove(dir_ / "opcode.map");
-  EXPECT_STREQ(prob_field_error(0).message, "opcode.map not found");
+  EXPECT_EQ(probe_check(probe_values(), 0).message, "opcode.map not found");
   probes.genomepath = (dir_ / "nowhere").string();
-  EXPECT_STREQ(prob_field_error(0).message, "genomepath not found");
+  EXPECT_EQ(probe_check(probe_values(), 0).message, "genomepath not found");
 }
 
 }  // namespace

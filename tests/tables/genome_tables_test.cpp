@@ -36,8 +36,8 @@ class GenomeTables : public ::testing::Test {
   void SetUp() override {
     genome::align.reset();
     genome::probes.reset();
-    genome::probes.genome = "aaa";
-    genome::probes.proben = "aab";
+    genome::probes.loaded_genome = "aaa";
+    genome::probes.loaded_probe = "aab";
     genome::AlignState& a = genome::align;
     for (int i = 0; i < 70; ++i) {
       a.pgene.push_back(static_cast<genome::Instruction>(i % 32));
