@@ -2,22 +2,16 @@
 #include "genome/genebank.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "genome/messages.h"
+#include "platform/files/input_file.h"
 #include "platform/files/paths.h"
 
 namespace genome {
 
 bool genebank_file_opens(std::string_view dir, std::string_view name) {
-  std::string path = files::join(dir, name);
-  // A directory opens for reading here, but not as a file under DOS.
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    return false;
-  }
-  std::FILE* fp = std::fopen(path.c_str(), "r");
+  std::FILE* fp = files::fopen_input(files::join(dir, name));
   if (fp == nullptr) {
     return false;
   }

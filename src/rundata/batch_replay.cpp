@@ -36,8 +36,8 @@ struct BatchReplay::Job {
   int genotypes = 0;              // the label flag the file was decoded under
   State state = State::kWaiting;  // guarded by the replay's mutex
   Result result = Result::kDecoded;
-  LaterLines decoded;              // the events, time counted from the file's start
-  std::vector<char> text;          // the file, padded for read-ahead
+  LaterLines decoded;      // the events, time counted from the file's start
+  std::vector<char> text;  // the file, padded for read-ahead
 };
 
 namespace {

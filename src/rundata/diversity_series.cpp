@@ -8,6 +8,7 @@
 #include <cinttypes>
 #include <cstring>
 
+#include "platform/files/input_file.h"
 #include "platform/files/paths.h"
 #include "rundata/series_output.h"
 
@@ -102,7 +103,7 @@ bool divrange_read(const std::string& path,
                    float& xx,
                    float& yn,
                    float& yx) {
-  std::FILE* f = std::fopen(files::resolve(path).c_str(), "r");
+  std::FILE* f = files::fopen_input(files::resolve(path));
   if (f == nullptr) {
     return false;
   }
@@ -141,7 +142,7 @@ bool DivSeries::open(const std::string& directory, const std::string& datafile) 
   rec_.div_time = 0;
   cut_ = false;
   unreadable_.clear();
-  file_ = std::fopen(files::join(directory, datafile).c_str(), "rb");
+  file_ = files::fopen_input(files::join(directory, datafile));
   if (file_ == nullptr) {
     return false;
   }
@@ -242,7 +243,7 @@ bool DivSeries::open_next_file() {
   close();
   ++binum_;
   const std::string path = files::series_file(directory_, bifile_, binum_);
-  file_ = std::fopen(path.c_str(), "rb");
+  file_ = files::fopen_input(path);
   if (file_ == nullptr) {
     // A missing file ends the series; one that is there but will not open
     // is data the plot cannot show.

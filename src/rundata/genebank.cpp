@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/console/console.h"
+#include "platform/files/input_file.h"
 #include "platform/files/paths.h"
 
 namespace rundata {
@@ -165,7 +166,7 @@ std::optional<std::vector<Instruction>> get_gentype(std::string_view genepath,
                                                     std::string_view genefile,
                                                     std::string_view genotype) {
   std::string path = files::join(genepath, genefile);
-  std::FILE* fp = std::fopen(path.c_str(), "rb");
+  std::FILE* fp = files::fopen_input(path);
   head_t head = read_head(fp);
   std::vector<indx_t> indx = read_indx(fp, head);
   long k = find_gen(indx, genotype, head.n);
@@ -182,7 +183,7 @@ GenotypeLookup genebank_lookup(std::string_view dir,
                                std::string_view file,
                                std::string_view label) {
   std::string path = files::join(dir, file);
-  std::FILE* fp = std::fopen(path.c_str(), "rb");
+  std::FILE* fp = files::fopen_input(path);
   if (fp == nullptr) {
     return GenotypeLookup::kNoFile;
   }
@@ -290,7 +291,7 @@ void parse_map(std::FILE* fp) {
 
 void GetAMap(std::string_view file) {
   std::string path = files::resolve(file);
-  std::FILE* fp = std::fopen(path.c_str(), "r");
+  std::FILE* fp = files::fopen_input(path);
   if (fp == nullptr) {
     char message[400];
     std::snprintf(message, sizeof message, kOpenMap, std::string(file).c_str());

@@ -16,6 +16,7 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/files/input_file.h"
 #include "platform/files/paths.h"
 
 namespace rundata {
@@ -24,7 +25,7 @@ namespace {
 constexpr std::size_t kInputBlock = 256 << 10;
 
 int open_read(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = files::open_input(path);
   if (fd >= 0) {
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   }
@@ -219,10 +220,7 @@ bool series_file_opens(std::string_view dir, std::string_view name) {
   struct stat st {};
   for (const std::string& p : {path, path + std::string(kGzipSuffix)}) {
     if (::stat(p.c_str(), &st) == 0) {
-      if (S_ISDIR(st.st_mode)) {
-        return false;
-      }
-      int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+      int fd = files::open_input(p);
       if (fd < 0) {
         return false;
       }

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files/input_file.h"
+
 namespace rundata {
 
 namespace {
@@ -142,7 +144,7 @@ SummaryRead SummaryCursor::read_block(const SummaryHeader& header,
 }
 
 std::optional<std::string> summary_read_file(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = files::fopen_input(path);
   if (f == nullptr) {
     return std::nullopt;
   }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/files/input_file.h"
 #include "platform/files/paths.h"
 #include "shell/windows.h"
 
@@ -44,12 +45,7 @@ int directory_chk(std::string_view dir) {
 }
 
 bool file_opens(std::string_view dir, std::string_view name) {
-  const std::string path = files::join(dir, name);
-  struct stat st {};
-  std::FILE* f = nullptr;
-  if (::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-    f = std::fopen(path.c_str(), "r");
-  }
+  std::FILE* f = files::fopen_input(files::join(dir, name));
   if (f == nullptr) {
     return false;
   }

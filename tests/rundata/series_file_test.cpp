@@ -56,7 +56,8 @@ TEST(SeriesFile, ReadsPlainAndCompressedFilesAndRefusesDamagedOnes) {
       {"plain", "break.2", text, "break.2", text},
       {"compressed, by its plain name", "break.2.gz", gzip_text(text), "break.2", text},
       {"compressed, by its own name", "break.2.gz", gzip_text(text), "break.2.gz", text},
-      {"two members", "break.2.gz", gzip_text(std::vector<std::string>{"0 b 80\n", "1 d\n"}), "break.2", "0 b 80\n1 d\n"},
+      {"two members", "break.2.gz", gzip_text(std::vector<std::string>{"0 b 80\n", "1 d\n"}),
+       "break.2", "0 b 80\n1 d\n"},
       {"nothing compressed", "break.2.gz", gzip_text(""), "break.2", ""},
       {"cut short", "break.2.gz", cut, "break.2", "|error"},
       {"damaged", "break.2.gz", damaged, "break.2", "|error"},
@@ -107,10 +108,10 @@ TEST(SeriesFile, WholeFilesComePaddedOrSayWhyNot) {
     std::size_t size;
   };
   const Case cases[] = {
-      {"break.1", 100, WholeFile::kRead, 7},     {"break.2", 10000, WholeFile::kRead, 5001},
-      {"break.2", 5000, WholeFile::kTooLarge, 0}, {"break.1", 6, WholeFile::kTooLarge, 0},
-      {"break.3", 100, WholeFile::kEmpty, 0},    {"break.4", 100, WholeFile::kEmpty, 0},
-      {"break.5", 100, WholeFile::kUnreadable, 0}, {"break.6", 100, WholeFile::kTooLarge, 0},
+      {"break.1", 100, WholeFile::kRead, 7},       {"break.2", 10000, WholeFile::kRead, 5001},
+      {"break.2", 5000, WholeFile::kTooLarge, 0},  {"break.1", 6, WholeFile::kTooLarge, 0},
+      {"break.3", 100, WholeFile::kEmpty, 0},      {"break.4", 100, WholeFile::kEmpty, 0},
+      {"break.5", 100, WholeFile::kUnreadable, 0}, {"break.6", 100, WholeFile::kUnreadable, 0},
       {"break.7", 100, WholeFile::kMissing, 0},
   };
   for (const Case& c : cases) {

@@ -4,11 +4,11 @@
 #include "platform/console/script_console.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/console/cp437.h"
+#include "platform/files/input_file.h"
 
 namespace console {
 
@@ -90,15 +90,29 @@ std::string attrs_text(const TextScreen& screen) {
 }
 
 std::optional<std::vector<ScriptToken>> load_script(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read script " + path + ": " + std::strerror(errno);
+  // A script is keys typed by hand: a few MiB is far more than any session,
+  // and a bound keeps a device or a runaway file from filling memory.
+  constexpr std::size_t kLargestScript = 4 << 20;
+  std::FILE* in = files::fopen_input(path);
+  if (in == nullptr) {
+    error = "cannot read script " + path + ": " +
+            (errno == EINVAL ? "not a regular file" : std::strerror(errno));
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text;
+  char buf[1 << 14];
+  std::size_t n = 0;
+  while (text.size() <= kLargestScript && (n = std::fread(buf, 1, sizeof buf, in)) > 0) {
+    text.append(buf, n);
+  }
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed || text.size() > kLargestScript) {
+    error = "cannot read script " + path + ": " + (failed ? "read error" : "larger than 4 MiB");
+    return std::nullopt;
+  }
   std::string why;
-  auto tokens = parse_script(text.str(), why);
+  auto tokens = parse_script(text, why);
   if (!tokens) {
     error = path + ": " + why;
   }

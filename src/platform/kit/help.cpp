@@ -2,8 +2,10 @@
 // the format at the top of help.h describes.
 #include "platform/kit/help.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <string>
+
+#include "platform/files/input_file.h"
 
 namespace kit {
 
@@ -58,13 +60,19 @@ std::optional<std::string> help_topic(std::string_view contents, std::string_vie
 }
 
 std::optional<std::string> exhlpfyl(const std::string& path, std::string_view topic) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Not a regular file: no help there, as for a file that is not there.
+  std::FILE* in = files::fopen_input(path);
+  if (in == nullptr) {
     return std::nullopt;
   }
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return help_topic(contents.str(), topic);
+  std::string contents;
+  char buf[1 << 14];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
+    contents.append(buf, n);
+  }
+  std::fclose(in);
+  return help_topic(contents, topic);
 }
 
 }  // namespace kit
