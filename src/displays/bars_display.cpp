@@ -161,8 +161,10 @@ void time_update(unsigned long ctime) {
   }
   int x = static_cast<int>(4 * c + bs.lbd);
   int y = static_cast<int>(bs.tbd);
+  // Six cells: the 16-bit clock's "-32768" leaves no digit behind when a
+  // shorter value follows; "N_max" starts far right of them.
   device::setfillstyle(device::SOLID_FILL, 0);
-  device::bar(x, y, x + 4 * c, y + h - 1);
+  device::bar(x, y, x + 6 * c, y + h - 1);
   device::setfillstyle(device::SOLID_FILL, bars_state.barcolor);
   device::outtextxy(x, y, population_time_label(ctime).c_str());
 }

@@ -443,6 +443,26 @@ TEST_F(DisplaysGif, TracePenAtTheXMaximumAndYZero) {
   EXPECT_TRUE(any(g, 10, 10, 600, 25, kMark));  // the label line
 }
 
+// The time value of Bars is cleared over all six characters the 16-bit
+// clock can show, so "-1" after "-32768" leaves none of its digits.
+TEST_F(DisplaysGif, BarsTimeValueLeavesNoDigitsBehind) {
+  ASSERT_TRUE(batch_open_screen(480));
+  device::setgraphmode(graphics::screen.graphics_mode);
+  barst_setup(480);
+  time_update(32768);
+  time_update(65535);
+  GifPixels g = save();
+  const int x = 4 * 16 + 10;  // after "T =", in 16-pixel cells
+  bool drawn = false;
+  bool behind = false;
+  for (int c = 1; c < 16; ++c) {
+    drawn = drawn || any(g, x, 10, x + 2 * 16 - 1, 23, c);
+    behind = behind || any(g, x + 2 * 16, 10, x + 6 * 16, 23, c);
+  }
+  EXPECT_TRUE(drawn);
+  EXPECT_FALSE(behind);
+}
+
 // Counts of the 16-bit fields make labels wider than their room at the
 // 16-pixel text size: such a label is drawn in the 8-pixel font, whole, and
 // the X label ends before the Y label starts (at x = 420).
