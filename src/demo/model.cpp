@@ -37,19 +37,6 @@ std::int32_t thousands(double instructions) {
 
 }  // namespace
 
-std::string label_text(std::uint16_t label) {
-  if (label == 0) {
-    return "---";
-  }
-  int n = label - 1;
-  std::string text(3, 'a');
-  for (int i = 2; i >= 0; --i) {
-    text[i] = static_cast<char>('a' + n % 26);
-    n /= 26;
-  }
-  return text;
-}
-
 Model::Model(const ModelParams& params, std::uint64_t seed)
     : params_(params), rng_(seed), sizes_(kMaxSize + 1) {
   Pending inoculation;

@@ -15,17 +15,14 @@
 
 #include "demo/instruction_set.h"
 #include "demo/random.h"
+#include "rundata/break_writer.h"
 #include "rundata/diversity_writer.h"
 
 namespace demo {
 
-// One birth or death, at a time in instructions since the start of the run.
-struct Event {
-  std::uint64_t time = 0;
-  char bd = 'b';
-  std::uint16_t size = 0;
-  std::uint16_t label = 0;  // 1 is "aaa"
-};
+// One birth or death, as the break files record it.
+using Event = rundata::BreakEvent;
+using rundata::label_text;
 
 // The indices of the population that the diversity records carry.
 using rundata::DiversitySample;
@@ -130,8 +127,5 @@ class Model {
   bool parasites_established_ = false;   // a parasite genotype has been saved
   std::optional<Pending> pending_;       // the birth the next events lead to
 };
-
-// "aaa" for 1, "aab" for 2, ... "zzz" for 17,576.
-std::string label_text(std::uint16_t label);
 
 }  // namespace demo

@@ -9,11 +9,11 @@
 #include <map>
 #include <system_error>
 
-#include "demo/break_writer.h"
 #include "demo/genebank_writer.h"
 #include "demo/instruction_set.h"
 #include "demo/model.h"
 #include "platform/files/paths.h"
+#include "rundata/break_writer.h"
 #include "rundata/diversity_writer.h"
 #include "rundata/run_summary.h"
 
@@ -113,7 +113,7 @@ bool write_demo_run(const std::string& dir,
   }
   summary.started = true;
   Model model(ModelParams{}, options.seed);
-  BreakWriter breaks(rd, options.break_file_bytes, options.compress);
+  rundata::BreakWriter breaks(rd, options.break_file_bytes, options.compress);
   rundata::DiversityWriter diversity(rd, options.text_diversity, options.diversity_records_per_file);
   std::uint64_t next_record = options.diversity_step;
   std::uint64_t progress_every = std::max<std::uint64_t>(options.events / 100, 1);

@@ -1,14 +1,27 @@
 // The reader tells the fields of a short line apart by their form (a digit
 // word is a size, a one-letter word the kind, else a label), so each of the
 // eight combinations of changed fields has exactly one spelling here.
-#include "demo/break_writer.h"
+#include "rundata/break_writer.h"
 
 #include <cinttypes>
 #include <cstdio>
 
-namespace demo {
+namespace rundata {
 
-std::string break_line(std::uint64_t delta, const Event& e, const Event* prev) {
+std::string label_text(std::uint16_t label) {
+  if (label == 0) {
+    return "---";
+  }
+  int n = label - 1;
+  std::string text(3, 'a');
+  for (int i = 2; i >= 0; --i) {
+    text[i] = static_cast<char>('a' + n % 26);
+    n /= 26;
+  }
+  return text;
+}
+
+std::string break_line(std::uint64_t delta, const BreakEvent& e, const BreakEvent* prev) {
   char buf[64];
   int n = std::snprintf(buf, sizeof buf, "%" PRIx64, delta);
   std::string line(buf, static_cast<std::size_t>(n));
@@ -32,7 +45,7 @@ std::string break_line(std::uint64_t delta, const Event& e, const Event* prev) {
 BreakWriter::BreakWriter(std::string dir, std::size_t max_bytes, bool compress)
     : out_(std::move(dir), "break", compress), max_bytes_(max_bytes) {}
 
-bool BreakWriter::write(const Event& e) {
+bool BreakWriter::write(const BreakEvent& e) {
   std::uint64_t delta = e.time - last_time_;
   bool started = out_.number() > 0 && out_.bytes() > 0;
   std::string line = break_line(delta, e, started ? &last_ : nullptr);
@@ -50,4 +63,4 @@ bool BreakWriter::write(const Event& e) {
   return true;
 }
 
-}  // namespace demo
+}  // namespace rundata
