@@ -4,6 +4,8 @@
 # (pipe-pane), the Bars form is run with F10, and the count is taken once
 # the output has been still for two seconds (the replay ended and waits for
 # Esc). Prints the bytes and the frames (image starts) for each method.
+# Measure a Release build: a Debug build with sanitizers spends most of a
+# frame's interval encoding it, so it sends more frames over a slower replay.
 # usage: terminal_frames.sh QUORIN [METHODS] [QUORIN-OPTIONS...]
 #   METHODS: a comma list of kitty, sixel, blocks (default kitty,sixel,blocks)
 #   e.g. terminal_frames.sh build/src/quorin kitty --pace 0

@@ -101,8 +101,11 @@ TEST(TerminalConsole, ChoosesGraphicsFromTheTerminalsAnswers) {
     std::string replies;
     std::string frame_start;  // what only that method sends
   } cases[] = {
-      {"sixel", "\x1b[?62;4;22c", "\x1bPq\"1;1;"},
-      {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", "\x1b_Ga=T,f=24,o=z,s=16,v=12,c=64,r=24,"},
+      // 80x24 cells of 8x16 above the status line hold 4:3 as 512x384
+      // pixels, 64x24 cells, from column 9
+      {"sixel", "\x1b[?62;4;22c", "\x1b[1;9H\x1bPq\"1;1;512;384"},
+      {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c",
+       "\x1b[1;9H\x1b_Ga=T,f=24,o=z,s=16,v=12,c=64,r=24,"},
       {"silent", "", "\x1b[1;1H\x1b[31;41m\xe2\x96\x80"},
       {"neither", "\x1b[?62;22c", "\x1b[1;1H\x1b[31;41m\xe2\x96\x80"},
   };
@@ -115,6 +118,11 @@ TEST(TerminalConsole, ChoosesGraphicsFromTheTerminalsAnswers) {
     EXPECT_NE(out.find("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c"), std::string::npos)
         << c.name << ": no start-up questions";
     EXPECT_EQ(count(out, c.frame_start), 1) << c.name;
+    // half blocks the terminal fell back to say on the last line where the
+    // picture is sharp
+    const bool blocks = std::string(c.name) == "silent" || std::string(c.name) == "neither";
+    EXPECT_EQ(count(out, "\x1b[25;1H\x1b[0m\x1b[2Ksharper in xterm -ti vt340"), blocks ? 1 : 0)
+        << c.name;
     // the key modes are asked for, and given back
     EXPECT_NE(out.find("\x1b[>1u\x1b[>4;2m"), std::string::npos) << c.name;
     EXPECT_NE(out.find("\x1b[<u\x1b[>4m"), std::string::npos) << c.name;
