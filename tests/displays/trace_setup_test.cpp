@@ -53,6 +53,8 @@ TEST(TraceSetup, ReadsSizeFields) {
       {"123abcdef", 1, 123, "abc"},  // cut to 3 letters
       {"99zzz", 0, 99, ""},          // no label without genotypes
       {"80", 1, 80, ""},             // a size alone names no genotype
+      {" 45 aab", 1, 45, "aab"},     // blanks before either part are skipped
+      {"+7ab", 1, 7, "ab"},
       {"x", 1, -1, ""},
       {"", 0, -1, ""},
   };
