@@ -15,12 +15,6 @@
 
 namespace displays {
 
-TraceState trace_state;
-
-void trace_reset() {
-  trace_state = TraceState{};
-}
-
 tracest tracest_setup(float y_res) {
   // The time value is cleared over 6 cells, room for the 16-bit clock's
   // "-32768", so a longer value leaves no digits behind; the X label starts
@@ -120,15 +114,14 @@ shell::Refusal trace_check(const TraceValues& v, int field) {
   }
 }
 
-void trace_propose() {
-  TraceState& t = trace_state;
+TraceProposal trace_propose() {
   const species* ex = &population.sp[0];
   const species* ey = &population.sp[1];
   if (ex->size < 57 && ey->size > 56) {
     std::swap(ex, ey);
   }
-  t.gen_x = trace_class_text(ex->size, ex->label, shell::shared.genotypes);
-  t.gen_y = trace_class_text(ey->size, ey->label, shell::shared.genotypes);
+  return {trace_class_text(ex->size, ex->label, shell::shared.genotypes),
+          trace_class_text(ey->size, ey->label, shell::shared.genotypes)};
 }
 
 void trace_set_shrink(float shrink) {
