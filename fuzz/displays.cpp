@@ -20,7 +20,6 @@ void reset_displays() {
   displays::population_reset();
   shell::shared_reset();
   displays::bars_reset();
-  displays::trace_reset();
   graphics::plot_reset();
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -163,8 +164,10 @@ std::string population_shrink_text() {
 }
 
 void population_read_shrink(const std::string& text) {
-  float f = 0;
-  if (std::sscanf(text.c_str(), "%f", &f) == 1) {
+  const char* start = text.c_str();
+  char* end = nullptr;
+  float f = std::strtof(start, &end);  // the conversion "%f" made
+  if (end != start) {
     shell::shared.shrink = f;
   }
 }

@@ -16,6 +16,17 @@ namespace displays {
 
 namespace {
 
+// The Trace form's own values (the others are shell::shared); they live for
+// the program run.
+struct TraceState {
+  int first = 1;                // the command's first use is still to come
+  std::string gen_x = "80aaa";  // text of the x size field: size, then label with genotypes
+  std::string gen_y = "45aaa";  // text of the y size field
+  std::string axes = "pop";     // text of the axis field, "pop" or "inst"
+  std::string shrink_text;      // the shrink factor as the form edits it ("%g")
+};
+TraceState trace_state;
+
 // The pick list's state between the choice and the replayed key.
 struct TraceFormState {
   unsigned key = 0;                 // the key that brought the cursor into the axis field
@@ -59,7 +70,9 @@ int run_info(kit::TRANSACTION* tp) {
   }
   ps.num_sp = std::min(ps.num_sp, 22);
   run_info_replace(trace_form.whinf, ps.num_sp + 1, 23, *tp);
-  trace_propose();
+  TraceProposal proposed = trace_propose();
+  trace_state.gen_x = proposed.gen_x;
+  trace_state.gen_y = proposed.gen_y;
   kit::vfldrfsh(tp);
   return 1;
 }

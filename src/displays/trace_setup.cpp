@@ -5,18 +5,15 @@
 #include "displays/trace_setup.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 
 #include "displays/messages.h"
 #include "graphics/world.h"
 
 namespace displays {
-
-TraceState trace_state;
-
-void trace_reset() {
-  trace_state = TraceState{};
-}
 
 tracest tracest_setup(float y_res) {
   // The time value is cleared over 6 cells, room for the 16-bit clock's
@@ -42,15 +39,25 @@ std::string trace_class_text(int size, const std::string& label, int genotypes) 
 }
 
 std::optional<TraceClass> trace_parse_class(const std::string& text, int genotypes) {
-  int size = 0;
-  char lab[32] = "";
-  int n = std::sscanf(text.c_str(), "%d%31s", &size, lab);
-  if (n < 1) {
+  // A decimal size, then the first word after it, as the field was always
+  // scanned ("%d%s"): "80aaa", "80 aaa" and "80" alone all name a class.
+  const char* start = text.c_str();
+  char* end = nullptr;
+  long size = std::strtol(start, &end, 10);
+  if (end == start) {
     return std::nullopt;
   }
-  TraceClass c{size, {}};
-  if (genotypes && n == 2) {
-    c.label.assign(lab, 0, 3);
+  const char* word = end;
+  while (*word != '\0' && std::isspace(static_cast<unsigned char>(*word))) {
+    ++word;
+  }
+  const char* word_end = word;
+  while (*word_end != '\0' && !std::isspace(static_cast<unsigned char>(*word_end))) {
+    ++word_end;
+  }
+  TraceClass c{static_cast<int>(size), {}};
+  if (genotypes && word_end != word) {
+    c.label.assign(word, static_cast<std::size_t>(std::min<std::ptrdiff_t>(word_end - word, 3)));
   }
   return c;
 }
@@ -107,15 +114,14 @@ shell::Refusal trace_check(const TraceValues& v, int field) {
   }
 }
 
-void trace_propose() {
-  TraceState& t = trace_state;
+TraceProposal trace_propose() {
   const species* ex = &population.sp[0];
   const species* ey = &population.sp[1];
   if (ex->size < 57 && ey->size > 56) {
     std::swap(ex, ey);
   }
-  t.gen_x = trace_class_text(ex->size, ex->label, shell::shared.genotypes);
-  t.gen_y = trace_class_text(ey->size, ey->label, shell::shared.genotypes);
+  return {trace_class_text(ex->size, ex->label, shell::shared.genotypes),
+          trace_class_text(ey->size, ey->label, shell::shared.genotypes)};
 }
 
 void trace_set_shrink(float shrink) {

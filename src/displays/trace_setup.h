@@ -39,18 +39,6 @@ inline constexpr int kTraceFields = 7;
 // replay to report), 4 the axis.
 shell::Refusal trace_check(const TraceValues& v, int field);
 
-// The Trace form's own values (the others are shell::shared); they live for
-// the program run.
-struct TraceState {
-  int first = 1;                // the command's first use is still to come
-  std::string gen_x = "80aaa";  // text of the x size field: size, then label with genotypes
-  std::string gen_y = "45aaa";  // text of the y size field
-  std::string axes = "pop";     // text of the axis field, "pop" or "inst"
-  std::string shrink_text;      // the shrink factor as the form edits it ("%g")
-};
-extern TraceState trace_state;
-void trace_reset();
-
 // The layout of 480- and 200-line screens; other heights have none (zeros).
 tracest tracest_setup(float y_res);
 
@@ -65,10 +53,14 @@ std::optional<TraceClass> trace_parse_class(const std::string& text, int genotyp
 // The class as the size fields show it: "%d%s" with genotypes, "%d" without.
 std::string trace_class_text(int size, const std::string& label, int genotypes);
 
-// Proposes the x and y classes from entries 0 and 1 of sp: a size above 56
-// goes on x when the other is below 57, else entry 0 is x. Rewrites the
-// form's gen_x and gen_y.
-void trace_propose();
+// The x and y classes proposed from entries 0 and 1 of sp, as the size
+// fields show them: a size above 56 goes on x when the other is below 57,
+// else entry 0 is x.
+struct TraceProposal {
+  std::string gen_x;
+  std::string gen_y;
+};
+TraceProposal trace_propose();
 // The shrink transform of the trace plot: the unit square scaled by shrink,
 // centred across, its top edge kept at world y = 1.
 void trace_set_shrink(float shrink);

@@ -15,13 +15,20 @@
 
 namespace summary {
 
-SummaryForms summary_forms;
-
-void summary_forms_reset() {
-  summary_forms = SummaryForms();
-}
-
 namespace {
+
+// The forms' own values (the others are shell::shared); they live for the
+// program run.
+struct SummaryForms {
+  int run_info_first = 1;                    // Run Info has not been chosen yet
+  std::string infile = "break.1";            // Run Info: first file of the series
+  int fragment_first = 1;                    // Fragment has not been chosen yet
+  std::string frag_infile = "break.1";       // Fragment: first file of the series
+  std::string frag_oufile = "fragment.run";  // Fragment: the file written
+  int start = 0;                             // Fragment: first million of the stretch
+  int stop = 1;                              // Fragment: last million of the stretch
+};
+SummaryForms summary_forms;
 
 std::int64_t now_ms() {
   using namespace std::chrono;

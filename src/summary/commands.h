@@ -13,19 +13,6 @@ namespace summary {
 int govrarunc();
 int fragment();
 
-struct SummaryForms {
-  int run_info_first = 1;                    // Run Info has not been chosen yet
-  std::string infile = "break.1";            // Run Info: first file of the series
-  int fragment_first = 1;                    // Fragment has not been chosen yet
-  std::string frag_infile = "break.1";       // Fragment: first file of the series
-  std::string frag_oufile = "fragment.run";  // Fragment: the file written
-  int start = 0;                             // Fragment: first million of the stretch
-  int stop = 1;                              // Fragment: last million of the stretch
-};
-extern SummaryForms summary_forms;
-// Back to program start, for tests.
-void summary_forms_reset();
-
 // The small "time" window of a replay: the time of every 100th event on row
 // 0 and, when it has two rows, the free memory on row 1. It goes away when
 // the series ends (done) or when it is destroyed.

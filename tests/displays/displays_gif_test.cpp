@@ -68,7 +68,6 @@ class DisplaysGif : public ::testing::Test {
     population_reset();
     shell::shared_reset();
     bars_reset();
-    trace_reset();
     diversity_reset();
     graphics::plot_reset();
     graphics::screen_reset();

@@ -24,23 +24,21 @@ TEST(TraceSetup, ProposesLargeSizeOnX) {
     SCOPED_TRACE(testing::Message() << c.first << ", " << c.second);
     population_reset();
     shell::shared_reset();
-    trace_reset();
     shell::shared.genotypes = 1;
     population.sp[0].size = static_cast<std::int16_t>(c.first);
     std::strcpy(population.sp[0].label, "aaa");
     population.sp[1].size = static_cast<std::int16_t>(c.second);
     std::strcpy(population.sp[1].label, "aab");
-    trace_propose();
-    EXPECT_EQ(trace_state.gen_x, c.x);
-    EXPECT_EQ(trace_state.gen_y, c.y);
+    TraceProposal proposed = trace_propose();
+    EXPECT_EQ(proposed.gen_x, c.x);
+    EXPECT_EQ(proposed.gen_y, c.y);
   }
   shell::shared.genotypes = 0;
-  trace_propose();
-  EXPECT_EQ(trace_state.gen_x, "57");
-  EXPECT_EQ(trace_state.gen_y, "56");
+  TraceProposal proposed = trace_propose();
+  EXPECT_EQ(proposed.gen_x, "57");
+  EXPECT_EQ(proposed.gen_y, "56");
   population_reset();
   shell::shared_reset();
-  trace_reset();
 }
 
 TEST(TraceSetup, ReadsSizeFields) {
@@ -53,6 +51,8 @@ TEST(TraceSetup, ReadsSizeFields) {
       {"123abcdef", 1, 123, "abc"},  // cut to 3 letters
       {"99zzz", 0, 99, ""},          // no label without genotypes
       {"80", 1, 80, ""},             // a size alone names no genotype
+      {" 45 aab", 1, 45, "aab"},     // blanks before either part are skipped
+      {"+7ab", 1, 7, "ab"},
       {"x", 1, -1, ""},
       {"", 0, -1, ""},
   };
