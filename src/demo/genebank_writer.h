@@ -1,13 +1,12 @@
-// Genebank files of the demo run: one file per genome size ("0080.gen"),
-// a 14-byte header, one 67-byte index record per saved genotype and then,
-// per genotype, its instructions followed by its gene bits. All numbers are
-// little-endian and written byte by byte.
+// Genebank files of the demo run, written by rundata's genebank writer from
+// the genotypes the model saved.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "demo/model.h"
+#include "rundata/genebank_writer.h"
 
 namespace demo {
 
@@ -15,7 +14,6 @@ namespace demo {
 // in this order.
 std::string genebank_bytes(const std::vector<SavedGenotype>& genotypes);
 
-// "0080.gen" for size 80.
-std::string genebank_name(int size);
+using rundata::genebank_name;
 
 }  // namespace demo
