@@ -56,6 +56,8 @@ void print_help() {
   for (const cli::OptionSpec& option : program_spec().options) {
     cli::add_option_entry(out, option);
   }
+  cli::add_help_entry(out, "--version", "show the version and the libraries linked, and exit");
+  cli::add_help_entry(out, "--help", "show this help and exit (also -h)");
   out += "\nsubcommands (quorin SUBCOMMAND --help shows each one's options):\n";
   for (const cli::Subcommand* s = cli::kSubcommands; s->name != nullptr; ++s) {
     cli::add_help_entry(out, s->name, s->spec().summary);

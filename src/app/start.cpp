@@ -1,4 +1,4 @@
-// Start at start(): --help and help, then the batch subcommands of cli/
+// Start at start(): --help and help, --version, then the batch subcommands of cli/
 // (each with its own --help), then the interactive program's options and
 // the program itself (program.cpp).
 #include "app/start.h"
@@ -8,6 +8,7 @@
 
 #include "app/options.h"
 #include "app/program.h"
+#include "app/version.h"
 #include "cli/help_text.h"
 #include "cli/subcommands.h"
 #include "platform/files/paths.h"
@@ -42,6 +43,11 @@ int run(int argc, char** argv, const char*& who) {
     if (is_help(argv[1])) {
       who = argv[1];
       print_help();
+      return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "version") == 0) {
+      who = argv[1];
+      std::fputs(version_text().c_str(), stdout);
       return 0;
     }
     if (std::strcmp(argv[1], "help") == 0) {

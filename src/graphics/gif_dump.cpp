@@ -294,4 +294,9 @@ std::string GifAnimation::finish() {
   return result == 0 ? std::string() : gif_write_error(path_, result);
 }
 
+std::string gif_library_version() {
+  return "giflib " + std::to_string(GIFLIB_MAJOR) + "." + std::to_string(GIFLIB_MINOR) + "." +
+         std::to_string(GIFLIB_RELEASE);
+}
+
 }  // namespace graphics

@@ -92,4 +92,7 @@ class GifAnimation {
   int frames_ = 0;                    // frames written
 };
 
+// The version of the GIF library the dumps are written with: "giflib 5.2.1".
+std::string gif_library_version();
+
 }  // namespace graphics

@@ -272,4 +272,8 @@ std::string figure_write_error(const std::string& path) {
   return "cannot write " + path;
 }
 
+std::string figure_library_versions() {
+  return std::string("cairo ") + cairo_version_string() + ", pango " + pango_version_string();
+}
+
 }  // namespace plots

@@ -98,4 +98,7 @@ class Figure {
 // The message of a figure that cannot be written.
 std::string figure_write_error(const std::string& path);
 
+// The versions of the drawing libraries linked: "cairo 1.16.0, pango 1.50.12".
+std::string figure_library_versions();
+
 }  // namespace plots

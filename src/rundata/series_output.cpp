@@ -108,4 +108,8 @@ bool write_whole_file(const std::string& path, const std::string& bytes, std::st
   return true;
 }
 
+std::string zlib_library_version() {
+  return std::string("zlib ") + zlibVersion();
+}
+
 }  // namespace rundata

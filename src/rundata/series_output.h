@@ -61,4 +61,7 @@ inline void put32(std::string& out, std::uint32_t v) {
   put16(out, v >> 16);
 }
 
+// The version of the compression library linked: "zlib 1.2.13".
+std::string zlib_library_version();
+
 }  // namespace rundata

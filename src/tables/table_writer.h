@@ -99,4 +99,7 @@ class TableWriter {
   std::string buf_;                      // the line being built
 };
 
+// The version of the JSON library the tables are written with.
+std::string json_library_version();
+
 }  // namespace tables

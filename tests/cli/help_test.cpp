@@ -1,6 +1,7 @@
 // Each command's help comes from the description its parser takes: the
 // real program's --help of every command and plot kind must list every
 // option the parser accepts, and the usage line must name the same options.
+// --version names the build and the libraries linked.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -120,6 +121,20 @@ TEST(CommandHelp, UnknownCommandOrKindIsAUsageError) {
   auto plot = run_shell("'" QUORIN_BINARY "' plot no-such --help");
   EXPECT_EQ(plot.status, 0);
   EXPECT_EQ(plot.output.rfind("usage: quorin plot ", 0), 0u);
+}
+
+TEST(Version, NamesTheBuildAndEveryLibraryLinked) {
+  for (const char* ask : {"--version", "version"}) {
+    auto ran = run_shell(std::string("'" QUORIN_BINARY "' ") + ask);
+    EXPECT_EQ(ran.status, 0);
+    std::smatch m;
+    EXPECT_TRUE(std::regex_match(
+        ran.output, m,
+        std::regex("quorin [0-9]+\\.[0-9]+\\.[0-9]+(-[0-9]+)?(-g[0-9a-f]+)?(-dirty)?\n"
+                   "libraries: giflib [0-9.]+, ncurses [0-9.]+, zlib [0-9.]+, cairo [0-9.]+, "
+                   "pango [0-9.]+, nlohmann-json [0-9.]+\n")))
+        << ran.output;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "support/scratch_dir.h"
@@ -164,6 +165,8 @@ TEST_F(Population, FallsBackToRunInfoAndClearsGenotypes) {
   shell::shared.genotypes = 1;
   EXPECT_FALSE(population_open_summary(dir.path()));
   EXPECT_EQ(shell::shared.genotypes, 1);  // nothing opened, nothing changed
+  // A run_info.g that opens but cannot be read (a directory) is not there.
+  std::filesystem::create_directory(dir.path("run_info.g"));
   dir.write("run_info", small_summary());
   ASSERT_TRUE(population_open_summary(dir.path()));
   EXPECT_EQ(shell::shared.genotypes, 0);

@@ -711,4 +711,8 @@ std::unique_ptr<Console> make_terminal_console(GraphicsMethod graphics) {
   return console;
 }
 
+std::string terminal_library_version() {
+  return curses_version();
+}
+
 }  // namespace console

@@ -3,6 +3,8 @@
 // as sixel, kitty images or half blocks. See terminal_console.cpp.
 #pragma once
 
+#include <string>
+
 #include <memory>
 
 #include "platform/console/console.h"
@@ -15,5 +17,8 @@ namespace console {
 // nothing, after saying why on stderr, when standard input or output is not
 // a terminal, curses cannot use it, or a terminal console already runs.
 std::unique_ptr<Console> make_terminal_console(GraphicsMethod graphics = GraphicsMethod::kAuto);
+
+// The version of the terminal library linked: "ncurses 6.4.20221231".
+std::string terminal_library_version();
 
 }  // namespace console

@@ -1,0 +1,198 @@
+// Both scripts are tables written out from the descriptions: for each
+// command line ("bars", "plot trace") its options, and for each option with
+// a fixed set its values; everything else completes file names.
+#include "docs/completions.h"
+
+#include "app/options.h"
+#include "cli/help_text.h"
+#include "cli/subcommands.h"
+
+namespace docs {
+namespace {
+
+// Each command line with a description of its own, as "bars" or "plot trace".
+std::vector<const cli::CommandSpec*> command_lines() {
+  std::vector<const cli::CommandSpec*> all;
+  for (const cli::Subcommand* s = cli::kSubcommands; s->name != nullptr; ++s) {
+    all.push_back(&s->spec());
+    for (const cli::CommandSpec* kind : s->spec().kinds) {
+      all.push_back(kind);
+    }
+  }
+  return all;
+}
+
+std::string joined(const std::vector<std::string_view>& words) {
+  std::string out;
+  for (std::string_view w : words) {
+    out += (out.empty() ? "" : " ") + std::string(w);
+  }
+  return out;
+}
+
+std::vector<std::string_view> option_names(const cli::CommandSpec& spec) {
+  std::vector<std::string_view> names;
+  for (const cli::OptionSpec& o : spec.options) {
+    names.push_back(o.name);
+  }
+  if (!spec.name.empty()) {
+    for (const cli::OptionSpec& o : cli::common_options()) {
+      names.push_back(o.name);
+    }
+  }
+  return names;
+}
+
+std::vector<std::string_view> subcommand_names() {
+  std::vector<std::string_view> names;
+  for (const cli::Subcommand* s = cli::kSubcommands; s->name != nullptr; ++s) {
+    names.emplace_back(s->name);
+  }
+  names.emplace_back("help");
+  names.emplace_back("version");
+  return names;
+}
+
+// The case arms "key) words ;;" of a shell case over "command option".
+// For quorin's own options the command word is an option: the pattern's
+// key is then an unquoted -*.
+std::string case_key(const cli::CommandSpec& spec, std::string_view option) {
+  std::string key = spec.name.empty() ? "-*'" : "'" + std::string(spec.name);
+  return key + " " + std::string(option) + "'";
+}
+
+std::string value_arms(const cli::CommandSpec& spec, std::string_view indent, bool zsh) {
+  std::string out;
+  for (const cli::OptionSpec& o : spec.options) {
+    if (!o.choices.empty()) {
+      out += std::string(indent) + case_key(spec, o.name) +
+             (zsh ? ") compadd -- " + joined(o.choices) + "; return ;;\n"
+                  : ") words='" + joined(o.choices) + "' ;;\n");
+    } else if (zsh && !o.value.empty()) {
+      out += std::string(indent) + case_key(spec, o.name) + ") _files; return ;;\n";
+    }
+  }
+  return out;
+}
+
+std::string value_taking(const cli::CommandSpec& spec) {
+  std::vector<std::string_view> names;
+  for (const cli::OptionSpec& o : spec.options) {
+    if (!o.value.empty()) {
+      names.push_back(o.name);
+    }
+  }
+  return joined(names);
+}
+
+}  // namespace
+
+std::string bash_completion() {
+  const cli::CommandSpec& program = app::program_spec();
+  std::string out =
+      "# bash completion for quorin, made from its commands' descriptions.\n"
+      "_quorin() {\n"
+      "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+      "  local cmd=${COMP_WORDS[1]} i=2 words='' takes=''\n"
+      "  if [[ $COMP_CWORD -eq 1 ]]; then\n"
+      "    words='" +
+      joined(subcommand_names()) + " " + joined(option_names(program)) +
+      " --version'\n"
+      "  else\n"
+      "    if [[ $cmd == plot && $COMP_CWORD -gt 2 ]]; then cmd=\"plot ${COMP_WORDS[2]}\"; i=3; fi\n"
+      "    if [[ $cmd == help ]]; then\n"
+      "      [[ $COMP_CWORD -eq 2 ]] && words='" +
+      joined(subcommand_names()) +
+      "'\n"
+      "    elif [[ $cmd == plot && $COMP_CWORD -eq 2 ]]; then\n"
+      "      words='";
+  std::vector<std::string_view> kinds;
+  for (const cli::CommandSpec* kind : cli::plot_spec().kinds) {
+    kinds.push_back(kind->name.substr(kind->name.rfind(' ') + 1));
+  }
+  out += joined(kinds) + "'\n    else\n      case \"$cmd\" in\n";
+  for (const cli::CommandSpec* spec : command_lines()) {
+    out += "        '" + std::string(spec->name) + "') words='" + joined(option_names(*spec)) +
+           "' takes='" + value_taking(*spec) + "' ;;\n";
+  }
+  out += "        -*) words='" + joined(option_names(program)) + "' takes='" +
+         value_taking(program) + "' ;;\n";
+  out +=
+      "      esac\n"
+      "      local w\n"
+      "      for w in $takes; do\n"
+      "        if [[ $prev == \"$w\" ]]; then\n"
+      "          words=''\n"
+      "          case \"$cmd $prev\" in\n";
+  for (const cli::CommandSpec* spec : command_lines()) {
+    out += value_arms(*spec, "            ", false);
+  }
+  out += value_arms(program, "            ", false);
+  out +=
+      "          esac\n"
+      "          if [[ -z $words ]]; then COMPREPLY=($(compgen -f -- \"$cur\")); return; fi\n"
+      "          COMPREPLY=($(compgen -W \"$words\" -- \"$cur\")); return\n"
+      "        fi\n"
+      "      done\n"
+      "      [[ $cur != -* ]] && { COMPREPLY=($(compgen -f -- \"$cur\")); return; }\n"
+      "    fi\n"
+      "  fi\n"
+      "  COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
+      "}\n"
+      "complete -o filenames -F _quorin quorin\n";
+  return out;
+}
+
+std::string zsh_completion() {
+  std::string out =
+      "#compdef quorin\n"
+      "# zsh completion for quorin, made from its commands' descriptions.\n"
+      "_quorin() {\n"
+      "  local cmd=${words[2]} prev=${words[CURRENT-1]} cur=${words[CURRENT]}\n"
+      "  local -a opts values\n"
+      "  if (( CURRENT == 2 )); then\n"
+      "    compadd -- " +
+      joined(subcommand_names()) + " " + joined(option_names(app::program_spec())) +
+      " --version\n"
+      "    return\n"
+      "  fi\n"
+      "  if [[ $cmd == help ]]; then\n"
+      "    (( CURRENT == 3 )) && compadd -- " +
+      joined(subcommand_names()) +
+      "\n"
+      "    return\n"
+      "  fi\n"
+      "  if [[ $cmd == plot ]]; then\n"
+      "    if (( CURRENT == 3 )); then\n"
+      "      compadd --";
+  for (const cli::CommandSpec* kind : cli::plot_spec().kinds) {
+    out += " " + std::string(kind->name.substr(kind->name.rfind(' ') + 1));
+  }
+  out +=
+      "\n      return\n"
+      "    fi\n"
+      "    cmd=\"plot ${words[3]}\"\n"
+      "  fi\n"
+      "  case \"$cmd $prev\" in\n";
+  for (const cli::CommandSpec* spec : command_lines()) {
+    out += value_arms(*spec, "    ", true);
+  }
+  out += value_arms(app::program_spec(), "    ", true);
+  out += "  esac\n  case \"$cmd\" in\n";
+  for (const cli::CommandSpec* spec : command_lines()) {
+    out += "    '" + std::string(spec->name) + "') opts=(" + joined(option_names(*spec)) + ") ;;\n";
+  }
+  out +=
+      "  esac\n"
+      "  if [[ $cur == -* ]]; then\n"
+      "    compadd -- $opts\n"
+      "  else\n"
+      "    _files\n"
+      "  fi\n"
+      "}\n"
+      "# Autoloaded from fpath the file is the completion itself; sourced, it registers it.\n"
+      "if [[ ${funcstack[1]} == _quorin ]]; then _quorin \"$@\"; else compdef _quorin quorin; fi\n";
+  return out;
+}
+
+}  // namespace docs

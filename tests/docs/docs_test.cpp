@@ -1,0 +1,98 @@
+// The man page and the completion scripts the build wrote: every command
+// with every option its parser accepts, a page groff reads without a
+// warning, and completions that load in bash and zsh and offer an option's
+// fixed values.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/subcommands.h"
+#include "support/run_shell.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::run_shell;
+
+const std::string kDocs = QUORIN_DOCS_DIR;
+
+std::string roff_dashes(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    out += c == '-' ? "\\-" : std::string(1, c);
+  }
+  return out;
+}
+
+void expect_section_lists_options(const std::string& page, const cli::CommandSpec& spec) {
+  const std::string head = ".SS " + roff_dashes(spec.name) + "\n";
+  std::size_t start = page.find(head);
+  ASSERT_NE(start, std::string::npos) << spec.name;
+  std::size_t end = page.find("\n.S", start + head.size());
+  const std::string section = page.substr(start, end - start);
+  for (const cli::OptionSpec& option : spec.options) {
+    EXPECT_NE(section.find(".B " + roff_dashes(option.name)), std::string::npos)
+        << option.name << " missing from the man page's " << spec.name;
+  }
+}
+
+TEST(ManPage, ListsEveryCommandWithEveryOptionItAccepts) {
+  const std::string page = read_file(kDocs + "/quorin.1");
+  ASSERT_FALSE(page.empty());
+  for (const cli::Subcommand* s = cli::kSubcommands; s->name != nullptr; ++s) {
+    expect_section_lists_options(page, s->spec());
+    for (const cli::CommandSpec* kind : s->spec().kinds) {
+      expect_section_lists_options(page, *kind);
+    }
+  }
+  for (const char* section : {".SH KEYS", ".SH EXIT STATUS", ".SH ENVIRONMENT"}) {
+    EXPECT_NE(page.find(section), std::string::npos) << section;
+  }
+}
+
+TEST(ManPage, GroffReadsItWithoutAWarning) {
+  auto ran = run_shell("groff -man -Tutf8 -ww -z '" + kDocs + "/quorin.1' 2>&1");
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.output, "");
+}
+
+TEST(Completion, BashLoadsAndOffersSubcommandsOptionsAndFixedValues) {
+  struct Case {
+    std::string line;      // the words before the cursor, the last one being completed
+    std::string expected;  // COMPREPLY, one word a line
+  };
+  const Case cases[] = {
+      {"quorin ru", "run-info\n"},
+      {"quorin bars --x-", "--x-axis\n"},
+      {"quorin bars --x-axis \"\"", "pop\ninst\n"},
+      {"quorin trace --screen 3", "350\n"},
+      {"quorin diversity --y Geno", "GenoDiv\n"},
+      {"quorin plot ab", "abundance\n"},
+      {"quorin plot trace --axis p", "pop\n"},
+      {"quorin --graphics k", "kitty\n"},
+      {"quorin help de", "demo\n"},
+  };
+  for (const Case& c : cases) {
+    auto ran = run_shell("bash -c 'source \"" + kDocs +
+                         "/quorin.bash\" && complete -p quorin >/dev/null && "
+                         "COMP_WORDS=(" +
+                         c.line +
+                         ") && COMP_CWORD=$((${#COMP_WORDS[@]}-1)) && "
+                         "_quorin && printf \"%s\\n\" \"${COMPREPLY[@]}\"' 2>&1");
+    EXPECT_EQ(ran.status, 0) << c.line;
+    EXPECT_EQ(ran.output, c.expected) << c.line;
+  }
+}
+
+TEST(Completion, ZshLoadsWithCompinit) {
+  if (run_shell("command -v zsh >/dev/null").status != 0) {
+    GTEST_SKIP() << "zsh is not installed (scripts/setup installs it)";
+  }
+  auto ran = run_shell("zsh -f -c 'autoload -U compinit && compinit -u && source \"" + kDocs +
+                       "/_quorin\" && print -r -- ${_comps[quorin]}' 2>&1");
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.output, "_quorin\n");
+}
+
+}  // namespace
