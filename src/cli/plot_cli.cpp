@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include <climits>
+#include <cstdio>
 #include <memory>
 #include "cli/args.h"
 #include "cli/display_args.h"
@@ -14,6 +15,7 @@
 
 #include "displays/batch.h"
 #include "plots/abundance_plot.h"
+#include "plots/bars_plot.h"
 #include "plots/diversity_plot.h"
 #include "plots/path_figure.h"
 #include "plots/plot_output.h"
@@ -155,6 +157,59 @@ int run_trace(const std::string& command,
   return why.empty() ? 0 : input_error(command, why);
 }
 
+int run_bars(const std::string& command,
+             const char* usage,
+             const ParsedArgs& args,
+             const plots::FigureRequest& asked) {
+  std::optional<double> at;
+  if (args.has("--time")) {
+    at = parse_double(args.value_or("--time", ""));
+    if (!at || *at < 0) {
+      return usage_error(command, "--time takes a number of millions of instructions", usage);
+    }
+  }
+  auto genotypes = displays::batch_yes_no(args.value_or("--genotypes", "yes"));
+  auto udisplay = displays::batch_yes_no(args.value_or("--update-display", "yes"));
+  if (!genotypes || !udisplay) {
+    return usage_error(command, "--genotypes and --update-display take yes or no", usage);
+  }
+  std::optional<double> nbr = parse_double(args.value_or("--bars", "24"));
+  if (!nbr) {
+    return usage_error(command, "--bars takes a number", usage);
+  }
+  displays::BarsValues v;
+  v.directory = args.positional[0];
+  v.ifile = args.value_or("--input", v.ifile);
+  v.xaxis = args.value_or("--x-axis", v.xaxis);
+  v.genotypes = *genotypes;
+  v.udisplay = *udisplay;
+  v.nbr = *nbr;
+  if (shell::Refusal refused =
+          shell::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
+    return input_error(command, refused.message);
+  }
+  plots::BarsData data;
+  std::string why = plots::bars_plot_data(v, at, data);
+  if (!why.empty()) {
+    return input_error(command, why);
+  }
+  plots::FigureRequest request = asked;
+  if (!args.has("--title")) {
+    char when[64];
+    std::snprintf(when, sizeof when, " at %.1f million", data.time);
+    request.title += when;
+  }
+  if (!args.has("--size")) {
+    // A journal column as wide as ever, as high as the bars' names need.
+    double scale = request.format == plots::FigureFormat::kPng ? plots::kPngPixelsPerPoint : 1;
+    request.size.height = static_cast<int>(plots::bars_page_height(data.bars.size()) * scale + 0.5);
+  }
+  why = plots::plot_write(request, [&](plots::Figure& figure) {
+    return plots::draw_bars(figure, data, request.title);
+  });
+  return why.empty() ? 0 : input_error(command, why);
+}
+
 const PlotKind kKinds[] = {
     {"diversity",
      {.name = "plot diversity",
@@ -197,6 +252,21 @@ const PlotKind kKinds[] = {
       .operands = kPlotOperands,
       .example = "quorin plot trace --x 80aaa --y 45aaa --output trace.png ovrana/rd"},
      run_trace},
+    {"bars",
+     {.name = "plot bars",
+      .usage = "quorin plot bars [--input NAME] [--x-axis pop|inst] [--genotypes yes|no] "
+               "[--update-display yes|no] [--bars N] [--time T] [--size WxH] [--title TEXT] "
+               "--output FILE DIR",
+      .summary = "the size distribution at the end of the run, or at a time",
+      .options = with_figure_options(options_of(
+          bars_spec(),
+          {"--input", "--x-axis", "--genotypes", "--update-display", "--bars"},
+          {{"--time", "T",
+            "the chart at T millions of instructions (its last refresh before, every 1,000 "
+            "events); by default at the end"}})),
+      .operands = kPlotOperands,
+      .example = "quorin plot bars --x-axis pop --genotypes no --output bars.pdf ovrana/rd"},
+     run_bars},
 };
 
 const PlotKind* find_kind(std::string_view name) {

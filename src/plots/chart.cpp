@@ -47,6 +47,10 @@ double Panel::page_x(double v) const {
   return area.x + (span != 0 ? (v - x.lo) / span : 0) * area.width;
 }
 
+double Panel::row_y(std::size_t i) const {
+  return page_y(static_cast<double>(categories.size() - i) - 0.5);
+}
+
 double Panel::page_y(double v) const {
   double span = y.hi - y.lo;
   return area.y + area.height - (span != 0 ? (v - y.lo) / span : 0) * area.height;
@@ -86,8 +90,16 @@ std::optional<ChartLayout> chart_layout(const Measure& measure,
   for (std::size_t i = 0; i < ys.size(); ++i) {
     Panel p;
     p.y_name = fitting_name(measure, ys[i], panel_height);
-    p.y = axis_ticks(ys[i], fitting_intervals(panel_height, 3 * line));
-    left_labels = std::max(left_labels, widest_label(measure, p.y));
+    if (!ys[i].categories.empty()) {
+      p.categories = ys[i].categories;
+      p.y = Ticks{0, static_cast<double>(p.categories.size()), 1, {}};
+      for (const std::string& name : p.categories) {
+        left_labels = std::max(left_labels, measure(name, kTextPoints).width);
+      }
+    } else {
+      p.y = axis_ticks(ys[i], fitting_intervals(panel_height, 3 * line));
+      left_labels = std::max(left_labels, widest_label(measure, p.y));
+    }
     layout.panels.push_back(p);
   }
   double left = kPad + line + kPad + left_labels + kPad + kTickLength;
@@ -134,6 +146,13 @@ void draw_chart_frame(Figure& figure, const ChartLayout& layout) {
       cairo_line_to(cr, a.x, py);
       cairo_stroke(cr);
       figure.text(a.x - kTickLength - kPad, py, tick_label(v, p.y.step), kTextPoints, {1, 0.5});
+    }
+    for (std::size_t row = 0; row < p.categories.size(); ++row) {
+      double py = p.row_y(row);
+      cairo_move_to(cr, a.x - kTickLength, py);
+      cairo_line_to(cr, a.x, py);
+      cairo_stroke(cr);
+      figure.text(a.x - kTickLength - kPad, py, p.categories[row], kTextPoints, {1, 0.5});
     }
     for (double v : p.x.values) {
       double px = p.page_x(v);
@@ -211,6 +230,13 @@ void draw_legend(Figure& figure, const Rect& side, const std::vector<LegendItem>
       case LegendItem::kStartMarker:
       case LegendItem::kEndMarker:
         draw_marker(figure, x + kSwatch / 2, mid, item.kind, item.colour);
+        break;
+      case LegendItem::kMark:
+        set_colour(figure, item.colour);
+        cairo_set_line_width(cr, 1.2);
+        cairo_move_to(cr, x + kSwatch / 2, mid - kSwatch / 2);
+        cairo_line_to(cr, x + kSwatch / 2, mid + kSwatch / 2);
+        cairo_stroke(cr);
         break;
     }
     figure.text(x + kSwatch + kPad, y, item.label, kTextPoints, {0, 0});

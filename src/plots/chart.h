@@ -22,8 +22,10 @@ struct Axis {
   std::string name;
   double lo = 0;
   double hi = 1;
-  std::string short_name;  // shown instead when name is longer than the axis; may be empty
-  bool exact = false;      // the axis ends where the data does (time), not at a whole step
+  std::string short_name = {};  // shown instead when name is longer than the axis; may be empty
+  bool exact = false;           // the axis ends where the data does (time), not at a whole step
+  std::vector<std::string> categories =
+      {};  // y only: a row per name, top first, instead of numbers
 };
 
 struct Rect {
@@ -39,7 +41,10 @@ struct Panel {
   Ticks x;
   Ticks y;
   std::string y_name;
+  std::vector<std::string> categories;  // the rows of a y axis of names, top first
   double page_x(double v) const;
+  // The centre of row i of a y axis of names.
+  double row_y(std::size_t i) const;
   double page_y(double v) const;
 };
 
@@ -79,7 +84,7 @@ void unclip(Figure& figure);
 struct LegendItem {
   std::string label;
   Rgb colour;
-  enum Kind { kSwatch, kLine, kStartMarker, kEndMarker } kind = kSwatch;
+  enum Kind { kSwatch, kLine, kStartMarker, kEndMarker, kMark } kind = kSwatch;
 };
 // The width of a legend whose column may be `height` high: items that do
 // not fit under each other go on in further columns.

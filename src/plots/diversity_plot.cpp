@@ -64,7 +64,7 @@ std::string diversity_plot_data(const DiversityPlotValues& values, DiversityData
   data.y = empty_axis(y);
   float xn = NAN, xx = NAN, yn = NAN, yx = NAN;
   if (rundata::divrange_read(files::join(values.directory, values.rangefile), values.x_var,
-                              values.y_var, xn, xx, yn, yx)) {
+                             values.y_var, xn, xx, yn, yx)) {
     for (auto [axis, variable, bound] :
          {std::tuple{&data.x, x, xn}, {&data.x, x, xx}, {&data.y, y, yn}, {&data.y, y, yx}}) {
       if (std::isfinite(bound)) {

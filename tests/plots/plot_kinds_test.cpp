@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/subcommands.h"
+#include "plots/bars_plot.h"
 #include "plots/trace_plot.h"
 #include "support/figure_files.h"
 #include "support/scratch_dir.h"
@@ -269,6 +270,69 @@ TEST_F(PlotKinds, TraceRefusesWhatTheBatchCommandRefusesInItsWords) {
                        out("t.png"), [this] { return nothing_written(); });
 }
 
+TEST_F(PlotKinds, BarsShowTheLastChartOfBarsDataWithTheTimeInTheTitle) {
+  Outcome o = run(cli::bars_main,
+                  {"bars", "--x-axis", "pop", "--gif", out("b.gif"), "--data", out("b.tsv"), rd()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  // The table's last chart: its rows share the last time.
+  std::istringstream table(read_file(out("b.tsv")));
+  std::string line;
+  std::getline(table, line);
+  std::vector<std::vector<std::string>> rows;
+  while (std::getline(table, line)) {
+    std::vector<std::string> f;
+    std::stringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '\t');) {
+      f.push_back(cell);
+    }
+    rows.push_back(f);
+  }
+  ASSERT_FALSE(rows.empty());
+  std::string last = rows.back()[0];
+  std::erase_if(rows, [&](const std::vector<std::string>& r) { return r[0] != last; });
+
+  o = run(cli::plot_main, {"plot", "bars", "--x-axis", "pop", "--output", out("b.svg"), rd()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::vector<std::string> texts = svg_texts(read_file(out("b.svg")));
+  char title[128];
+  std::snprintf(title, sizeof title, "%s: bars at %.1f million", rd().c_str(),
+                std::stod(last) / 1e6);
+  EXPECT_TRUE(has(texts, title)) << title;
+  EXPECT_TRUE(has(texts, "population (cells)"));
+  for (const auto& r : rows) {
+    EXPECT_TRUE(has(texts, r[1])) << r[1];
+  }
+  // The numbers, from the display's replay on the same values.
+  displays::BarsValues v;
+  v.directory = rd();
+  v.xaxis = "pop";
+  BarsData data;
+  ASSERT_EQ(bars_plot_data(v, std::nullopt, data), "");
+  ASSERT_EQ(data.bars.size(), rows.size());
+  EXPECT_DOUBLE_EQ(data.time, std::stod(last) / 1e6);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(data.bars[i].name, rows[i][1]);
+    EXPECT_EQ(data.bars[i].count, std::stod(rows[i][4])) << rows[i][1];
+    EXPECT_EQ(data.bars[i].mark, std::stod(rows[i][5])) << rows[i][1];
+  }
+  // At a time: the chart of the last refresh before it, and its time.
+  ASSERT_EQ(bars_plot_data(v, 20.0, data), "");
+  EXPECT_LE(data.time, 20.0);
+  EXPECT_GT(data.time, 17.0);  // a refresh every thousand events: two million here
+}
+
+TEST_F(PlotKinds, BarsRefuseWhatTheBatchCommandRefusesInItsWords) {
+  ScratchDir bare;  // break files but no run summary
+  bare.write("break.1", "0 b 80 aaa\n");
+  expect_same_refusals("bars", "bars", {"--gif", out("b.gif")},
+                       {{{}, out("absent")},
+                        {{"--input", "break.9"}, rd()},
+                        {{"--x-axis", "cells"}, rd()},
+                        {{"--bars", "56"}, rd()},
+                        {{}, bare.path()}},
+                       out("b.png"), [this] { return nothing_written(); });
+}
+
 TEST_F(PlotKinds, CommandLinesThatCannotRunWriteNothing) {
   struct Case {
     std::vector<std::string> args;
@@ -291,6 +355,9 @@ TEST_F(PlotKinds, CommandLinesThatCannotRunWriteNothing) {
       {{"plot", "abundance", "--top", "0", "--output", out("a.png"), rd()}, 2, "--top takes"},
       {{"plot", "abundance", "--every", "0", "--output", out("a.png"), rd()}, 2, "--every takes"},
       {{"plot", "abundance", "--every", "x", "--output", out("a.png"), rd()}, 2, "--every takes"},
+      {{"plot", "bars", "--time", "-1", "--output", out("b.png"), rd()}, 2, "--time takes"},
+      {{"plot", "bars", "--genotypes", "maybe", "--output", out("b.png"), rd()}, 2, "yes or no"},
+      {{"plot", "trace", "--genotypes", "maybe", "--output", out("t.png"), rd()}, 2, "yes or no"},
   };
   for (const Case& c : cases) {
     Outcome o = run(cli::plot_main, c.args);

@@ -1,0 +1,123 @@
+// The bars figure. The replay hands over the chart at every refresh; the
+// last one not past the time asked for is kept. Headless the display takes
+// no frames, so the plot asks for one every 1,000 events to know the chart
+// between the summary's blocks.
+#include "plots/bars_plot.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "displays/bars.h"
+#include "displays/batch.h"
+#include "displays/display_data.h"
+#include "graphics/graphics.h"
+#include "plots/chart.h"
+#include "tables/counts.h"
+
+namespace plots {
+namespace {
+
+constexpr long kRefreshEvents = 1000;
+
+class BarsSnapshot : public displays::DisplayData {
+ public:
+  BarsSnapshot(BarsData& data, std::optional<double> at) : data_(data), at_(at) {}
+  void bars(std::uint64_t time, std::span<const displays::BarValue> bars) override {
+    double millions = static_cast<double>(time) / 1e6;
+    if (at_ && millions > *at_) {
+      return;
+    }
+    taken_ = true;
+    data_.time = millions;
+    data_.bars.clear();
+    for (const displays::BarValue& b : bars) {
+      double unit = data_.instructions ? b.size : 1;
+      std::string label = b.label[0] != '\0' ? b.label : "---";
+      data_.bars.push_back({tables::class_name(b.size, label), b.count * unit, b.max_mark * unit});
+    }
+  }
+  bool taken() const { return taken_; }
+
+ private:
+  BarsData& data_;
+  std::optional<double> at_;  // millions; none: the end
+  bool taken_ = false;        // a chart at or before at_ has come
+};
+
+}  // namespace
+
+std::string bars_plot_data(const displays::BarsValues& values,
+                           std::optional<double> at,
+                           BarsData& data) {
+  data = {};
+  data.instructions = values.xaxis == "inst";
+  BarsSnapshot snapshot(data, at);
+  if (!displays::batch_open_screen(480)) {
+    return graphics::kNoGraphicsScreen;
+  }
+  displays::DisplayDriver driver;
+  driver.batch = true;
+  driver.data = &snapshot;
+  driver.frame_events = kRefreshEvents;
+  std::string why = displays::bars_replay(values, driver);
+  displays::batch_close_screen();
+  if (why.empty() && !snapshot.taken()) {
+    char text[96];
+    std::snprintf(text, sizeof text, "no chart at or before --time %g", at.value_or(0));
+    why = text;
+  }
+  return why;
+}
+
+double bars_page_height(std::size_t n) {
+  return std::max(180.0, 48 + 11.0 * static_cast<double>(n));
+}
+
+std::string draw_bars(Figure& figure, const BarsData& data, const std::string& title) {
+  Measure measure = figure_measure(figure);
+  Axis count{data.instructions ? "instructions occupied" : "population (cells)", 0, 1,
+             data.instructions ? "instructions" : "cells"};
+  Axis rows{"", 0, 1, ""};
+  for (const BarsData::Bar& b : data.bars) {
+    count.hi = std::max({count.hi, b.count, b.mark});
+    rows.categories.push_back(b.name);
+  }
+  if (rows.categories.empty()) {
+    rows.categories.push_back("");  // a chart without classes still has its axes
+  }
+  const Rgb bar = class_colour(4);
+  std::vector<LegendItem> legend = {{"count", bar, LegendItem::kSwatch},
+                                    {"maximum", ink_colour(), LegendItem::kMark}};
+  auto layout = chart_layout(measure, figure.width(), figure.height(), title, count, {rows},
+                             legend_width(measure, legend));
+  if (!layout) {
+    return kFigureTooSmall;
+  }
+  const Panel& panel = layout->panels[0];
+  double row = panel.area.height / static_cast<double>(rows.categories.size());
+  if (row < measure("0", kTextPoints).height * 0.9) {
+    return kFigureTooSmall;  // the names would run into each other
+  }
+  cairo_t* cr = figure.cr();
+  clip_to(figure, panel);
+  for (std::size_t i = 0; i < data.bars.size(); ++i) {
+    double y = panel.row_y(i);
+    double x0 = panel.page_x(0);
+    cairo_set_source_rgb(cr, bar.r, bar.g, bar.b);
+    cairo_rectangle(cr, x0, y - row * 0.35, panel.page_x(data.bars[i].count) - x0, row * 0.7);
+    cairo_fill(cr);
+    Rgb ink = ink_colour();
+    cairo_set_source_rgb(cr, ink.r, ink.g, ink.b);
+    cairo_set_line_width(cr, 1.2);
+    double mark = panel.page_x(data.bars[i].mark);
+    cairo_move_to(cr, mark, y - row * 0.45);
+    cairo_line_to(cr, mark, y + row * 0.45);
+    cairo_stroke(cr);
+  }
+  unclip(figure);
+  draw_chart_frame(figure, *layout);
+  draw_legend(figure, layout->side, legend);
+  return {};
+}
+
+}  // namespace plots

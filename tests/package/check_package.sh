@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the build tree under a scratch prefix and packs it as a .deb,
+# then checks what each holds: the program, its help file, the man page
+# and both completions; the .deb's declared dependencies; and that the
+# unpacked program runs demo and run-info from a directory of its own.
+# Usage: check_package.sh BUILD_DIR
+set -euo pipefail
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "check_package: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+for f in bin/quorin share/quorin/quorin.hlp share/man/man1/quorin.1.gz \
+         share/bash-completion/completions/quorin share/doc/quorin/LICENSE; do
+  [ -f "$scratch/prefix/$f" ] || fail "cmake --install left out $f"
+done
+ls "$scratch"/prefix/share/zsh/*/_quorin >/dev/null 2>&1 || fail "no zsh completion installed"
+MANWIDTH=80 man -l "$scratch/prefix/share/man/man1/quorin.1.gz" 2>/dev/null | grep -q '^   run-info' ||
+  fail "man -l of the installed page shows no run-info"
+
+(cd "$build" && cpack --config CPackConfig.cmake -G DEB -B "$scratch/deb" >/dev/null)
+deb=$(ls "$scratch"/deb/quorin_*.deb)
+contents=$(dpkg-deb -c "$deb")
+for f in ./usr/bin/quorin ./usr/share/quorin/quorin.hlp ./usr/share/man/man1/quorin.1.gz \
+         ./usr/share/bash-completion/completions/quorin ./usr/share/doc/quorin/LICENSE; do
+  grep -q " $f\$" <<<"$contents" || fail "the .deb lacks $f"
+done
+grep -q '/_quorin$' <<<"$contents" || fail "the .deb lacks the zsh completion"
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libgif libncursesw zlib1g libcairo2 libpango-1.0; do
+  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+[ "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^version: //p' "$(dirname "$0")/../../CITATION.cff")" ] ||
+  fail "the package version is not CITATION.cff's"
+
+dpkg-deb -x "$deb" "$scratch/root"
+mkdir "$scratch/work"
+cd "$scratch/work"
+"$scratch/root/usr/bin/quorin" demo --events 2000 . >/dev/null || fail "quorin demo failed"
+"$scratch/root/usr/bin/quorin" run-info ovrana/rd | grep -q '^wrote .*run_info$' || fail "quorin run-info failed"
+echo "check_package: $(basename "$deb") holds $(wc -l <<<"$contents") entries; Depends: $depends"
