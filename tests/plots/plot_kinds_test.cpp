@@ -111,6 +111,26 @@ TEST_F(PlotKinds, APngHasTheSizeAskedForAndAPdfIsWritten) {
   EXPECT_EQ(png_size(read_file(out("d.png"))), std::make_pair(1050, 750));
 }
 
+TEST_F(PlotKinds, EveryKindWritesEachFormat) {
+  for (const char* kind : {"abundance", "bars", "diversity", "trace"}) {
+    for (const char* ext : {"png", "svg", "pdf"}) {
+      std::string path = out(std::string(kind) + "." + ext);
+      Outcome o = run(cli::plot_main, {"plot", kind, "--output", path, rd()});
+      ASSERT_EQ(o.status, 0) << kind << " " << ext << ": " << o.err;
+      std::string file = read_file(path);
+      if (std::string(ext) == "png") {
+        EXPECT_EQ(png_size(file).first, 1050) << kind;
+      } else if (std::string(ext) == "svg") {
+        std::vector<std::string> texts = svg_texts(file);
+        ASSERT_FALSE(texts.empty()) << kind;
+        EXPECT_EQ(texts.front().rfind(rd() + ": " + kind, 0), 0u) << texts.front();  // the title
+      } else {
+        EXPECT_EQ(file.rfind("%PDF-", 0), 0u) << kind;
+      }
+    }
+  }
+}
+
 TEST_F(PlotKinds, DiversityRefusesWhatTheBatchCommandRefusesInItsWords) {
   ScratchDir cut;  // the demo's series cut inside its last record
   fs::copy_file(rd() + "/divrange", cut.path() + "/divrange");
