@@ -96,7 +96,7 @@ void add_option_entry(std::string& out, const OptionSpec& option) {
 const std::vector<OptionSpec>& common_options() {
   static const std::vector<OptionSpec> options = {
       {"--quiet", "", "show no progress, even on a terminal"},
-      {"--help", "", "show this help and exit (also -h)"},
+      {"--help", "", "show the command's help and exit (also -h)"},
   };
   return options;
 }
