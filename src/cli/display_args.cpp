@@ -3,6 +3,7 @@
 #include "cli/display_args.h"
 
 #include "displays/divdata.h"
+#include "platform/files/paths.h"
 #include "tables/table_output.h"
 
 namespace cli {
@@ -49,6 +50,12 @@ std::optional<ParsedArgs> parse_display_args(int argc,
   }
   if (!args->has("--gif")) {
     usage_error(command, "--gif FILE is required", usage);
+    return std::nullopt;
+  }
+  // The animation would replace the still (or the still the animation).
+  if (args->has("--animate") &&
+      files::same_output(args->value_or("--animate", ""), args->value_or("--gif", ""))) {
+    usage_error(command, "--animate and --gif must name different files", usage);
     return std::nullopt;
   }
   return args;

@@ -1,5 +1,7 @@
 // The checks of the Run Info and Fragment values, shared by the forms and the
 // batch commands, so both refuse the same values with the same words.
+#include "platform/files/paths.h"
+#include "rundata/series.h"
 #include "rundata/series_file.h"
 #include "summary/messages.h"
 #include "summary/values.h"
@@ -10,6 +12,25 @@ namespace {
 
 shell::Refusal input_file_refusal(const std::string& directory, const std::string& name) {
   return rundata::series_file_opens(directory, name) ? nullptr : kFileNotFound;
+}
+
+// Writing the fragment over a file of its own series would destroy the
+// input: the first file under another name, or any numbered file of the
+// series (break.2, break.2.gz).
+bool overwrites_series(const FragmentValues& v) {
+  if (files::same_output(files::join(v.directory, v.oufile), files::join(v.directory, v.infile))) {
+    return true;
+  }
+  const std::string base = rundata::series_base_name(v.infile) + ".";
+  std::string_view rest(v.oufile);
+  if (rest.substr(0, base.size()) != base) {
+    return false;
+  }
+  rest.remove_prefix(base.size());
+  if (rest.size() > 3 && rest.substr(rest.size() - 3) == ".gz") {
+    rest.remove_suffix(3);
+  }
+  return !rest.empty() && rest.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 }  // namespace
@@ -34,6 +55,8 @@ shell::Refusal fragment_check(const FragmentValues& v, int field) {
       return shell::directory_refusal(v.directory);
     case 1:
       return input_file_refusal(v.directory, v.infile);
+    case 2:
+      return overwrites_series(v) ? kOutputIsInput : nullptr;
     default:
       return {};
   }

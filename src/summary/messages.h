@@ -8,6 +8,7 @@ inline constexpr const char* kFileNotFound = "file not found";
 inline constexpr const char* kInputNotFound = "input file not found";
 inline constexpr const char* kNewNodeDeath = "new node is a death, exiting";
 inline constexpr const char* kUpdateNegative = "negative update frequency";
+inline constexpr const char* kOutputIsInput = "output file is a file of the input series";
 // Followed by the file name.
 inline constexpr const char* kCannotWrite = "cannot write ";
 

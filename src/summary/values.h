@@ -24,7 +24,8 @@ struct FragmentValues {
   long stop = 1;                                     // last million of the stretch
 };
 inline constexpr int kFragmentFields = 5;
-// Field 0 the directory, 1 the input file; the others take any number.
+// Field 0 the directory, 1 the input file, 2 the output file (not one of
+// the input series); the others take any number.
 shell::Refusal fragment_check(const FragmentValues& v, int field);
 
 }  // namespace summary

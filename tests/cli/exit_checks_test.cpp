@@ -92,6 +92,10 @@ TEST(ExitChecks, RefusedCommandLines) {
        "quorin diversity: --shrink takes a number from -9999 to 9999"},
       {"bars --bars nan --gif t.gif .", "quorin bars: --bars and --frame-events take a number"},
       {"bars --bars -inf --gif t.gif .", "quorin bars: --bars and --frame-events take a number"},
+      {"bars --animate s.gif --gif s.gif .",
+       "quorin bars: --animate and --gif must name different files"},
+      {"trace --animate ./s.gif --gif s.gif .",
+       "quorin trace: --animate and --gif must name different files"},
   };
   for (const auto& c : cases) {
     Ran ran = quorin(dir.path(), c.args);
@@ -99,6 +103,32 @@ TEST(ExitChecks, RefusedCommandLines) {
     EXPECT_EQ(ran.err.substr(0, ran.err.find('\n')), c.first_line) << c.args;
   }
   EXPECT_EQ(dir.entries(), 0) << "a refused command wrote something";
+}
+
+TEST(ExitChecks, AFragmentIsNotWrittenOverItsOwnSeries) {
+  ScratchDir dir;
+  dir.write("break.1", "0 b 80 aaa\n");
+  dir.write("break.2", "1 b 80 aaa\n");
+  for (const char* output : {"break.1", "./break.1", "break.2", "break.3"}) {
+    Ran ran =
+        quorin(dir.path(), std::string("fragment --start 0 --stop 9 --output ") + output + " .");
+    EXPECT_EQ(ran.status, 1) << output;
+    EXPECT_EQ(ran.err, "quorin fragment: output file is a file of the input series\n") << output;
+  }
+  EXPECT_EQ(dir.read("break.1"), "0 b 80 aaa\n");
+  EXPECT_EQ(dir.read("break.2"), "1 b 80 aaa\n");
+  EXPECT_EQ(quorin(dir.path(), "fragment --start 0 --stop 9 --output break.1a .").status, 0);
+}
+
+// A script's bytes in an error message are shown escaped, so an escape
+// sequence in a bad token cannot clear or take over the user's screen.
+TEST(ExitChecks, AScriptErrorShowsControlBytesEscaped) {
+  ScratchDir dir;
+  dir.write("bad.keys", "<\x1b[2J\x07>\n");
+  Ran ran = quorin(dir.path(), "--script bad.keys");
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.err.find('\x1b'), std::string::npos) << ran.err;
+  EXPECT_NE(ran.err.find("\\x1b[2J\\x07"), std::string::npos) << ran.err;
 }
 
 }  // namespace

@@ -89,6 +89,27 @@ std::string attrs_text(const TextScreen& screen) {
   return out;
 }
 
+namespace {
+
+// The message as it can go to a terminal: a script's bytes are echoed in
+// it, and a control byte or escape sequence there would act on the screen.
+std::string printable(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7f) {
+      out += c;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", b);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::optional<std::vector<ScriptToken>> load_script(const std::string& path, std::string& error) {
   // A script is keys typed by hand: a few MiB is far more than any session,
   // and a bound keeps a device or a runaway file from filling memory.
@@ -114,7 +135,7 @@ std::optional<std::vector<ScriptToken>> load_script(const std::string& path, std
   std::string why;
   auto tokens = parse_script(text, why);
   if (!tokens) {
-    error = path + ": " + why;
+    error = printable(path + ": " + why);
   }
   return tokens;
 }
