@@ -316,9 +316,6 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
     if (step == rundata::Step::kEnd) {
       break;
     }
-    if (step == rundata::Step::kBad) {
-      continue;
-    }
     if (step == rundata::Step::kHeader) {
       replay.skip_header();
       std::uint32_t at = replay.header().ctime;

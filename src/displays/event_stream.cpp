@@ -28,12 +28,12 @@ rundata::Step EventStream::next() {
   if (step != rundata::Step::kBad) {
     return step;
   }
+  // A line outside the format ends the replay as a file it cannot read
+  // does, and as it ends Run Info: what follows cannot be trusted, and the
+  // display says where it stopped.
   last_bad_ = replay_->error();
-  if (replay_->failed()) {
-    failed_ = true;  // a file the replay cannot read: the series ends here
-    return rundata::Step::kEnd;
-  }
-  return step;
+  failed_ = true;
+  return rundata::Step::kEnd;
 }
 
 rundata::Step EventStream::next_step() {

@@ -3,9 +3,8 @@
 // headless the BatchReplay whose batches worker threads decode ahead. Setting
 // the clock between two events is exact in both, except in the middle of a
 // batch, where a clock that really moves is refused: the caller then replays
-// again event by event. A line outside the format is handed out as kBad and
-// passed over by the displays; a file that cannot be read ends the stream,
-// and failed() and error() say so.
+// again event by event. A line outside the format or a file that cannot be
+// read ends the stream, and failed() and error() say so.
 #pragma once
 
 #include <memory>
@@ -50,7 +49,7 @@ class EventStream {
   std::size_t pos_ = 0;                           // next event of batch_
   const rundata::last_out* event_ = nullptr;      // the event last handed out
   std::string last_bad_;                          // the last kBad's message
-  bool failed_ = false;                           // the series ended at a file it cannot read
+  bool failed_ = false;                           // the series ended at a bad line or file
 };
 
 }  // namespace displays

@@ -149,9 +149,6 @@ std::string trace_replay(const TraceValues& v, const DisplayDriver& driver) {
     if (step == rundata::Step::kEnd) {
       break;
     }
-    if (step == rundata::Step::kBad) {
-      continue;
-    }
     if (step == rundata::Step::kHeader) {
       replay.skip_header();
       continue;

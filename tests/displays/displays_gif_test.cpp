@@ -499,17 +499,18 @@ TEST_F(DisplaysGif, TraceReportsMissingFiles) {
   EXPECT_EQ(bars_replay(bars_of(dir.path()), batch), "run_info has no whole-run block");
 }
 
-// A line outside the format is passed over; a file of the series that
-// cannot be read ends the replay with its name, decoded ahead or not.
-TEST_F(DisplaysGif, AnUnreadableFileEndsTheReplayWithItsName) {
+// A line outside the format, or a file of the series that cannot be read,
+// ends the replay with its place, decoded ahead or not, as Run Info stops.
+TEST_F(DisplaysGif, ABadLineOrAnUnreadableFileEndsTheReplayWithItsName) {
   dir.write("run_info", kTwoClasses);
   dir.write("break.1", "f4240 b 80\nnot an event\n1 b 45\n");
   ASSERT_TRUE(batch_open_screen(480));
   for (bool ahead : {true, false}) {
     const DisplayDriver driver{true, 0, {}, ahead};
-    EXPECT_EQ(bars_replay(bars_of(dir.path()), driver), "") << ahead;
-    EXPECT_EQ(trace_replay(trace_of(dir.path()), driver), "") << ahead;
+    EXPECT_EQ(bars_replay(bars_of(dir.path()), driver), "bad line 2 in break.1") << ahead;
+    EXPECT_EQ(trace_replay(trace_of(dir.path()), driver), "bad line 2 in break.1") << ahead;
   }
+  dir.write("break.1", "f4240 b 80\n1 b 45\n");
   std::filesystem::create_directory(dir.path() + "/break.2");
   for (bool ahead : {true, false}) {
     const DisplayDriver driver{true, 0, {}, ahead};
