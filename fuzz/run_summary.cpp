@@ -6,12 +6,13 @@
 #include <string>
 
 #include "displays/population.h"
+#include "rundata/summary_reader.h"
 
 namespace {
 
-void check_loaded() {
-  const displays::PopulationState& ps = displays::population;
-  if (ps.num_sp < 0 || ps.num_sp > displays::kSpMax || ps.num_sp > static_cast<int>(ps.bs.nbr) ||
+void check_loaded(double nbr) {
+  const displays::PopulationBlock& ps = displays::population;
+  if (ps.num_sp < 0 || ps.num_sp > displays::kSpMax || ps.num_sp > static_cast<int>(nbr) ||
       ps.species < 0) {
     __builtin_trap();
   }
@@ -50,22 +51,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   read_every_block(text);
   displays::population_reset();
   shell::shared_reset();
-  displays::PopulationState& ps = displays::population;
-  ps.bs.nbr = static_cast<double>(size % 57);
+  displays::PopulationBlock& ps = displays::population;
+  const double nbr = static_cast<double>(size % 57);
   shell::shared.pop = size % 2 == 0;
   shell::shared.inst = !shell::shared.pop;
-  ps.summary.emplace(text);
+  displays::population_open_text(text);
   shell::shared.udisplay = 1;
   // Each successful call consumes its header line at least, so this ends.
-  while (displays::species_array_setup(&ps.species)) {
-    check_loaded();
+  while (displays::species_array_setup(&ps.species, nbr)) {
+    check_loaded(nbr);
     displays::population_sort(displays::spcmp2);
     displays::population_sort(displays::spcmp3);
   }
-  ps.summary->rewind();
+  displays::population_open_text(text);  // from the start again
   shell::shared.udisplay = 0;
-  if (displays::species_array_setup(&ps.species)) {
-    check_loaded();
+  if (displays::species_array_setup(&ps.species, nbr)) {
+    check_loaded(nbr);
   }
   displays::population_close_summary();
   return 0;

@@ -40,9 +40,10 @@ struct BarTrack {
   bool moved = false;  // the end moved at all
 };
 
-// State of the bar display during a replay (the loaded block and the bar
-// geometry are in population, the form's values in bars_form.cpp).
+// State of the bar display during a replay (the loaded block is population,
+// the geometry bar_geometry, the form's values in bars_form.cpp).
 struct BarsState {
+  double nbr = 24;                           // bars wanted: the bar count of the replay's values
   float bxln = 1;                            // pixels per unit of the x-axis
   int barcolor = 14;                         // fill colour of the bars
   int maxcolor = 15;                         // colour of the maximum marks
@@ -55,6 +56,7 @@ struct BarsState {
   std::array<std::int8_t, 65536> by_size{};  // first bar of each genome size, -1: none
 };
 extern BarsState bars_state;
+// Back to program start, the bar geometry too; for tests.
 void bars_reset();
 
 // The Bars form (bars_form.cpp): the field check, which shows its message
@@ -65,12 +67,14 @@ int run_info_chk2(kit::TRANSACTION* tp);
 int run_info2(kit::TRANSACTION* tp);
 
 // Replays the run as v says, leaving the last screen in the framebuffer and
-// the screen in text mode; the shared fields and the bar count take the
-// values it ran with. On failure returns the message to show and draws
+// the screen in text mode; the shared fields take the values it ran with. On failure returns the message to show and draws
 // nothing.
 std::string bars_replay(const BarsValues& v, const DisplayDriver& driver);
 // The values of the Bars form as it holds them.
 BarsValues bars_values();
+// The Bars form's bar count alone: the Trace form loads as many classes of
+// a block as it says.
+double bars_form_count();
 // The display as the form runs it: messages in the error window.
 void bars_animate();
 

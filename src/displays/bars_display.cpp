@@ -26,6 +26,7 @@ BarsState bars_state;
 
 void bars_reset() {
   bars_state = BarsState{};
+  bar_geometry = barst{};
 }
 
 namespace {
@@ -152,7 +153,7 @@ class SkipData : public DisplayData {
 }  // namespace
 
 void time_update(unsigned long ctime) {
-  const barst& bs = population.bs;
+  const barst& bs = bar_geometry;
   int c = 8;
   int h = 7;
   if (screen480()) {
@@ -170,11 +171,11 @@ void time_update(unsigned long ctime) {
 }
 
 bool do_bupdate() {
-  PopulationState& ps = population;
-  barst& bs = ps.bs;
-  PopulationState kept = ps;
+  PopulationBlock& ps = population;
+  const barst& bs = bar_geometry;
+  PopulationBlock kept = ps;
   int count = 0;
-  if (!species_array_setup(&count)) {
+  if (!species_array_setup(&count, bars_state.nbr)) {
     bars_state.blocks_done = true;
     if (bars_state.charted) {
       ps = kept;  // past the last block: the chart stays as it is
@@ -191,7 +192,7 @@ bool do_bupdate() {
     }
   }
   bars_set_label_width(ps.sp[0].size);
-  for (int i = 0; i < kSpMax && i < bs.nbr; ++i) {
+  for (int i = 0; i < kSpMax && i < bars_state.nbr; ++i) {
     ps.sp[i].xpo = static_cast<std::int16_t>(bs.bas);
   }
   for (int i = 0; i < kSpMax; ++i) {
@@ -211,7 +212,7 @@ bool do_bupdate() {
     std::snprintf(text, sizeof text, "N_max = %i", static_cast<int>(ps.max_max));
   }
   device::outtextxy(350, static_cast<int>(bs.tbd), text);
-  if (screen480() && bs.nbr > 24) {
+  if (screen480() && bars_state.nbr > 24) {
     device::settextstyle(0, 0, 1);
   }
   int width = static_cast<int>(bs.nsz);
@@ -246,7 +247,7 @@ struct BarsRun {
 };
 
 BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool batched) {
-  PopulationState& ps = population;
+  PopulationBlock& ps = population;
   BarsState& st = bars_state;
   if (!population_open_summary(directory)) {
     return {msg::kRunInfoNotFound};
@@ -262,7 +263,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
     population_close_summary();
     return {msg::kRunFileNotFound};
   }
-  barst_setup(graphics::screen.y_res);
+  barst_setup(graphics::screen.y_res, st.nbr);
   device::setgraphmode(graphics::screen.graphics_mode);
   st.maxcolor = device::getmaxcolor();
   st.barcolor = st.maxcolor > 1 ? st.maxcolor - 1 : st.maxcolor;
@@ -401,7 +402,7 @@ std::string bars_replay(const BarsValues& v, const DisplayDriver& driver) {
   shell::shared.ifile = v.ifile;
   shell::shared.genotypes = v.genotypes;
   shell::shared.udisplay = v.udisplay;
-  population.bs.nbr = v.nbr;
+  bars_state.nbr = v.nbr;
   population_set_axis(v.xaxis);
   if (!shell::shared.pop && !shell::shared.inst) {
     shell::shared.inst = 1;  // an axis text that is neither: the form's first choice

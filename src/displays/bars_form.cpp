@@ -22,12 +22,13 @@ constexpr int kPageUp = 0x4900;
 constexpr int kPageDown = 0x5100;
 constexpr int kRunInfoRows = 24;  // rows the "run info" window shows at most
 
-// The form's own values (the others are shell::shared, the bar count is
-// population.bs.nbr), which live for the program run, and its window.
+// The form's own values (the others are shell::shared), which live for the
+// program run, and its window.
 struct BarsFormState {
   int first = 1;               // the command's first use is still to come
   std::string xaxis = "inst";  // text of the x-axis field, "pop" or "inst"
   int view = 0;                // show the "run info" window while editing
+  double nbr = 24;             // num bars: classes of a block in use, at most 55
   int whinb = -1;              // the "run info" window while the form is edited
 };
 BarsFormState bars_form;
@@ -54,7 +55,11 @@ unsigned bars_keys(kit::FIELD* fp, kit::TRANSACTION* tp) {
 BarsValues bars_values() {
   const shell::SharedFields& f = shell::shared;
   return {f.directory, f.ifile,        bars_form.xaxis,  f.genotypes,
-          f.udisplay,  bars_form.view, population.bs.nbr};
+          f.udisplay,  bars_form.view, bars_form.nbr};
+}
+
+double bars_form_count() {
+  return bars_form.nbr;
 }
 
 int run_info_chk2(kit::TRANSACTION* tp) {
@@ -62,12 +67,12 @@ int run_info_chk2(kit::TRANSACTION* tp) {
 }
 
 int run_info2(kit::TRANSACTION* tp) {
-  PopulationState& ps = population;
+  const PopulationBlock& ps = population;
   population_set_axis(bars_form.xaxis);
   if (tp->cur_fld >= 4 || !bars_form.view) {
     return 1;
   }
-  if (!run_info_load()) {
+  if (!run_info_load(bars_form.nbr)) {
     return 1;
   }
   population_sort(spcmp3);
@@ -83,7 +88,7 @@ int bars() {
     f.first = &bars_form.first;
     f.defaults = [] {
       shell::shared.ifile = "break.1";
-      population.bs.nbr = 24;
+      bars_form.nbr = 24;
       shell::shared.genotypes = 1;
       shell::shared.udisplay = 1;
       bars_form.view = 0;
@@ -99,7 +104,7 @@ int bars() {
           shell::yes_no_field("view run_info      =", &bars_form.view),
       };
       if (graphics::screen.y_res == 480) {
-        self.fields.push_back(shell::double_field("num bars (24,55)   =", 2, &population.bs.nbr));
+        self.fields.push_back(shell::double_field("num bars (24,55)   =", 2, &bars_form.nbr));
       }
     };
     f.check = run_info_chk2;

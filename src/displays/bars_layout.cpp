@@ -8,10 +8,12 @@
 
 namespace displays {
 
-void barst_setup(float y_res) {
-  barst& bs = population.bs;
+barst bar_geometry;
+
+void barst_setup(float y_res, double nbr) {
+  barst& bs = bar_geometry;
   bool ok = true;
-  if (y_res == 480 && bs.nbr <= 24) {
+  if (y_res == 480 && nbr <= 24) {
     bs.csz = 16, bs.bwd = 14, bs.sbb = 4, bs.lbd = 10, bs.tbd = 10, bs.thd = 40;
   } else if (y_res == 480) {
     bs.csz = 8, bs.bwd = 7, bs.sbb = 1, bs.lbd = 10, bs.tbd = 5, bs.thd = 30;
@@ -27,7 +29,7 @@ void barst_setup(float y_res) {
 }
 
 BarRows bar_rows(int i) {
-  const barst& bs = population.bs;
+  const barst& bs = bar_geometry;
   BarRows r;
   r.top = static_cast<int>((bs.bwd + bs.sbb) * static_cast<float>(i) + bs.thd);
   r.bottom = static_cast<int>(static_cast<float>(r.top) + bs.bwd - 1);
@@ -35,7 +37,7 @@ BarRows bar_rows(int i) {
 }
 
 void bars_set_label_width(int first_size) {
-  barst& bs = population.bs;
+  barst& bs = bar_geometry;
   char digits[16];
   bs.nsz = static_cast<float>(std::snprintf(digits, sizeof digits, "%d", std::abs(first_size)));
   bs.nch = bs.nsz + bs.nge;
@@ -43,7 +45,7 @@ void bars_set_label_width(int first_size) {
 }
 
 float bars_scale(float x_res, float max_max) {
-  return (x_res - 4 - population.bs.bas) / (max_max > 0 ? max_max : 1.0f);
+  return (x_res - 4 - bar_geometry.bas) / (max_max > 0 ? max_max : 1.0f);
 }
 
 }  // namespace displays

@@ -13,14 +13,23 @@
 #include "displays/messages.h"
 #include "platform/files/paths.h"
 #include "rundata/run_summary.h"
+#include "rundata/summary_reader.h"
 
 namespace displays {
 
-PopulationState population;
+PopulationBlock population;
+
+namespace {
+
+// The run summary while its blocks are read: open from
+// population_open_summary to population_close_summary.
+std::optional<rundata::SummaryCursor> summary;
+
+}  // namespace
 
 void population_reset() {
   population_close_summary();
-  population = PopulationState{};
+  population = PopulationBlock{};
 }
 
 std::optional<PopulationSummary> population_read_summary(const std::string& directory,
@@ -38,18 +47,22 @@ std::optional<PopulationSummary> population_read_summary(const std::string& dire
 
 bool population_open_summary(const std::string& directory) {
   population_close_summary();
-  std::optional<PopulationSummary> summary =
+  std::optional<PopulationSummary> read =
       population_read_summary(directory, shell::shared.genotypes);
-  if (!summary) {
+  if (!read) {
     return false;
   }
-  shell::shared.genotypes = summary->genotypes;
-  population.summary.emplace(std::move(summary->text));
+  shell::shared.genotypes = read->genotypes;
+  population_open_text(std::move(read->text));
   return true;
 }
 
+void population_open_text(std::string text) {
+  summary.emplace(std::move(text));
+}
+
 void population_close_summary() {
-  population.summary.reset();
+  summary.reset();
 }
 
 namespace {
@@ -71,22 +84,22 @@ void clear_entries() {
 }  // namespace
 
 bool population_has_total() {
-  if (!population.summary) {
+  if (!summary) {
     return false;
   }
-  bool found = population.summary->has_whole_run();
-  population.summary->rewind();
+  bool found = summary->has_whole_run();
+  summary->rewind();
   return found;
 }
 
 bool population_time_span(double& start, double& end) {
-  if (!population.summary) {
+  if (!summary) {
     return false;
   }
   using Status = rundata::SummaryRead::Status;
   bool windows = false;
   for (;;) {
-    rundata::SummaryRead read = population.summary->next();
+    rundata::SummaryRead read = summary->next();
     if (read.status != Status::kBlock && read.status != Status::kCutShort) {
       break;
     }
@@ -99,22 +112,22 @@ bool population_time_span(double& start, double& end) {
     end = windows ? std::max(end, at + h.update) : at + h.update;
     windows = true;
   }
-  population.summary->rewind();
+  summary->rewind();
   return windows;
 }
 
-bool species_array_setup(int* tnum_sp) {
-  PopulationState& ps = population;
+bool species_array_setup(int* tnum_sp, double nbr) {
+  PopulationBlock& ps = population;
   clear_entries();
   ps.num_sp = 0;
   ps.max_max = 0;
   *tnum_sp = 0;
-  if (!ps.summary) {
+  if (!summary) {
     return false;
   }
   using Status = rundata::SummaryRead::Status;
   rundata::SummaryRead read =
-      shell::shared.udisplay ? ps.summary->next(kSpMax) : ps.summary->whole_run(kSpMax);
+      shell::shared.udisplay ? summary->next(kSpMax) : summary->whole_run(kSpMax);
   if (read.status != Status::kBlock && read.status != Status::kCutShort) {
     return false;
   }
@@ -125,8 +138,8 @@ bool species_array_setup(int* tnum_sp) {
   shell::shared.update = header.update;
   *tnum_sp = count;
   ps.num_sp = count;
-  if (count > ps.bs.nbr) {
-    ps.num_sp = ps.bs.nbr > 0 ? static_cast<int>(ps.bs.nbr) : 0;
+  if (count > nbr) {
+    ps.num_sp = nbr > 0 ? static_cast<int>(nbr) : 0;
   }
   int loaded = 0;
   for (const rundata::SummaryRecord& r : read.block.records) {

@@ -1,8 +1,8 @@
 // Size classes of a run summary that the bar and trace displays share (their
-// common form values are shell::shared). species_array_setup loads one block
-// of run_info or run_info.g (read into population.summary) into
-// population.sp; both displays then scale, sort and count on those entries. Start at
-// species_array_setup.
+// common form values are shell::shared, the bar geometry is in
+// bars_layout.h). species_array_setup loads one block of the open run_info or
+// run_info.g into population; both displays then scale, sort and count on
+// its entries. Start at species_array_setup.
 #pragma once
 
 #include <array>
@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "rundata/summary_reader.h"
 #include "shell/fields.h"
 
 namespace displays {
@@ -28,35 +27,18 @@ struct species {
   std::int32_t min = 0;   // size x max: peak instructions occupied (instruction mode)
 };
 
-// Geometry of the bar chart; see barst_setup. Lengths in pixels.
-struct barst {
-  double nbr = 24;  // number of bars wanted (the Bars form, at most 55)
-  float csz = 16;   // width of one character cell of the labels
-  float bwd = 14;   // thickness of a bar
-  float sbb = 4;    // gap between two bars
-  float lbd = 10;   // left border: x of the labels and of the time line
-  float tbd = 10;   // top border: y of the time line
-  float thd = 40;   // y of the top of the first bar
-  float nsz = 8;    // digits of the largest size shown
-  float nge = 5;    // characters of a genotype label (3, or 0 without genotypes)
-  float nch = 79;   // characters of a bar label, nsz + nge
-  float inb = 0;    // gap between the label column and the bars
-  float bas = 0;    // x of the left end of every bar
-};
-
-// Shared by Bars and Trace (and genotypes by Diversity); lives for the program run.
-struct PopulationState {
-  std::array<displays::species, kSpMax> sp{};  // classes of the last block loaded
+// The block of the run summary loaded last, which Bars and Trace (and the
+// "run info" windows of their forms) work on; lives for the program run.
+struct PopulationBlock {
+  std::array<displays::species, kSpMax> sp{};  // classes of the block
   int num_sp = 0;                              // entries of sp in use: bars drawn, classes listed
-  int species = 0;                             // classes the last block announced, before any cap
+  int species = 0;                             // classes the block announced, before any cap
   float max_max = 0;                           // scale: largest max (pop) or min (inst) in use
-  std::uint32_t block_ctime = 0;               // start of the last block read, millions
+  std::uint32_t block_ctime = 0;               // start of the block, millions
   std::uint32_t block_time = 0;                // and instructions within the million
-  barst bs;                                    // bar geometry; bs.nbr caps num_sp
-  std::optional<rundata::SummaryCursor> summary;  // the run summary while blocks are read
 };
-extern PopulationState population;
-// Back to program start, for tests.
+extern PopulationBlock population;
+// Back to program start, the open summary closed; for tests.
 void population_reset();
 
 // The run summary the displays read: run_info.g when genotypes is set and it
@@ -70,19 +52,22 @@ struct PopulationSummary {
 std::optional<PopulationSummary> population_read_summary(const std::string& directory,
                                                          int genotypes);
 
-// Reads the run summary of directory into population.summary:
-// run_info.g when genotypes is set, falling back to run_info (which clears
-// genotypes), or run_info alone. False when neither opens.
+// Opens the run summary of directory for the loader: run_info.g when
+// genotypes is set, falling back to run_info (which clears genotypes), or
+// run_info alone. False when neither opens.
 bool population_open_summary(const std::string& directory);
-// Drops the summary read by population_open_summary.
+// Opens the text of a run summary for the loader, read from its start.
+void population_open_text(std::string text);
+// Drops the open summary.
 void population_close_summary();
 
-// Loads one block of population.summary into sp: the next block when
+// Loads one block of the open summary into population: the next block when
 // udisplay is set, else the whole-run block (update 0). *tnum_sp receives
-// the class count its header announces. False when no header could be read
+// the class count its header announces; at most nbr classes (the Bars
+// form's bar count) are put in use. False when no header could be read
 // (end of file, or a line that is not a header); sp is then cleared and
 // num_sp is 0.
-bool species_array_setup(int* tnum_sp);
+bool species_array_setup(int* tnum_sp, double nbr);
 
 // Sets pop and inst from the text of an axis field: "pop" or "inst"; any
 // other text leaves both as they are.
@@ -100,12 +85,12 @@ std::string population_time_label(unsigned long ctime);
 // of the two; nullptr when it is.
 const char* population_axis_error(const std::string& axis);
 
-// Whether population.summary holds the whole-run block, which run-info
+// Whether the open summary holds the whole-run block, which run-info
 // writes last: a summary without it was cut short. Leaves the summary at its
 // start.
 bool population_has_total();
 
-// The simulated time, in millions, that population.summary's window blocks
+// The simulated time, in millions, that the open summary's window blocks
 // cover: from the first block's start to the end of the last window (its
 // start and the update interval). False without window blocks. Leaves the
 // summary at its start.

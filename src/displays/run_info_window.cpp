@@ -12,13 +12,13 @@
 
 namespace displays {
 
-bool run_info_load() {
+bool run_info_load(double nbr) {
   if (!population_open_summary(shell::shared.directory)) {
     shell::wierror(2, 45, msg::kRunInfoNotFound);
     return false;
   }
   int count = 0;
-  species_array_setup(&count);
+  species_array_setup(&count, nbr);
   population_close_summary();
   population.species = count;
   return true;
@@ -40,7 +40,7 @@ void run_info_replace(int& w, int shown_rows, int cols, const kit::TRANSACTION& 
 }
 
 int run_info_window(int shown_rows, int cols, int count) {
-  const PopulationState& ps = population;
+  const PopulationBlock& ps = population;
   int w =
       shell::wigenlp(1, 56, ps.num_sp + 1, cols, shown_rows, cols, kit::kFrameSingle, "run info");
   kit::vatputf(w, 0, 1, "species = %i", count);

@@ -9,9 +9,9 @@ namespace displays {
 
 // The first block of the forms' run directory's summary, read into
 // population with species set to its class count, as both forms read it
-// before they show the window. False, after the error window, without a
-// summary.
-bool run_info_load();
+// before they show the window, with at most nbr classes in use (the Bars
+// form's bar count). False, after the error window, without a summary.
+bool run_info_load(double nbr);
 
 // Opens the window at row 1, column 56 with a page of num_sp + 1 rows, of
 // which shown_rows are visible, cols wide, and lists population.sp in it.

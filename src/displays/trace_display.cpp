@@ -100,7 +100,7 @@ std::string trace_replay(const TraceValues& v, const DisplayDriver& driver) {
   const tracest tr = tracest_setup(graphics::screen.y_res);
   shell::shared.udisplay = 0;
   int count = 0;
-  species_array_setup(&count);
+  species_array_setup(&count, v.bars);
   population_close_summary();
   // Parsed once the summary has said whether the run has genotypes.
   const TraceClass cx = class_of(v.gen_x);

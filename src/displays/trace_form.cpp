@@ -3,6 +3,7 @@
 // whose choice is typed into the field by KeySim followed by the key that
 // brought the cursor there.
 
+#include "displays/bars.h"
 #include "displays/run_info_window.h"
 #include "displays/trace.h"
 #include "graphics/world.h"
@@ -52,7 +53,7 @@ void run_trace() {
 TraceValues trace_values() {
   const TraceState& t = trace_state;
   const shell::SharedFields& f = shell::shared;
-  return {f.directory, f.ifile, t.gen_x, t.gen_y, t.axes, f.shrink, f.genotypes, population.bs.nbr};
+  return {f.directory, f.ifile, t.gen_x, t.gen_y, t.axes, f.shrink, f.genotypes, bars_form_count()};
 }
 
 int run_info_chk(kit::TRANSACTION* tp) {
@@ -60,12 +61,12 @@ int run_info_chk(kit::TRANSACTION* tp) {
 }
 
 int run_info(kit::TRANSACTION* tp) {
-  PopulationState& ps = population;
+  PopulationBlock& ps = population;
   population_set_axis(trace_state.axes);
   if (tp->cur_fld == 2 || tp->cur_fld == 3) {
     return 1;  // a size typed by the user is never overwritten
   }
-  if (!run_info_load()) {
+  if (!run_info_load(bars_form_count())) {
     return 1;
   }
   ps.num_sp = std::min(ps.num_sp, 22);

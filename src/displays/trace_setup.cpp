@@ -12,6 +12,7 @@
 
 #include "displays/messages.h"
 #include "graphics/world.h"
+#include "rundata/summary_reader.h"
 
 namespace displays {
 

@@ -69,8 +69,6 @@ void decode_job(Job& job) {
 
 }  // namespace
 
-namespace {
-
 // The CPUs this process may run on (taskset, a container's cpuset), which
 // hardware_concurrency does not see; every CPU of the machine otherwise.
 unsigned usable_cpus() {
@@ -85,11 +83,13 @@ unsigned usable_cpus() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-}  // namespace
-
 BatchReplay::BatchReplay(int workers) {
   unsigned cpus = usable_cpus();
-  workers_ = workers > 0 ? workers : static_cast<int>(std::clamp(cpus > 1 ? cpus - 1 : 1u, 1u, 6u));
+  if (workers == kNoThreads || (workers == 0 && cpus == 1)) {
+    workers_ = 0;
+  } else {
+    workers_ = workers > 0 ? workers : static_cast<int>(std::clamp(cpus - 1, 1u, 6u));
+  }
 }
 
 BatchReplay::~BatchReplay() {
@@ -148,12 +148,13 @@ bool BatchReplay::open(std::string_view directory, std::string_view first_name) 
 // to keep them busy, few enough to bound memory.
 void BatchReplay::dispatch() {
   if (threads_.empty()) {
-    for (int i = 0; i < workers_; ++i) {
+    for (int i = 0; i < workers_; ++i) {  // none on one CPU: take() decodes
       threads_.emplace_back([this] { worker_loop(); });
     }
   }
   std::lock_guard<std::mutex> lock(mutex_);
-  while (queue_.size() < static_cast<std::size_t>(workers_ + 2)) {
+  const std::size_t ahead = workers_ == 0 ? 1 : static_cast<std::size_t>(workers_ + 2);
+  while (queue_.size() < ahead) {
     std::shared_ptr<Job> job;
     if (spare_.empty()) {
       job = std::make_shared<Job>();
@@ -196,6 +197,14 @@ void BatchReplay::drain() {
 std::shared_ptr<BatchReplay::Job> BatchReplay::take() {
   std::unique_lock<std::mutex> lock(mutex_);
   std::shared_ptr<Job> job = queue_.front();
+  if (workers_ == 0) {
+    // No threads: the job is decoded here, when its events are wanted.
+    job->state = Job::State::kRunning;
+    lock.unlock();
+    decode_job(*job);
+    lock.lock();
+    job->state = Job::State::kDone;
+  }
   done_.wait(lock, [&] { return job->state == Job::State::kDone; });
   queue_.pop_front();
   return job;

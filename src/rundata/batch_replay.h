@@ -23,9 +23,15 @@
 
 namespace rundata {
 
+// The CPUs this process may run on (taskset, a container's cpuset).
+unsigned usable_cpus();
+
 class BatchReplay : public EventReplay {
  public:
-  // workers: decoding threads, 0 for as many as suit this machine.
+  // workers: decoding threads; 0 for as many as suit the CPUs this process
+  // may use, none on one; kNoThreads for none: files are then decoded on
+  // the caller's thread as their events are wanted.
+  static constexpr int kNoThreads = -1;
   explicit BatchReplay(int workers = 0);
   BatchReplay(const BatchReplay&) = delete;
   BatchReplay& operator=(const BatchReplay&) = delete;

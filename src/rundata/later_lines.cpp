@@ -5,6 +5,7 @@
 #include "rundata/later_lines.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -37,8 +38,9 @@ bool decode_later_lines(const char* text,
                         Simd simd) {
   out.events.clear();
   // An event line takes at least two bytes: this never reallocates, and the
-  // part never written is never touched, so it costs no memory.
-  out.events.reserve(size / 2 + 1);
+  // part never written is never touched, so it costs no memory. Rounded up,
+  // so that a reused vector seldom grows again for a file a little larger.
+  out.events.reserve(std::bit_ceil(size / 2 + 1));
   std::fill(std::begin(out.known), std::end(out.known), SIZE_MAX);
   ChunkMasks m;
   const BlockMasks masks{m.newline, m.blank, m.digit, m.hex, m.lower};

@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -191,6 +192,9 @@ WholeFile read_whole_series_file(const std::string& path,
       room *= 2;
     }
     room = std::min(room, limit + 1);
+    // Rounded up, so that a reused buffer seldom grows again: each growth
+    // would leave the old block in the arena of the thread that freed it.
+    text.reserve(std::bit_ceil(room + padding));
     text.resize(room + padding);
     std::ptrdiff_t got = file.read(text.data() + size, room - size);
     if (got < 0) {

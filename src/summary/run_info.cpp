@@ -218,6 +218,7 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
   // A large batch is handed to both threads and finished when the next
   // step has been read, so that reading and the trees overlap.
   bool pending = false;
+  const bool one_cpu = rundata::usable_cpus() == 1;  // then no threads at all
   auto finish = [&]() -> const char* {
     if (!pending) {
       return nullptr;
@@ -236,7 +237,7 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
       if (step == rundata::Step::kEvent) {
         batch = s.r.events();
       }
-      bool threaded = batch.size() >= kThreadedBatch;
+      bool threaded = batch.size() >= kThreadedBatch && !one_cpu;
       if (!threaded || pending) {
         if (const char* failure = finish()) {
           return fail(Outcome::kFatal, failure);

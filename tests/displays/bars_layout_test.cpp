@@ -20,12 +20,11 @@ TEST(BarsLayout, TablePerScreenAndBarCount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.y_res << " lines, " << c.nbr << " bars");
-    population_reset();
+    bar_geometry = barst{};
     shell::shared_reset();
-    population.bs.nbr = c.nbr;
     shell::shared.genotypes = c.genotypes;
-    barst_setup(c.y_res);
-    const barst& bs = population.bs;
+    barst_setup(c.y_res, c.nbr);
+    const barst& bs = bar_geometry;
     EXPECT_EQ(bs.csz, c.csz);
     EXPECT_EQ(bs.bwd, c.bwd);
     EXPECT_EQ(bs.sbb, c.sbb);
@@ -34,21 +33,21 @@ TEST(BarsLayout, TablePerScreenAndBarCount) {
     EXPECT_EQ(bs.nge, c.nge);
     EXPECT_EQ(bs.lbd, 10);
   }
-  population_reset();
+  bar_geometry = barst{};
   shell::shared_reset();
 }
 
 TEST(BarsLayout, RowsLabelWidthAndEnds) {
-  population_reset();
+  bar_geometry = barst{};
   shell::shared_reset();
   shell::shared.genotypes = 1;
-  barst_setup(480);
+  barst_setup(480, 24);
   EXPECT_EQ(bar_rows(0).top, 40);
   EXPECT_EQ(bar_rows(0).bottom, 53);
   EXPECT_EQ(bar_rows(23).top, 40 + 18 * 23);
   bars_set_label_width(1234);
   // 4 digits + 3 letters in 16-pixel cells, after the 10-pixel border and a 5-pixel gap.
-  EXPECT_EQ(population.bs.bas, 7 * 16 + 10 + 5);
+  EXPECT_EQ(bar_geometry.bas, 7 * 16 + 10 + 5);
   float bxln = bars_scale(640, 12);
   EXPECT_FLOAT_EQ(bxln, (640 - 4 - 127) / 12.0f);
   species s;
@@ -61,22 +60,22 @@ TEST(BarsLayout, RowsLabelWidthAndEnds) {
   EXPECT_EQ(bar_end(s, bxln, false), 127 - static_cast<int>(3 * bxln));
   s.num = 3;
   EXPECT_EQ(bar_end(s, bars_scale(640, 80 * 12), true), 127 + 3 * 80 * 509 / 960);
-  population_reset();
+  bar_geometry = barst{};
   shell::shared_reset();
 }
 
 TEST(BarsLayout, DegenerateScalesStayDrawable) {
-  population_reset();
+  bar_geometry = barst{};
   shell::shared_reset();
   bars_set_label_width(80);
-  EXPECT_FLOAT_EQ(bars_scale(640, 0), 640 - 4 - population.bs.bas);
+  EXPECT_FLOAT_EQ(bars_scale(640, 0), 640 - 4 - bar_geometry.bas);
   species s;
   s.size = 30000;
   s.num = 30000;
   EXPECT_EQ(bar_end(s, 1e6f, true), 32767);
   s.num = -30000;
   EXPECT_EQ(bar_end(s, 1e6f, true), -32768);
-  population_reset();
+  bar_geometry = barst{};
   shell::shared_reset();
 }
 

@@ -87,14 +87,13 @@ class DisplaysGif : public ::testing::Test {
     v.directory = directory;
     return v;
   }
-  // Bars as the shared fields and the bar count stand.
+  // Bars as the shared fields stand, with the form's first bar count.
   static BarsValues bars_of(const std::string& directory) {
     BarsValues v;
     v.directory = directory;
     v.xaxis = shell::shared.pop ? "pop" : "inst";
     v.genotypes = shell::shared.genotypes;
     v.udisplay = shell::shared.udisplay;
-    v.nbr = population.bs.nbr;
     return v;
   }
   GifPixels save() {
@@ -141,7 +140,7 @@ TEST_F(DisplaysGif, BarsGrowShrinkAndKeepTheirMaximumMark) {
   GifPixels g = save();
   ASSERT_EQ(g.width, 640);
   // 2 digits in 16-pixel cells + borders: bars start at x = 47; 147.25 pixels a creature.
-  EXPECT_EQ(population.bs.bas, 47);
+  EXPECT_EQ(bar_geometry.bas, 47);
   BarRows r0 = bar_rows(0);
   EXPECT_EQ(r0.top, 40);
   EXPECT_EQ(r0.bottom, 53);
@@ -447,7 +446,7 @@ TEST_F(DisplaysGif, TracePenAtTheXMaximumAndYZero) {
 TEST_F(DisplaysGif, BarsTimeValueLeavesNoDigitsBehind) {
   ASSERT_TRUE(batch_open_screen(480));
   device::setgraphmode(graphics::screen.graphics_mode);
-  barst_setup(480);
+  barst_setup(480, 24);
   time_update(32768);
   time_update(65535);
   GifPixels g = save();

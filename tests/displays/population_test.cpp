@@ -51,7 +51,7 @@ TEST_F(Population, LoadsWholeRunBlockWithItsScale) {
   ASSERT_TRUE(open(small_summary()));
   shell::shared.pop = 1;
   int count = -1;
-  ASSERT_TRUE(species_array_setup(&count));
+  ASSERT_TRUE(species_array_setup(&count, 24));
   EXPECT_EQ(count, 3);
   EXPECT_EQ(population.num_sp, 3);
   EXPECT_EQ(shell::shared.update, 0);
@@ -70,7 +70,7 @@ TEST_F(Population, InstructionModeScalesBySizeTimesMax) {
   ASSERT_TRUE(open(small_summary()));
   shell::shared.inst = 1;
   int count = 0;
-  ASSERT_TRUE(species_array_setup(&count));
+  ASSERT_TRUE(species_array_setup(&count, 24));
   EXPECT_EQ(population.max_max, 1234 * 2);
   population_sort(spcmp3);
   EXPECT_EQ(population.sp[0].size, 1234);
@@ -83,18 +83,18 @@ TEST_F(Population, FollowsWindowBlocksInOrder) {
   shell::shared.udisplay = 1;
   shell::shared.pop = 1;
   int count = 0;
-  ASSERT_TRUE(species_array_setup(&count));
+  ASSERT_TRUE(species_array_setup(&count, 24));
   EXPECT_EQ(count, 2);
   EXPECT_EQ(shell::shared.update, 100);
-  ASSERT_TRUE(species_array_setup(&count));
+  ASSERT_TRUE(species_array_setup(&count, 24));
   EXPECT_EQ(count, 1);
   EXPECT_EQ(population.block_ctime, 100u);
   EXPECT_EQ(population.block_time, 53u);
   EXPECT_EQ(population.sp[0].size, 45);
   EXPECT_EQ(population.sp[1].size, 0);  // the previous block's entry is cleared
-  ASSERT_TRUE(species_array_setup(&count));
+  ASSERT_TRUE(species_array_setup(&count, 24));
   EXPECT_EQ(shell::shared.update, 0);
-  EXPECT_FALSE(species_array_setup(&count));  // past the last block
+  EXPECT_FALSE(species_array_setup(&count, 24));  // past the last block
   EXPECT_EQ(population.num_sp, 0);
   EXPECT_EQ(count, 0);
 }
@@ -107,14 +107,13 @@ TEST_F(Population, CapsBarsAtCountWantedAndRecordsAt55) {
   ASSERT_TRUE(open(text));
   shell::shared.pop = 1;
   int count = 0;
-  ASSERT_TRUE(species_array_setup(&count));
+  ASSERT_TRUE(species_array_setup(&count, 24));
   EXPECT_EQ(count, 60);
   EXPECT_EQ(population.num_sp, 24);
   EXPECT_EQ(population.sp[54].size, 154);  // 55 records loaded, the rest not
-  population.bs.nbr = 55;
   population_close_summary();
   ASSERT_TRUE(population_open_summary(dir.path()));
-  ASSERT_TRUE(species_array_setup(&count));
+  ASSERT_TRUE(species_array_setup(&count, 55));
   EXPECT_EQ(population.num_sp, 55);
 }
 
@@ -131,12 +130,12 @@ TEST_F(Population, ShortBlockLeavesNextHeaderToItsReader) {
   ASSERT_TRUE(population_open_summary(dir.path()));
   EXPECT_EQ(shell::shared.genotypes, 1);
   int count = 0;
-  ASSERT_TRUE(species_array_setup(&count));
+  ASSERT_TRUE(species_array_setup(&count, 24));
   EXPECT_EQ(count, 4);
   EXPECT_EQ(population.sp[1].size, 81);
   EXPECT_STREQ(population.sp[1].label, "aab");
   EXPECT_EQ(population.sp[2].size, 0);
-  ASSERT_TRUE(species_array_setup(&count));
+  ASSERT_TRUE(species_array_setup(&count, 24));
   EXPECT_EQ(population.sp[0].size, 90);
   EXPECT_EQ(population.block_ctime, 100u);
 }
@@ -154,7 +153,7 @@ TEST_F(Population, BrokenSummariesEndWithoutHanging) {
     shell::shared_reset();
     ASSERT_TRUE(open(text));
     int count = 7;
-    EXPECT_FALSE(species_array_setup(&count));  // looks for the whole-run block
+    EXPECT_FALSE(species_array_setup(&count, 24));  // looks for the whole-run block
     EXPECT_EQ(count, 0);
     EXPECT_EQ(population.num_sp, 0);
     EXPECT_EQ(population.max_max, 0);
@@ -203,9 +202,9 @@ TEST_F(Population, MutatedSummariesStayInBounds) {
     ASSERT_TRUE(open(text));
     shell::shared.udisplay = static_cast<int>(round % 2);
     shell::shared.pop = 1;
-    population.bs.nbr = static_cast<double>(next(60));
+    const double nbr = static_cast<double>(next(60));
     int count = 0;
-    for (int block = 0; block < 100 && species_array_setup(&count); ++block) {
+    for (int block = 0; block < 100 && species_array_setup(&count, nbr); ++block) {
       ASSERT_LE(population.num_sp, kSpMax);
       ASSERT_GE(population.num_sp, 0);
     }
@@ -224,7 +223,7 @@ TEST_F(Population, TimeSpanCoversTheWindowBlocks) {
   EXPECT_DOUBLE_EQ(end, 200.000053);
   int count = -1;
   shell::shared.udisplay = 1;
-  ASSERT_TRUE(species_array_setup(&count));
+  ASSERT_TRUE(species_array_setup(&count, 24));
   EXPECT_EQ(count, 2);
   ASSERT_TRUE(open(header(1, 0, 0, 0) + record(80, "---", 0, 12, 7, 3)));
   EXPECT_FALSE(population_time_span(start, end));

@@ -76,8 +76,15 @@ struct TwoWorkers : BatchReplay {
   TwoWorkers() : BatchReplay(2) {}
 };
 
+// No threads, as on one CPU: files are decoded when their events are wanted.
+struct NoThreads : BatchReplay {
+  NoThreads() : BatchReplay(kNoThreads) {}
+};
+
 std::vector<std::string> batched(const ScratchDir& run, const char* first) {
-  return replay_all<TwoWorkers>(run, first);
+  std::vector<std::string> threaded = replay_all<TwoWorkers>(run, first);
+  EXPECT_EQ(replay_all<NoThreads>(run, first), threaded) << first;
+  return threaded;
 }
 
 TEST(BatchReplay, HandsOutWhatThePlainReplayDoes) {

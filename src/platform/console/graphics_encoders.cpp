@@ -112,7 +112,7 @@ std::string base64(const unsigned char* data, std::size_t size) {
 
 // The framebuffer as RGB bytes, packed by zlib at its fastest setting a row
 // at a time: a frame goes out up to 30 times a second. Empty if zlib fails.
-std::vector<unsigned char> packed_rgb(const Framebuffer& fb) {
+std::vector<unsigned char> packed_rgb(const Framebuffer& fb, int y0, int y1) {
   std::array<std::array<unsigned char, 3>, 16> rgb_of{};
   for (int c = 0; c < 16; ++c) {
     Rgb rgb = ega_rgb(c);
@@ -122,13 +122,13 @@ std::vector<unsigned char> packed_rgb(const Framebuffer& fb) {
   if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) {
     return {};
   }
-  const std::size_t raw = static_cast<std::size_t>(std::max(fb.width, 0)) * std::max(fb.height, 0) * 3;
+  const std::size_t raw = static_cast<std::size_t>(std::max(fb.width, 0)) * std::max(y1 - y0, 0) * 3;
   std::vector<unsigned char> packed(deflateBound(&z, static_cast<uLong>(raw)));
   std::vector<unsigned char> row(static_cast<std::size_t>(std::max(fb.width, 0)) * 3);
   z.next_out = packed.data();
   z.avail_out = static_cast<uInt>(packed.size());
   int result = Z_OK;
-  for (int y = 0; y < fb.height && result == Z_OK; ++y) {
+  for (int y = y0; y < y1 && result == Z_OK; ++y) {
     const std::size_t start = static_cast<std::size_t>(y) * fb.width;
     for (int x = 0; x < fb.width; ++x) {
       const std::size_t i = start + x;
@@ -137,9 +137,9 @@ std::vector<unsigned char> packed_rgb(const Framebuffer& fb) {
     }
     z.next_in = row.data();
     z.avail_in = static_cast<uInt>(row.size());
-    result = deflate(&z, y + 1 == fb.height ? Z_FINISH : Z_NO_FLUSH);
+    result = deflate(&z, y + 1 == y1 ? Z_FINISH : Z_NO_FLUSH);
   }
-  if (fb.height <= 0) {
+  if (y1 <= y0) {
     result = deflate(&z, Z_FINISH);
   }
   packed.resize(z.total_out);
@@ -297,8 +297,10 @@ std::string encode_sixel(const Framebuffer& fb, int width, int height) {
 // ESC _ G a=T,f=24,o=z,s=w,v=h,c=cols,r=rows,i=1,p=1,q=2,C=1,m=1 ; base64
 // ESC \ and further chunks ESC _ G m=1 ; base64 ESC \, the last with m=0.
 // C=1 keeps the cursor still so a full-screen image never scrolls.
-std::string encode_kitty(const Framebuffer& fb, int cols, int rows) {
-  std::vector<unsigned char> packed = packed_rgb(fb);
+std::string encode_kitty(const Framebuffer& fb, int cols, int rows, int y0, int y1, int id) {
+  y0 = std::clamp(y0, 0, std::max(fb.height, 0));
+  y1 = y1 < 0 ? fb.height : std::clamp(y1, y0, std::max(fb.height, 0));
+  std::vector<unsigned char> packed = packed_rgb(fb, y0, y1);
   std::string data = base64(packed.data(), packed.size());
   constexpr std::size_t kChunk = 4096;
   std::string out;
@@ -312,13 +314,13 @@ std::string encode_kitty(const Framebuffer& fb, int cols, int rows) {
       out += "a=T,f=24,o=z,s=";
       append_int(out, fb.width);
       out += ",v=";
-      append_int(out, fb.height);
+      append_int(out, y1 - y0);
       out += ",c=";
       append_int(out, cols);
       out += ",r=";
       append_int(out, rows);
       out += ",i=";
-      append_int(out, kKittyImageId);
+      append_int(out, id);
       out += ",p=1,q=2,C=1,";
     }
     out += more ? "m=1;" : "m=0;";
@@ -329,9 +331,9 @@ std::string encode_kitty(const Framebuffer& fb, int cols, int rows) {
   return out;
 }
 
-// ESC _ G a=d,d=I,i=1,q=2 ESC \ : delete the image with its data.
-std::string kitty_delete() {
-  return "\x1b_Ga=d,d=I,i=" + std::to_string(kKittyImageId) + ",q=2\x1b\\";
+// ESC _ G a=d,d=I,i=id,q=2 ESC \ : delete the image with its data.
+std::string kitty_delete(int id) {
+  return "\x1b_Ga=d,d=I,i=" + std::to_string(id) + ",q=2\x1b\\";
 }
 
 // Per row: ESC [ row ; 1 H, then for each cell ESC [ fg ; bg m when the pair

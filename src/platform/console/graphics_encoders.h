@@ -25,14 +25,17 @@ Rgb ega_rgb(int index);
 // A sixel image of width x height pixels, the framebuffer scaled to it.
 std::string encode_sixel(const Framebuffer& fb, int width, int height);
 
-// The kitty image id of the graphics screen; each frame replaces it.
+// The kitty image id of the graphics screen, or of its first strip (the
+// strips of a screen are numbered on from it); each frame replaces them.
 inline constexpr int kKittyImageId = 1;
-// A kitty image (RGB compressed with zlib, o=z, base64 in chunks of 4096)
-// shown over cols x rows cells; the terminal does the scaling. Sends no
-// replies back (q=2).
-std::string encode_kitty(const Framebuffer& fb, int cols, int rows);
-// Removes the graphics screen's image and frees it in the terminal.
-std::string kitty_delete();
+// A kitty image of the framebuffer's pixel rows [y0, y1) (y1 -1: to the
+// bottom; RGB compressed with zlib, o=z, base64 in chunks of 4096) shown
+// over cols x rows cells; the terminal does the scaling. Sends no replies
+// back (q=2).
+std::string encode_kitty(const Framebuffer& fb, int cols, int rows, int y0 = 0, int y1 = -1,
+                         int id = kKittyImageId);
+// Removes an image of ours and frees it in the terminal.
+std::string kitty_delete(int id = kKittyImageId);
 
 // cols x rows cells of U+2580 (upper half block): the foreground shows the
 // top half, the background the bottom half, the framebuffer scaled to

@@ -118,6 +118,9 @@ class TerminalConsole final : public Console {
   void draw_text();
   void draw_too_small();
   void send_frame();
+  void send_kitty(const Framebuffer& fb, const std::string& at_row, int row0, int col0, int cols,
+                  int rows);
+  std::string kitty_delete_all() const;
   bool picture_changed() const;
   void send_status();
   void flush_out(bool wait);
@@ -141,7 +144,7 @@ class TerminalConsole final : public Console {
   std::size_t out_pos_ = 0;          // how much of out_ is written
   bool frame_shown_ = false;         // the terminal shows framebuffer frame_version_
   std::uint64_t frame_version_ = 0;  // the framebuffer version last sent
-  bool kitty_image_ = false;         // an image of ours is in the terminal
+  int kitty_ids_ = 0;                // kitty images 1..kitty_ids_ of ours are in the terminal
   long last_frame_ms_ = 0;           // when the last frame or text refresh went out
   std::vector<std::uint8_t> sent_;   // the pixels of the frame last sent
   std::vector<TextLabel> sent_labels_;  // and its texts (half blocks write them)
@@ -174,9 +177,7 @@ TerminalConsole::~TerminalConsole() {
 std::string TerminalConsole::undo_bytes(bool in_handler) const {
   std::string undo = "\x1b\\";
   undo += kLeaveKeyModes;
-  if (kitty_image_) {
-    undo += kitty_delete();
-  }
+  undo += kitty_delete_all();
   undo += "\x1b[0m\x1b[?25h";
   if (in_handler) {
     const char* rmcup = tigetstr(const_cast<char*>("rmcup"));
@@ -406,17 +407,13 @@ void TerminalConsole::send_frame() {
   }
   const int pic_cols = std::clamp((width + cell_w / 2) / cell_w, 1, cols_);
   const int pic_rows = std::clamp((height + cell_h / 2) / cell_h, 1, area_rows);
-  std::string at = "\x1b[" + std::to_string((area_rows - pic_rows) / 2 + 1) + ";" +
-                   std::to_string((cols_ - pic_cols) / 2 + 1) + "H";
+  const int row0 = (area_rows - pic_rows) / 2, col0 = (cols_ - pic_cols) / 2;
+  std::string at = "\x1b[" + std::to_string(row0 + 1) + ";" + std::to_string(col0 + 1) + "H";
   if (fb == nullptr) {
     out_ += "\x1b[H\x1b[2J";
     status_shown_ = false;
   } else if (method_ == GraphicsMethod::kKitty) {
-    out_ += at + encode_kitty(*fb, pic_cols, pic_rows);
-    if (!kitty_image_) {
-      kitty_image_ = true;
-      terminal_signals::set_undo(undo_bytes(true));
-    }
+    send_kitty(*fb, at, row0, col0, pic_cols, pic_rows);
   } else if (method_ == GraphicsMethod::kSixel) {
     // A sixel reaching the bottom line would scroll the screen.
     out_ += at + encode_sixel(*fb, width, height);
@@ -436,6 +433,45 @@ void TerminalConsole::send_frame() {
   }
   send_status();
   flush_out(false);
+}
+
+// One image a cell row where the screen has two pixel rows or more for each,
+// so that a frame sends only the rows whose pixels changed (a replay's
+// event moves one bar); the first frame, and the first after a resize,
+// sends them all.
+void TerminalConsole::send_kitty(const Framebuffer& fb, const std::string& at, int row0, int col0,
+                                 int cols, int rows) {
+  const int strips = fb.height >= 2 * rows ? rows : 1;
+  const bool all = !frame_shown_ || sent_.size() != fb.pixels.size();
+  if (all) {
+    for (int id = kKittyImageId + strips; id < kKittyImageId + kitty_ids_; ++id) {
+      out_ += kitty_delete(id);
+    }
+  }
+  for (int k = 0; k < strips; ++k) {
+    const int y0 = k * fb.height / strips, y1 = (k + 1) * fb.height / strips;
+    const auto from = static_cast<std::ptrdiff_t>(y0) * fb.width;
+    const auto to = static_cast<std::ptrdiff_t>(y1) * fb.width;
+    if (!all && std::equal(fb.pixels.begin() + from, fb.pixels.begin() + to, sent_.begin() + from)) {
+      continue;
+    }
+    out_ += strips == 1 ? at
+                        : "\x1b[" + std::to_string(row0 + k + 1) + ";" + std::to_string(col0 + 1) +
+                              "H";
+    out_ += encode_kitty(fb, cols, rows / strips, y0, y1, kKittyImageId + k);
+  }
+  if (kitty_ids_ != strips) {
+    kitty_ids_ = all ? strips : std::max(kitty_ids_, strips);
+    terminal_signals::set_undo(undo_bytes(true));
+  }
+}
+
+std::string TerminalConsole::kitty_delete_all() const {
+  std::string out;
+  for (int id = kKittyImageId; id < kKittyImageId + kitty_ids_; ++id) {
+    out += kitty_delete(id);
+  }
+  return out;
 }
 
 // The last line: the program's status, then the hint. It stops one cell
@@ -626,9 +662,7 @@ void TerminalConsole::set_mode(Mode mode) {
     return;
   }
   flush_out(true);
-  if (kitty_image_) {
-    write_all(gfx_fd_, kitty_delete());
-  }
+  write_all(gfx_fd_, kitty_delete_all());
   write_all(gfx_fd_, "\x1b[0m\x1b[H\x1b[2J");
   mode_ = Mode::kText;
   status_.clear();  // a status belongs to the picture it was set for

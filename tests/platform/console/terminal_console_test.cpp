@@ -20,7 +20,7 @@
 namespace {
 
 // What the child does with the console once it runs.
-enum class Script { kOneFrame, kUnchangedFrames };
+enum class Script { kOneFrame, kUnchangedFrames, kOneRowChanged };
 
 // Runs the console in a child on a pseudo-terminal whose replies to the
 // start-up questions are `replies` (none: the terminal stays silent), and
@@ -40,8 +40,8 @@ std::string run_console(console::GraphicsMethod method,
     static console::TextScreen text;
     static console::Framebuffer fb;
     fb.width = 16;
-    fb.height = 12;
-    fb.pixels.assign(16 * 12, 4);
+    fb.height = script == Script::kOneRowChanged ? 48 : 12;  // 48: two pixel rows a cell row
+    fb.pixels.assign(static_cast<std::size_t>(16 * fb.height), 4);
     console::attach_text(&text);
     console::attach_graphics(&fb);
     auto c = console::make_terminal_console(method);
@@ -61,6 +61,11 @@ std::string run_console(console::GraphicsMethod method,
         usleep(1000);
       }
       fb.pixels.assign(16 * 12, 2);
+      ++fb.version;
+      c->present();
+    }
+    if (script == Script::kOneRowChanged) {
+      fb.pixels[10 * 16 + 3] = 2;  // pixel row 10: the sixth cell row
       ++fb.version;
       c->present();
     }
@@ -136,6 +141,18 @@ TEST(TerminalConsole, ForcedMethodAsksNothing) {
   EXPECT_EQ(count(out, "\x1b_Ga=T,"), 1);
   // leaving graphics mode removes the image
   EXPECT_NE(out.find("\x1b_Ga=d,d=I,i=1,q=2\x1b\\"), std::string::npos);
+}
+
+// A screen of two pixel rows or more a cell row goes out as one kitty image
+// a cell row; a later frame sends only the row that changed, and leaving
+// graphics mode deletes every one of them.
+TEST(TerminalConsole, KittySendsOnlyTheCellRowsThatChanged) {
+  int status = -1;
+  std::string out = run_console(console::GraphicsMethod::kKitty, "", Script::kOneRowChanged, status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(count(out, "\x1b_Ga=T,"), 24 + 1);
+  EXPECT_EQ(count(out, "\x1b[6;9H\x1b_Ga=T,f=24,o=z,s=16,v=2,c=64,r=1,i=6,"), 2);
+  EXPECT_EQ(count(out, "\x1b_Ga=d,d=I,i=24,q=2\x1b\\"), 2);  // leaving, and in the undo on exit
 }
 
 TEST(TerminalConsole, SendsAFrameOnlyWhenTheFramebufferChanged) {

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The replay against the read limit on all the CPUs, on two and on one
+# (taskset), each figure paired in the same session: run-info against
+# "wc -l" over the same break files, the gzip-compressed run against the
+# plain one, bars --gif and --animate against run-info; the peak memory of
+# run-info at SMALL and at LARGE events; and whether the plain and the
+# compressed runs summarise byte for byte alike (and alike with BASELINE,
+# another quorin binary, when given). Each ratio is the median of ROUNDS
+# pairs run in turn, so that a drift in the machine's load touches both.
+# Prints the figures with the core count and the load; judges nothing.
+# usage: bench/cores_bench.sh QUORIN [BASELINE]
+#   EVENTS (20000000), SMALL (5000000), LARGE (50000000), ROUNDS (5)
+set -euo pipefail
+quorin=$(realpath "$1")
+baseline=${2:+$(realpath "$2")}
+events=${EVENTS:-20000000}
+small=${SMALL:-5000000}
+large=${LARGE:-50000000}
+rounds=${ROUNDS:-5}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-bench-cores.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+"$quorin" demo "$work/plain" --events "$events" >/dev/null
+"$quorin" demo "$work/packed" --events "$events" --compress >/dev/null
+plain=$work/plain/ovrana/rd packed=$work/packed/ovrana/rd
+
+# Seconds of wall time of one command, to the microsecond.
+wall() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  end=$(date +%s%N)
+  echo "($end - $start) / 1000000000" | bc -l
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.2f", v[int((NR + 1) / 2)] }'; }
+
+# ratio PIN A... -- B...: the median of A/B over ROUNDS pairs, under taskset PIN.
+ratio() {
+  local pin=$1
+  shift
+  local a=() b=() seen=0
+  for arg in "$@"; do
+    if [ "$arg" = -- ]; then seen=1; elif [ $seen = 0 ]; then a+=("$arg"); else b+=("$arg"); fi
+  done
+  wall taskset -c "$pin" "${a[@]}" >/dev/null  # warm-up: page cache, first allocations
+  for ((i = 0; i < rounds; i++)); do
+    local ta tb
+    ta=$(wall taskset -c "$pin" "${a[@]}")
+    tb=$(wall taskset -c "$pin" "${b[@]}")
+    echo "$ta / $tb" | bc -l
+  done | median
+}
+
+all=0-$(($(nproc) - 1))
+"$quorin" run-info "$plain" >/dev/null  # the summaries the displays read
+
+echo "machine: $(nproc) CPUs; load at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "series: $events events, $(ls "$plain" | grep -c '^break\.') break files, $(du -sm "$plain" | cut -f1) MB plain, $(du -sm "$packed" | cut -f1) MB compressed"
+for pin in "$all" 0,1 0; do
+  cpus=$(taskset -c "$pin" nproc)
+  r_wc=$(ratio "$pin" "$quorin" run-info "$plain" -- sh -c "wc -l $plain/break.* >/dev/null")
+  line="$cpus CPUs: run-info / wc -l $r_wc"
+  if [ "$pin" != 0 ]; then
+    r_gz=$(ratio "$pin" "$quorin" run-info "$packed" -- "$quorin" run-info "$plain")
+    r_gif=$(ratio "$pin" "$quorin" bars --gif "$work/b.gif" "$plain" -- "$quorin" run-info "$plain")
+    r_anim=$(ratio "$pin" "$quorin" bars --animate "$work/a.gif" --gif "$work/b.gif" "$plain" \
+      -- "$quorin" run-info "$plain")
+    line="$line; compressed / plain $r_gz; bars --gif / run-info $r_gif; bars --animate / run-info $r_anim"
+  fi
+  echo "$line"
+done
+echo "load at end: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# Peak memory: the largest of three runs, all CPUs.
+peak_mb() {
+  local most=0 m
+  for _ in 1 2 3; do
+    /usr/bin/time -o "$work/time" -f %M "$quorin" run-info "$1" >/dev/null 2>&1
+    m=$(cat "$work/time")
+    [ "$m" -gt "$most" ] && most=$m
+  done
+  echo "scale=1; $most / 1024" | bc
+}
+"$quorin" demo "$work/small" --events "$small" >/dev/null
+small_mb=$(peak_mb "$work/small/ovrana/rd")
+rm -rf "$work/small"
+"$quorin" demo "$work/large" --events "$large" >/dev/null
+large_mb=$(peak_mb "$work/large/ovrana/rd")
+rm -rf "$work/large"
+echo "peak memory of run-info: $small_mb MB at $small events, $large_mb MB at $large events"
+
+# The summaries of the plain run, of the compressed one, and of BASELINE.
+mkdir "$work/ref"
+cp "$plain"/run_info "$plain"/run_info.g "$work/ref/"
+"$quorin" run-info "$packed" >/dev/null
+same=yes
+cmp -s "$work/ref/run_info" "$packed/run_info" && cmp -s "$work/ref/run_info.g" "$packed/run_info.g" || same=no
+echo "compressed run summarised as the plain one: $same"
+if [ -n "$baseline" ]; then
+  "$baseline" run-info "$plain" >/dev/null
+  same=yes
+  cmp -s "$work/ref/run_info" "$plain/run_info" && cmp -s "$work/ref/run_info.g" "$plain/run_info.g" || same=no
+  echo "summaries as BASELINE writes them: $same"
+fi
