@@ -196,8 +196,10 @@ GenotypeLookup genebank_lookup(std::string_view dir,
   }
   // The reader fills a genome the file lacks with zeros; an analysis of
   // that would look complete, so the checks refuse it here.
+  // A negative offset or size points outside the file as surely as a cut.
   std::int64_t end = std::int64_t{head.g_off} + 2 * std::int64_t{k} * head.size + head.size;
-  bool whole = std::fseek(fp, 0, SEEK_END) == 0 && std::ftell(fp) >= end;
+  bool whole = head.g_off >= 0 && head.size >= 0 && std::fseek(fp, 0, SEEK_END) == 0 &&
+               std::ftell(fp) >= end;
   std::fclose(fp);
   return whole ? GenotypeLookup::kPresent : GenotypeLookup::kCut;
 }

@@ -74,8 +74,8 @@ TEST(BadInput, RunInfoAndFragmentRefuseABrokenSeriesAndWriteNothing) {
   };
   const Case cases[] = {
       {"truncated file", "0 b 80 aaa\n1a b 45 aab\n3 d 80 aa", "", 1, "bad line 3 in break.1"},
-      {"line longer than the format", "0 b 80 aaa\n1 b 80 aab" + std::string(80, ' ') + "\n", "",
-       1, "bad line 2 in break.1"},
+      {"line longer than the format", "0 b 80 aaa\n1 b 80 aab" + std::string(80, ' ') + "\n", "", 1,
+       "bad line 2 in break.1"},
       {"label of four letters", "0 b 80 aaa\n1 b 80 aaaa\n", "", 1, "bad line 2 in break.1"},
       {"non-hexadecimal delta", "0 b 80 aaa\n1g d\n", "", 1, "bad line 2 in break.1"},
       {"death of a class with no node", "0 b 80 aaa\n5 d 45\n", "", 4,
@@ -163,8 +163,8 @@ TEST(BadInput, AFullDiskLeavesTheOldOutputAndNoTemporary) {
   {
     FullDisk full;
     info = run(run_info_main, {"run-info", "--update", "0", dir.string()});
-    frag = run(fragment_main, {"fragment", "--start", "0", "--stop", "9", "--output", "part.1",
-                               dir.string()});
+    frag = run(fragment_main,
+               {"fragment", "--start", "0", "--stop", "9", "--output", "part.1", dir.string()});
   }
   EXPECT_EQ(info.status, 1);
   // The genotype summary is committed first, so it is the one named.
@@ -219,10 +219,34 @@ TEST_F(BadGenebank, AGenomeCutShortIsRefused) {
   Outcome o = templ("aaa");
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.err, "quorin template: genome cut short in file\n");
-  Outcome p = run(probe_main, {"probe", gb.string(), "0045.gen", "aaa", gb.string(), "0080.gen",
-                               "aaa"});
+  Outcome p =
+      run(probe_main, {"probe", gb.string(), "0045.gen", "aaa", gb.string(), "0080.gen", "aaa"});
   EXPECT_EQ(p.status, 1);
   EXPECT_EQ(p.err, "quorin probe: genome cut short in file\n");
+}
+
+// Offsets and sizes below zero point outside the file: refused as a cut
+// genome, not analysed as an empty one.
+TEST_F(BadGenebank, ANegativeOffsetOrGenomeSizeIsRefused) {
+  const struct {
+    long at;
+    std::string bytes;
+  } cases[] = {
+      {4, std::string("\xff\xff\xff\xff", 4)},  // g_off -1
+      {4, std::string("\x00\x00\x00\x80", 4)},  // g_off -2^31
+      {8, std::string("\xff\xff", 2)},          // size -1
+  };
+  for (const auto& c : cases) {
+    restore();
+    {
+      std::fstream f(gb / "0080.gen", std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(c.at);
+      f.write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+    }
+    Outcome o = templ("aaa");
+    EXPECT_EQ(o.status, 1) << c.at;
+    EXPECT_EQ(o.err, "quorin template: genome cut short in file\n") << c.at;
+  }
 }
 
 TEST_F(BadGenebank, CountsBeyondTheFileOrTheRoomFindWhatIsThere) {
