@@ -11,6 +11,7 @@
 # usage: bench/cores_bench.sh QUORIN [BASELINE]
 #   EVENTS (20000000), SMALL (5000000), LARGE (50000000), ROUNDS (5)
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 quorin=$(realpath "$1")
 baseline=${2:+$(realpath "$2")}
 events=${EVENTS:-20000000}
@@ -24,16 +25,6 @@ trap 'rm -rf "$work"' EXIT
 "$quorin" demo "$work/packed" --events "$events" --compress >/dev/null
 plain=$work/plain/ovrana/rd packed=$work/packed/ovrana/rd
 
-# Seconds of wall time of one command, to the microsecond.
-wall() {
-  local start end
-  start=$(date +%s%N)
-  "$@" >/dev/null 2>&1
-  end=$(date +%s%N)
-  echo "($end - $start) / 1000000000" | bc -l
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { printf "%.2f", v[int((NR + 1) / 2)] }'; }
-
 # ratio PIN A... -- B...: the median of A/B over ROUNDS pairs, under taskset PIN.
 ratio() {
   local pin=$1
@@ -42,13 +33,13 @@ ratio() {
   for arg in "$@"; do
     if [ "$arg" = -- ]; then seen=1; elif [ $seen = 0 ]; then a+=("$arg"); else b+=("$arg"); fi
   done
-  wall taskset -c "$pin" "${a[@]}" >/dev/null  # warm-up: page cache, first allocations
+  bench_wall taskset -c "$pin" "${a[@]}" >/dev/null  # warm-up: page cache, first allocations
   for ((i = 0; i < rounds; i++)); do
     local ta tb
-    ta=$(wall taskset -c "$pin" "${a[@]}")
-    tb=$(wall taskset -c "$pin" "${b[@]}")
+    ta=$(bench_wall taskset -c "$pin" "${a[@]}")
+    tb=$(bench_wall taskset -c "$pin" "${b[@]}")
     echo "$ta / $tb" | bc -l
-  done | median
+  done | bench_median | xargs printf "%.2f"
 }
 
 all=0-$(($(nproc) - 1))

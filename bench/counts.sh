@@ -7,6 +7,7 @@
 # Prints the wall times, the ratios and the peak memory of each.
 # usage: bench/counts.sh [BUILD_DIR]
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
 events=${EVENTS:-20000000}
@@ -22,24 +23,10 @@ trap 'rm -rf "$work"' EXIT
 run=$work/run/ovrana/rd
 cat "$run"/break.* >/dev/null
 
-# best_of CMD...: the lowest wall time (s) and its peak memory (KB) of ROUNDS runs.
-best_of() {
-  local best="" mem=""
-  for _ in $(seq "$rounds"); do
-    local t m
-    /usr/bin/time -o "$work/time" -f "%e %M" "$@" >/dev/null 2>&1
-    read -r t m <"$work/time"
-    if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then
-      best=$t mem=$m
-    fi
-  done
-  echo "$best $mem"
-}
-
-read -r t_r m_r < <(best_of "$quorin" run-info "$run")
-read -r t_c m_c < <(best_of "$quorin" counts --output "$work/counts.tsv" "$run")
-read -r t_g m_g < <(best_of "$quorin" counts --genotypes --output "$work/counts.g.tsv" "$run")
-read -r t_j m_j < <(best_of "$quorin" counts --format json --output "$work/counts.json" "$run")
+read -r t_r m_r < <(bench_best_of "$rounds" "$quorin" run-info "$run")
+read -r t_c m_c < <(bench_best_of "$rounds" "$quorin" counts --output "$work/counts.tsv" "$run")
+read -r t_g m_g < <(bench_best_of "$rounds" "$quorin" counts --genotypes --output "$work/counts.g.tsv" "$run")
+read -r t_j m_j < <(bench_best_of "$rounds" "$quorin" counts --format json --output "$work/counts.json" "$run")
 rows=$(($(wc -l <"$work/counts.tsv") - 1))
 grows=$(($(wc -l <"$work/counts.g.tsv") - 1))
 

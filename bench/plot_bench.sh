@@ -6,6 +6,7 @@
 # times are reported, not judged.
 # usage: plot_bench.sh QUORIN [EVENTS] [ROUNDS]
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 quorin=$1
 events=${2:-20000000}
 rounds=${3:-5}
@@ -16,30 +17,19 @@ cd "$work"
 "$quorin" demo --events "$events" . >/dev/null
 run=ovrana/rd
 
-# Wall time of one command in seconds, to the millisecond.
-wall() {
-  local start end
-  start=$(date +%s%N)
-  "$@" >/dev/null
-  end=$(date +%s%N)
-  echo "scale=3; ($end - $start) / 1000000000" | bc
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
 base=() sizes=() genotypes=() svg=()
 for ((i = 0; i < rounds; i++)); do
   # Interleaved, so that a change in the machine's load touches all alike.
-  base+=("$(wall "$quorin" run-info "$run")")
-  sizes+=("$(wall "$quorin" plot abundance --output a.png "$run")")
-  genotypes+=("$(wall "$quorin" plot abundance --genotypes --output g.png "$run")")
-  svg+=("$(wall "$quorin" plot abundance --genotypes --output g.svg "$run")")
+  base+=("$(bench_wall "$quorin" run-info "$run")")
+  sizes+=("$(bench_wall "$quorin" plot abundance --output a.png "$run")")
+  genotypes+=("$(bench_wall "$quorin" plot abundance --genotypes --output g.png "$run")")
+  svg+=("$(bench_wall "$quorin" plot abundance --genotypes --output g.svg "$run")")
 done
-b=$(printf '%s\n' "${base[@]}" | median)
+b=$(printf '%s\n' "${base[@]}" | bench_median)
 report() {
   local name=$1 m
   shift
-  m=$(printf '%s\n' "$@" | median)
+  m=$(printf '%s\n' "$@" | bench_median)
   printf '%-44s %8.3f s  %6.2fx run-info\n' "$name" "$m" "$(echo "scale=3; $m / $b" | bc)"
 }
 echo "demo run of $events events, median of $rounds rounds, $(nproc) CPUs, load $(cut -d' ' -f1 /proc/loadavg)"

@@ -8,6 +8,7 @@
 # whole series and on a quarter of it (memory must not grow with length).
 # usage: bench/run_info.sh [BUILD_DIR]
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
 events=${EVENTS:-20000000}
@@ -26,25 +27,11 @@ full=$work/full/ovrana/rd
 quarter=$work/quarter/ovrana/rd
 cat "$full"/break.* "$quarter"/break.* >/dev/null
 
-# best_of CMD...: the lowest wall time (s) and its peak memory (KB) of ROUNDS runs.
-best_of() {
-  local best="" mem=""
-  for _ in $(seq "$rounds"); do
-    local t m
-    /usr/bin/time -o "$work/time" -f "%e %M" "$@" >/dev/null 2>&1
-    read -r t m <"$work/time"
-    if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then
-      best=$t mem=$m
-    fi
-  done
-  echo "$best $mem"
-}
-
 files=$(ls "$full" | grep -c '^break\.')
-read -r t_wc _ < <(cd "$full" && best_of sh -c 'wc -l break.*')
-read -r t_q m_q < <(best_of "$quorin" run-info "$full")
-read -r t_b m_b < <(best_of "$baseline" "$full")
-read -r _ m_q4 < <(best_of "$quorin" run-info "$quarter")
+read -r t_wc _ < <(cd "$full" && bench_best_of "$rounds" sh -c 'wc -l break.*')
+read -r t_q m_q < <(bench_best_of "$rounds" "$quorin" run-info "$full")
+read -r t_b m_b < <(bench_best_of "$rounds" "$baseline" "$full")
+read -r _ m_q4 < <(bench_best_of "$rounds" "$quorin" run-info "$quarter")
 
 n_q=$("$quorin" run-info "$full" | sed -n 's/ events$//p')
 n_b=$("$baseline" "$full" | sed -n 's/ events$//p')

@@ -26,8 +26,8 @@ int option_error(const std::string& message) {
 
 }  // namespace
 
-const cli::CommandSpec& program_spec() {
-  static const cli::CommandSpec spec{
+const cli::CommandDescription& program_description() {
+  static const cli::CommandDescription description{
       .usage = kUsage,
       .summary = "With no subcommand, quorin starts the interactive program in the terminal.",
       .options = {{"--script", "FILE", "run it headless, with its keys read from FILE"},
@@ -48,19 +48,19 @@ const cli::CommandSpec& program_spec() {
                   {"--show-error", "MESSAGE",
                    "with --script: open with an error window of MESSAGE, to look at its layout"}},
   };
-  return spec;
+  return description;
 }
 
 void print_help() {
-  std::string out = std::string(kUsage) + "\n" + std::string(program_spec().summary) + "\n";
-  for (const cli::OptionSpec& option : program_spec().options) {
+  std::string out = std::string(kUsage) + "\n" + std::string(program_description().summary) + "\n";
+  for (const cli::OptionDescription& option : program_description().options) {
     cli::add_option_entry(out, option);
   }
   cli::add_help_entry(out, "--version", "show the version and the libraries linked, and exit");
   cli::add_help_entry(out, "--help", "show this help and exit (also -h)");
   out += "\nsubcommands (quorin SUBCOMMAND --help shows each one's options):\n";
   for (const cli::Subcommand* s = cli::kSubcommands; s->name != nullptr; ++s) {
-    cli::add_help_entry(out, s->name, s->spec().summary);
+    cli::add_help_entry(out, s->name, s->description().summary);
   }
   std::fputs(out.c_str(), stdout);
 }
@@ -68,7 +68,7 @@ void print_help() {
 std::optional<ProgramOptions> parse_program_options(int argc, char** argv, int& status) {
   status = 2;
   std::string error;
-  const auto args = cli::parse_args(argc, argv, 1, program_spec(), error);
+  const auto args = cli::parse_args(argc, argv, 1, program_description(), error);
   if (!args) {
     status = option_error(error);
     return std::nullopt;

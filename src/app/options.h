@@ -24,7 +24,7 @@ std::optional<ProgramOptions> parse_program_options(int argc, char** argv, int& 
 
 // The description of the interactive program's options, which its parser
 // and the man page are made from.
-const cli::CommandSpec& program_spec();
+const cli::CommandDescription& program_description();
 
 // The text of --help: the usage, the options and every subcommand.
 void print_help();

@@ -21,24 +21,24 @@ constexpr std::string_view kQuiet = "--quiet";
 bool quiet = false;  // a command line said --quiet: no progress
 
 // What a description accepts, as the parser looks it up.
-struct ArgSpec {
+struct AcceptedArgs {
   std::vector<std::string_view> value_options;  // take a value: "--input"
   std::vector<std::string_view> flags;          // stand alone: "--text-diversity"
   int min_positional = 0;
   int max_positional = 0;
 
-  static ArgSpec of(const CommandSpec& spec);
+  static AcceptedArgs of(const CommandDescription& description);
 };
 
-ArgSpec ArgSpec::of(const CommandSpec& spec) {
-  ArgSpec accepted;
-  for (const OptionSpec& option : spec.options) {
+AcceptedArgs AcceptedArgs::of(const CommandDescription& description) {
+  AcceptedArgs accepted;
+  for (const OptionDescription& option : description.options) {
     (option.value.empty() ? accepted.flags : accepted.value_options).push_back(option.name);
   }
-  if (!spec.name.empty()) {
+  if (!description.name.empty()) {
     accepted.flags.push_back(kQuiet);
   }
-  accepted.min_positional = accepted.max_positional = static_cast<int>(spec.operands.size());
+  accepted.min_positional = accepted.max_positional = static_cast<int>(description.operands.size());
   return accepted;
 }
 
@@ -57,9 +57,9 @@ std::string ParsedArgs::value_or(std::string_view option, std::string_view fallb
 std::optional<ParsedArgs> parse_args(int argc,
                                      char** argv,
                                      int first,
-                                     const CommandSpec& spec,
+                                     const CommandDescription& description,
                                      std::string& error) {
-  const ArgSpec accepted = ArgSpec::of(spec);
+  const AcceptedArgs accepted = AcceptedArgs::of(description);
   ParsedArgs parsed;
   bool options_done = false;
   for (int i = first; i < argc; ++i) {
@@ -147,8 +147,8 @@ bool progress_wanted() {
   return !quiet && isatty(STDERR_FILENO) != 0;
 }
 
-bool help_asked(int argc, char** argv, int first, const CommandSpec& spec) {
-  const ArgSpec accepted = ArgSpec::of(spec);
+bool help_asked(int argc, char** argv, int first, const CommandDescription& description) {
+  const AcceptedArgs accepted = AcceptedArgs::of(description);
   for (int i = first; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {

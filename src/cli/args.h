@@ -13,7 +13,7 @@ namespace cli {
 
 // One option of a command: what the parser accepts and what --help, the man
 // page and the completions say of it.
-struct OptionSpec {
+struct OptionDescription {
   std::string_view name;                       // "--input"
   std::string_view value;                      // what it takes ("NAME"); empty for a flag
   std::string_view help;                       // what it does, one sentence
@@ -22,7 +22,7 @@ struct OptionSpec {
 };
 
 // A positional argument, in order.
-struct OperandSpec {
+struct OperandDescription {
   std::string_view name;  // "DIR"
   std::string_view help;
 };
@@ -30,14 +30,14 @@ struct OperandSpec {
 // The one description of a command's command line. The parser accepts
 // exactly its options; --help, the man page and the completions are made
 // from it, so none of them can leave out an option the parser takes.
-struct CommandSpec {
+struct CommandDescription {
   std::string_view name = {};     // "bars", "plot diversity"; empty for quorin itself
   std::string_view usage = {};    // the synopsis, the usage line of its errors
   std::string_view summary = {};  // one line, for "quorin --help"
-  std::vector<OptionSpec> options = {};
-  std::vector<OperandSpec> operands = {};      // all required
+  std::vector<OptionDescription> options = {};
+  std::vector<OperandDescription> operands = {};      // all required
   std::string_view example = {};               // one command line
-  std::vector<const CommandSpec*> kinds = {};  // "plot KIND": each kind a command of its own
+  std::vector<const CommandDescription*> kinds = {};  // "plot KIND": each kind a command of its own
 };
 
 struct ParsedArgs {
@@ -57,7 +57,7 @@ struct ParsedArgs {
 std::optional<ParsedArgs> parse_args(int argc,
                                      char** argv,
                                      int first,
-                                     const CommandSpec& spec,
+                                     const CommandDescription& description,
                                      std::string& error);
 
 // A whole decimal number that fits a long; nothing otherwise.
@@ -83,6 +83,6 @@ bool progress_wanted();
 
 // Whether argv[first..argc) asks for help: --help or -h where an option may
 // stand (not as an option's value, not after "--").
-bool help_asked(int argc, char** argv, int first, const CommandSpec& spec);
+bool help_asked(int argc, char** argv, int first, const CommandDescription& description);
 
 }  // namespace cli

@@ -21,8 +21,8 @@ constexpr const char* kUsage =
 
 }  // namespace
 
-const CommandSpec& bars_spec() {
-  static const CommandSpec spec{
+const CommandDescription& bars_description() {
+  static const CommandDescription description{
       .name = kCommand,
       .usage = kUsage,
       .summary = "replay the size distribution and save it as GIF",
@@ -52,11 +52,11 @@ const CommandSpec& bars_spec() {
       .operands = {{"DIR", "the run directory holding the break files and run summaries"}},
       .example = "quorin bars --gif bars.gif --animate bars-run.gif ovrana/rd",
   };
-  return spec;
+  return description;
 }
 
 int bars_main(int argc, char** argv) {
-  std::optional<ParsedArgs> args = parse_display_args(argc, argv, bars_spec(), kCommand, kUsage);
+  std::optional<ParsedArgs> args = parse_display_args(argc, argv, bars_description(), kCommand, kUsage);
   if (!args) {
     return kUsageStatus;
   }

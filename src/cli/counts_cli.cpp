@@ -17,8 +17,8 @@ constexpr const char* kUsage =
 
 }  // namespace
 
-const CommandSpec& counts_spec() {
-  static const CommandSpec spec{
+const CommandDescription& counts_description() {
+  static const CommandDescription description{
       .name = "counts",
       .usage = kUsage,
       .summary = "replay a run into a table of every class's counts per window",
@@ -29,12 +29,12 @@ const CommandSpec& counts_spec() {
       .operands = {{"DIR", "the run directory holding the break files"}},
       .example = "quorin counts --every 50 --output counts.tsv ovrana/rd",
   };
-  return spec;
+  return description;
 }
 
 int counts_main(int argc, char** argv) {
   std::string error;
-  auto args = parse_args(argc, argv, 1, counts_spec(), error);
+  auto args = parse_args(argc, argv, 1, counts_description(), error);
   if (!args) {
     return usage_error("counts", error, kUsage);
   }

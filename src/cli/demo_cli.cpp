@@ -44,8 +44,8 @@ std::vector<std::string> written_files(const std::string& dir,
 
 }  // namespace
 
-const CommandSpec& demo_spec() {
-  static const CommandSpec spec{
+const CommandDescription& demo_description() {
+  static const CommandDescription description{
       .name = "demo",
       .usage = kUsage,
       .summary = "write a synthetic run directory to try quorin on",
@@ -57,12 +57,12 @@ const CommandSpec& demo_spec() {
       .operands = {{"DIR", "where the run goes: DIR/ovrana/rd and DIR/ovrana/gb"}},
       .example = "quorin demo . && quorin run-info ovrana/rd",
   };
-  return spec;
+  return description;
 }
 
 int demo_main(int argc, char** argv) {
   std::string error;
-  auto args = parse_args(argc, argv, 1, demo_spec(), error);
+  auto args = parse_args(argc, argv, 1, demo_description(), error);
   if (!args) {
     return usage_error("demo", error, kUsage);
   }

@@ -8,11 +8,11 @@
 
 namespace cli {
 
-OptionSpec gif_option() {
+OptionDescription gif_option() {
   return {"--gif", "FILE", "the GIF the final screen is saved as (required)"};
 }
 
-OptionSpec screen_option() {
+OptionDescription screen_option() {
   return {"--screen",
           "LINES",
           "the lines of the emulated screen drawn on",
@@ -20,11 +20,11 @@ OptionSpec screen_option() {
           {"480", "350", "200"}};
 }
 
-OptionSpec animate_option() {
+OptionDescription animate_option() {
   return {"--animate", "FILE", "also save the replay as an animated GIF"};
 }
 
-OptionSpec data_out_option(std::string_view name) {
+OptionDescription data_out_option(std::string_view name) {
   return {name, "FILE.tsv|.csv|.json",
           "also write the numbers drawn as a table, in the format the extension names"};
 }
@@ -39,11 +39,11 @@ std::vector<std::string_view> diversity_variable_names() {
 
 std::optional<ParsedArgs> parse_display_args(int argc,
                                              char** argv,
-                                             const CommandSpec& spec,
+                                             const CommandDescription& description,
                                              std::string_view command,
                                              std::string_view usage) {
   std::string error;
-  std::optional<ParsedArgs> args = parse_args(argc, argv, 1, spec, error);
+  std::optional<ParsedArgs> args = parse_args(argc, argv, 1, description, error);
   if (!args) {
     usage_error(command, error, usage);
     return std::nullopt;

@@ -17,17 +17,17 @@
 namespace cli {
 
 // The options the display commands share, as their descriptions list them.
-OptionSpec gif_option();
-OptionSpec screen_option();
-OptionSpec animate_option();
-OptionSpec data_out_option(std::string_view name);  // --data, or --data-out for diversity
+OptionDescription gif_option();
+OptionDescription screen_option();
+OptionDescription animate_option();
+OptionDescription data_out_option(std::string_view name);  // --data, or --data-out for diversity
 // The names of the diversity variables, the values of --x and --y.
 std::vector<std::string_view> diversity_variable_names();
 
-// The command line parsed against spec, with --gif among the options.
+// The command line parsed against description, with --gif among the options.
 std::optional<ParsedArgs> parse_display_args(int argc,
                                              char** argv,
-                                             const CommandSpec& spec,
+                                             const CommandDescription& description,
                                              std::string_view command,
                                              std::string_view usage);
 

@@ -20,8 +20,8 @@ constexpr const char* kUsage =
 
 }  // namespace
 
-const CommandSpec& diversity_spec() {
-  static const CommandSpec spec{
+const CommandDescription& diversity_description() {
+  static const CommandDescription description{
       .name = kCommand,
       .usage = kUsage,
       .summary = "plot two diversity indices as GIF",
@@ -38,12 +38,12 @@ const CommandSpec& diversity_spec() {
       .operands = {{"DIR", "the run directory holding the diversity data"}},
       .example = "quorin diversity --x NumGeno --y GenoDiv --gif diversity.gif ovrana/rd",
   };
-  return spec;
+  return description;
 }
 
 int diversity_main(int argc, char** argv) {
   std::optional<ParsedArgs> args =
-      parse_display_args(argc, argv, diversity_spec(), kCommand, kUsage);
+      parse_display_args(argc, argv, diversity_description(), kCommand, kUsage);
   if (!args) {
     return kUsageStatus;
   }

@@ -17,8 +17,8 @@ constexpr const char* kUsage =
 
 }  // namespace
 
-const CommandSpec& fragment_spec() {
-  static const CommandSpec spec{
+const CommandDescription& fragment_description() {
+  static const CommandDescription description{
       .name = "fragment",
       .usage = kUsage,
       .summary = "cut a stretch of simulated time into a break file",
@@ -29,12 +29,12 @@ const CommandSpec& fragment_spec() {
       .operands = {{"DIR", "the run directory holding the break files"}},
       .example = "quorin fragment --start 10 --stop 20 ovrana/rd",
   };
-  return spec;
+  return description;
 }
 
 int fragment_main(int argc, char** argv) {
   std::string error;
-  auto args = parse_args(argc, argv, 1, fragment_spec(), error);
+  auto args = parse_args(argc, argv, 1, fragment_description(), error);
   if (!args) {
     return usage_error("fragment", error, kUsage);
   }

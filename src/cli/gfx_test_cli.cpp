@@ -18,20 +18,20 @@ constexpr const char* kUsage = "quorin gfx-test --gif FILE [--screen 480|350|200
 
 }  // namespace
 
-const CommandSpec& gfx_test_spec() {
-  static const CommandSpec spec{
+const CommandDescription& gfx_test_description() {
+  static const CommandDescription description{
       .name = kCommand,
       .usage = kUsage,
       .summary = "draw the graphics test card and save it as GIF",
       .options = {gif_option(), screen_option()},
       .example = "quorin gfx-test --screen 350 --gif card.gif",
   };
-  return spec;
+  return description;
 }
 
 int gfx_test_main(int argc, char** argv) {
   std::optional<ParsedArgs> args =
-      parse_display_args(argc, argv, gfx_test_spec(), kCommand, kUsage);
+      parse_display_args(argc, argv, gfx_test_description(), kCommand, kUsage);
   if (!args) {
     return kUsageStatus;
   }

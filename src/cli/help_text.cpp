@@ -43,9 +43,9 @@ namespace {
 
 // The usage line wrapped at kWidth between its words (never inside a
 // bracket), the continuations lined up after "usage: quorin CMD ".
-std::string wrapped_usage(const CommandSpec& spec) {
-  std::string_view usage = spec.usage;
-  const std::size_t indent = std::string_view("usage: quorin ").size() + spec.name.size() + 1;
+std::string wrapped_usage(const CommandDescription& description) {
+  std::string_view usage = description.usage;
+  const std::size_t indent = std::string_view("usage: quorin ").size() + description.name.size() + 1;
   std::string out = "usage:";
   std::size_t filled = out.size();
   int depth = 0;
@@ -71,7 +71,7 @@ std::string wrapped_usage(const CommandSpec& spec) {
   return out + "\n";
 }
 
-std::string option_help(const OptionSpec& option) {
+std::string option_help(const OptionDescription& option) {
   std::string text(option.help);
   if (!option.default_value.empty()) {
     text += " (default: " + std::string(option.default_value) + ")";
@@ -79,7 +79,7 @@ std::string option_help(const OptionSpec& option) {
   return text;
 }
 
-std::string_view kind_word(const CommandSpec& kind) {
+std::string_view kind_word(const CommandDescription& kind) {
   std::string_view name = kind.name;
   std::size_t space = name.rfind(' ');
   return space == std::string_view::npos ? name : name.substr(space + 1);
@@ -87,21 +87,21 @@ std::string_view kind_word(const CommandSpec& kind) {
 
 }  // namespace
 
-void add_option_entry(std::string& out, const OptionSpec& option) {
+void add_option_entry(std::string& out, const OptionDescription& option) {
   std::string value = option_value_text(option);
   add_help_entry(out, std::string(option.name) + (value.empty() ? "" : " " + value),
                  option_help(option));
 }
 
-const std::vector<OptionSpec>& common_options() {
-  static const std::vector<OptionSpec> options = {
+const std::vector<OptionDescription>& common_options() {
+  static const std::vector<OptionDescription> options = {
       {"--quiet", "", "show no progress, even on a terminal"},
       {"--help", "", "show the command's help and exit (also -h)"},
   };
   return options;
 }
 
-std::string option_value_text(const OptionSpec& option) {
+std::string option_value_text(const OptionDescription& option) {
   if (option.choices.empty()) {
     return std::string(option.value);
   }
@@ -112,47 +112,47 @@ std::string option_value_text(const OptionSpec& option) {
   return text;
 }
 
-std::string command_help(const CommandSpec& spec) {
-  std::string out = wrapped_usage(spec) + "\n" + std::string(spec.summary) + "\n";
-  if (!spec.operands.empty()) {
+std::string command_help(const CommandDescription& description) {
+  std::string out = wrapped_usage(description) + "\n" + std::string(description.summary) + "\n";
+  if (!description.operands.empty()) {
     out += "\narguments:\n";
-    for (const OperandSpec& operand : spec.operands) {
+    for (const OperandDescription& operand : description.operands) {
       add_help_entry(out, std::string(operand.name), operand.help);
     }
   }
-  if (!spec.kinds.empty()) {
+  if (!description.kinds.empty()) {
     out +=
-        "\nkinds (quorin " + std::string(spec.name) + " KIND --help shows each one's options):\n";
-    for (const CommandSpec* kind : spec.kinds) {
+        "\nkinds (quorin " + std::string(description.name) + " KIND --help shows each one's options):\n";
+    for (const CommandDescription* kind : description.kinds) {
       add_help_entry(out, std::string(kind_word(*kind)), kind->summary);
     }
   }
   out += "\noptions:\n";
-  for (const OptionSpec& option : spec.options) {
+  for (const OptionDescription& option : description.options) {
     std::string value = option_value_text(option);
     add_help_entry(out, std::string(option.name) + (value.empty() ? "" : " " + value),
                    option_help(option));
   }
-  for (const OptionSpec& option : common_options()) {
+  for (const OptionDescription& option : common_options()) {
     add_help_entry(out, std::string(option.name), option.help);
   }
-  if (!spec.example.empty()) {
-    out += "\nexample:\n  " + std::string(spec.example) + "\n";
+  if (!description.example.empty()) {
+    out += "\nexample:\n  " + std::string(description.example) + "\n";
   }
   return out;
 }
 
-const CommandSpec& command_for(const CommandSpec& spec, int argc, char** argv, int& first) {
+const CommandDescription& command_for(const CommandDescription& description, int argc, char** argv, int& first) {
   first = 1;
   if (argc > 1) {
-    for (const CommandSpec* kind : spec.kinds) {
+    for (const CommandDescription* kind : description.kinds) {
       if (kind_word(*kind) == argv[1]) {
         first = 2;
         return *kind;
       }
     }
   }
-  return spec;
+  return description;
 }
 
 }  // namespace cli

@@ -32,7 +32,7 @@ constexpr const char* kUsage =
 
 struct PlotKind {
   const char* name;
-  CommandSpec spec;  // its own options, then the shared ones
+  CommandDescription description;  // its own options, then the shared ones
   // Runs the kind on parsed arguments and the figure asked for: the exit status.
   int (*run)(const std::string& command,
              const char* usage,
@@ -41,7 +41,7 @@ struct PlotKind {
 };
 
 // A kind's own options, then those every kind shares.
-std::vector<OptionSpec> with_figure_options(std::vector<OptionSpec> options) {
+std::vector<OptionDescription> with_figure_options(std::vector<OptionDescription> options) {
   options.push_back({"--size", "WxH",
                      "the figure's size, whole numbers from 1 to 20000: pixels for PNG (1050x750 "
                      "by default), points for SVG and PDF (252x180)"});
@@ -52,12 +52,12 @@ std::vector<OptionSpec> with_figure_options(std::vector<OptionSpec> options) {
 }
 
 // The options of a batch command that a kind takes as they are, then its own.
-std::vector<OptionSpec> options_of(const CommandSpec& command,
+std::vector<OptionDescription> options_of(const CommandDescription& command,
                                    std::initializer_list<std::string_view> names,
-                                   std::vector<OptionSpec> own = {}) {
-  std::vector<OptionSpec> options;
+                                   std::vector<OptionDescription> own = {}) {
+  std::vector<OptionDescription> options;
   for (std::string_view name : names) {
-    for (const OptionSpec& option : command.options) {
+    for (const OptionDescription& option : command.options) {
       if (option.name == name) {
         options.push_back(option);
       }
@@ -67,7 +67,7 @@ std::vector<OptionSpec> options_of(const CommandSpec& command,
   return options;
 }
 
-const std::vector<OperandSpec> kPlotOperands = {{"DIR", "the run directory"}};
+const std::vector<OperandDescription> kPlotOperands = {{"DIR", "the run directory"}};
 
 int run_diversity(const std::string& command,
                   const char*,
@@ -218,7 +218,7 @@ const PlotKind kKinds[] = {
           "[--against-time] [--size WxH] [--title TEXT] --output FILE DIR",
       .summary = "two diversity indices against each other, or both against time",
       .options = with_figure_options(
-          options_of(diversity_spec(),
+          options_of(diversity_description(),
                      {"--x", "--y", "--data", "--range"},
                      {{"--against-time", "", "plot --x and --y each against time"}})),
       .operands = kPlotOperands,
@@ -248,7 +248,7 @@ const PlotKind kKinds[] = {
                "[--genotypes yes|no] [--size WxH] [--title TEXT] --output FILE DIR",
       .summary = "the trajectory of two classes through the run, coloured by time",
       .options = with_figure_options(
-          options_of(trace_spec(), {"--input", "--x", "--y", "--axis", "--genotypes"})),
+          options_of(trace_description(), {"--input", "--x", "--y", "--axis", "--genotypes"})),
       .operands = kPlotOperands,
       .example = "quorin plot trace --x 80aaa --y 45aaa --output trace.png ovrana/rd"},
      run_trace},
@@ -259,7 +259,7 @@ const PlotKind kKinds[] = {
                "--output FILE DIR",
       .summary = "the size distribution at the end of the run, or at a time",
       .options = with_figure_options(options_of(
-          bars_spec(),
+          bars_description(),
           {"--input", "--x-axis", "--genotypes", "--update-display", "--bars"},
           {{"--time", "T",
             "the chart at T millions of instructions (its last refresh before, every 1,000 "
@@ -280,9 +280,9 @@ const PlotKind* find_kind(std::string_view name) {
 
 }  // namespace
 
-const CommandSpec& plot_spec() {
-  static const CommandSpec spec = [] {
-    CommandSpec s{
+const CommandDescription& plot_description() {
+  static const CommandDescription description = [] {
+    CommandDescription s{
         .name = "plot",
         .usage = kUsage,
         .summary = "draw a figure of a run as PNG, SVG or PDF",
@@ -290,11 +290,11 @@ const CommandSpec& plot_spec() {
         .example = "quorin plot diversity --output diversity.pdf ovrana/rd",
     };
     for (const PlotKind& kind : kKinds) {
-      s.kinds.push_back(&kind.spec);
+      s.kinds.push_back(&kind.description);
     }
     return s;
   }();
-  return spec;
+  return description;
 }
 
 int plot_main(int argc, char** argv) {
@@ -304,9 +304,9 @@ int plot_main(int argc, char** argv) {
                        kUsage);
   }
   const std::string command = std::string("plot ") + kind->name;
-  const char* usage = kind->spec.usage.data();  // a literal, so ends in a null
+  const char* usage = kind->description.usage.data();  // a literal, so ends in a null
   std::string error;
-  std::optional<ParsedArgs> args = parse_args(argc, argv, 2, kind->spec, error);
+  std::optional<ParsedArgs> args = parse_args(argc, argv, 2, kind->description, error);
   if (!args) {
     return usage_error(command, error, usage);
   }

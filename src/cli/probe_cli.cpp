@@ -37,8 +37,8 @@ std::optional<bool> pair_color(const std::string& when, const std::string& outpu
 }
 }  // namespace
 
-const CommandSpec& probe_spec() {
-  static const CommandSpec spec{
+const CommandDescription& probe_description() {
+  static const CommandDescription description{
       .name = "probe",
       .usage = kUsage,
       .summary = "align one genome against another",
@@ -65,12 +65,12 @@ const CommandSpec& probe_spec() {
                    {"PLABEL", "the probe's three-letter label"}},
       .example = "quorin probe ovrana/gb 0080.gen aaa ovrana/gb 0045.gen aaa",
   };
-  return spec;
+  return description;
 }
 
 int probe_main(int argc, char** argv) {
   std::string error;
-  auto args = parse_args(argc, argv, 1, probe_spec(), error);
+  auto args = parse_args(argc, argv, 1, probe_description(), error);
   if (!args) {
     return usage_error("probe", error, kUsage);
   }

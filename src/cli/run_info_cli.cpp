@@ -18,8 +18,8 @@ constexpr const char* kUsage = "quorin run-info [--input NAME] [--update N] DIR"
 
 }  // namespace
 
-const CommandSpec& run_info_spec() {
-  static const CommandSpec spec{
+const CommandDescription& run_info_description() {
+  static const CommandDescription description{
       .name = "run-info",
       .usage = kUsage,
       .summary = "replay a run and write run_info and run_info.g",
@@ -29,12 +29,12 @@ const CommandSpec& run_info_spec() {
       .operands = {{"DIR", "the run directory holding the break files"}},
       .example = "quorin run-info ovrana/rd",
   };
-  return spec;
+  return description;
 }
 
 int run_info_main(int argc, char** argv) {
   std::string error;
-  auto args = parse_args(argc, argv, 1, run_info_spec(), error);
+  auto args = parse_args(argc, argv, 1, run_info_description(), error);
   if (!args) {
     return usage_error("run-info", error, kUsage);
   }

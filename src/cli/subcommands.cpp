@@ -6,18 +6,18 @@
 namespace cli {
 
 const Subcommand kSubcommands[] = {
-    {"run-info", run_info_main, run_info_spec},
-    {"summary", summary_main, summary_spec},
-    {"counts", counts_main, counts_spec},
-    {"fragment", fragment_main, fragment_spec},
-    {"template", template_main, template_spec},
-    {"probe", probe_main, probe_spec},
-    {"bars", bars_main, bars_spec},
-    {"trace", trace_main, trace_spec},
-    {"diversity", diversity_main, diversity_spec},
-    {"plot", plot_main, plot_spec},
-    {"demo", demo_main, demo_spec},
-    {"gfx-test", gfx_test_main, gfx_test_spec},
+    {"run-info", run_info_main, run_info_description},
+    {"summary", summary_main, summary_description},
+    {"counts", counts_main, counts_description},
+    {"fragment", fragment_main, fragment_description},
+    {"template", template_main, template_description},
+    {"probe", probe_main, probe_description},
+    {"bars", bars_main, bars_description},
+    {"trace", trace_main, trace_description},
+    {"diversity", diversity_main, diversity_description},
+    {"plot", plot_main, plot_description},
+    {"demo", demo_main, demo_description},
+    {"gfx-test", gfx_test_main, gfx_test_description},
     {nullptr, nullptr, nullptr},
 };
 
@@ -28,6 +28,17 @@ const Subcommand* find_subcommand(const char* name) {
     }
   }
   return nullptr;
+}
+
+std::vector<const CommandDescription*> command_lines() {
+  std::vector<const CommandDescription*> all;
+  for (const Subcommand* s = kSubcommands; s->name != nullptr; ++s) {
+    all.push_back(&s->description());
+    for (const CommandDescription* kind : s->description().kinds) {
+      all.push_back(kind);
+    }
+  }
+  return all;
 }
 
 }  // namespace cli

@@ -5,6 +5,8 @@
 // completions are made from.
 #pragma once
 
+#include <vector>
+
 #include "cli/args.h"
 
 namespace cli {
@@ -22,23 +24,23 @@ int plot_main(int argc, char** argv);
 int demo_main(int argc, char** argv);
 int gfx_test_main(int argc, char** argv);
 
-const CommandSpec& run_info_spec();
-const CommandSpec& fragment_spec();
-const CommandSpec& counts_spec();
-const CommandSpec& summary_spec();
-const CommandSpec& template_spec();
-const CommandSpec& probe_spec();
-const CommandSpec& bars_spec();
-const CommandSpec& trace_spec();
-const CommandSpec& diversity_spec();
-const CommandSpec& plot_spec();
-const CommandSpec& demo_spec();
-const CommandSpec& gfx_test_spec();
+const CommandDescription& run_info_description();
+const CommandDescription& fragment_description();
+const CommandDescription& counts_description();
+const CommandDescription& summary_description();
+const CommandDescription& template_description();
+const CommandDescription& probe_description();
+const CommandDescription& bars_description();
+const CommandDescription& trace_description();
+const CommandDescription& diversity_description();
+const CommandDescription& plot_description();
+const CommandDescription& demo_description();
+const CommandDescription& gfx_test_description();
 
 struct Subcommand {
   const char* name;
   int (*run)(int argc, char** argv);
-  const CommandSpec& (*spec)();  // its description
+  const CommandDescription& (*description)();  // its description
 };
 
 // The table, in the order "quorin --help" lists them; ends with a null name.
@@ -46,5 +48,9 @@ extern const Subcommand kSubcommands[];
 
 // The subcommand of that name, or null.
 const Subcommand* find_subcommand(const char* name);
+
+// Every command line with a description of its own, in the table's order:
+// each subcommand, then its kinds ("plot diversity", ...).
+std::vector<const CommandDescription*> command_lines();
 
 }  // namespace cli

@@ -14,8 +14,8 @@ constexpr const char* kUsage =
 
 }  // namespace
 
-const CommandSpec& summary_spec() {
-  static const CommandSpec spec{
+const CommandDescription& summary_description() {
+  static const CommandDescription description{
       .name = "summary",
       .usage = kUsage,
       .summary = "a run summary file as a table (TSV, CSV or JSON)",
@@ -25,12 +25,12 @@ const CommandSpec& summary_spec() {
       .operands = {{"DIR", "the run directory holding the run summaries"}},
       .example = "quorin summary --format csv --output run_info.csv ovrana/rd",
   };
-  return spec;
+  return description;
 }
 
 int summary_main(int argc, char** argv) {
   std::string error;
-  auto args = parse_args(argc, argv, 1, summary_spec(), error);
+  auto args = parse_args(argc, argv, 1, summary_description(), error);
   if (!args) {
     return usage_error("summary", error, kUsage);
   }

@@ -6,7 +6,7 @@
 
 namespace cli {
 
-std::vector<OptionSpec> with_table_options(std::vector<OptionSpec> options) {
+std::vector<OptionDescription> with_table_options(std::vector<OptionDescription> options) {
   options.push_back({"--format", "FORMAT", "the table's format", "tsv", {"tsv", "csv", "json"}});
   options.push_back({"--output", "FILE", "where the table goes; standard output without it"});
   return options;

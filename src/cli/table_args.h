@@ -19,7 +19,7 @@ struct TableArgs {
 };
 
 // A command's own options followed by --format and --output.
-std::vector<OptionSpec> with_table_options(std::vector<OptionSpec> options);
+std::vector<OptionDescription> with_table_options(std::vector<OptionDescription> options);
 // The table options given; nothing, with error set, for an unknown format.
 std::optional<TableArgs> table_args(const ParsedArgs& args, std::string& error);
 

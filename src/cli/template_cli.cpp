@@ -19,8 +19,8 @@ constexpr const char* kUsage =
     "quorin template [--min N] [--format tsv|csv|json] [--output FILE] GBDIR GENEFILE LABEL";
 }
 
-const CommandSpec& template_spec() {
-  static const CommandSpec spec{
+const CommandDescription& template_description() {
+  static const CommandDescription description{
       .name = "template",
       .usage = kUsage,
       .summary = "list the template uses in one genome",
@@ -31,12 +31,12 @@ const CommandSpec& template_spec() {
                    {"LABEL", "the genotype's three-letter label"}},
       .example = "quorin template ovrana/gb 0080.gen aaa",
   };
-  return spec;
+  return description;
 }
 
 int template_main(int argc, char** argv) {
   std::string error;
-  auto args = parse_args(argc, argv, 1, template_spec(), error);
+  auto args = parse_args(argc, argv, 1, template_description(), error);
   if (!args) {
     return usage_error("template", error, kUsage);
   }

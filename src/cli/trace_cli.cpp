@@ -22,8 +22,8 @@ constexpr const char* kUsage =
 
 }  // namespace
 
-const CommandSpec& trace_spec() {
-  static const CommandSpec spec{
+const CommandDescription& trace_description() {
+  static const CommandDescription description{
       .name = kCommand,
       .usage = kUsage,
       .summary = "draw the trajectory of two size classes as GIF",
@@ -42,11 +42,11 @@ const CommandSpec& trace_spec() {
       .operands = {{"DIR", "the run directory holding the break files and run summaries"}},
       .example = "quorin trace --x 80aaa --y 45aaa --gif trace.gif ovrana/rd",
   };
-  return spec;
+  return description;
 }
 
 int trace_main(int argc, char** argv) {
-  std::optional<ParsedArgs> args = parse_display_args(argc, argv, trace_spec(), kCommand, kUsage);
+  std::optional<ParsedArgs> args = parse_display_args(argc, argv, trace_description(), kCommand, kUsage);
   if (!args) {
     return kUsageStatus;
   }

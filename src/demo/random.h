@@ -1,6 +1,6 @@
 // A small seeded generator (xoshiro256** seeded through splitmix64), so that
 // a seed gives the same run with every compiler and standard library; the
-// standard distributions are not specified bit for bit.
+// standard distributions may differ bit for bit between libraries.
 #pragma once
 
 #include <cmath>

@@ -10,18 +10,6 @@
 namespace docs {
 namespace {
 
-// Each command line with a description of its own, as "bars" or "plot trace".
-std::vector<const cli::CommandSpec*> command_lines() {
-  std::vector<const cli::CommandSpec*> all;
-  for (const cli::Subcommand* s = cli::kSubcommands; s->name != nullptr; ++s) {
-    all.push_back(&s->spec());
-    for (const cli::CommandSpec* kind : s->spec().kinds) {
-      all.push_back(kind);
-    }
-  }
-  return all;
-}
-
 std::string joined(const std::vector<std::string_view>& words) {
   std::string out;
   for (std::string_view w : words) {
@@ -30,13 +18,13 @@ std::string joined(const std::vector<std::string_view>& words) {
   return out;
 }
 
-std::vector<std::string_view> option_names(const cli::CommandSpec& spec) {
+std::vector<std::string_view> option_names(const cli::CommandDescription& description) {
   std::vector<std::string_view> names;
-  for (const cli::OptionSpec& o : spec.options) {
+  for (const cli::OptionDescription& o : description.options) {
     names.push_back(o.name);
   }
-  if (!spec.name.empty()) {
-    for (const cli::OptionSpec& o : cli::common_options()) {
+  if (!description.name.empty()) {
+    for (const cli::OptionDescription& o : cli::common_options()) {
       names.push_back(o.name);
     }
   }
@@ -56,28 +44,28 @@ std::vector<std::string_view> subcommand_names() {
 // The case arms "key) words ;;" of a shell case over "command option".
 // For quorin's own options the command word is an option: the pattern's
 // key is then an unquoted -*.
-std::string case_key(const cli::CommandSpec& spec, std::string_view option) {
-  std::string key = spec.name.empty() ? "-*'" : "'" + std::string(spec.name);
+std::string case_key(const cli::CommandDescription& description, std::string_view option) {
+  std::string key = description.name.empty() ? "-*'" : "'" + std::string(description.name);
   return key + " " + std::string(option) + "'";
 }
 
-std::string value_arms(const cli::CommandSpec& spec, std::string_view indent, bool zsh) {
+std::string value_arms(const cli::CommandDescription& description, std::string_view indent, bool zsh) {
   std::string out;
-  for (const cli::OptionSpec& o : spec.options) {
+  for (const cli::OptionDescription& o : description.options) {
     if (!o.choices.empty()) {
-      out += std::string(indent) + case_key(spec, o.name) +
+      out += std::string(indent) + case_key(description, o.name) +
              (zsh ? ") compadd -- " + joined(o.choices) + "; return ;;\n"
                   : ") words='" + joined(o.choices) + "' ;;\n");
     } else if (zsh && !o.value.empty()) {
-      out += std::string(indent) + case_key(spec, o.name) + ") _files; return ;;\n";
+      out += std::string(indent) + case_key(description, o.name) + ") _files; return ;;\n";
     }
   }
   return out;
 }
 
-std::string value_taking(const cli::CommandSpec& spec) {
+std::string value_taking(const cli::CommandDescription& description) {
   std::vector<std::string_view> names;
-  for (const cli::OptionSpec& o : spec.options) {
+  for (const cli::OptionDescription& o : description.options) {
     if (!o.value.empty()) {
       names.push_back(o.name);
     }
@@ -88,7 +76,7 @@ std::string value_taking(const cli::CommandSpec& spec) {
 }  // namespace
 
 std::string bash_completion() {
-  const cli::CommandSpec& program = app::program_spec();
+  const cli::CommandDescription& program = app::program_description();
   std::string out =
       "# bash completion for quorin, made from its commands' descriptions.\n"
       "_quorin() {\n"
@@ -107,13 +95,13 @@ std::string bash_completion() {
       "    elif [[ $cmd == plot && $COMP_CWORD -eq 2 ]]; then\n"
       "      words='";
   std::vector<std::string_view> kinds;
-  for (const cli::CommandSpec* kind : cli::plot_spec().kinds) {
+  for (const cli::CommandDescription* kind : cli::plot_description().kinds) {
     kinds.push_back(kind->name.substr(kind->name.rfind(' ') + 1));
   }
   out += joined(kinds) + "'\n    else\n      case \"$cmd\" in\n";
-  for (const cli::CommandSpec* spec : command_lines()) {
-    out += "        '" + std::string(spec->name) + "') words='" + joined(option_names(*spec)) +
-           "' takes='" + value_taking(*spec) + "' ;;\n";
+  for (const cli::CommandDescription* description : cli::command_lines()) {
+    out += "        '" + std::string(description->name) + "') words='" + joined(option_names(*description)) +
+           "' takes='" + value_taking(*description) + "' ;;\n";
   }
   out += "        -*) words='" + joined(option_names(program)) + "' takes='" +
          value_taking(program) + "' ;;\n";
@@ -124,8 +112,8 @@ std::string bash_completion() {
       "        if [[ $prev == \"$w\" ]]; then\n"
       "          words=''\n"
       "          case \"$cmd $prev\" in\n";
-  for (const cli::CommandSpec* spec : command_lines()) {
-    out += value_arms(*spec, "            ", false);
+  for (const cli::CommandDescription* description : cli::command_lines()) {
+    out += value_arms(*description, "            ", false);
   }
   out += value_arms(program, "            ", false);
   out +=
@@ -152,7 +140,7 @@ std::string zsh_completion() {
       "  local -a opts values\n"
       "  if (( CURRENT == 2 )); then\n"
       "    compadd -- " +
-      joined(subcommand_names()) + " " + joined(option_names(app::program_spec())) +
+      joined(subcommand_names()) + " " + joined(option_names(app::program_description())) +
       " --version\n"
       "    return\n"
       "  fi\n"
@@ -165,7 +153,7 @@ std::string zsh_completion() {
       "  if [[ $cmd == plot ]]; then\n"
       "    if (( CURRENT == 3 )); then\n"
       "      compadd --";
-  for (const cli::CommandSpec* kind : cli::plot_spec().kinds) {
+  for (const cli::CommandDescription* kind : cli::plot_description().kinds) {
     out += " " + std::string(kind->name.substr(kind->name.rfind(' ') + 1));
   }
   out +=
@@ -174,13 +162,13 @@ std::string zsh_completion() {
       "    cmd=\"plot ${words[3]}\"\n"
       "  fi\n"
       "  case \"$cmd $prev\" in\n";
-  for (const cli::CommandSpec* spec : command_lines()) {
-    out += value_arms(*spec, "    ", true);
+  for (const cli::CommandDescription* description : cli::command_lines()) {
+    out += value_arms(*description, "    ", true);
   }
-  out += value_arms(app::program_spec(), "    ", true);
+  out += value_arms(app::program_description(), "    ", true);
   out += "  esac\n  case \"$cmd\" in\n";
-  for (const cli::CommandSpec* spec : command_lines()) {
-    out += "    '" + std::string(spec->name) + "') opts=(" + joined(option_names(*spec)) + ") ;;\n";
+  for (const cli::CommandDescription* description : cli::command_lines()) {
+    out += "    '" + std::string(description->name) + "') opts=(" + joined(option_names(*description)) + ") ;;\n";
   }
   out +=
       "  esac\n"

@@ -29,8 +29,8 @@ std::string roff(std::string_view text) {
   return out;
 }
 
-void add_options(std::string& page, const cli::CommandSpec& spec) {
-  auto add = [&page](const cli::OptionSpec& option) {
+void add_options(std::string& page, const cli::CommandDescription& description) {
+  auto add = [&page](const cli::OptionDescription& option) {
     std::string value = cli::option_value_text(option);
     page += ".TP\n.B " + roff(option.name);
     if (!value.empty()) {
@@ -42,11 +42,11 @@ void add_options(std::string& page, const cli::CommandSpec& spec) {
     }
     page += "\n";
   };
-  for (const cli::OptionSpec& option : spec.options) {
+  for (const cli::OptionDescription& option : description.options) {
     add(option);
   }
-  if (!spec.name.empty()) {
-    for (const cli::OptionSpec& option : cli::common_options()) {
+  if (!description.name.empty()) {
+    for (const cli::OptionDescription& option : cli::common_options()) {
       add(option);
     }
   }
@@ -74,17 +74,17 @@ std::string synopsis(std::string_view usage) {
   return out;
 }
 
-void add_command(std::string& page, const cli::CommandSpec& spec) {
-  page += ".SS " + roff(spec.name) + "\n" + roff(spec.usage) + "\n.PP\n" +
-          roff(sentence(spec.summary)) + "\n";
-  for (const cli::OperandSpec& operand : spec.operands) {
+void add_command(std::string& page, const cli::CommandDescription& description) {
+  page += ".SS " + roff(description.name) + "\n" + roff(description.usage) + "\n.PP\n" +
+          roff(sentence(description.summary)) + "\n";
+  for (const cli::OperandDescription& operand : description.operands) {
     page += ".TP\n.I " + roff(operand.name) + "\n" + roff(operand.help) + "\n";
   }
-  add_options(page, spec);
-  if (!spec.example.empty()) {
-    page += ".PP\nExample:\n.RS\n.nf\n" + roff(spec.example) + "\n.fi\n.RE\n";
+  add_options(page, description);
+  if (!description.example.empty()) {
+    page += ".PP\nExample:\n.RS\n.nf\n" + roff(description.example) + "\n.fi\n.RE\n";
   }
-  for (const cli::CommandSpec* kind : spec.kinds) {
+  for (const cli::CommandDescription* kind : description.kinds) {
     add_command(page, *kind);
   }
 }
@@ -118,7 +118,7 @@ constexpr const char* kExitStatus =
 }  // namespace
 
 std::string man_page() {
-  const cli::CommandSpec& program = app::program_spec();
+  const cli::CommandDescription& program = app::program_description();
   std::string page =
       ".TH QUORIN 1 \"\" \"quorin " QUORIN_VERSION
       "\" \"User Commands\"\n"
@@ -147,7 +147,7 @@ std::string man_page() {
       ".B quorin help COMMAND\n"
       "shows a command's options.\n";
   for (const cli::Subcommand* s = cli::kSubcommands; s->name != nullptr; ++s) {
-    add_command(page, s->spec());
+    add_command(page, s->description());
   }
   page += kKeys;
   page += kExitStatus;

@@ -322,12 +322,14 @@ Result govrarun(std::string_view directory,
   if (!s.r.open(directory, infile)) {
     return fail(Outcome::kInputMissing, kInputNotFound);
   }
+  const std::string spath = files::join(directory, rundata::kRunInfoName);
+  const std::string gpath = files::join(directory, rundata::kRunInfoGName);
   files::OutputFile souf;
   files::OutputFile gouf;
-  if (!souf.open(files::join(directory, rundata::kRunInfoName))) {
+  if (!souf.open(spath)) {
     return fail(Outcome::kCannotWrite, std::string(kCannotWrite) + rundata::kRunInfoName);
   }
-  if (!gouf.open(files::join(directory, rundata::kRunInfoGName))) {
+  if (!gouf.open(gpath)) {
     return fail(Outcome::kCannotWrite, std::string(kCannotWrite) + rundata::kRunInfoGName);
   }
   std::setvbuf(souf.stream(), nullptr, _IOFBF, kOutputBuffer);
@@ -338,8 +340,6 @@ Result govrarun(std::string_view directory,
   if (res.outcome != Outcome::kDone) {
     return res;
   }
-  std::string spath = files::join(directory, rundata::kRunInfoName);
-  std::string gpath = files::join(directory, rundata::kRunInfoGName);
   // A run without labels leaves no genotype summary, not even an old one.
   bool g_ok = res.genotypes != 0 ? gouf.commit() : (gouf.discard(), files::remove_file(gpath));
   if (!g_ok) {

@@ -3,21 +3,17 @@
 // DOS drives, and numbers that are not finite or out of range. The real
 // binary runs under sh, so the redirections are the user's own.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
+#include "support/run_shell.h"
 #include "support/scratch_dir.h"
 
 namespace {
 
 using testing_support::ScratchDir;
 
-struct Ran {
-  int status = -1;
-  std::string err;  // standard error
-};
+using testing_support::Ran;
 
 // Runs "quorin ARGS" in dir with stderr captured; args may redirect stdout.
 Ran quorin(const std::string& dir, const std::string& args) {
@@ -25,16 +21,7 @@ Ran quorin(const std::string& dir, const std::string& args) {
   if (args.find('>') != std::string::npos) {
     command = "cd '" + dir + "' && { '" QUORIN_BINARY "' " + args + "; } 2>&1";
   }
-  Ran ran;
-  std::FILE* p = popen(command.c_str(), "r");
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) {
-    ran.err.append(buf, n);
-  }
-  int status = pclose(p);
-  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
+  return testing_support::run_shell(command);
 }
 
 TEST(ExitChecks, LostStandardOutputIsAFailure) {
@@ -53,8 +40,8 @@ TEST(ExitChecks, LostStandardOutputIsAFailure) {
   };
   for (const auto& c : cases) {
     Ran ran = quorin(dir.path(), c.args);
-    EXPECT_EQ(ran.status, 1) << c.args << ": " << ran.err;
-    EXPECT_EQ(ran.err, c.message) << c.args;
+    EXPECT_EQ(ran.status, 1) << c.args << ": " << ran.output;
+    EXPECT_EQ(ran.output, c.message) << c.args;
   }
   EXPECT_EQ(quorin(dir.path(), "--help >/dev/null").status, 0);
 }
@@ -68,7 +55,7 @@ TEST(ExitChecks, OnlyALetterColonAndSeparatorIsADrive) {
   // "x:run" is not ./run: nothing of ./run is read or written.
   Ran ran = quorin(dir.path(), "run-info x:run");
   EXPECT_EQ(ran.status, 1);
-  EXPECT_EQ(ran.err, "quorin run-info: directory not found\n");
+  EXPECT_EQ(ran.output, "quorin run-info: directory not found\n");
   EXPECT_FALSE(dir.exists("run/run_info"));
   // With a separator it is the drive the program started on.
   EXPECT_EQ(quorin(dir.path(), "run-info 'c:\\run'").status, 0);
@@ -99,8 +86,8 @@ TEST(ExitChecks, RefusedCommandLines) {
   };
   for (const auto& c : cases) {
     Ran ran = quorin(dir.path(), c.args);
-    EXPECT_EQ(ran.status, 2) << c.args << ": " << ran.err;
-    EXPECT_EQ(ran.err.substr(0, ran.err.find('\n')), c.first_line) << c.args;
+    EXPECT_EQ(ran.status, 2) << c.args << ": " << ran.output;
+    EXPECT_EQ(ran.output.substr(0, ran.output.find('\n')), c.first_line) << c.args;
   }
   EXPECT_EQ(dir.entries(), 0) << "a refused command wrote something";
 }
@@ -113,7 +100,7 @@ TEST(ExitChecks, AFragmentIsNotWrittenOverItsOwnSeries) {
     Ran ran =
         quorin(dir.path(), std::string("fragment --start 0 --stop 9 --output ") + output + " .");
     EXPECT_EQ(ran.status, 1) << output;
-    EXPECT_EQ(ran.err, "quorin fragment: output file is a file of the input series\n") << output;
+    EXPECT_EQ(ran.output, "quorin fragment: output file is a file of the input series\n") << output;
   }
   EXPECT_EQ(dir.read("break.1"), "0 b 80 aaa\n");
   EXPECT_EQ(dir.read("break.2"), "1 b 80 aaa\n");
@@ -127,8 +114,8 @@ TEST(ExitChecks, AScriptErrorShowsControlBytesEscaped) {
   dir.write("bad.keys", "<\x1b[2J\x07>\n");
   Ran ran = quorin(dir.path(), "--script bad.keys");
   EXPECT_EQ(ran.status, 2);
-  EXPECT_EQ(ran.err.find('\x1b'), std::string::npos) << ran.err;
-  EXPECT_NE(ran.err.find("\\x1b[2J\\x07"), std::string::npos) << ran.err;
+  EXPECT_EQ(ran.output.find('\x1b'), std::string::npos) << ran.output;
+  EXPECT_NE(ran.output.find("\\x1b[2J\\x07"), std::string::npos) << ran.output;
 }
 
 }  // namespace

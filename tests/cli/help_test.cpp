@@ -18,19 +18,6 @@ namespace {
 
 using testing_support::run_shell;
 
-// Every command line that has a help of its own: the subcommands and the
-// kinds of those that have kinds ("plot diversity").
-std::vector<const cli::CommandSpec*> every_command() {
-  std::vector<const cli::CommandSpec*> all;
-  for (const cli::Subcommand* s = cli::kSubcommands; s->name != nullptr; ++s) {
-    all.push_back(&s->spec());
-    for (const cli::CommandSpec* kind : s->spec().kinds) {
-      all.push_back(kind);
-    }
-  }
-  return all;
-}
-
 std::set<std::string> options_named_in(const std::string& text) {
   static const std::regex option("--[a-z][a-z-]*");
   std::set<std::string> names;
@@ -42,13 +29,13 @@ std::set<std::string> options_named_in(const std::string& text) {
 }
 
 TEST(CommandHelp, EveryCommandListsEveryOptionItAccepts) {
-  for (const cli::CommandSpec* spec : every_command()) {
-    const std::string name(spec->name);
+  for (const cli::CommandDescription* description : cli::command_lines()) {
+    const std::string name(description->name);
     SCOPED_TRACE(name);
     auto help = run_shell("'" QUORIN_BINARY "' " + name + " --help 2>/dev/null");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output.rfind("usage: quorin " + name, 0), 0u) << help.output;
-    for (const cli::OptionSpec& option : spec->options) {
+    for (const cli::OptionDescription& option : description->options) {
       EXPECT_NE(help.output.find("  " + std::string(option.name) + " "), std::string::npos)
           << option.name << " missing from\n"
           << help.output;
@@ -62,7 +49,7 @@ TEST(CommandHelp, EveryCommandListsEveryOptionItAccepts) {
         argv.push_back(w.data());
       }
       std::string error;
-      cli::parse_args(static_cast<int>(argv.size()), argv.data(), 1, *spec, error);
+      cli::parse_args(static_cast<int>(argv.size()), argv.data(), 1, *description, error);
       EXPECT_EQ(error.find("unknown option"), std::string::npos) << error;
     }
     EXPECT_NE(help.output.find("--quiet"), std::string::npos);
@@ -73,16 +60,16 @@ TEST(CommandHelp, EveryCommandListsEveryOptionItAccepts) {
 }
 
 TEST(CommandHelp, UsageLineNamesTheOptionsOfTheDescription) {
-  for (const cli::CommandSpec* spec : every_command()) {
-    if (!spec->kinds.empty()) {
+  for (const cli::CommandDescription* description : cli::command_lines()) {
+    if (!description->kinds.empty()) {
       continue;  // its usage lists the options its kinds share
     }
-    SCOPED_TRACE(std::string(spec->name));
+    SCOPED_TRACE(std::string(description->name));
     std::set<std::string> described;
-    for (const cli::OptionSpec& option : spec->options) {
+    for (const cli::OptionDescription& option : description->options) {
       described.insert(std::string(option.name));
     }
-    EXPECT_EQ(options_named_in(std::string(spec->usage)), described);
+    EXPECT_EQ(options_named_in(std::string(description->usage)), described);
   }
 }
 
@@ -107,7 +94,7 @@ TEST(CommandHelp, HelpIsAskedOnlyWhereAnOptionMayStand) {
     for (std::string& w : words) {
       argv.push_back(w.data());
     }
-    EXPECT_EQ(cli::help_asked(static_cast<int>(argv.size()), argv.data(), 1, cli::run_info_spec()),
+    EXPECT_EQ(cli::help_asked(static_cast<int>(argv.size()), argv.data(), 1, cli::run_info_description()),
               c.asked)
         << testing::PrintToString(c.args);
   }

@@ -25,26 +25,23 @@ std::string roff_dashes(std::string_view text) {
   return out;
 }
 
-void expect_section_lists_options(const std::string& page, const cli::CommandSpec& spec) {
-  const std::string head = ".SS " + roff_dashes(spec.name) + "\n";
+void expect_section_lists_options(const std::string& page, const cli::CommandDescription& description) {
+  const std::string head = ".SS " + roff_dashes(description.name) + "\n";
   std::size_t start = page.find(head);
-  ASSERT_NE(start, std::string::npos) << spec.name;
+  ASSERT_NE(start, std::string::npos) << description.name;
   std::size_t end = page.find("\n.S", start + head.size());
   const std::string section = page.substr(start, end - start);
-  for (const cli::OptionSpec& option : spec.options) {
+  for (const cli::OptionDescription& option : description.options) {
     EXPECT_NE(section.find(".B " + roff_dashes(option.name)), std::string::npos)
-        << option.name << " missing from the man page's " << spec.name;
+        << option.name << " missing from the man page's " << description.name;
   }
 }
 
 TEST(ManPage, ListsEveryCommandWithEveryOptionItAccepts) {
   const std::string page = read_file(kDocs + "/quorin.1");
   ASSERT_FALSE(page.empty());
-  for (const cli::Subcommand* s = cli::kSubcommands; s->name != nullptr; ++s) {
-    expect_section_lists_options(page, s->spec());
-    for (const cli::CommandSpec* kind : s->spec().kinds) {
-      expect_section_lists_options(page, *kind);
-    }
+  for (const cli::CommandDescription* command : cli::command_lines()) {
+    expect_section_lists_options(page, *command);
   }
   for (const char* section : {".SH KEYS", ".SH EXIT STATUS", ".SH ENVIRONMENT"}) {
     EXPECT_NE(page.find(section), std::string::npos) << section;

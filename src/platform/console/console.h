@@ -55,7 +55,7 @@ Console& active();
 void install(std::unique_ptr<Console> backend);
 
 // Restores the console and ends the program with the status. Every exit of
-// the program that may have a terminal in a special mode goes through here.
+// the program that may have a terminal in a mode of its own goes through here.
 [[noreturn]] void die(int status);
 
 }  // namespace console

@@ -1,6 +1,6 @@
 // The PC-to-terminal colour table and the colour pair of an attribute.
 // Pair 0 is black on black, which the backend sets as the default colours,
-// so every attribute has a pair without a special case.
+// so every attribute has a pair with no exception to the rule.
 #include "platform/console/terminal_colours.h"
 
 namespace console {

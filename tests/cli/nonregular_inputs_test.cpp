@@ -4,13 +4,12 @@
 // command runs under timeout, which would give status 124).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "support/run_shell.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -18,24 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ScratchDir;
 
-struct Ran {
-  int status = -1;
-  std::string err;
-};
+using testing_support::Ran;
 
 Ran quorin(const std::string& dir, const std::string& args) {
   std::string command =
       "cd '" + dir + "' && timeout 30 '" QUORIN_BINARY "' " + args + " 2>&1 >/dev/null";
-  Ran ran;
-  std::FILE* p = popen(command.c_str(), "r");
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) {
-    ran.err.append(buf, n);
-  }
-  int status = pclose(p);
-  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
+  return testing_support::run_shell(command);
 }
 
 enum class Kind { kFifo, kZero, kDirectory };
@@ -55,7 +42,7 @@ void replace(const std::string& path, Kind kind) {
   }
 }
 
-TEST(SpecialFiles, AreRefusedAtOnceByEveryReader) {
+TEST(NonRegularInputs, AreRefusedAtOnceByEveryReader) {
   ScratchDir base;
   ASSERT_EQ(quorin(base.path(), "demo . --events 3000").status, 0);
   ASSERT_EQ(quorin(base.path(), "run-info ovrana/rd").status, 0);
@@ -95,18 +82,18 @@ TEST(SpecialFiles, AreRefusedAtOnceByEveryReader) {
     fs::copy(base.path(), dir.path(), fs::copy_options::recursive);
     replace(dir.path(c.file), c.kind);
     Ran ran = quorin(dir.path(), c.args);
-    EXPECT_EQ(ran.status, c.status) << c.file << ", " << c.args << ": " << ran.err;
-    EXPECT_EQ(ran.err.rfind(c.message, 0), 0u) << c.file << ", " << c.args << ": " << ran.err;
+    EXPECT_EQ(ran.status, c.status) << c.file << ", " << c.args << ": " << ran.output;
+    EXPECT_EQ(ran.output.rfind(c.message, 0), 0u) << c.file << ", " << c.args << ": " << ran.output;
   }
 }
 
 // A script larger than any session typed by hand is refused before it runs.
-TEST(SpecialFiles, AScriptOfMoreThanFourMiBIsRefused) {
+TEST(NonRegularInputs, AScriptOfMoreThanFourMiBIsRefused) {
   ScratchDir dir;
   dir.write("big.keys", std::string((4 << 20) + 1, '\n'));
   Ran ran = quorin(dir.path(), "--script big.keys");
   EXPECT_EQ(ran.status, 2);
-  EXPECT_EQ(ran.err, "quorin: cannot read script big.keys: larger than 4 MiB\n");
+  EXPECT_EQ(ran.output, "quorin: cannot read script big.keys: larger than 4 MiB\n");
 }
 
 }  // namespace
