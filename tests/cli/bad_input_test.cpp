@@ -111,22 +111,25 @@ TEST(BadInput, AVanishedInputIsNamedAndNothingIsWritten) {
   ScratchDir tmp;
   Outcome info = run(run_info_main, {"run-info", tmp.path()});
   EXPECT_EQ(info.status, 1);
-  EXPECT_EQ(info.err, "quorin run-info: file not found\n");
+  const std::string first = (fs::path(tmp.path()) / "break.1").string();
+  EXPECT_EQ(info.err, "quorin run-info: file not found: " + first + "\n");
   Outcome frag = run(fragment_main, {"fragment", "--start", "0", "--stop", "1", tmp.path()});
   EXPECT_EQ(frag.status, 1);
-  EXPECT_EQ(frag.err, "quorin fragment: file not found\n");
+  EXPECT_EQ(frag.err, "quorin fragment: file not found: " + first + "\n");
   EXPECT_TRUE(names(tmp.path()).empty());
 }
 
 // A directory where the input file is named opens for reading on Linux, but
-// a replay of it never ends: the batch command refuses it as the form does.
+// a replay of it never ends: the batch command refuses it as the form does,
+// saying what stands there.
 TEST(BadInput, BarsRefusesADirectoryAsItsInputFile) {
   ScratchDir tmp;
   fs::create_directory(fs::path(tmp.path()) / "break.1");
   const std::string gif = (fs::path(tmp.path()) / "out.gif").string();
   Outcome bars = run(bars_main, {"bars", "--gif", gif, tmp.path()});
   EXPECT_EQ(bars.status, 1);
-  EXPECT_EQ(bars.err, "quorin bars: input file not found\n");
+  EXPECT_EQ(bars.err, "quorin bars: " + (fs::path(tmp.path()) / "break.1").string() +
+                          ": not a regular file\n");
   EXPECT_EQ(names(tmp.path()), std::vector<std::string>{"break.1"});
 }
 
