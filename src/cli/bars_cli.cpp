@@ -85,7 +85,7 @@ int bars_main(int argc, char** argv) {
   v.nbr = *nbr;
   if (shell::Refusal refused =
           shell::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
-    return input_error(kCommand, refused.message);
+    return input_error(kCommand, refused.batch_text());
   }
 
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),

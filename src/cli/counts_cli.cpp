@@ -52,7 +52,7 @@ int counts_main(int argc, char** argv) {
   }
   values.every = *every;
   if (shell::Refusal refused = tables::check_counts(values)) {
-    return input_error("counts", refused.message);
+    return input_error("counts", refused.batch_text());
   }
   return write_table("counts", *table, [&](std::FILE* out) {
     std::unique_ptr<summary::Progress> progress;

@@ -68,7 +68,7 @@ int diversity_main(int argc, char** argv) {
   v.shrink = static_cast<float>(*shrink);
   if (shell::Refusal refused =
           shell::first_refusal(v, displays::diversity_check, displays::kDiversityFields)) {
-    return input_error(kCommand, refused.message);
+    return input_error(kCommand, refused.batch_text());
   }
 
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), "", 0};

@@ -50,7 +50,7 @@ int fragment_main(int argc, char** argv) {
                                   args->value_or("--output", "fragment.run"), *start, *stop};
   if (shell::Refusal refused =
           shell::first_refusal(v, summary::fragment_check, summary::kFragmentFields)) {
-    return input_error("fragment", refused.message);
+    return input_error("fragment", refused.batch_text());
   }
 
   std::unique_ptr<summary::Progress> progress;

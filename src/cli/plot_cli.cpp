@@ -107,7 +107,7 @@ int run_abundance(const std::string& command,
   }
   values.top = static_cast<int>(*top);
   if (shell::Refusal refused = tables::check_counts(values.counts)) {
-    return input_error(command, refused.message);
+    return input_error(command, refused.batch_text());
   }
   std::unique_ptr<summary::Progress> progress;
   if (progress_wanted()) {
@@ -145,7 +145,7 @@ int run_trace(const std::string& command,
   v.genotypes = *genotypes;
   if (shell::Refusal refused =
           shell::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
-    return input_error(command, refused.message);
+    return input_error(command, refused.batch_text());
   }
   plots::TraceData data;
   std::string why = plots::trace_plot_data(v, data);
@@ -186,7 +186,7 @@ int run_bars(const std::string& command,
   v.nbr = *nbr;
   if (shell::Refusal refused =
           shell::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
-    return input_error(command, refused.message);
+    return input_error(command, refused.batch_text());
   }
   plots::BarsData data;
   std::string why = plots::bars_plot_data(v, at, data);

@@ -46,7 +46,7 @@ int run_info_main(int argc, char** argv) {
                                  static_cast<int>(*update)};
   if (shell::Refusal refused =
           shell::first_refusal(v, summary::run_info_check, summary::kRunInfoFields)) {
-    return input_error("run-info", refused.message);
+    return input_error("run-info", refused.batch_text());
   }
 
   std::unique_ptr<summary::Progress> progress;

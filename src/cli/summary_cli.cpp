@@ -43,7 +43,7 @@ int summary_main(int argc, char** argv) {
   values.input = args->value_or("--input", "");
   values.genotypes = args->has("--genotypes");
   if (shell::Refusal refused = tables::check_summary(values)) {
-    return input_error("summary", refused.message);
+    return input_error("summary", refused.batch_text());
   }
   return write_table("summary", *table, [&](std::FILE* out) {
     tables::TableWriter w(out, table->format, tables::summary_shape());

@@ -58,7 +58,7 @@ int template_main(int argc, char** argv) {
   v.genotype = pos[2];
   if (shell::Refusal refused =
           shell::first_refusal(v, genome::template_check, genome::kTemplateFields)) {
-    return input_error("template", refused.message);
+    return input_error("template", refused.batch_text());
   }
   if (!genome::templat_search(v)) {
     return input_error("template", genome::msg::kGenotypeNotInFile);

@@ -78,7 +78,7 @@ int trace_main(int argc, char** argv) {
   v.genotypes = *genotypes;
   if (shell::Refusal refused =
           shell::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
-    return input_error(kCommand, refused.message);
+    return input_error(kCommand, refused.batch_text());
   }
 
   displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),

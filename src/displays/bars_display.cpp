@@ -18,6 +18,7 @@
 #include "displays/messages.h"
 #include "graphics/graphics.h"
 #include "platform/device/device.h"
+#include "platform/files/paths.h"
 #include "rundata/series_file.h"
 
 namespace displays {
@@ -384,7 +385,10 @@ shell::Refusal bars_check(const BarsValues& v, int field) {
     case 0:
       return shell::directory_refusal(v.directory);
     case 1:
-      return rundata::series_file_opens(v.directory, v.ifile) ? nullptr : msg::kInputFileNotFound;
+      if (rundata::series_file_opens(v.directory, v.ifile)) {
+        return nullptr;
+      }
+      return shell::file_refusal(msg::kInputFileNotFound, files::join(v.directory, v.ifile));
     case 2:
       return population_axis_error(v.xaxis);
     case 6:

@@ -19,11 +19,20 @@ bool genebank_file_opens(std::string_view dir, std::string_view name) {
   return true;
 }
 
-const char* genebank_dir_error(std::string_view dir, const char* missing_dir) {
+shell::Refusal genebank_file_refusal(std::string_view dir,
+                                     std::string_view name,
+                                     const char* missing) {
+  if (genebank_file_opens(dir, name)) {
+    return nullptr;
+  }
+  return shell::file_refusal(missing, files::join(dir, name));
+}
+
+shell::Refusal genebank_dir_error(std::string_view dir, const char* missing_dir) {
   if (!files::directory_exists(dir)) {
     return missing_dir;
   }
-  return genebank_file_opens(dir, "opcode.map") ? nullptr : msg::kMapNotFound;
+  return genebank_file_refusal(dir, "opcode.map", msg::kMapNotFound);
 }
 
 const char* genebank_label_error(std::string_view dir,

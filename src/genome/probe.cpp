@@ -58,13 +58,13 @@ shell::Refusal probe_check(const ProbeValues& v, int field) {
     case 0:
       return genebank_dir_error(v.genomepath, msg::kGenomepathNotFound);
     case 1:
-      return genebank_file_opens(v.genomepath, v.genomefile) ? nullptr : msg::kGenomefileNotFound;
+      return genebank_file_refusal(v.genomepath, v.genomefile, msg::kGenomefileNotFound);
     case 2:
       return label_error(v.genomepath, v.genomefile, v.genome, msg::kGenotypeNotInGenomefile);
     case 3:
       return genebank_dir_error(v.probepath, msg::kProbepathNotFound);
     case 4:
-      return genebank_file_opens(v.probepath, v.probefile) ? nullptr : msg::kProbefileNotFound;
+      return genebank_file_refusal(v.probepath, v.probefile, msg::kProbefileNotFound);
     case 5:
       return label_error(v.probepath, v.probefile, v.proben, msg::kGenotypeNotInProbefile);
     default:

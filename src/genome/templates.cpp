@@ -50,7 +50,7 @@ shell::Refusal template_check(const TemplateValues& v, int field) {
     case 0:
       return genebank_dir_error(v.genepath, msg::kDirectoryNotFound);
     case 1:
-      return genebank_file_opens(v.genepath, v.genefile) ? nullptr : msg::kFileNotFound;
+      return genebank_file_refusal(v.genepath, v.genefile, msg::kFileNotFound);
     case 2:
       return genebank_label_error(v.genepath, v.genefile, v.genotype, msg::kGenotypeNotInFile);
     default:

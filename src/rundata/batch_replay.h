@@ -51,6 +51,7 @@ class BatchReplay : public EventReplay {
   int& genotypes() { return seq_.genotypes; }
   const FragmentHeader& header() const override { return seq_.header(); }
   bool population(PopulationLine& p) override { return seq_.population(p); }
+  void refuse_population() override { seq_.refuse_population(); }
   const std::string& error() const override { return seq_.error(); }
   bool failed() const override { return seq_.failed(); }
 

@@ -39,6 +39,10 @@ class EventReplay {
   // The next population line of the current header, from the same file.
   // False at a line outside the format or the file's end (error() says).
   virtual bool population(PopulationLine& p) = 0;
+  // Refuses the population line read last, which is in the format but holds
+  // what the caller cannot (a count past 32 bits): error() then names it as
+  // a bad line, like a line outside the format.
+  virtual void refuse_population() = 0;
   // "bad line 17 in break.3" or "cannot read break.3", after kBad.
   virtual const std::string& error() const = 0;
   // Whether the replay ended at a failure rather than a bad line: every

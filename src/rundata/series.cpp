@@ -221,4 +221,8 @@ bool Replay::population(PopulationLine& p) {
   return true;
 }
 
+void Replay::refuse_population() {
+  bad_line(series.line_number());
+}
+
 }  // namespace rundata

@@ -82,6 +82,7 @@ struct Replay final : EventReplay {
   std::span<const last_out> events() const override { return {&lo, 1}; }
   last_out& record() override { return lo; }
   bool population(PopulationLine& p) override;
+  void refuse_population() override;
 
   std::string_view line() const { return line_; }  // the line of the last step
   const FragmentHeader& header() const override { return header_; }

@@ -44,6 +44,17 @@ int directory_chk(std::string_view dir) {
   return refusal_chk(directory_refusal(dir));
 }
 
+Refusal file_refusal(const char* message, const std::string& path) {
+  Refusal refused(message);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    refused.batch_message = path + ": not a regular file";
+  } else {
+    refused.batch_message = std::string(message) + ": " + path;
+  }
+  return refused;
+}
+
 bool file_opens(std::string_view dir, std::string_view name) {
   std::FILE* f = files::fopen_input(files::join(dir, name));
   if (f == nullptr) {

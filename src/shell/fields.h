@@ -40,12 +40,16 @@ struct Refusal {
   std::string message;
   int row = 2;
   int col = 45;
+  // A batch command's fuller words (naming the file a form leaves unsaid);
+  // empty when they are the message.
+  std::string batch_message;
 
   Refusal() = default;
   // A message of the usual position; nullptr accepts.
   Refusal(const char* text) : message(text != nullptr ? text : "") {}  // NOLINT: implicit by design
   Refusal(std::string text, int r, int c) : message(std::move(text)), row(r), col(c) {}
   explicit operator bool() const { return !message.empty(); }
+  const std::string& batch_text() const { return batch_message.empty() ? message : batch_message; }
 };
 
 // The first refusal of fields 0 to fields - 1 of a command's values, checked
@@ -71,6 +75,11 @@ Refusal directory_refusal(std::string_view dir);
 // working directory is left as it was); else shows "directory not found" at
 // (2, 45) and returns 0.
 int directory_chk(std::string_view dir);
+
+// The refusal of a file that did not open: the form's message; a batch
+// command says "MESSAGE: PATH", or "PATH: not a regular file" when something
+// other than a file (a FIFO, a device, a directory) stands there.
+Refusal file_refusal(const char* message, const std::string& path);
 
 // File rule: dir joined with name is a file that opens for reading (a
 // directory does not count).

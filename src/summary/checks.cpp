@@ -11,7 +11,10 @@ namespace summary {
 namespace {
 
 shell::Refusal input_file_refusal(const std::string& directory, const std::string& name) {
-  return rundata::series_file_opens(directory, name) ? nullptr : kFileNotFound;
+  if (rundata::series_file_opens(directory, name)) {
+    return nullptr;
+  }
+  return shell::file_refusal(kFileNotFound, files::join(directory, name));
 }
 
 // Writing the fragment over a file of its own series would destroy the

@@ -77,7 +77,10 @@ bool take_header(FragmentCut& s, std::FILE* ouf) {
       copy_line(s.r.line(), ouf);
     } else {
       s.header_text.append(s.r.line());
-      AddFragTree(s.troot, p.size, p.label, p.count, s.r.genotypes);
+      if (!AddFragTree(s.troot, p.size, p.label, p.count, s.r.genotypes)) {
+        s.r.refuse_population();
+        return false;
+      }
     }
   }
   return true;
@@ -153,7 +156,7 @@ Result fragmen(std::string_view infile,
         break;
       }
     }
-  } catch (const TreeMemoryError& e) {
+  } catch (const TreeError& e) {
     return fail(Outcome::kFatal, e.message);
   }
   progress.done();

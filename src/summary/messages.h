@@ -7,13 +7,16 @@ namespace summary {
 inline constexpr const char* kFileNotFound = "file not found";
 inline constexpr const char* kInputNotFound = "input file not found";
 inline constexpr const char* kNewNodeDeath = "new node is a death, exiting";
+// An event took a count out of the 32 bits that the summary files hold.
+inline constexpr const char* kCountPastMax = "population count past 2147483647, exiting";
+inline constexpr const char* kCountPastMin = "population count below -2147483648, exiting";
 inline constexpr const char* kUpdateNegative = "negative update frequency";
 inline constexpr const char* kOutputIsInput = "output file is a file of the input series";
 // Followed by the file name.
 inline constexpr const char* kCannotWrite = "cannot write ";
 
 // The exit status after a fatal tree error (a death of a size with no node,
-// memory exhausted): the run could not be summarised, and nothing was left
+// memory exhausted, a count past 32 bits): the run could not be summarised, and nothing was left
 // that looks like a summary. 1 and 2 are refused input and usage errors, 3 a
 // script that ran out of keys.
 inline constexpr int kFatalStatus = 4;

@@ -74,7 +74,7 @@ const char* window_events(RunInfoReplay& s,
       }
       k = j + 1;
     }
-  } catch (const TreeMemoryError& e) {
+  } catch (const TreeError& e) {
     failure = e.message;
   }
   s.upcount = upcount;
@@ -89,7 +89,7 @@ const char* whole_events(RunInfoReplay& s,
     if (AddTreeRun(s.whole, batch, genotypes) < batch.size()) {
       return kNewNodeDeath;
     }
-  } catch (const TreeMemoryError& e) {
+  } catch (const TreeError& e) {
     return e.message;
   }
   return nullptr;
@@ -188,8 +188,11 @@ bool StartFragment(rundata::BatchReplay& r,
     if (i == 0) {
       r.genotypes() = p.label[0] == '-' ? 0 : 1;
     }
-    AddFragTree(uroot, p.size, p.label, p.count, r.genotypes());
-    AddFragTree(troot, p.size, p.label, p.count, r.genotypes());
+    if (!AddFragTree(uroot, p.size, p.label, p.count, r.genotypes()) ||
+        !AddFragTree(troot, p.size, p.label, p.count, r.genotypes())) {
+      r.refuse_population();
+      return false;
+    }
   }
   return true;
 }
@@ -299,7 +302,7 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
     s.out.stime = s.ttime;
     DoUpdate(s.whole, 0, s.out);
     FreeTTree(s.whole);
-  } catch (const TreeMemoryError& e) {
+  } catch (const TreeError& e) {
     return fail(Outcome::kFatal, e.message);
   }
 

@@ -7,9 +7,12 @@
 #include "summary/size_tree.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <iterator>
 #include <new>
 
+#include "summary/messages.h"
 #include "summary/progress.h"
 
 namespace summary {
@@ -17,12 +20,6 @@ namespace {
 
 constexpr std::int32_t kNone = -1;
 constexpr std::size_t kSizes = 0x10000;
-
-// Counts wrap like the 32-bit integers they are instead of overflowing into
-// undefined behaviour on absurd input.
-std::int32_t add32(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
 
 void report(SizeTree& p) {
   ++p.allocations;
@@ -74,7 +71,7 @@ std::int32_t attach(SizeTree& p, std::int32_t size) {
     }
     return idx;
   } catch (const std::bad_alloc&) {
-    throw TreeMemoryError{"calloc failure, exiting"};
+    throw TreeError{"calloc failure, exiting"};
   }
 }
 
@@ -89,18 +86,52 @@ pop_dat& genotype(SizeTree& p, tnode& n, int lbl, const char* failure) {
     }
     return d;
   } catch (const std::bad_alloc&) {
-    throw TreeMemoryError{failure};
+    throw TreeError{failure};
   }
 }
 
 // One birth (+1) or death (-1). Counts always keep min <= end <= max (min
 // starts at 0 and only falls, max only rises), so taking the new extremes
 // without a branch gives what "raise max on a birth, lower min on a death"
-// gives, without a mispredicted branch per event.
+// gives, without a mispredicted branch per event. The caller has made sure
+// that the count stays within 32 bits (count_checked, or the tree's bound).
 void count(pop_dat& d, std::int32_t step) {
-  d.end = add32(d.end, step);
+  d.end += step;
   d.max = std::max(d.max, d.end);
   d.min = std::min(d.min, d.end);
+}
+
+// count, for one event whose room the bound does not promise: a count that
+// would leave the 32 bits is a fatal error, named by its direction.
+void count_checked(pop_dat& d, std::int32_t step) {
+  std::int32_t end = 0;
+  if (__builtin_add_overflow(d.end, step, &end)) {
+    throw TreeError{step > 0 ? kCountPastMax : kCountPastMin};
+  }
+  count(d, step);
+}
+
+// The furthest any count now is from 0.
+std::int64_t widest_count(const SizeTree& p) {
+  std::int64_t widest = 0;
+  for (const tnode& n : p.nodes) {
+    widest = std::max(widest, std::abs(std::int64_t{n.sd.end}));
+    n.g.for_each([&](const GenotypeCounts::Entry& e) {
+      widest = std::max(widest, std::abs(std::int64_t{e.d.end}));
+    });
+  }
+  return widest;
+}
+
+// Whether n more events keep every count within 32 bits: each moves a count
+// by one, so a bound that has room for n needs no check per event. The bound
+// is made exact again before the answer is no.
+bool room_for(SizeTree& p, std::size_t n) {
+  constexpr std::int64_t kMost = INT32_MAX;
+  if (p.count_bound + static_cast<std::int64_t>(n) > kMost) {
+    p.count_bound = widest_count(p);
+  }
+  return p.count_bound + static_cast<std::int64_t>(n) <= kMost;
 }
 
 // The label number an event or population line counts under, -1 for none.
@@ -152,15 +183,27 @@ bool AddTree(SizeTree& p, const rundata::last_out& lo, int genotypes) {
   }
   tnode& n = p.nodes[static_cast<std::size_t>(i)];
   const std::int32_t step = lo.bd == 'b' ? 1 : -1;
-  count(n.sd, step);
-  if (lbl >= 0) {
-    count(genotype(p, n, lbl, "realloc failure, exiting"), step);
+  pop_dat* d = lbl >= 0 ? &genotype(p, n, lbl, "realloc failure, exiting") : nullptr;
+  count_checked(n.sd, step);
+  if (d != nullptr) {
+    count_checked(*d, step);
   }
+  ++p.count_bound;
   return true;
 }
 
 std::size_t AddTreeRun(SizeTree& p, std::span<const rundata::last_out> run, int genotypes) {
   const std::size_t n = run.size();
+  if (!room_for(p, n)) {
+    for (std::size_t k = 0; k < n; ++k) {
+      if (!AddTree(p, run[k], genotypes)) {
+        return k;
+      }
+    }
+    return n;
+  }
+  // The bound now covers the run, the events that AddTree takes included.
+  p.count_bound += static_cast<std::int64_t>(n);
   std::size_t k = 0;
   while (k < n) {
     // The common event (its node and its label's entry exist) with the
@@ -195,7 +238,7 @@ std::size_t AddTreeRun(SizeTree& p, std::span<const rundata::last_out> run, int 
   return n;
 }
 
-void AddFragTree(SizeTree& p, long size, const char* lbl_text, long end, int genotypes) {
+bool AddFragTree(SizeTree& p, long size, const char* lbl_text, long end, int genotypes) {
   auto sz = static_cast<std::int32_t>(size);
   auto count = static_cast<std::int32_t>(end);
   int lbl = label_index(lbl_text, genotypes);
@@ -208,16 +251,26 @@ void AddFragTree(SizeTree& p, long size, const char* lbl_text, long end, int gen
     if (lbl >= 0) {
       genotype(p, n, lbl, "calloc failure, exiting") = {count, 0, count, count};
     }
-    return;
+    p.count_bound = std::max(p.count_bound, std::int64_t{count});
+    return true;
   }
   tnode& n = p.nodes[static_cast<std::size_t>(i)];
+  // The class adds the count to what it holds (after ZeroTree, max and beg
+  // still hold the earlier header's), while a genotype takes it as it is.
+  pop_dat sum = n.sd;
+  bool past = __builtin_add_overflow(sum.max, count, &sum.max);
+  past |= __builtin_add_overflow(sum.end, count, &sum.end);
+  past |= __builtin_add_overflow(sum.beg, count, &sum.beg);
+  if (past) {
+    return false;
+  }
   if (lbl >= 0) {
     pop_dat& d = genotype(p, n, lbl, "realloc failure, exiting");
     d.end = d.beg = d.max = count;
   }
-  n.sd.max = add32(n.sd.max, count);
-  n.sd.end = add32(n.sd.end, count);
-  n.sd.beg = add32(n.sd.beg, count);
+  n.sd = sum;
+  p.count_bound = std::max(p.count_bound, std::int64_t{sum.end});
+  return true;
 }
 
 void ZeroTree(SizeTree& p) {
@@ -225,6 +278,7 @@ void ZeroTree(SizeTree& p) {
     n.sd.end = 0;
     n.g.for_each([](GenotypeCounts::Entry& e) { e.d.end = 0; });
   }
+  p.count_bound = 0;
 }
 
 void PruneTree(SizeTree& p) {
@@ -248,7 +302,7 @@ void PruneTree(SizeTree& p) {
     try {
       n.g.drop_empty();
     } catch (const std::bad_alloc&) {
-      throw TreeMemoryError{"realloc failure, exiting"};
+      throw TreeError{"realloc failure, exiting"};
     }
   }
 }
@@ -257,6 +311,7 @@ void FreeTTree(SizeTree& p) {
   std::vector<tnode>().swap(p.nodes);
   std::vector<std::int32_t>().swap(p.by_size);
   p.by_order.clear();
+  p.count_bound = 0;
 }
 
 void CountTTree(const SizeTree& t, int& num, int genotypes) {

@@ -26,24 +26,29 @@ int Lbl2Int(const char* s);
 void Int2Lbl(int i, char* s);
 
 struct tnode {
-  std::int32_t size = 0;   // genome size, the key
-  pop_dat sd;              // the size class as a whole
-  GenotypeCounts g;        // by label number; empty in a run without labels
-  std::int32_t l = -1;     // node of the smaller sizes below, -1 for none
-  std::int32_t r = -1;     // node of the larger sizes below, -1 for none
+  std::int32_t size = 0;  // genome size, the key
+  pop_dat sd;             // the size class as a whole
+  GenotypeCounts g;       // by label number; empty in a run without labels
+  std::int32_t l = -1;    // node of the smaller sizes below, -1 for none
+  std::int32_t r = -1;    // node of the larger sizes below, -1 for none
 };
 
 struct SizeTree {
   std::vector<tnode> nodes;           // nodes[0] is the root when there is one
   std::vector<std::int32_t> by_size;  // node of each 16-bit size up to the largest seen, or -1
   std::map<std::int32_t, std::int32_t> by_order;  // node of every size, by size
-  Progress* progress = nullptr;       // told after every allocation; may be null
-  std::uint32_t allocations = 0;      // allocations so far, for reports made later
+  Progress* progress = nullptr;                   // told after every allocation; may be null
+  std::uint32_t allocations = 0;                  // allocations so far, for reports made later
+  // No count's end is further from 0 than this: while a run of events
+  // keeps it within 32 bits, none of them needs a check of its own.
+  std::int64_t count_bound = 0;
 };
 
-// A failed allocation, which ends the program: the message is what the user
-// is shown ("calloc failure, exiting" or "realloc failure, exiting").
-struct TreeMemoryError {
+// A fatal error of the tree, which ends the program: the message is what the
+// user is shown. A failed allocation ("calloc failure, exiting" or "realloc
+// failure, exiting"), or an event that takes a count out of the 32 bits
+// that the summary files and their readers hold.
+struct TreeError {
   const char* message;
 };
 
@@ -53,8 +58,10 @@ bool AddTree(SizeTree& p, const rundata::last_out& lo, int genotypes);
 // A run of events, as AddTree one after the other but quicker: the number
 // of events added, less than the run's length when AddTree refused one.
 std::size_t AddTreeRun(SizeTree& p, std::span<const rundata::last_out> run, int genotypes);
-// One population line of a fragment header.
-void AddFragTree(SizeTree& p, long size, const char* lbl, long end, int genotypes);
+// One population line of a fragment header. False, and the tree unchanged,
+// when the count would take its size's statistics past INT32_MAX: the caller
+// refuses the line.
+bool AddFragTree(SizeTree& p, long size, const char* lbl, long end, int genotypes);
 // Every count now becomes 0; highest, lowest and start counts stay.
 void ZeroTree(SizeTree& p);
 // Starts a new window from the counts now.

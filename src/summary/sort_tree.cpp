@@ -44,7 +44,7 @@ void AddMaxTree(const tnode& t, std::int32_t index, const pop_dat& d, SortTree& 
     node.max = key;
     node.g.push_back({&t, index, &d});
   } catch (const std::bad_alloc&) {
-    throw TreeMemoryError{"realloc failure, exiting"};
+    throw TreeError{"realloc failure, exiting"};
   }
 }
 

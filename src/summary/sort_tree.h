@@ -16,9 +16,9 @@ namespace summary {
 
 // One entry of the sort tree: a size class (index -1) or one of its genotypes.
 struct gene_dat {
-  const tnode* t = nullptr;     // the size class
-  std::int32_t index = -1;      // label number, -1 for the class as a whole
-  const pop_dat* d = nullptr;   // the statistics of the class or of the genotype
+  const tnode* t = nullptr;    // the size class
+  std::int32_t index = -1;     // label number, -1 for the class as a whole
+  const pop_dat* d = nullptr;  // the statistics of the class or of the genotype
 };
 
 // All entries sharing one highest count, in the order they were added.

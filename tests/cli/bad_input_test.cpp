@@ -107,26 +107,74 @@ TEST(BadInput, RunInfoAndFragmentRefuseABrokenSeriesAndWriteNothing) {
   }
 }
 
+// Counts are 32-bit in the trees and in the summary files: a header whose
+// lines of one size add up past INT32_MAX, or a birth on a count already
+// there, must stop the replay rather than write a wrapped count.
+TEST(BadInput, ACountPastThe32BitRangeIsRefusedAndNothingIsWritten) {
+  struct Case {
+    const char* what;
+    const char* break1;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"header lines of one size past the range",
+       "num_sp = 3  ctime = 0  time = 0\n0080aaa 2147483000\n0045aaa 9\n0080aab 648\n1 b 80 aaa\n",
+       1, "bad line 4 in break.1"},
+      {"header lines of one size without labels",
+       "num_sp = 2  ctime = 0  time = 0\n0080--- 2147483647\n0080--- 1\n1 b 80\n", 1,
+       "bad line 3 in break.1"},
+      {"a birth on the highest count",
+       "num_sp = 1  ctime = 0  time = 0\n0080aaa 2147483647\n1 b 80 aaa\n", 4,
+       "population count past 2147483647, exiting"},
+      {"a birth on a class at the highest count, of a new genotype",
+       "num_sp = 1  ctime = 0  time = 0\n0080aaa 2147483647\n1 b 80 aab\n", 4,
+       "population count past 2147483647, exiting"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir tmp;
+    fs::path dir = tmp.path();
+    write(dir / "break.1", c.break1);
+    const std::vector<std::string> before = names(dir);
+    const std::vector<std::pair<const char*, Outcome>> outcomes = {
+        {"run-info", run(run_info_main, {"run-info", "--update", "1", dir.string()})},
+        {"fragment", run(fragment_main, {"fragment", "--start", "1", "--stop", "9", "--output",
+                                         "part.1", dir.string()})},
+        {"counts",
+         run(counts_main, {"counts", "--output", (dir / "counts.tsv").string(), dir.string()})},
+    };
+    for (const auto& [command, o] : outcomes) {
+      EXPECT_EQ(o.status, c.status) << command;
+      EXPECT_EQ(o.err, std::string("quorin ") + command + ": " + c.message + "\n");
+    }
+    EXPECT_EQ(names(dir), before);  // no summary, fragment, table or temporary
+  }
+}
+
 TEST(BadInput, AVanishedInputIsNamedAndNothingIsWritten) {
   ScratchDir tmp;
   Outcome info = run(run_info_main, {"run-info", tmp.path()});
   EXPECT_EQ(info.status, 1);
-  EXPECT_EQ(info.err, "quorin run-info: file not found\n");
+  const std::string first = (fs::path(tmp.path()) / "break.1").string();
+  EXPECT_EQ(info.err, "quorin run-info: file not found: " + first + "\n");
   Outcome frag = run(fragment_main, {"fragment", "--start", "0", "--stop", "1", tmp.path()});
   EXPECT_EQ(frag.status, 1);
-  EXPECT_EQ(frag.err, "quorin fragment: file not found\n");
+  EXPECT_EQ(frag.err, "quorin fragment: file not found: " + first + "\n");
   EXPECT_TRUE(names(tmp.path()).empty());
 }
 
 // A directory where the input file is named opens for reading on Linux, but
-// a replay of it never ends: the batch command refuses it as the form does.
+// a replay of it never ends: the batch command refuses it as the form does,
+// saying what stands there.
 TEST(BadInput, BarsRefusesADirectoryAsItsInputFile) {
   ScratchDir tmp;
   fs::create_directory(fs::path(tmp.path()) / "break.1");
   const std::string gif = (fs::path(tmp.path()) / "out.gif").string();
   Outcome bars = run(bars_main, {"bars", "--gif", gif, tmp.path()});
   EXPECT_EQ(bars.status, 1);
-  EXPECT_EQ(bars.err, "quorin bars: input file not found\n");
+  EXPECT_EQ(bars.err, "quorin bars: " + (fs::path(tmp.path()) / "break.1").string() +
+                          ": not a regular file\n");
   EXPECT_EQ(names(tmp.path()), std::vector<std::string>{"break.1"});
 }
 

@@ -42,7 +42,7 @@ TEST(DisplayRefusals, AClassOrVariableThatIsNotThereIsNamedAndNothingWritten) {
   const std::string gif = dir.path("out.gif");
   struct Case {
     std::vector<std::string> args;
-    const char* err;
+    std::string err;
   } cases[] = {
       {{"trace", "--x", "99zzz", "--y", "45aab"},
        "quorin trace: no class 99zzz in run_info.g; it holds 80aaa 45aab\n"},
@@ -52,7 +52,8 @@ TEST(DisplayRefusals, AClassOrVariableThatIsNotThereIsNamedAndNothingWritten) {
        "quorin trace: run_info file not found\n"},  // the check leaves it to the replay
       {{"bars", "--bars", "56"}, "quorin bars: value must be <= 55\n"},
       {{"bars", "--bars", "56", "--x-axis", "POP"}, "quorin bars: pop or inst please\n"},
-      {{"bars", "--bars", "56", "--input", "break.9"}, "quorin bars: input file not found\n"},
+      {{"bars", "--bars", "56", "--input", "break.9"},
+       "quorin bars: input file not found: " + dir.path("break.9") + "\n"},
       {{"diversity", "--y", "Bogus"},
        "quorin diversity: unknown variable Bogus: one of Time, NumCell, NumSize, SizeDiv, "
        "AgeSize, NumGeno, GenoDiv, AgeGeno\n"},

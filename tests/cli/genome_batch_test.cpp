@@ -83,11 +83,12 @@ TEST_F(BatchTest, TemplatePrintsOneTrimmedRowPerUse) {
 TEST_F(BatchTest, TemplateChecksFailWithTheFormsMessages) {
   struct Case {
     std::vector<std::string> args;
-    const char* err;
+    std::string err;
   };
   const Case cases[] = {
       {{dir_.string() + "/none", "0080.gen", "aaa"}, "quorin template: directory not found\n"},
-      {{dir_.string(), "0081.gen", "aaa"}, "quorin template: file not found\n"},
+      {{dir_.string(), "0081.gen", "aaa"},
+       "quorin template: file not found: " + dir_.string() + "/0081.gen\n"},
       {{dir_.string(), "0080.gen", "aab"}, "quorin template: genotype not contained in file\n"},
   };
   for (const Case& c : cases) {

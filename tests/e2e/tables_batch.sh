@@ -46,11 +46,11 @@ expect 1 'quorin counts: no genotypes in this run: its events carry no labels' -
 [ "$(ls -A plain)" = break.1 ] || { echo "counts --genotypes left files:"; ls -A plain; failed=1; }
 expect 0 '' -- counts plain
 expect 1 'quorin counts: directory not found' -- counts nowhere
-expect 1 'quorin counts: file not found' -- counts --input break.9 run
+expect 1 'quorin counts: file not found: run/break.9' -- counts --input break.9 run
 expect 1 'quorin counts: negative update frequency' -- counts --every -1 run
 expect 4 'quorin counts: new node is a death, exiting' -- counts --output bad/c.tsv bad
 expect 1 'quorin counts: cannot write nowhere/c.tsv' -- counts --output nowhere/c.tsv run
-expect 1 'quorin summary: file not found' -- summary bad
+expect 1 'quorin summary: file not found: bad/run_info' -- summary bad
 expect 1 'quorin summary: run_info cut inside the block at line 1' -- summary --output cut/s.tsv cut
 [ ! -s out.txt ] || { echo "a refused summary wrote to stdout"; failed=1; }
 [ "$(ls -A bad)" = break.1 ] && [ "$(ls -A cut)" = run_info ] ||

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
+
+#include "summary/messages.h"
 
 namespace summary {
 namespace {
@@ -184,6 +187,68 @@ TEST(AddTree, MemoryFollowsTheGenotypesSeenNotTheirLabels) {
     ASSERT_EQ(e->d.end, 1) << e->label;
   }
   EXPECT_EQ(last, 17576);
+}
+
+TEST(AddTree, ACountLeavingThe32BitRangeIsFatal) {
+  // Counts of size 80 are set at the edges of the range; the event then
+  // takes the class's or the genotype's count past it, one at a time and
+  // inside a run, where the fast loop takes it.
+  struct Case {
+    char bd;
+    std::int32_t class_end;
+    std::int32_t genotype_end;
+    const char* message;
+  };
+  const Case cases[] = {
+      {'b', INT32_MAX, 0, kCountPastMax},
+      {'b', 5, INT32_MAX, kCountPastMax},
+      {'d', INT32_MIN, 0, kCountPastMin},
+      {'d', 0, INT32_MIN, kCountPastMin},
+  };
+  for (const Case& c : cases) {
+    for (bool in_run : {false, true}) {
+      SCOPED_TRACE(std::string(1, c.bd) + " " + std::to_string(c.class_end) + " " +
+                   std::to_string(c.genotype_end) + (in_run ? " in a run" : ""));
+      SizeTree t;
+      ASSERT_TRUE(AddTree(t, ev('b', 80, "aaa"), 1));
+      ASSERT_TRUE(AddTree(t, ev('b', 45, "aaa"), 1));
+      t.nodes[0].sd.end = c.class_end;
+      t.nodes[0].g.find(1)->end = c.genotype_end;
+      t.count_bound = INT32_MAX;  // what the counts set by hand reach
+      const rundata::last_out run[] = {ev('b', 45, "aaa"), ev(c.bd, 80, "aaa"), ev('b', 45, "aaa")};
+      try {
+        if (in_run) {
+          AddTreeRun(t, run, 1);
+        } else {
+          AddTree(t, run[1], 1);
+        }
+        ADD_FAILURE() << "no error";
+      } catch (const TreeError& e) {
+        EXPECT_STREQ(e.message, c.message);
+      }
+    }
+  }
+  // Up to the edge is still in the range.
+  SizeTree t;
+  ASSERT_TRUE(AddFragTree(t, 80, "aaa", INT32_MAX - 1, 1));
+  ASSERT_TRUE(AddTree(t, ev('b', 80, "aaa"), 1));
+  EXPECT_EQ(t.nodes[0].sd.max, INT32_MAX);
+}
+
+TEST(AddFragTree, ASizeTotalPastTheRangeIsRefusedAndChangesNothing) {
+  SizeTree t;
+  ASSERT_TRUE(AddFragTree(t, 80, "aaa", 2000000000, 1));
+  ASSERT_TRUE(AddFragTree(t, 80, "aab", 147483647, 1));
+  EXPECT_EQ(t.nodes[0].sd.end, INT32_MAX);
+  EXPECT_FALSE(AddFragTree(t, 80, "aac", 1, 1));
+  EXPECT_EQ(t.nodes[0].sd.end, INT32_MAX);
+  EXPECT_EQ(t.nodes[0].g.find(3), nullptr);
+  // After ZeroTree the class's max and beg keep the last header's counts,
+  // and the next header adds to them.
+  ZeroTree(t);
+  EXPECT_FALSE(AddFragTree(t, 80, "aaa", 1, 1));
+  EXPECT_EQ(t.nodes[0].sd.end, 0);
+  EXPECT_EQ(t.nodes[0].g.find(1)->end, 0);
 }
 
 }  // namespace
