@@ -60,7 +60,9 @@ for method in "${list[@]}"; do
   case $method in
     kitty) frames="$(occurrences $'\e_Ga=T')+$(occurrences $'\e_Ga=f,r=1,')" ;;
     sixel) frames=$(occurrences $'\ePq') ;;
-    *) frames=$(occurrences $'\e[1;1H') ;;
+    # each half-block frame ends its cells with a reset, as the status line
+    # begins with one
+    *) frames=$(($(occurrences $'\e[0m') - $(occurrences $'\e[0m\e[2K'))) ;;
   esac
   seconds=$(echo "scale=1; ($end - $start) / 1000000000 - 2" | bc)
   printf '%-7s %12s bytes %6s frames  (%s s until still)\n' "$method" "$bytes" "$frames" "$seconds"
