@@ -346,13 +346,13 @@ int t_read(std::string_view data, last_out& lo, int& first, int& genotypes) {
 int read_later_event(const char* data, std::size_t size, int genotypes, EventFields& ev) {
   std::size_t body_len = size > 0 && data[size - 1] == '\n' ? size - 1 : size;
   ev = EventFields();
-  if (body_len <= 16) {
-    int kind = line_masks::decode_masked(data, static_cast<unsigned>(body_len), classify16(data),
-                                         genotypes, ev);
-    if (kind != line_masks::kNotShort) {
-      return kind;
+  if (body_len <= line_masks::kMaxBody) {
+    const line_masks::LineFields f = line_masks::decode_masked(
+        data, static_cast<unsigned>(body_len), classify16(data), genotypes);
+    if (f.kind != line_masks::kNotShort) {
+      line_masks::to_event_fields(f, ev);
+      return f.kind;
     }
-    ev = EventFields();
   }
   Scan sc;
   scan_line(data, data + body_len, sc);

@@ -147,7 +147,9 @@ bool simd_available(Simd simd) {
     case Simd::kSse2:
       return true;  // part of x86-64 itself
     case Simd::kAvx2:
-      return __builtin_cpu_supports("avx2") != 0;
+      // The decoder's AVX2 way also uses the bit instructions of that generation.
+      return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+             __builtin_cpu_supports("bmi2");
 #endif
     default:
       return false;

@@ -1,13 +1,19 @@
-// The chunk loop: masks of 4 KiB of text (and one block more, for the line
+// The chunk loop: masks of 2 KiB of text (and one block more, for the line
 // that runs over) are made at once and stay in the first-level cache while
-// the chunk's lines are decoded from them. The running record and the
-// output stay in registers and one vector; nothing is allocated per line.
+// the chunk's lines are decoded from them into a buffer on the stack, which
+// is appended to the output once per chunk. The running record stays in two
+// registers; nothing is allocated or called per line but for the odd line.
+// The AVX2 way runs a copy of the loop compiled for that CPU's bit
+// instructions.
 #include "rundata/later_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "rundata/line_masks.h"
 
@@ -15,9 +21,14 @@ namespace rundata {
 namespace {
 
 constexpr std::uint32_t kMillion = 1000000;
-constexpr std::size_t kChunkBlocks = 64;              // blocks of 64 bytes classified at once
-constexpr std::size_t kChunk = kChunkBlocks * 64;     // bytes whose lines start in a chunk
+constexpr std::size_t kChunkBlocks = 32;           // blocks of 64 bytes classified at once
+constexpr std::size_t kChunk = kChunkBlocks * 64;  // bytes whose lines start in a chunk
+// An event line takes two bytes but for the last line of the text.
+constexpr std::size_t kChunkEvents = kChunk / 2 + 1;
 static_assert(kLaterLinesPadding >= 2 * 64, "the block past a chunk may start past the text");
+static_assert(sizeof(last_out) == 16 && offsetof(last_out, bd) == 8 && offsetof(last_out, size) == 10 &&
+                  offsetof(last_out, label) == 12,
+              "the record is built as two words");
 
 // The masks of one chunk and the block after it, and 8 bytes of zeros past
 // them for the window of the last bits.
@@ -28,6 +39,129 @@ struct ChunkMasks {
   std::uint64_t hex[kChunkBlocks + 2];
   std::uint64_t lower[kChunkBlocks + 2];
 };
+
+// A line the masks do not decode: too long, or of a shape left to the
+// general decoder. Kept out of the loop, which it would crowd.
+struct OddLine {
+  line_masks::LineFields f;
+  std::size_t len;
+};
+[[gnu::noinline, gnu::cold]] OddLine odd_line(const char* p,
+                                             const char* end,
+                                             std::size_t len,
+                                             int genotypes) {
+  if (len == 0) {
+    const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    len = found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - p + 1)
+                           : static_cast<std::size_t>(end - p);
+  }
+  EventFields ev;
+  const int kind = read_later_event(p, len, genotypes, ev);
+  return {line_masks::from_event_fields(kind, ev), len};
+}
+
+template <bool kLabels>
+[[gnu::always_inline]] inline bool decode_text(const char* text,
+                                               std::size_t size,
+                                               LaterLines& out,
+                                               Simd simd) {
+  constexpr int genotypes = kLabels ? 1 : 0;
+  ChunkMasks m;
+  const BlockMasks masks{m.newline, m.blank, m.digit, m.hex, m.lower};
+  // Raw bytes, so that the records are not cleared for every chunk; copying
+  // a record's bytes in makes it.
+  alignas(last_out) unsigned char buffer[kChunkEvents * sizeof(last_out)];
+  // The running record as the two words of a last_out: the clock (ctime in
+  // the high half) and the fields from bd on.
+  std::uint64_t clock = 0, fields = 0;
+  std::uint64_t unseen = line_masks::kBdBits | line_masks::kSizeBits | line_masks::kLabelBits;
+  const char* const end = text + size;
+  const char* p = text;
+  bool ok = true;
+  while (p < end && ok) {
+    const char* const chunk = p;
+    const std::size_t left = static_cast<std::size_t>(end - p);
+    const std::size_t blocks = std::min(kChunkBlocks + 1, (left + 63) / 64);
+    classify_blocks(simd, chunk, blocks, masks);
+    for (std::uint64_t* a : {m.newline, m.blank, m.digit, m.hex, m.lower}) {
+      std::fill(a + blocks, a + kChunkBlocks + 2, 0);
+    }
+    const char* const chunk_end = chunk + std::min(left, kChunk);
+    unsigned char* dst = buffer;
+    while (p < chunk_end) {
+      const std::size_t bit = static_cast<std::size_t>(p - chunk);
+      const std::uint64_t nl =
+          mask_window(m.newline, bit) & ((1u << (line_masks::kMaxBody + 1)) - 1);
+      line_masks::LineFields f;
+      std::size_t len = 0;
+      if (__builtin_expect(nl != 0, 1)) {
+        const unsigned body = static_cast<unsigned>(__builtin_ctzll(nl));
+        len = body + 1;
+        const ByteClasses classes{0, mask_window(m.blank, bit), mask_window(m.digit, bit),
+                                  mask_window(m.hex, bit), mask_window(m.lower, bit)};
+        f = line_masks::decode_masked(p, body, classes, genotypes);
+      }
+      if (__builtin_expect(f.kind == line_masks::kNotShort, 0)) {
+        const OddLine odd = odd_line(p, end, len, genotypes);
+        f = odd.f;
+        len = odd.len;
+      }
+      p += len;
+      if (__builtin_expect(f.kind != kEventLine, 0)) {
+        if (f.kind == kBlankLine) {
+          continue;
+        }
+        ok = false;
+        break;
+      }
+      if (__builtin_expect((f.bits & unseen) != 0, 0)) {
+        const std::size_t n = out.events.size() + static_cast<std::size_t>(dst - buffer) / sizeof(last_out);
+        const std::uint64_t field_bits[3] = {line_masks::kBdBits, line_masks::kSizeBits,
+                                             line_masks::kLabelBits};
+        for (int k = 0; k < 3; ++k) {
+          if (f.bits & unseen & field_bits[k]) {
+            out.known[k] = n;
+          }
+        }
+        unseen &= ~f.bits;
+      }
+      // The time stays within its million; a delta of a million or more
+      // carries whole millions.
+      const std::uint64_t t = (clock & 0xFFFFFFFF) + f.delta;
+      if (__builtin_expect(t < kMillion, 1)) {
+        clock += f.delta;
+      } else {
+        clock = ((clock >> 32) + t / kMillion) << 32 | t % kMillion;
+      }
+      fields = (fields & ~f.bits) | (f.fields & f.bits);
+      const std::array<std::uint64_t, 2> record{clock, fields};
+      std::memcpy(dst, record.data(), sizeof record);
+      dst += sizeof record;
+    }
+    const last_out* const made = std::launder(reinterpret_cast<const last_out*>(buffer));
+    out.events.insert(out.events.end(), made, made + (dst - buffer) / sizeof(last_out));
+  }
+  return ok;
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] bool decode_bmi2(const char* text,
+                                                                 std::size_t size,
+                                                                 int genotypes,
+                                                                 LaterLines& out) {
+  return genotypes == 1 ? decode_text<true>(text, size, out, Simd::kAvx2)
+                        : decode_text<false>(text, size, out, Simd::kAvx2);
+}
+#endif
+
+[[gnu::flatten]] bool decode_plain(const char* text,
+                                   std::size_t size,
+                                   int genotypes,
+                                   LaterLines& out,
+                                   Simd simd) {
+  return genotypes == 1 ? decode_text<true>(text, size, out, simd)
+                        : decode_text<false>(text, size, out, simd);
+}
 
 }  // namespace
 
@@ -42,75 +176,12 @@ bool decode_later_lines(const char* text,
   // so that a reused vector seldom grows again for a file a little larger.
   out.events.reserve(std::bit_ceil(size / 2 + 1));
   std::fill(std::begin(out.known), std::end(out.known), SIZE_MAX);
-  ChunkMasks m;
-  const BlockMasks masks{m.newline, m.blank, m.digit, m.hex, m.lower};
-  last_out lo;
-  unsigned unseen = kSetBd | kSetSize | kSetLabel;
-  const char* const end = text + size;
-  const char* p = text;
-  bool ok = true;
-  while (p < end && ok) {
-    const char* const chunk = p;
-    const std::size_t left = static_cast<std::size_t>(end - p);
-    const std::size_t blocks = std::min(kChunkBlocks + 1, (left + 63) / 64);
-    classify_blocks(simd, chunk, blocks, masks);
-    for (std::uint64_t* a : {m.newline, m.blank, m.digit, m.hex, m.lower}) {
-      std::fill(a + blocks, a + kChunkBlocks + 2, 0);
-    }
-    const char* const chunk_end = chunk + std::min(left, kChunk);
-    while (p < chunk_end) {
-      const std::size_t bit = static_cast<std::size_t>(p - chunk);
-      const std::uint64_t nl =
-          mask_window(m.newline, bit) & ((1u << (line_masks::kMaxBody + 1)) - 1);
-      EventFields ev;
-      int kind = line_masks::kNotShort;
-      std::size_t len;
-      if (nl != 0) {
-        const unsigned body = static_cast<unsigned>(__builtin_ctzll(nl));
-        len = body + 1;
-        const ByteClasses classes{0, mask_window(m.blank, bit), mask_window(m.digit, bit),
-                                  mask_window(m.hex, bit), mask_window(m.lower, bit)};
-        kind = line_masks::decode_masked(p, body, classes, genotypes, ev);
-      } else {
-        const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-        len = found != nullptr ? static_cast<const char*>(found) - p + 1 : end - p;
-      }
-      if (kind == line_masks::kNotShort) {
-        kind = read_later_event(p, len, genotypes, ev);
-      }
-      p += len;
-      if (kind == kBlankLine) {
-        continue;
-      }
-      if (kind != kEventLine) {
-        ok = false;
-        break;
-      }
-      if (ev.set & unseen) {
-        for (int f = 0; f < 3; ++f) {
-          if (ev.set & unseen & (1u << f)) {
-            out.known[f] = out.events.size();
-          }
-        }
-        unseen &= ~ev.set;
-      }
-      std::uint32_t t = lo.time + ev.delta;
-      if (t >= kMillion || t < ev.delta) {
-        const std::uint64_t wide = std::uint64_t{lo.time} + ev.delta;
-        lo.ctime += static_cast<std::uint32_t>(wide / kMillion);
-        t = static_cast<std::uint32_t>(wide % kMillion);
-      }
-      lo.time = t;
-      lo.bd = ev.set & kSetBd ? ev.bd : lo.bd;
-      lo.size = ev.set & kSetSize ? ev.size : lo.size;
-      std::uint32_t label, given;
-      std::memcpy(&label, lo.label, sizeof label);
-      std::memcpy(&given, ev.label, sizeof given);
-      label = ev.set & kSetLabel ? given : label;
-      std::memcpy(lo.label, &label, sizeof label);
-      out.events.push_back(lo);
-    }
-  }
+#if defined(__x86_64__)
+  const bool ok = simd == Simd::kAvx2 ? decode_bmi2(text, size, genotypes, out)
+                                      : decode_plain(text, size, genotypes, out, simd);
+#else
+  const bool ok = decode_plain(text, size, genotypes, out, simd);
+#endif
   for (std::size_t& k : out.known) {
     k = std::min(k, out.events.size());
   }

@@ -1,50 +1,48 @@
-// The table of line shapes, filled once at start-up: 64 Ki masks, a few
+// The table of line shapes, filled once at start-up: 32 Ki masks, a few
 // instructions each.
 #include "rundata/line_masks.h"
 
 namespace rundata::line_masks {
 namespace {
 
-std::uint32_t shape_of(std::uint32_t text) {
-  int start[4] = {31, 31, 31, 31};
+Shape shape_of(std::uint32_t text) {
+  int start[4] = {0, 0, 0, 0};
   int length[4] = {0, 0, 0, 0};
   int n = 0;
-  for (int i = 0; i < 16; ++i) {
+  for (unsigned i = 0; i < kMaxBody; ++i) {
     const bool here = (text >> i) & 1;
     const bool before = i > 0 && ((text >> (i - 1)) & 1);
     if (here && !before) {
       if (n == 4) {
-        return kShapeOther;
+        return Shape{{}, 0, kOtherShape, 0, 0};
       }
-      start[n++] = i;
+      start[n++] = static_cast<int>(i);
     }
     if (here) {
       ++length[n - 1];
     }
   }
-  if (n == 0) {
-    return kShapeBlank;
-  }
-  for (int len : length) {
-    if (len > 8) {
-      return kShapeOther;
+  Shape s{};
+  for (int w = 0; w < 4; ++w) {
+    if (length[w] > 8) {
+      return Shape{{}, 0, kOtherShape, 0, 0};
     }
+    s.start[w] = static_cast<std::uint8_t>(start[w]);
+    s.three |= static_cast<std::uint8_t>(length[w] == 3 ? 1u << w : 0u);
   }
-  std::uint32_t shape = static_cast<std::uint32_t>(start[0] | length[0] << 4 | start[1] << 8 |
-                                                   start[2] << 13 | start[3] << 18 | (n - 1) << 23);
-  shape |= length[1] == 1 ? 1u << 25 : 0;
-  for (int w = 1; w < 4; ++w) {
-    shape |= length[w] == 3 ? 1u << (25 + w) : 0;
-  }
-  return shape;
+  s.shift0 = static_cast<std::uint8_t>(64 - 8 * length[0]);
+  s.key = static_cast<std::uint8_t>((n - 1) << 3 | (length[1] == 1 ? 4 : 0));
+  s.word0 = static_cast<std::uint8_t>((1u << length[0]) - 1);
+  return s;
 }
 
 }  // namespace
 
-const std::array<std::uint32_t, 1 << 16> kShapes = [] {
-  std::array<std::uint32_t, 1 << 16> t{};
-  for (std::uint32_t text = 0; text < t.size(); ++text) {
-    t[text] = shape_of(text);
+// Bit 0 of the mask, the first byte of the line, is set for every entry.
+const std::array<Shape, 1 << (kMaxBody - 1)> kShapes = [] {
+  std::array<Shape, 1 << (kMaxBody - 1)> t{};
+  for (std::uint32_t i = 0; i < t.size(); ++i) {
+    t[i] = shape_of(i << 1 | 1);
   }
   return t;
 }();

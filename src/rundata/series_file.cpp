@@ -1,12 +1,16 @@
-// Plain files are read with read(2); compressed ones through zlib's inflate
-// in gzip mode, from an input block of their own. A file of several gzip
-// members (files compressed one by one and joined, or a parallel
-// compressor's output) is read member after member, as gzip itself reads
-// it. A compressed file that ends inside a member is an error, never a
-// silently shorter file.
+// Plain files are read with read(2); compressed ones streamed through
+// zlib's inflate in gzip mode, from an input block of their own, or read
+// whole and decompressed by libdeflate, several times faster, member after
+// member into the caller's buffer. A file of several gzip members (files
+// compressed one by one and joined, or a parallel compressor's output) is
+// read member after member, as gzip itself reads it. A compressed file that
+// ends inside a member is an error, never a silently shorter file; zlib
+// has the last word on every file libdeflate refuses, so that both ways of
+// reading agree and the error is the stream's.
 #include "rundata/series_file.h"
 
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -169,6 +173,160 @@ std::ptrdiff_t SeriesFile::inflate_some(char* out, std::size_t n) {
   return static_cast<std::ptrdiff_t>(made);
 }
 
+std::ptrdiff_t SeriesFile::read_stored(char* out, std::size_t n) {
+  return read_full(fd_, out, n);
+}
+
+bool SeriesFile::rewind() {
+  if (::lseek(fd_, 0, SEEK_SET) != 0) {
+    return false;
+  }
+  if (inflater_ != nullptr) {
+    inflater_ = std::make_unique<Inflater>();
+  }
+  return true;
+}
+
+namespace {
+
+// Sizes text to room bytes and the padding. Rounded up, so that a reused
+// buffer seldom grows again: each growth would leave the old block in the
+// arena of the thread that freed it.
+void make_room(std::vector<char>& text, std::size_t room, std::size_t padding) {
+  text.reserve(std::bit_ceil(room + padding));
+  text.resize(room + padding);
+}
+
+// Reads the rest of an open file into text as a stream, from size on.
+WholeFile read_streamed(SeriesFile& file,
+                        std::uint64_t stored,
+                        std::size_t limit,
+                        std::size_t padding,
+                        std::vector<char>& text,
+                        std::size_t& size) {
+  // A plain file is read at its size, and one more byte tells whether it
+  // grew since; a compressed one grows its buffer as it inflates, from a
+  // first guess of four times its size.
+  std::size_t room = file.compressed() ? stored * 4 + 4096 : stored + 1;
+  for (;;) {
+    if (size == room) {
+      room *= 2;
+    }
+    room = std::min(room, limit + 1);
+    make_room(text, room, padding);
+    std::ptrdiff_t got = file.read(text.data() + size, room - size);
+    if (got < 0) {
+      return WholeFile::kUnreadable;
+    }
+    if (got == 0) {
+      return WholeFile::kRead;  // the end, and for a compressed file the end of its last member
+    }
+    size += static_cast<std::size_t>(got);
+    if (size > limit) {
+      return WholeFile::kTooLarge;
+    }
+  }
+}
+
+// libdeflate's decompressor and the compressed bytes of the last file, one
+// of each per thread: every decoding worker reuses its own.
+struct WholeInflater {
+  libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+  std::vector<unsigned char> stored;
+  WholeInflater() = default;
+  WholeInflater(const WholeInflater&) = delete;
+  WholeInflater& operator=(const WholeInflater&) = delete;
+  ~WholeInflater() { libdeflate_free_decompressor(decompressor); }
+};
+
+enum class Inflated { kDone, kTooLarge, kRefused };
+
+// FHCRC, in the flag byte of a gzip member's header.
+constexpr unsigned char kHeaderCrcFlag = 0x02;
+
+// Decompresses the gzip members of in[0, n) one after another into text.
+// The trailer of the last member gives its length (modulo 2^32): that of
+// the whole file for a file of one member, as nearly every file is, so
+// that is the first guess and the buffer is seldom grown. Growing starts
+// the member again: libdeflate cannot resume one.
+Inflated inflate_members(libdeflate_decompressor* decompressor,
+                         const unsigned char* in,
+                         std::size_t n,
+                         std::size_t limit,
+                         std::size_t padding,
+                         std::vector<char>& text,
+                         std::size_t& size) {
+  if (n < 4) {
+    return Inflated::kRefused;  // not even a trailer; zlib says why
+  }
+  std::size_t room =
+      static_cast<std::size_t>(in[n - 4]) | static_cast<std::size_t>(in[n - 3]) << 8 |
+      static_cast<std::size_t>(in[n - 2]) << 16 | static_cast<std::size_t>(in[n - 1]) << 24;
+  room = std::min(room, limit + 1);
+  std::size_t pos = 0;
+  while (pos < n) {
+    // libdeflate skips a member's header checksum where zlib checks it.
+    if (n - pos < 4 || (in[pos + 3] & kHeaderCrcFlag) != 0) {
+      return Inflated::kRefused;
+    }
+    make_room(text, room, padding);
+    std::size_t used = 0;
+    std::size_t made = 0;
+    libdeflate_result r = libdeflate_gzip_decompress_ex(
+        decompressor, in + pos, n - pos, text.data() + size, room - size, &used, &made);
+    if (r == LIBDEFLATE_SUCCESS) {
+      pos += used;
+      size += made;
+    } else if (r != LIBDEFLATE_INSUFFICIENT_SPACE) {
+      return Inflated::kRefused;
+    } else if (room > limit) {
+      return Inflated::kTooLarge;
+    } else {
+      room = std::min(std::max(room * 2, n * 4 + 4096), limit + 1);
+    }
+  }
+  return size > limit ? Inflated::kTooLarge : Inflated::kDone;
+}
+
+// Reads an open compressed file whole and decompresses it into text; on
+// anything libdeflate refuses, reads it again through zlib.
+WholeFile read_compressed(SeriesFile& file,
+                          std::uint64_t stored,
+                          std::size_t limit,
+                          std::size_t padding,
+                          std::vector<char>& text,
+                          std::size_t& size) {
+  thread_local WholeInflater inflater;
+  if (inflater.decompressor != nullptr) {
+    inflater.stored.reserve(std::bit_ceil(stored + 1));
+    inflater.stored.resize(stored + 1);
+    std::ptrdiff_t got =
+        file.read_stored(reinterpret_cast<char*>(inflater.stored.data()), inflater.stored.size());
+    if (got < 0) {
+      return WholeFile::kUnreadable;
+    }
+    if (static_cast<std::uint64_t>(got) != stored) {
+      return WholeFile::kTooLarge;  // changed under us: read it as a stream
+    }
+    switch (inflate_members(inflater.decompressor, inflater.stored.data(), stored, limit, padding,
+                            text, size)) {
+      case Inflated::kDone:
+        return WholeFile::kRead;
+      case Inflated::kTooLarge:
+        return WholeFile::kTooLarge;
+      case Inflated::kRefused:
+        break;
+    }
+    size = 0;
+    if (!file.rewind()) {
+      return WholeFile::kUnreadable;
+    }
+  }
+  return read_streamed(file, stored, limit, padding, text, size);
+}
+
+}  // namespace
+
 WholeFile read_whole_series_file(const std::string& path,
                                  std::size_t limit,
                                  std::size_t padding,
@@ -183,30 +341,10 @@ WholeFile read_whole_series_file(const std::string& path,
   if (!file.regular_size(stored) || stored > limit) {
     return WholeFile::kTooLarge;
   }
-  // A plain file is read at its size, and one more byte tells whether it
-  // grew since; a compressed one grows its buffer as it inflates, from a
-  // first guess of four times its size.
-  std::size_t room = file.compressed() ? stored * 4 + 4096 : stored + 1;
-  for (;;) {
-    if (size == room) {
-      room *= 2;
-    }
-    room = std::min(room, limit + 1);
-    // Rounded up, so that a reused buffer seldom grows again: each growth
-    // would leave the old block in the arena of the thread that freed it.
-    text.reserve(std::bit_ceil(room + padding));
-    text.resize(room + padding);
-    std::ptrdiff_t got = file.read(text.data() + size, room - size);
-    if (got < 0) {
-      return WholeFile::kUnreadable;
-    }
-    if (got == 0) {
-      break;  // the end, and for a compressed file the end of its last member
-    }
-    size += static_cast<std::size_t>(got);
-    if (size > limit) {
-      return WholeFile::kTooLarge;
-    }
+  WholeFile read = file.compressed() ? read_compressed(file, stored, limit, padding, text, size)
+                                     : read_streamed(file, stored, limit, padding, text, size);
+  if (read != WholeFile::kRead) {
+    return read;
   }
   if (!file.compressed() && size != stored) {
     return WholeFile::kTooLarge;  // changed under us: read it as a stream
@@ -233,6 +371,10 @@ bool series_file_opens(std::string_view dir, std::string_view name) {
     }
   }
   return false;
+}
+
+std::string libdeflate_library_version() {
+  return "libdeflate " LIBDEFLATE_VERSION_STRING;
 }
 
 }  // namespace rundata

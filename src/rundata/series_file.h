@@ -3,7 +3,8 @@
 // name with ".gz" is read instead and decompressed on the fly. So a run
 // archived compressed is read as it lies, and a series may mix the two
 // kinds file by file (a number is found plain first, then compressed).
-// Start at SeriesFile::open.
+// A file read whole, as the decoding workers read them, is decompressed in
+// one pass straight into the caller's buffer. Start at SeriesFile::open.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,22 @@ enum class Found {
 // Looks for path, then path + kGzipSuffix. Looking does not open the file.
 Found find_series_file(const std::string& path);
 
+// Reads the whole file of that plain name (or its compressed form) into
+// text, followed by `padding` zero bytes. The result says what was met;
+// text holds the file's bytes only after kRead.
+enum class WholeFile {
+  kRead,
+  kMissing,     // neither name is there
+  kEmpty,       // the file holds nothing
+  kTooLarge,    // more than `limit` bytes, or not a regular file: read it as a stream
+  kUnreadable,  // it cannot be opened or read, or its compressed data is damaged
+};
+WholeFile read_whole_series_file(const std::string& path,
+                                 std::size_t limit,
+                                 std::size_t padding,
+                                 std::vector<char>& text,
+                                 std::size_t& size);
+
 class SeriesFile {
  public:
   SeriesFile();
@@ -44,6 +61,11 @@ class SeriesFile {
   // cut short.
   std::ptrdiff_t read(char* out, std::size_t n);
   void close();
+  // The bytes as stored, compressed or not, for a reader that decompresses
+  // them itself; read and read_stored start again at the beginning after
+  // rewind.
+  std::ptrdiff_t read_stored(char* out, std::size_t n);
+  bool rewind();
 
   bool is_open() const { return fd_ >= 0; }
   bool compressed() const { return inflater_ != nullptr; }
@@ -61,21 +83,8 @@ class SeriesFile {
   std::unique_ptr<Inflater> inflater_;  // set while a compressed file is open
 };
 
-// Reads the whole file of that plain name (or its compressed form) into
-// text, followed by `padding` zero bytes. The result says what was met;
-// text holds the file's bytes only after kRead.
-enum class WholeFile {
-  kRead,
-  kMissing,     // neither name is there
-  kEmpty,       // the file holds nothing
-  kTooLarge,    // more than `limit` bytes, or not a regular file: read it as a stream
-  kUnreadable,  // it cannot be opened or read, or its compressed data is damaged
-};
-WholeFile read_whole_series_file(const std::string& path,
-                                 std::size_t limit,
-                                 std::size_t padding,
-                                 std::vector<char>& text,
-                                 std::size_t& size);
+// The whole-file decompressor's name and version: "libdeflate 1.14".
+std::string libdeflate_library_version();
 
 // Whether the file of a series that the form names can be opened, plain or
 // compressed: the check of the forms' first-file field.

@@ -117,9 +117,10 @@ TEST(Version, NamesTheBuildAndEveryLibraryLinked) {
     std::smatch m;
     EXPECT_TRUE(std::regex_match(
         ran.output, m,
-        std::regex("quorin [0-9]+\\.[0-9]+\\.[0-9]+(-[0-9]+)?(-g[0-9a-f]+)?(-dirty)?\n"
-                   "libraries: giflib [0-9.]+, ncurses [0-9.]+, zlib [0-9.]+, cairo [0-9.]+, "
-                   "pango [0-9.]+, nlohmann-json [0-9.]+\n")))
+        std::regex(
+            "quorin [0-9]+\\.[0-9]+\\.[0-9]+(-[0-9]+)?(-g[0-9a-f]+)?(-dirty)?\n"
+            "libraries: giflib [0-9.]+, ncurses [0-9.]+, zlib [0-9.]+, libdeflate [0-9.]+, cairo [0-9.]+, "
+            "pango [0-9.]+, nlohmann-json [0-9.]+\n")))
         << ran.output;
   }
 }

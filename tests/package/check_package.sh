@@ -28,7 +28,7 @@ for f in ./usr/bin/quorin ./usr/share/quorin/quorin.hlp ./usr/share/man/man1/quo
 done
 grep -q '/_quorin$' <<<"$contents" || fail "the .deb lacks the zsh completion"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libgif libncursesw zlib1g libcairo2 libpango-1.0 fonts-dejavu-core; do
+for lib in libgif libncursesw zlib1g libdeflate0 libcairo2 libpango-1.0 fonts-dejavu-core; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^version: //p' "$(dirname "$0")/../../CITATION.cff")" ] ||

@@ -39,6 +39,14 @@ std::string read_all(const std::string& path) {
   }
 }
 
+// A member with a checksum of its header (FHCRC), right or off by `flip`.
+std::string with_header_crc(std::string member, unsigned flip) {
+  member[3] = static_cast<char>(member[3] | 0x02);
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(member.data()), 10) ^ flip;
+  member.insert(10, {static_cast<char>(crc & 0xff), static_cast<char>((crc >> 8) & 0xff)});
+  return member;
+}
+
 TEST(SeriesFile, ReadsPlainAndCompressedFilesAndRefusesDamagedOnes) {
   const std::string text = "0 b 80 aaa\n1a d\n";
   std::string cut = gzip_text(text);
@@ -94,25 +102,52 @@ TEST(SeriesFile, PlainNameComesFirstAndDirectoriesAreNoFile) {
 }
 
 TEST(SeriesFile, WholeFilesComePaddedOrSayWhyNot) {
+  const std::string long_line = std::string(5000, 'x') + "\n";
+  std::string cut = gzip_text(long_line);
+  cut.resize(cut.size() - 3);
+  std::string wrong_length = gzip_text("0 b 80\n");
+  wrong_length[wrong_length.size() - 4] ^= 1;
   ScratchDir run;
   run.write("break.1", "0 b 80\n");
-  run.write("break.2.gz", gzip_text(std::string(5000, 'x') + "\n"));  // grows the first guess
+  run.write("break.2.gz", gzip_text(long_line));
   run.write("break.3", "");
   run.write("break.4.gz", gzip_text(""));
   run.write("break.5.gz", "damaged");
   std::filesystem::create_directory(run.path("break.6"));
+  // The last member's trailer gives only its own length: the buffer grows.
+  run.write("break.8.gz", gzip_text(std::vector<std::string>{long_line, "", "1 d\n"}));
+  run.write("break.9.gz", cut);
+  run.write("break.10.gz", gzip_text(long_line) + "trailing");
+  run.write("break.11.gz", wrong_length);
+  run.write("break.12.gz", "");
+  run.write("break.13.gz", with_header_crc(gzip_text("0 b 80\n"), 0));
+  run.write("break.14.gz", with_header_crc(gzip_text("0 b 80\n"), 1));
   struct Case {
     const char* name;
     std::size_t limit;
     WholeFile want;
-    std::size_t size;
+    std::string text;  // after kRead
   };
   const Case cases[] = {
-      {"break.1", 100, WholeFile::kRead, 7},       {"break.2", 10000, WholeFile::kRead, 5001},
-      {"break.2", 5000, WholeFile::kTooLarge, 0},  {"break.1", 6, WholeFile::kTooLarge, 0},
-      {"break.3", 100, WholeFile::kEmpty, 0},      {"break.4", 100, WholeFile::kEmpty, 0},
-      {"break.5", 100, WholeFile::kUnreadable, 0}, {"break.6", 100, WholeFile::kUnreadable, 0},
-      {"break.7", 100, WholeFile::kMissing, 0},
+      {"break.1", 100, WholeFile::kRead, "0 b 80\n"},
+      {"break.1", 6, WholeFile::kTooLarge, ""},
+      {"break.2", 10000, WholeFile::kRead, long_line},
+      {"break.2", 5001, WholeFile::kRead, long_line},
+      {"break.2", 5000, WholeFile::kTooLarge, ""},
+      {"break.3", 100, WholeFile::kEmpty, ""},
+      {"break.4", 100, WholeFile::kEmpty, ""},
+      {"break.5", 100, WholeFile::kUnreadable, ""},
+      {"break.6", 100, WholeFile::kUnreadable, ""},
+      {"break.7", 100, WholeFile::kMissing, ""},
+      {"break.8", 10000, WholeFile::kRead, long_line + "1 d\n"},
+      {"break.8", 5005, WholeFile::kRead, long_line + "1 d\n"},
+      {"break.8", 5004, WholeFile::kTooLarge, ""},
+      {"break.9", 10000, WholeFile::kUnreadable, ""},
+      {"break.10", 10000, WholeFile::kUnreadable, ""},
+      {"break.11", 10000, WholeFile::kUnreadable, ""},
+      {"break.12", 10000, WholeFile::kUnreadable, ""},
+      {"break.13", 10000, WholeFile::kRead, "0 b 80\n"},
+      {"break.14", 10000, WholeFile::kUnreadable, ""},
   };
   for (const Case& c : cases) {
     std::vector<char> text(3, 'q');
@@ -120,11 +155,21 @@ TEST(SeriesFile, WholeFilesComePaddedOrSayWhyNot) {
     EXPECT_EQ(read_whole_series_file(run.path(c.name), c.limit, 16, text, size), c.want)
         << c.name << " limit " << c.limit;
     if (c.want == WholeFile::kRead) {
-      EXPECT_EQ(size, c.size) << c.name;
-      ASSERT_EQ(text.size(), c.size + 16) << c.name;
-      EXPECT_EQ(std::string(text.begin() + static_cast<std::ptrdiff_t>(c.size), text.end()),
+      EXPECT_EQ(std::string(text.data(), size), c.text) << c.name;
+      ASSERT_EQ(text.size(), size + 16) << c.name;
+      EXPECT_EQ(std::string(text.begin() + static_cast<std::ptrdiff_t>(size), text.end()),
                 std::string(16, '\0'))
           << c.name;
+    }
+    // The stream agrees with the whole read on every compressed file (a
+    // damaged one may give some bytes before its error).
+    if (std::filesystem::exists(run.path(c.name) + ".gz") && c.want != WholeFile::kTooLarge) {
+      const std::string streamed = read_all(run.path(c.name));
+      if (c.want == WholeFile::kUnreadable) {
+        EXPECT_TRUE(streamed.ends_with("|error")) << c.name << ": " << streamed;
+      } else {
+        EXPECT_EQ(streamed, c.text) << c.name;
+      }
     }
   }
 }
