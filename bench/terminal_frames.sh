@@ -3,7 +3,9 @@
 # in a private tmux pane of 80x25 whose output is copied to a file
 # (pipe-pane), the Bars form is run with F10, and the count is taken once
 # the output has been still for two seconds (the replay ended and waits for
-# Esc). Prints the bytes and the frames (image starts) for each method.
+# Esc). Prints the bytes and the frames (image starts) for each method; for
+# kitty the whole images and rows sent + the edits of an image in place (a
+# forced --graphics kitty edits images, as tmux does not answer the question).
 # Measure a Release build: a Debug build with sanitizers spends most of a
 # frame's interval encoding it, so it sends more frames over a slower replay.
 # usage: terminal_frames.sh QUORIN [METHODS] [QUORIN-OPTIONS...]
@@ -54,7 +56,9 @@ for method in "${list[@]}"; do
   end=$(date +%s%N)
   bytes=$(size)
   case $method in
-    kitty) frames=$(grep -aoF $'\e_Ga=T' "$work/out" | wc -l) ;;
+    kitty) frames=$(grep -aoF $'\e_Ga=T' "$work/out" | wc -l)
+      edits=$(grep -aoF $'\e_Ga=f,r=1,' "$work/out" | wc -l)
+      frames="$frames+$edits" ;;
     sixel) frames=$(grep -aoF $'\ePq' "$work/out" | wc -l) ;;
     *) frames=$(grep -aoF $'\e[1;1H' "$work/out" | wc -l) ;;
   esac

@@ -1,14 +1,15 @@
 // The three ways a terminal can show the graphics framebuffer, each a pure
 // function from the framebuffer to the bytes of one whole frame: sixel, the
-// kitty graphics protocol, and Unicode half blocks in the 16 colours. Sixel
-// and kitty images go where the cursor is (the caller places it); half
-// blocks fill the rows from the top-left corner. Frames simply overwrite
-// each other.
+// kitty graphics protocol (and its edits of an image already shown), and
+// Unicode half blocks in the 16 colours. Sixel and kitty images go where the
+// cursor is (the caller places it); half blocks fill the rows from the
+// top-left corner. Frames simply overwrite each other.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "platform/console/frame_changes.h"
 #include "platform/console/screen.h"
 
 namespace console {
@@ -34,6 +35,11 @@ inline constexpr int kKittyImageId = 1;
 // back (q=2).
 std::string encode_kitty(const Framebuffer& fb, int cols, int rows, int y0 = 0, int y1 = -1,
                          int id = kKittyImageId);
+// The frame edit that writes the framebuffer's pixels of `box` into the
+// kitty image `id` (its frame 1) at the same pixel offset: the image's
+// placements show the change, and nothing else is sent. Sends no replies
+// back (q=2).
+std::string encode_kitty_edit(const Framebuffer& fb, const PixelBox& box, int id = kKittyImageId);
 // Removes an image of ours and frees it in the terminal.
 std::string kitty_delete(int id = kKittyImageId);
 

@@ -3,11 +3,12 @@
 // bytes are worked out by hand.
 #include <gtest/gtest.h>
 #include <sixel.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "kitty_model.h"
+#include "platform/console/frame_changes.h"
 #include "platform/console/graphics_encoders.h"
 #include "platform/console/terminal_colours.h"
 #include "platform/console/terminal_replies.h"
@@ -65,6 +66,28 @@ TEST(TerminalReplies, FindsRepliesAmongTypedKeys) {
             console::GraphicsMethod::kKitty);
   EXPECT_EQ(console::choose_graphics(console::GraphicsMethod::kBlocks, r),
             console::GraphicsMethod::kBlocks);
+}
+
+TEST(TerminalReplies, TellsWhetherKittyImagesCanBeEdited) {
+  struct Case {
+    std::string in;
+    bool edits;
+    std::string rest;
+  } cases[] = {
+      {"\x1b_Gi=32;OK\x1b\\", true, ""},
+      {"x\x1b_Gi=32,r=1;OK\x1b\\y", true, "xy"},
+      {"\x1b_Gi=32,r=1;ENOENT:no such frame\x1b\\", false, ""},
+      {"\x1b_Gi=33;OK\x1b\\", false, "\x1b_Gi=33;OK\x1b\\"},  // not ours: left
+      {"\x1b_Gi=32;O", false, "\x1b_Gi=32;O"},                  // half: waits
+  };
+  for (const Case& c : cases) {
+    console::TerminalReplies r;
+    std::string in = c.in;
+    console::take_replies(in, r);
+    EXPECT_EQ(r.kitty_edits, c.edits) << c.in;
+    EXPECT_FALSE(r.kitty) << c.in;
+    EXPECT_EQ(in, c.rest) << c.in;
+  }
 }
 
 TEST(TerminalReplies, TellsWhatTheTerminalLacks) {
@@ -158,36 +181,13 @@ std::vector<std::string> kitty_chunks(const std::string& out) {
   return chunks;
 }
 
-// The RGB bytes of a kitty image's chunks: base64 decoded, then inflated.
-std::string kitty_rgb(const std::vector<std::string>& chunks) {
-  std::string b64;
-  for (const std::string& c : chunks) {
-    b64 += c.substr(c.find(';') + 1);
+// The RGB bytes of the one kitty command in out, as the terminal reads them.
+std::string kitty_rgb(const std::string& out) {
+  std::vector<kitty_model::Command> list = kitty_model::commands(out);
+  if (list.size() != 1 || !list[0].inflated) {
+    return "not one command of zlib data";
   }
-  static const std::string kAlphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string packed;
-  std::uint32_t bits = 0;
-  int have = 0;
-  for (char ch : b64) {
-    if (ch == '=') {
-      break;
-    }
-    bits = (bits << 6) | static_cast<std::uint32_t>(kAlphabet.find(ch));
-    have += 6;
-    if (have >= 8) {
-      have -= 8;
-      packed += static_cast<char>((bits >> have) & 0xFF);
-    }
-  }
-  std::string rgb(1 << 20, '\0');
-  uLongf size = rgb.size();
-  if (uncompress(reinterpret_cast<Bytef*>(rgb.data()), &size,
-                 reinterpret_cast<const Bytef*>(packed.data()), packed.size()) != Z_OK) {
-    return "inflate failed";
-  }
-  rgb.resize(size);
-  return rgb;
+  return list[0].rgb;
 }
 
 TEST(GraphicsEncoders, KittySendsZlibPackedRgb) {
@@ -196,9 +196,9 @@ TEST(GraphicsEncoders, KittySendsZlibPackedRgb) {
   std::string out = console::encode_kitty(fb, 80, 25);
   std::vector<std::string> chunks = kitty_chunks(out);
   ASSERT_EQ(chunks.size(), 1u);
-  EXPECT_EQ(chunks[0].rfind("a=T,f=24,o=z,s=2,v=2,c=80,r=25,i=1,p=1,q=2,C=1,m=0;", 0), 0u)
+  EXPECT_EQ(chunks[0].rfind("a=T,f=24,o=z,s=2,v=2,c=80,r=25,i=1,p=1,q=2,C=1;", 0), 0u)
       << chunks[0];
-  EXPECT_EQ(kitty_rgb(chunks), std::string("\x00\x00\x00\xff\xff\xff\x55\x55\xff\xaa\x00\x00", 12));
+  EXPECT_EQ(kitty_rgb(out), std::string("\x00\x00\x00\xff\xff\xff\x55\x55\xff\xaa\x00\x00", 12));
   EXPECT_EQ(console::kitty_delete(), "\x1b_Ga=d,d=I,i=1,q=2\x1b\\");
 }
 
@@ -211,7 +211,8 @@ TEST(GraphicsEncoders, KittySplitsLargeImagesIntoChunks) {
     p = static_cast<std::uint8_t>((seed >> 16) & 15);
   }
   console::Framebuffer fb = tiny(640, 480, px);
-  std::vector<std::string> chunks = kitty_chunks(console::encode_kitty(fb, 80, 25));
+  const std::string out = console::encode_kitty(fb, 80, 25);
+  std::vector<std::string> chunks = kitty_chunks(out);
   ASSERT_GT(chunks.size(), 2u);
   std::size_t head = chunks[0].find(';') + 1;
   EXPECT_EQ(chunks[0].substr(head - 4, 4), "m=1;");
@@ -220,7 +221,7 @@ TEST(GraphicsEncoders, KittySplitsLargeImagesIntoChunks) {
     EXPECT_EQ(chunks[i].substr(0, 4), i + 1 < chunks.size() ? "m=1;" : "m=0;") << i;
     EXPECT_LE(chunks[i].size(), 4u + 4096u) << i;
   }
-  std::string rgb = kitty_rgb(chunks);
+  std::string rgb = kitty_rgb(out);
   ASSERT_EQ(rgb.size(), 640u * 480 * 3);
   int wrong = 0;
   for (std::size_t i = 0; i < px.size(); ++i) {
@@ -230,6 +231,54 @@ TEST(GraphicsEncoders, KittySplitsLargeImagesIntoChunks) {
              static_cast<std::uint8_t>(rgb[3 * i + 2]) != want.b;
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// A frame edit carries the box's pixels, and only those, to its offset.
+TEST(GraphicsEncoders, KittyEditWritesTheBoxAtItsOffset) {
+  std::vector<std::uint8_t> px(6 * 4, 0);
+  px[1 * 6 + 2] = 15;
+  px[2 * 6 + 3] = 4;
+  console::Framebuffer fb = tiny(6, 4, px);
+  const std::string out = console::encode_kitty_edit(fb, {2, 1, 2, 2});
+  EXPECT_EQ(out.rfind("\x1b_Ga=f,r=1,i=1,x=2,y=1,s=2,v=2,f=24,o=z,q=2;", 0), 0u) << out;
+  // white black / black red
+  EXPECT_EQ(kitty_rgb(out), std::string("\xff\xff\xff\0\0\0\0\0\0\xaa\0\0", 12));
+  // a box reaching past the screen is cut to it
+  EXPECT_EQ(console::encode_kitty_edit(fb, {5, 3, 4, 4}).rfind("\x1b_Ga=f,r=1,i=1,x=5,y=3,s=1,v=1,", 0),
+            0u);
+}
+
+// The boxes of a change on a 40 x 20 screen: each changed pixel is in a
+// box; close changes share one, distant ones do not.
+TEST(FrameChanges, CoversEachChangeWithFewBoxes) {
+  using Points = std::vector<std::pair<int, int>>;
+  using Boxes = std::vector<console::PixelBox>;
+  struct Case {
+    const char* name;
+    Points changed;
+    Boxes want;
+  } cases[] = {
+      {"nothing", {}, {}},
+      {"one pixel", {{7, 3}}, {{7, 3, 1, 1}}},
+      {"16 columns apart: one box", {{0, 5}, {17, 5}}, {{0, 5, 18, 1}}},
+      {"17 columns apart: two", {{0, 5}, {18, 5}}, {{0, 5, 1, 1}, {18, 5, 1, 1}}},
+      {"6 rows apart: one box", {{4, 0}, {4, 7}}, {{4, 0, 1, 8}}},
+      {"7 rows apart: two", {{4, 0}, {4, 8}}, {{4, 0, 1, 1}, {4, 8, 1, 1}}},
+      // one band of rows 2-4; its two boxes keep only their own rows
+      {"trimmed", {{1, 2}, {30, 4}, {31, 4}}, {{1, 2, 1, 1}, {30, 4, 2, 1}}},
+      {"corners", {{0, 0}, {39, 19}}, {{0, 0, 1, 1}, {39, 19, 1, 1}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> before(40 * 20, 1), after = before;
+    for (auto [x, y] : c.changed) {
+      after[static_cast<std::size_t>(y) * 40 + x] = 14;
+    }
+    EXPECT_EQ(console::changed_boxes(before, after, 40, 20), c.want) << c.name;
+  }
+  // frames of another size than said have no boxes (the caller sends all)
+  EXPECT_TRUE(console::changed_boxes(std::vector<std::uint8_t>(10), std::vector<std::uint8_t>(12, 1),
+                                     2, 5)
+                  .empty());
 }
 
 TEST(GraphicsEncoders, HalfBlocksPutTopInForegroundBottomInBackground) {
