@@ -40,20 +40,27 @@ struct BarTrack {
   bool moved = false;  // the end moved at all
 };
 
+// Slots of the table that finds the bar of an event (at most kSpMax in use),
+// and the key of an empty slot.
+inline constexpr int kClassSlots = 128;
+inline constexpr std::uint64_t kNoClass = ~std::uint64_t{0};
+
 // State of the bar display during a replay (the loaded block is population,
 // the geometry bar_geometry, the form's values in bars_form.cpp).
 struct BarsState {
-  double nbr = 24;                           // bars wanted: the bar count of the replay's values
-  float bxln = 1;                            // pixels per unit of the x-axis
-  int barcolor = 14;                         // fill colour of the bars
-  int maxcolor = 15;                         // colour of the maximum marks
-  std::uint64_t upcount = 0;                 // time (millions) of the next block change
-  bool blocks_done = false;                  // the summary has no further block: keep the chart
-  bool charted = false;                      // a block has been drawn in this replay
-  std::array<BarRows, kSpMax> rows{};        // pixel rows of each bar, set with the chart
-  std::array<BarTrack, kSpMax> track{};      // moves of each bar not yet drawn
-  std::array<std::int32_t, kSpMax> peak{};   // highest count of each bar since the chart
-  std::array<std::int8_t, 65536> by_size{};  // first bar of each genome size, -1: none
+  double nbr = 24;                          // bars wanted: the bar count of the replay's values
+  float bxln = 1;                           // pixels per unit of the x-axis
+  int barcolor = 14;                        // fill colour of the bars
+  int maxcolor = 15;                        // colour of the maximum marks
+  std::uint64_t upcount = 0;                // time (millions) of the next block change
+  bool blocks_done = false;                 // the summary has no further block: keep the chart
+  bool charted = false;                     // a block has been drawn in this replay
+  std::array<BarRows, kSpMax> rows{};       // pixel rows of each bar, set with the chart
+  std::array<BarTrack, kSpMax> track{};     // moves of each bar not yet drawn
+  std::array<std::int32_t, kSpMax> peak{};  // highest count of each bar since the chart
+  std::array<std::uint64_t, kClassSlots> class_key{};  // bars_class_key of each slot, or kNoClass
+  std::array<std::int8_t, kClassSlots> class_bar{};    // the first bar of that key
+  long time_due = -1;  // batch: the time value not drawn yet (it is drawn before it is seen)
 };
 extern BarsState bars_state;
 // Back to program start, the bar geometry too; for tests.
@@ -67,8 +74,8 @@ int run_info_chk2(kit::TRANSACTION* tp);
 int run_info2(kit::TRANSACTION* tp);
 
 // Replays the run as v says, leaving the last screen in the framebuffer and
-// the screen in text mode; the shared fields take the values it ran with. On failure returns the message to show and draws
-// nothing.
+// the screen in text mode; the shared fields take the values it ran with. On failure returns the
+// message to show and draws nothing.
 std::string bars_replay(const BarsValues& v, const DisplayDriver& driver);
 // The values of the Bars form as it holds them.
 BarsValues bars_values();

@@ -3,13 +3,18 @@
 // the moves of a bar are gathered and drawn when a frame is wanted: the
 // lowest and highest ends reached since the last drawing decide the final
 // pixels exactly, so the picture is the one the event-by-event drawing
-// leaves, at a fraction of the fills. do_bupdate redraws the chart
+// leaves, at a fraction of the fills. The time value is likewise drawn only
+// before it is seen, and the events between two that need more than their
+// bar moved (a new million, a block change, a frame) are counted as a run,
+// straight out of the decoded batch. do_bupdate redraws the chart
 // when the next summary block takes over (an update threshold, or a
 // fragment header after the first). Summaries with no window blocks, or
 // fewer blocks than the run has windows, keep the chart they have.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "displays/bars.h"
 #include "displays/bars_layout.h"
@@ -49,10 +54,10 @@ bool inst_mode() {
 // Moves the bar end of class i to its count. A growth fills from xpo to the
 // new end and, past the maximum, marks the new end; a fall erases back to it.
 // Here only the reach of the moves is noted; bar_draw puts them on screen.
-void move_bar_end(int i) {
+void move_bar_end(int i, bool inst) {
   species& s = population.sp[i];
   BarTrack& t = bars_state.track[i];
-  int xp = bar_end(s, bars_state.bxln, inst_mode());
+  int xp = bar_end(s, bars_state.bxln, inst);
   if (s.xpo < xp) {
     t.high = std::max(t.high, xp);
     if (s.xpm < xp) {
@@ -95,25 +100,112 @@ bool screen480() {
   return graphics::screen.y_res == 480;
 }
 
-// Labels of at most 3 letters, compared as strcmp would, without a call per
-// event.
-bool same_label(const char* a, const char* b) {
-  return a[0] == b[0] && (a[0] == '\0' || (a[1] == b[1] && (a[1] == '\0' || a[2] == b[2])));
-}
-
-// The class of an event: the first bar of its size (and label). The bars are
-// sorted by size, so those of one size follow the first of them.
-int find_class(const rundata::last_out& lo) {
-  int i = bars_state.by_size[lo.size];
-  if (i < 0 || !shell::shared.genotypes) {
-    return i;
-  }
-  for (; i < population.num_sp && population.sp[i].size == lo.size; ++i) {
-    if (same_label(population.sp[i].label, lo.label)) {
-      return i;
+// What names a class: its size and, with genotypes, its label of at most 3
+// letters, packed so that two keys are equal exactly when strcmp finds the
+// labels equal.
+std::uint64_t bars_class_key(std::uint16_t size, const char* label) {
+  std::uint64_t key = std::uint64_t{size} << 32;
+  if (shell::shared.genotypes) {
+    for (int j = 0; j < 3 && label[j] != '\0'; ++j) {
+      key |= std::uint64_t{static_cast<unsigned char>(label[j])} << (8 * j);
     }
   }
-  return -1;
+  return key;
+}
+
+std::size_t class_slot(std::uint64_t key) {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 57) % kClassSlots;
+}
+
+// The table of the bars an event may name, from the bars in use: the first
+// bar of each key, as a search in bar order finds it. Bars of a negative
+// size name nothing (no event has one).
+void index_classes() {
+  bars_state.class_key.fill(kNoClass);
+  for (int i = 0; i < population.num_sp; ++i) {
+    const species& s = population.sp[i];
+    if (s.size < 0) {
+      continue;
+    }
+    std::uint64_t key = bars_class_key(static_cast<std::uint16_t>(s.size), s.label);
+    std::size_t at = class_slot(key);
+    while (bars_state.class_key[at] != kNoClass && bars_state.class_key[at] != key) {
+      at = (at + 1) % kClassSlots;
+    }
+    if (bars_state.class_key[at] == kNoClass) {
+      bars_state.class_key[at] = key;
+      bars_state.class_bar[at] = static_cast<std::int8_t>(i);
+    }
+  }
+}
+
+// The bar of an event's class, or -1 when it has none.
+int find_class(const rundata::last_out& lo) {
+  std::uint64_t key = bars_class_key(lo.size, lo.label);
+  for (std::size_t at = class_slot(key);; at = (at + 1) % kClassSlots) {
+    if (bars_state.class_key[at] == key) {
+      return bars_state.class_bar[at];
+    }
+    if (bars_state.class_key[at] == kNoClass) {
+      return -1;
+    }
+  }
+}
+
+// Counts an event on the bar of its class and moves that bar's end; the bar,
+// or -1 when the class has none.
+int count_event(const rundata::last_out& lo, bool inst) {
+  int i = find_class(lo);
+  if (i >= 0) {
+    species& s = population.sp[i];
+    if (lo.bd == 'b') {
+      ++s.num;
+      bars_state.peak[i] = std::max(bars_state.peak[i], std::int32_t{s.num});
+    } else if (lo.bd == 'd') {
+      --s.num;
+    }
+    move_bar_end(i, inst);
+  }
+  return i;
+}
+
+std::uint64_t instant(const rundata::last_out& lo) {
+  return std::uint64_t{lo.ctime} * 1000000u + lo.time;
+}
+
+// How far a run of events may go with nothing but their bars moved.
+struct QuietLimits {
+  std::uint64_t ctime_stop = UINT64_MAX;    // the first ctime that shows a new million or a block
+  std::uint64_t instant_stop = UINT64_MAX;  // the first instant due a frame by time
+  long events = 0;                          // events before one is due a frame by count
+};
+
+// Counts the events at the front of `events` that stay within the limits;
+// how many.
+std::size_t count_quiet_run(std::span<const rundata::last_out> events,
+                            const QuietLimits& q,
+                            bool inst) {
+  const std::size_t n = std::min(events.size(), static_cast<std::size_t>(q.events));
+  std::size_t k = 0;
+  for (; k < n; ++k) {
+    const rundata::last_out& lo = events[k];
+    // A time of a million or more (never written) takes the exact way.
+    if (lo.ctime >= q.ctime_stop || lo.time >= 1000000u || instant(lo) >= q.instant_stop) {
+      break;
+    }
+    count_event(lo, inst);
+  }
+  return k;
+}
+
+// Draws the time value that a batch replay left for later. It stands in
+// its own erased field, which nothing else draws into, and the digits and
+// sign of the font stay inside it, so only the last value drawn shows.
+void time_draw_due() {
+  if (bars_state.time_due >= 0) {
+    time_update(static_cast<unsigned long>(bars_state.time_due));
+    bars_state.time_due = -1;
+  }
 }
 
 // The bars as they stand, for whoever takes the numbers drawn.
@@ -186,12 +278,7 @@ bool do_bupdate() {
   }
   ps.species = count;
   population_sort(spcmp2);
-  bars_state.by_size.fill(-1);
-  for (int i = ps.num_sp - 1; i >= 0; --i) {
-    if (ps.sp[i].size >= 0) {
-      bars_state.by_size[static_cast<std::uint16_t>(ps.sp[i].size)] = static_cast<std::int8_t>(i);
-    }
-  }
+  index_classes();
   bars_set_label_width(ps.sp[0].size);
   for (int i = 0; i < kSpMax && i < bars_state.nbr; ++i) {
     ps.sp[i].xpo = static_cast<std::int16_t>(bs.bas);
@@ -233,7 +320,7 @@ bool do_bupdate() {
 void bars_update() {
   for (int i = 0; i < population.num_sp; ++i) {
     if (population.sp[i].num > 0) {
-      move_bar_end(i);
+      move_bar_end(i, inst_mode());
       bar_draw(i);
     }
   }
@@ -270,6 +357,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
   st.barcolor = st.maxcolor > 1 ? st.maxcolor - 1 : st.maxcolor;
   st.blocks_done = false;
   st.charted = false;
+  st.time_due = -1;
   do_bupdate();
   replay.set_clock(ps.block_ctime, ps.block_time);
   if (!driver.batch) {
@@ -286,10 +374,14 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
   bool clock_moved = false;
   unsigned long otime = 0;
   FrameSchedule frames = display_frames(driver, span_start, span_end);
+  QuietLimits quiet;
+  double frame_time = -1;  // the frame time quiet.instant_stop was found for
+  const bool inst = inst_mode();
   std::uint64_t now = std::uint64_t{ps.block_ctime} * 1000000u + ps.block_time;
   // A frame shows the bars as they are.
   DisplayDriver framed = driver;
   framed.frame = [&driver, &now] {
+    time_draw_due();
     bars_draw_all();
     bars_give_data(driver, now);
     if (driver.frame) {
@@ -297,6 +389,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
     }
   };
   auto refresh = [&] {
+    time_draw_due();
     bars_draw_all();
     if (do_bupdate()) {
       if (!replay.set_clock(ps.block_ctime, ps.block_time)) {
@@ -333,9 +426,13 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
     }
     firstr = false;
     const rundata::last_out& lo = replay.event();
-    now = std::uint64_t{lo.ctime} * 1000000u + lo.time;
+    now = instant(lo);
     if (lo.ctime > otime) {
-      time_update(lo.ctime);
+      if (driver.batch) {
+        st.time_due = static_cast<long>(lo.ctime);
+      } else {
+        time_update(lo.ctime);
+      }
       otime = lo.ctime;
     }
     if (follow && !st.blocks_done && st.upcount <= lo.ctime) {
@@ -345,24 +442,32 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
         break;
       }
     }
-    int i = find_class(lo);
-    if (i >= 0) {
-      species& s = ps.sp[i];
-      if (lo.bd == 'b') {
-        ++s.num;
-        st.peak[i] = std::max(st.peak[i], std::int32_t{s.num});
-      } else if (lo.bd == 'd') {
-        --s.num;
-      }
-      move_bar_end(i);
-      if (!driver.batch) {
-        bar_draw(i);  // the console may show any event
-      }
+    int i = count_event(lo, inst);
+    if (i >= 0 && !driver.batch) {
+      bar_draw(i);  // the console may show any event
     }
-    const double clock = lo.ctime + lo.time / 1e6;
+    const double clock = display_clock(lo.ctime, lo.time);
     display_count_event(framed, frames, clock);
     if (display_poll(driver, clock)) {
       break;
+    }
+    if (driver.batch) {
+      // The events up to the next that needs more than its bar moved.
+      if (frames.next_time != frame_time) {
+        frame_time = frames.next_time;
+        quiet.instant_stop = display_frame_instant(frames);
+      }
+      quiet.ctime_stop = std::uint64_t{otime} + 1;
+      if (follow && !st.blocks_done) {
+        quiet.ctime_stop = std::min(quiet.ctime_stop, st.upcount);
+      }
+      quiet.events = display_events_before_frame(frames);
+      std::size_t run = count_quiet_run(replay.rest(), quiet, inst);
+      if (run > 0) {
+        replay.advance(run);
+        frames.events += static_cast<long>(run);
+        now = instant(replay.event());
+      }
     }
   }
   // The bars as far as the series could be read, then why it stopped there.
@@ -372,6 +477,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
   if (clock_moved) {
     return {{}, true};
   }
+  time_draw_due();
   bars_draw_all();
   bars_give_data(driver, now);
   display_finish(driver);

@@ -2,6 +2,7 @@
 // display run from its menu command reports a failure.
 #include "displays/display_driver.h"
 
+#include <climits>
 #include <cmath>
 
 #include "displays/display_pace.h"
@@ -127,6 +128,38 @@ void display_count_event(const DisplayDriver& driver, FrameSchedule& s, double t
   if (due) {
     driver.frame();
   }
+}
+
+
+std::uint64_t display_frame_instant(const FrameSchedule& s) {
+  constexpr std::uint64_t kMillion = 1000000;
+  auto clock = [](std::uint64_t at) {
+    return display_clock(static_cast<std::uint32_t>(at / kMillion),
+                         static_cast<std::uint32_t>(at % kMillion));
+  };
+  std::uint64_t end = (std::uint64_t{UINT32_MAX} + 1) * kMillion;  // no instant is here
+  if (s.every_time <= 0 || clock(end - 1) < s.next_time) {
+    return UINT64_MAX;
+  }
+  // The clock never falls as the instant grows, so the first one due is found
+  // by halving [low, end).
+  std::uint64_t low = 0;
+  while (low < end) {
+    std::uint64_t mid = low + (end - low) / 2;
+    if (clock(mid) >= s.next_time) {
+      end = mid;
+    } else {
+      low = mid + 1;
+    }
+  }
+  return low;
+}
+
+long display_events_before_frame(const FrameSchedule& s) {
+  if (s.every_events <= 0) {
+    return LONG_MAX;
+  }
+  return s.every_events - 1 - s.events % s.every_events;
 }
 
 }  // namespace displays

@@ -53,6 +53,13 @@ rundata::Step EventStream::next_step() {
   return step;
 }
 
+void EventStream::advance(std::size_t n) {
+  if (n > 0) {
+    pos_ += n;
+    event_ = &batch_[pos_ - 1];
+  }
+}
+
 void EventStream::skip_header() {
   rundata::PopulationLine skipped;
   for (int i = 0; i < header().num_sp; ++i) {

@@ -31,6 +31,10 @@ class EventStream {
   const rundata::last_out& event() const { return *event_; }
   const rundata::FragmentHeader& header() const { return replay_->header(); }
   void skip_header();
+  // The events after event() in its batch, which a caller may take as a run
+  // with advance() instead of one next() each; event() is then the last.
+  std::span<const rundata::last_out> rest() const { return batch_.subspan(pos_); }
+  void advance(std::size_t n);
   // The time the following events count on from. False, and nothing
   // changed, when the current batch goes on and the time is not the event's.
   bool set_clock(std::uint32_t ctime, std::uint32_t time);

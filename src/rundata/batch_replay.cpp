@@ -31,22 +31,25 @@ struct BatchReplay::Job {
   enum class State { kWaiting, kRunning, kDone };
   enum class Result { kDecoded, kMissing, kEmpty, kIrregular, kUnreadable };
 
-  int number = 0;                 // file number in the series
-  std::string path;               // resolved path of the file
-  int genotypes = 0;              // the label flag the file was decoded under
-  State state = State::kWaiting;  // guarded by the replay's mutex
+  int number = 0;     // file number in the series
+  std::string path;   // resolved path of the file
+  int genotypes = 0;  // the label flag the file was decoded under
+  // Claimed (kRunning) under the replay's mutex; kDone is stored by whoever
+  // decoded it, and the fields below are then the reader's.
+  std::atomic<State> state = State::kWaiting;
   Result result = Result::kDecoded;
-  LaterLines decoded;      // the events, time counted from the file's start
-  std::vector<char> text;  // the file, padded for read-ahead
+  LaterLines decoded;  // the events, time counted from the file's start
 };
 
 namespace {
 
 using Job = BatchReplay::Job;
 
-void decode_job(Job& job) {
+// Decodes a job's file, read into text: the decoding thread's own buffer,
+// padded for read-ahead and kept for the next file it decodes.
+void decode_job(Job& job, std::vector<char>& text) {
   std::size_t size = 0;
-  switch (read_whole_series_file(job.path, kMaxJobFile, kLaterLinesPadding, job.text, size)) {
+  switch (read_whole_series_file(job.path, kMaxJobFile, kLaterLinesPadding, text, size)) {
     case WholeFile::kRead:
       break;
     case WholeFile::kMissing:
@@ -62,7 +65,7 @@ void decode_job(Job& job) {
       job.result = Job::Result::kUnreadable;
       return;
   }
-  job.result = decode_later_lines(job.text.data(), size, job.genotypes, job.decoded)
+  job.result = decode_later_lines(text.data(), size, job.genotypes, job.decoded)
                    ? Job::Result::kDecoded
                    : Job::Result::kIrregular;
 }
@@ -83,16 +86,27 @@ unsigned usable_cpus() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-BatchReplay::BatchReplay(int workers) {
+bool spare_cpus_for(unsigned threads) {
+  return usable_cpus() > threads;
+}
+
+BatchReplay::BatchReplay(int workers, std::size_t keep) : keep_(std::max<std::size_t>(keep, 2)) {
   unsigned cpus = usable_cpus();
   if (workers == kNoThreads || (workers == 0 && cpus == 1)) {
     workers_ = 0;
   } else {
     workers_ = workers > 0 ? workers : static_cast<int>(std::clamp(cpus - 1, 1u, 6u));
   }
+  spin_with(0);
+}
+
+void BatchReplay::spin_with(unsigned other_threads) {
+  spare_cpus_ = workers_ > 0 && spare_cpus_for(static_cast<unsigned>(workers_) + 1 + other_threads);
+  done_.set_spin(spare_cpus_);
 }
 
 BatchReplay::~BatchReplay() {
+  drain();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
@@ -103,25 +117,39 @@ BatchReplay::~BatchReplay() {
   }
 }
 
+// The first job no thread has started, now this thread's; the front job
+// only, or none. Called with mutex_ held.
+BatchReplay::Job* BatchReplay::claim(bool front_only) {
+  for (const std::shared_ptr<Job>& job : queue_) {
+    if (job->state.load() == Job::State::kWaiting) {
+      job->state.store(Job::State::kRunning);
+      return job.get();
+    }
+    if (front_only) {
+      break;
+    }
+  }
+  return nullptr;
+}
+
 void BatchReplay::worker_loop() {
+  std::vector<char> text;  // this worker's file, reused for the next
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    work_.wait(lock, [&] {
-      return stop_ || std::any_of(queue_.begin(), queue_.end(),
-                                  [](const auto& j) { return j->state == Job::State::kWaiting; });
-    });
+    Job* job = nullptr;
+    while (!stop_ && (job = claim(false)) == nullptr) {
+      ++idle_;
+      work_.wait(lock);
+      --idle_;
+    }
     if (stop_) {
       return;
     }
-    auto it = std::find_if(queue_.begin(), queue_.end(),
-                           [](const auto& j) { return j->state == Job::State::kWaiting; });
-    std::shared_ptr<Job> job = *it;
-    job->state = Job::State::kRunning;
     lock.unlock();
-    decode_job(*job);
+    decode_job(*job, text);
+    job->state.store(Job::State::kDone);
+    done_.ring();
     lock.lock();
-    job->state = Job::State::kDone;
-    done_.notify_all();
   }
 }
 
@@ -131,8 +159,10 @@ bool BatchReplay::open(std::string_view directory, std::string_view first_name) 
   first_name_ = first_name;
   base_ = series_base_name(first_name);
   ended_ = false;
-  current_.reset();
-  previous_.reset();
+  while (!handed_.empty()) {
+    recycle(std::move(handed_.front()));
+    handed_.pop_front();
+  }
   seq_.genotypes = 0;
   seq_.lo = last_out();
   if (!seq_.open_file(directory, first_name)) {
@@ -144,7 +174,7 @@ bool BatchReplay::open(std::string_view directory, std::string_view first_name) 
   return true;
 }
 
-// Keeps a file queued for every worker and two more, in file order: enough
+// Keeps a file queued for every worker and one more, in file order: enough
 // to keep them busy, few enough to bound memory.
 void BatchReplay::dispatch() {
   if (threads_.empty()) {
@@ -153,7 +183,7 @@ void BatchReplay::dispatch() {
     }
   }
   std::lock_guard<std::mutex> lock(mutex_);
-  const std::size_t ahead = workers_ == 0 ? 1 : static_cast<std::size_t>(workers_ + 2);
+  const std::size_t ahead = workers_ == 0 ? 1 : static_cast<std::size_t>(workers_ + 1);
   while (queue_.size() < ahead) {
     std::shared_ptr<Job> job;
     if (spare_.empty()) {
@@ -168,8 +198,10 @@ void BatchReplay::dispatch() {
     job->path = files::series_file(directory_, base_, job->number);
     job->genotypes = seq_.genotypes;
     queue_.push_back(std::move(job));
+    if (idle_ > 0) {
+      work_.notify_one();
+    }
   }
-  work_.notify_all();
 }
 
 // Keeps a finished job's buffers for a later file: memory then stays what
@@ -181,31 +213,53 @@ void BatchReplay::recycle(std::shared_ptr<Job> job) {
 }
 
 // Waits for every queued job and forgets them: the label flag they were
-// decoded under is no longer the series'.
+// decoded under is no longer the series'. Jobs no thread has started are
+// taken out of the workers' reach first.
 void BatchReplay::drain() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  done_.wait(lock, [&] {
-    return std::none_of(queue_.begin(), queue_.end(),
-                        [](const auto& j) { return j->state == Job::State::kRunning; });
-  });
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& job : queue_) {
+      if (job->state.load() == Job::State::kWaiting) {
+        job->state.store(Job::State::kDone);
+      }
+    }
+  }
+  for (auto& job : queue_) {
+    if (job->state.load() == Job::State::kRunning) {
+      done_.wait([&] { return job->state.load() != Job::State::kRunning; });
+    }
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
   for (auto& job : queue_) {
     recycle(std::move(job));
   }
   queue_.clear();
 }
 
+void BatchReplay::decode_here(Job& job) {
+  decode_job(job, text_);
+  job.state.store(Job::State::kDone);
+}
+
+// The front job once it is decoded. Rather than wait, this thread decodes
+// the front job itself when no worker has started it, and, where there is
+// no CPU to spare for waiting, any later job no worker has started.
 std::shared_ptr<BatchReplay::Job> BatchReplay::take() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  std::shared_ptr<Job> job = queue_.front();
-  if (workers_ == 0) {
-    // No threads: the job is decoded here, when its events are wanted.
-    job->state = Job::State::kRunning;
-    lock.unlock();
-    decode_job(*job);
-    lock.lock();
-    job->state = Job::State::kDone;
+  Job& front = *queue_.front();
+  while (front.state.load() != Job::State::kDone) {
+    Job* job = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      job = claim(spare_cpus_);
+    }
+    if (job != nullptr) {
+      decode_here(*job);
+      continue;
+    }
+    done_.wait([&] { return front.state.load() == Job::State::kDone; });
   }
-  done_.wait(lock, [&] { return job->state == Job::State::kDone; });
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::shared_ptr<Job> job = std::move(queue_.front());
   queue_.pop_front();
   return job;
 }
@@ -221,8 +275,8 @@ BatchReplay::Start BatchReplay::start_file(int number) {
     case Found::kUnreadable:
       return Start::kUnreadable;
     case Found::kPlain:
-      if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-                             st.st_size == 0) {
+      if (struct stat st{};
+          ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) {
         return Start::kEnded;
       }
       break;
@@ -276,6 +330,12 @@ Step BatchReplay::next() {
     if (number_ != 0) {
       Step step = next_sequential();
       if (step != Step::kEnd) {
+        // Once the label flag is known the workers start on the files
+        // after this one while it is read.
+        if (step == Step::kEvent && !seq_.first && workers_ > 0 && queue_.empty()) {
+          next_dispatch_ = number_ + 1;
+          dispatch();
+        }
         return step;
       }
       // This file is done. Until an event has been read the next file must
@@ -288,68 +348,72 @@ Step BatchReplay::next() {
         }
         continue;
       }
-      drain();
-      next_dispatch_ = next;
-      dispatch();
+      if (queue_.empty() || queue_.front()->number != next ||
+          queue_.front()->genotypes != seq_.genotypes) {
+        drain();
+        next_dispatch_ = next;
+        dispatch();
+      }
     }
     std::shared_ptr<Job> job = take();
-    switch (job->result) {
-      case Job::Result::kMissing:
-      case Job::Result::kEmpty:
-        ended_ = true;
-        drain();
-        return Step::kEnd;
-      case Job::Result::kUnreadable:
-      case Job::Result::kIrregular:
-        drain();
-        if (Step s = continue_with(job->number); s != Step::kEvent) {
-          return s;
-        }
-        continue;
-      case Job::Result::kDecoded:
-        break;
-    }
-    if (job->genotypes != seq_.genotypes) {
+    if (job->result == Job::Result::kMissing || job->result == Job::Result::kEmpty) {
+      ended_ = true;
       drain();
-      if (Step s = continue_with(job->number); s != Step::kEvent) {
+      recycle(std::move(job));
+      return Step::kEnd;
+    }
+    if (job->result != Job::Result::kDecoded || job->genotypes != seq_.genotypes) {
+      // Read in order: a header or a line outside the format, a file that
+      // cannot be read, or events decoded under another label flag.
+      drain();
+      const int number = job->number;
+      recycle(std::move(job));
+      if (Step s = continue_with(number); s != Step::kEvent) {
         return s;
       }
       continue;
     }
     dispatch();
-    // Complete the events from the record before them: the fields the
-    // first lines left out, and the time from the file's start.
-    last_out& prev = seq_.lo;
-    std::vector<last_out>& ev = job->decoded.events;
-    for (std::size_t i = 0; i < job->decoded.known[0]; ++i) {
-      ev[i].bd = prev.bd;
-    }
-    for (std::size_t i = 0; i < job->decoded.known[1]; ++i) {
-      ev[i].size = prev.size;
-    }
-    for (std::size_t i = 0; i < job->decoded.known[2]; ++i) {
-      std::memcpy(ev[i].label, prev.label, sizeof prev.label);
-    }
-    // The record's time is brought below a million first (a fragment header
-    // may leave it above); then each sum carries at most one.
-    const std::uint64_t base = std::uint64_t{prev.ctime} * kMillion + prev.time;
-    const auto base_ctime = static_cast<std::uint32_t>(base / kMillion);
-    const auto base_time = static_cast<std::uint32_t>(base % kMillion);
-    for (last_out& e : ev) {
-      const std::uint32_t t = base_time + e.time;
-      const std::uint32_t carry = t >= kMillion ? 1 : 0;
-      e.time = t - carry * static_cast<std::uint32_t>(kMillion);
-      e.ctime += base_ctime + carry;
-    }
-    if (ev.empty()) {
+    complete(job->decoded);
+    if (job->decoded.events.empty()) {
+      recycle(std::move(job));
       continue;  // a file of blank lines
     }
-    seq_.lo = ev.back();
-    recycle(std::move(previous_));
-    previous_ = std::move(current_);
-    current_ = std::move(job);
-    batch_ = current_->decoded.events;
+    seq_.lo = job->decoded.events.back();
+    batch_ = job->decoded.events;
+    handed_.push_back(std::move(job));
+    if (handed_.size() >= keep_) {
+      recycle(std::move(handed_.front()));
+      handed_.pop_front();
+    }
     return Step::kEvent;
+  }
+}
+
+// Completes a file's events from the record before them: the fields the
+// first lines left out, and the time from the file's start.
+void BatchReplay::complete(LaterLines& decoded) const {
+  const last_out& prev = seq_.lo;
+  std::vector<last_out>& ev = decoded.events;
+  for (std::size_t i = 0; i < decoded.known[0]; ++i) {
+    ev[i].bd = prev.bd;
+  }
+  for (std::size_t i = 0; i < decoded.known[1]; ++i) {
+    ev[i].size = prev.size;
+  }
+  for (std::size_t i = 0; i < decoded.known[2]; ++i) {
+    std::memcpy(ev[i].label, prev.label, sizeof prev.label);
+  }
+  // The record's time is brought below a million first (a fragment header
+  // may leave it above); then each sum carries at most one.
+  const std::uint64_t base = std::uint64_t{prev.ctime} * kMillion + prev.time;
+  const auto base_ctime = static_cast<std::uint32_t>(base / kMillion);
+  const auto base_time = static_cast<std::uint32_t>(base % kMillion);
+  for (last_out& e : ev) {
+    const std::uint32_t t = base_time + e.time;
+    const std::uint32_t carry = t >= kMillion ? 1 : 0;
+    e.time = t - carry * static_cast<std::uint32_t>(kMillion);
+    e.ctime += base_ctime + carry;
   }
 }
 

@@ -5,7 +5,9 @@
 // completed from the file before when its turn comes. The first file, any
 // file holding a fragment header or a line outside the format, and files
 // decoded under another label flag go through the plain Replay instead, so
-// results and messages are the same as the plain Replay's.
+// results and messages are the same as the plain Replay's. The caller's
+// thread decodes a file itself rather than wait for a worker that has not
+// started it.
 #pragma once
 
 #include <condition_variable>
@@ -19,20 +21,28 @@
 #include <thread>
 #include <vector>
 
+#include "rundata/doorbell.h"
+#include "rundata/later_lines.h"
 #include "rundata/series.h"
 
 namespace rundata {
 
 // The CPUs this process may run on (taskset, a container's cpuset).
 unsigned usable_cpus();
+// Whether a thread that waits for another should spin a little before it
+// sleeps: only when there is a CPU for each of the process's busy threads
+// and one to spare. Where threads outnumber the CPUs a spinning thread takes
+// the CPU from the one it waits for.
+bool spare_cpus_for(unsigned threads);
 
 class BatchReplay : public EventReplay {
  public:
   // workers: decoding threads; 0 for as many as suit the CPUs this process
   // may use, none on one; kNoThreads for none: files are then decoded on
   // the caller's thread as their events are wanted.
+  // keep: how many calls of next() a batch outlives (see events()).
   static constexpr int kNoThreads = -1;
-  explicit BatchReplay(int workers = 0);
+  explicit BatchReplay(int workers = 0, std::size_t keep = 2);
   BatchReplay(const BatchReplay&) = delete;
   BatchReplay& operator=(const BatchReplay&) = delete;
   ~BatchReplay() override;
@@ -42,8 +52,8 @@ class BatchReplay : public EventReplay {
   Step next() override;
 
   // The events of the last kEvent step. A batch of more than one event stays
-  // valid until next() has been called twice, so consumers may work on it
-  // while the next one is prepared; a batch of one only until next().
+  // valid until next() has been called `keep` times, so consumers may work
+  // on it while the next ones are prepared; a batch of one only until next().
   std::span<const last_out> events() const override { return batch_; }
   // The running record: the last event handed out.
   last_out& record() override { return seq_.lo; }
@@ -55,6 +65,13 @@ class BatchReplay : public EventReplay {
   const std::string& error() const override { return seq_.error(); }
   bool failed() const override { return seq_.failed(); }
 
+  // The decoding threads started or to be started.
+  int workers() const { return workers_; }
+  // Whether the caller's thread spins before it sleeps when it waits for a
+  // file: by default when the CPUs outnumber the workers and the caller;
+  // a caller that runs threads of its own says how many.
+  void spin_with(unsigned other_threads);
+
   struct Job;  // one file decoded by a worker
 
  private:
@@ -65,27 +82,35 @@ class BatchReplay : public EventReplay {
   void dispatch();
   void drain();
   void recycle(std::shared_ptr<Job> job);
+  void complete(LaterLines& decoded) const;
+  Job* claim(bool front_only);
+  void decode_here(Job& job);
   std::shared_ptr<Job> take();
   void worker_loop();
 
-  Replay seq_;                       // the record, the flags, and files read in order
-  std::string directory_;            // the run directory
-  std::string first_name_;           // the first file as the form gives it
-  std::string base_;                 // base name of the numbered files
-  int number_ = 0;                   // file being read by seq_, 0 when none
-  bool ended_ = false;               // the series has ended
-  std::vector<last_out> one_;        // a batch of one event from seq_
-  std::shared_ptr<Job> current_;     // the worker's file whose events are handed out
-  std::shared_ptr<Job> previous_;    // the one before, which consumers may still read
-  std::span<const last_out> batch_;  // what next() returned
+  Replay seq_;                               // the record, the flags, and files read in order
+  std::string directory_;                    // the run directory
+  std::string first_name_;                   // the first file as the form gives it
+  std::string base_;                         // base name of the numbered files
+  int number_ = 0;                           // file being read by seq_, 0 when none
+  bool ended_ = false;                       // the series has ended
+  std::vector<last_out> one_;                // a batch of one event from seq_
+  std::span<const last_out> batch_;          // what next() returned
+  std::size_t keep_ = 2;                     // batches handed out that stay valid
+  std::deque<std::shared_ptr<Job>> handed_;  // the last keep_ jobs handed out, oldest first
+  std::vector<char> text_;                   // the file this thread decodes itself
 
   int next_dispatch_ = 0;                    // next file number to give to a worker
   std::vector<std::shared_ptr<Job>> spare_;  // finished jobs whose buffers are kept
-  std::deque<std::shared_ptr<Job>> queue_;   // jobs in file order, handed out or not
-  std::mutex mutex_;                         // guards the jobs' state and stop_
-  std::condition_variable work_;             // a job is waiting, or stop
-  std::condition_variable done_;             // a job is finished
-  bool stop_ = false;                        // the workers end
+  // Jobs in file order, handed out or not. Only this thread changes it, under
+  // mutex_: it reads it without the lock, the workers only with it.
+  std::deque<std::shared_ptr<Job>> queue_;
+  std::mutex mutex_;              // guards queue_, the claims of jobs and stop_
+  std::condition_variable work_;  // a job is waiting, or stop
+  int idle_ = 0;                  // workers asleep on work_
+  Doorbell done_;                 // a job is finished
+  bool spare_cpus_ = false;       // a CPU for every thread and one more
+  bool stop_ = false;             // the workers end
   std::vector<std::thread> threads_;
   int workers_ = 0;  // how many threads to start
 };

@@ -1,4 +1,5 @@
-// Growing, rebuilding and ordering the genotype table; lookups are inline.
+// The label numbering, and growing, rebuilding and ordering the genotype
+// table; lookups are inline.
 #include "summary/genotype_counts.h"
 
 #include <algorithm>
@@ -15,9 +16,45 @@ bool fits(std::size_t entries, std::size_t slots) {
 
 }  // namespace
 
-pop_dat& GenotypeCounts::add(std::int32_t label, bool& grew) {
+int Lbl2Int(const char* s) {
+  if (s[0] == '-') {
+    return 0;
+  }
+  for (int k = 0; k < 3; ++k) {
+    if (s[k] < 'a' || s[k] > 'z') {
+      return -1;
+    }
+  }
+  return (s[0] - 'a') * 676 + (s[1] - 'a') * 26 + (s[2] - 'a') + 1;
+}
+
+void Int2Lbl(int i, char* s) {
+  if (i == 0) {
+    s[0] = s[1] = s[2] = '-';
+  } else {
+    int k = i - 1;
+    s[0] = static_cast<char>('a' + k / 676);
+    s[1] = static_cast<char>('a' + (k % 676) / 26);
+    s[2] = static_cast<char>('a' + k % 26);
+  }
+  s[3] = '\0';
+}
+
+GenotypeCounts::Key GenotypeCounts::key_of(std::int32_t label) {
+  char text[4];
+  Int2Lbl(label, text);
+  return key_of(text);
+}
+
+std::int32_t GenotypeCounts::Entry::label() const {
+  char text[4];
+  std::memcpy(text, &key, sizeof text);
+  return Lbl2Int(text);
+}
+
+pop_dat& GenotypeCounts::add(Key key, bool& grew) {
   grew = false;
-  if (pop_dat* d = find(label)) {
+  if (pop_dat* d = find(key)) {
     return *d;
   }
   // At most three quarters full: a genotype that is there, the common
@@ -26,11 +63,11 @@ pop_dat& GenotypeCounts::add(std::int32_t label, bool& grew) {
     rebuild(std::max(kFirstSlots, 2 * slots_.size()));
     grew = true;
   }
-  std::size_t at = home(label);
-  while (slots_[at].label != kFree) {
-    at = (at + 1) & mask();
+  std::size_t at = home(key);
+  while (slots_[at].key != kFree) {
+    at = (at + 1) & mask_;
   }
-  slots_[at].label = label;
+  slots_[at].key = key;
   ++count_;
   return slots_[at].d;
 }
@@ -39,11 +76,11 @@ void GenotypeCounts::drop_empty() {
   std::size_t kept = 0;
   for (Entry& e : slots_) {
     const pop_dat& d = e.d;
-    if (e.label == kFree) {
+    if (e.key == kFree) {
       continue;
     }
     if (d.max == 0 && d.min == 0 && d.beg == 0 && d.end == 0) {
-      e.label = kFree;
+      e.key = kFree;
     } else {
       ++kept;
     }
@@ -62,13 +99,14 @@ void GenotypeCounts::drop_empty() {
 void GenotypeCounts::rebuild(std::size_t slots) {
   std::vector<Entry> old(slots);
   old.swap(slots_);
+  mask_ = slots - 1;
   shift_ = 32 - static_cast<unsigned>(std::countr_zero(slots));
   count_ = 0;
   for (const Entry& e : old) {
-    if (e.label != kFree) {
-      std::size_t at = home(e.label);
-      while (slots_[at].label != kFree) {
-        at = (at + 1) & mask();
+    if (e.key != kFree) {
+      std::size_t at = home(e.key);
+      while (slots_[at].key != kFree) {
+        at = (at + 1) & mask_;
       }
       slots_[at] = e;
       ++count_;
@@ -80,12 +118,15 @@ std::vector<const GenotypeCounts::Entry*> GenotypeCounts::in_order() const {
   std::vector<const Entry*> out;
   out.reserve(count_);
   for (const Entry& e : slots_) {
-    if (e.label != kFree) {
+    if (e.key != kFree) {
       out.push_back(&e);
     }
   }
-  std::sort(out.begin(), out.end(),
-            [](const Entry* a, const Entry* b) { return a->label < b->label; });
+  // Letters first to last are label numbers in order, and "---" comes
+  // before them all: the key with its bytes turned round orders them so.
+  std::sort(out.begin(), out.end(), [](const Entry* a, const Entry* b) {
+    return __builtin_bswap32(a->key) < __builtin_bswap32(b->key);
+  });
   return out;
 }
 

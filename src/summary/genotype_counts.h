@@ -1,15 +1,23 @@
 // The genotypes of one size class: their statistics in an open-addressing
-// hash table keyed by label number, one slot per genotype seen (at most
-// 8/3 slots each), so that memory follows the genotypes of the run and
-// not the 17,576 labels it could use, while an event still finds its
-// genotype in about one step. Output walks them in label order.
+// hash table keyed by the label's letters as one word, the form an event
+// record holds them in, so that an event finds its genotype without
+// converting its label; one slot per genotype seen (at most 8/3 slots
+// each), so that memory follows the genotypes of the run and not the
+// 17,576 labels it could use. Output walks them in label order.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace summary {
+
+// Label numbers: "aaa" 1 ... "zzz" 17,576; a label beginning with '-' is 0;
+// anything else -1.
+int Lbl2Int(const char* s);
+// The label of a number: "---" for 0; s holds 4 characters.
+void Int2Lbl(int i, char* s);
 
 // Statistics of one size class or genotype over the current window.
 struct pop_dat {
@@ -21,25 +29,36 @@ struct pop_dat {
 
 class GenotypeCounts {
  public:
+  // A label's three letters and its terminating 0 read as one word, first
+  // letter lowest; every label of number 0 counts as "---".
+  using Key = std::uint32_t;
+  static Key key_of(const char label[4]) {
+    Key k;
+    std::memcpy(&k, label, sizeof k);
+    return k;
+  }
+  // The key of a label number (0 for "---", 1 "aaa" ... 17,576 "zzz").
+  static Key key_of(std::int32_t label);
+
   struct Entry {
-    std::int32_t label = kFree;  // label number, 0 for "---"; kFree for an empty slot
+    Key key = kFree;  // kFree for an empty slot
     pop_dat d;
+    // The label number, 0 for "---".
+    std::int32_t label() const;
   };
 
   // The genotype's statistics, or null when it has not been seen.
-  pop_dat* find(std::int32_t label) {
-    return const_cast<pop_dat*>(std::as_const(*this).find(label));
-  }
-  const pop_dat* find(std::int32_t label) const {
+  pop_dat* find(Key key) { return const_cast<pop_dat*>(std::as_const(*this).find(key)); }
+  const pop_dat* find(Key key) const {
     if (slots_.empty()) {
       return nullptr;
     }
-    for (std::size_t at = home(label);; at = (at + 1) & mask()) {
+    for (std::size_t at = home(key);; at = (at + 1) & mask_) {
       const Entry& e = slots_[at];
-      if (e.label == label) {
+      if (e.key == key) {
         return &e.d;
       }
-      if (e.label == kFree) {
+      if (e.key == kFree) {
         return nullptr;
       }
     }
@@ -47,10 +66,10 @@ class GenotypeCounts {
   // The genotype's statistics, all 0 when it is new; earlier pointers into
   // the table may no longer hold. Sets grew when the table had to grow;
   // throws std::bad_alloc when there is no room.
-  pop_dat& add(std::int32_t label, bool& grew);
+  pop_dat& add(Key key, bool& grew);
   // Drops the genotypes whose statistics are all 0: nothing reads them.
   void drop_empty();
-  void clear() { std::vector<Entry>().swap(slots_), count_ = 0; }
+  void clear() { std::vector<Entry>().swap(slots_), count_ = 0, mask_ = 0; }
 
   bool empty() const { return count_ == 0; }
   std::size_t size() const { return count_; }
@@ -58,7 +77,7 @@ class GenotypeCounts {
   template <class F>
   void for_each(F f) {
     for (Entry& e : slots_) {
-      if (e.label != kFree) {
+      if (e.key != kFree) {
         f(e);
       }
     }
@@ -66,7 +85,7 @@ class GenotypeCounts {
   template <class F>
   void for_each(F f) const {
     for (const Entry& e : slots_) {
-      if (e.label != kFree) {
+      if (e.key != kFree) {
         f(e);
       }
     }
@@ -75,16 +94,19 @@ class GenotypeCounts {
   std::vector<const Entry*> in_order() const;
 
  private:
-  static constexpr std::int32_t kFree = -1;
+  // No label's word: a label's last byte is always 0.
+  static constexpr Key kFree = 0xFFFFFFFFu;
 
-  std::size_t mask() const { return slots_.size() - 1; }
-  // Fibonacci hashing spreads neighbouring labels over the table.
-  std::size_t home(std::int32_t label) const {
-    return static_cast<std::size_t>((static_cast<std::uint32_t>(label) * 2654435769u) >> shift_);
+  // Fibonacci hashing spreads neighbouring labels over the table evenly
+  // when they are neighbouring numbers: the letters turned round, first
+  // letter highest, make them so.
+  std::size_t home(Key key) const {
+    return static_cast<std::size_t>((__builtin_bswap32(key) * 2654435769u) >> shift_);
   }
   void rebuild(std::size_t slots);
 
   std::vector<Entry> slots_;  // a power of two in size, or empty
+  std::size_t mask_ = 0;      // the table's size less 1
   std::size_t count_ = 0;     // slots in use
   unsigned shift_ = 32;       // 32 less log2 of the table size
 };

@@ -3,26 +3,55 @@
 // each time the replay reaches the next multiple of the update frequency.
 // Both summary files are written through temporaries and appear only when
 // the whole replay succeeded; run_info_blocks gives the blocks to a sink
-// instead, for the tables and plots made from the same replay. Large batches of events go to two threads, one
-// for the window tree and its blocks, one for the whole-run tree, which share
-// nothing but the batch, while the main thread reads the next batch.
-#include <condition_variable>
+// instead, for the tables and plots made from the same replay. Where there
+// are CPUs for it, large batches of events go to two threads through a ring
+// (tree_stages.h), one for the window tree and its blocks, one for the
+// whole-run tree, while this thread reads on; with two CPUs or one, this
+// thread fills both trees itself. Start at replay().
+#include <algorithm>
 #include <cstdint>
-#include <mutex>
+#include <optional>
 #include <span>
-#include <thread>
 
 #include "platform/files/output_file.h"
 #include "platform/files/paths.h"
 #include "rundata/run_summary.h"
 #include "summary/analysis.h"
 #include "summary/messages.h"
+#include "summary/tree_stages.h"
 
 namespace summary {
 namespace {
 
+// How a replay uses the CPUs it may run on. On one there are no threads at
+// all; on two one thread decodes and this one fills both trees (decoding
+// too when the other falls behind); with more, each tree has a thread of
+// its own and the decoders take what is left, one CPU kept free.
+struct ThreadPlan {
+  int tree_threads = 0;  // 0, or the stages run (2 with windows, 1 without)
+  int workers = 0;       // decoding threads, as BatchReplay takes them
+  std::size_t ring = 8;  // batches between this thread and the tree threads
+};
+
+ThreadPlan plan_threads(int update) {
+  ThreadPlan plan;
+  const unsigned cpus = rundata::usable_cpus();
+  if (cpus > 2) {
+    plan.tree_threads = update != 0 ? 2 : 1;
+    plan.workers = static_cast<int>(
+        std::clamp<unsigned>(cpus - 2 - static_cast<unsigned>(plan.tree_threads), 1, 6));
+  }
+  return plan;
+}
+
 // The state of one replay.
 struct RunInfoReplay {
+  explicit RunInfoReplay(const ThreadPlan& p)
+      : plan(p), r(p.workers, p.tree_threads != 0 ? p.ring + 1 : 2) {
+    r.spin_with(static_cast<unsigned>(p.tree_threads));
+  }
+
+  const ThreadPlan plan;     // the threads the replay runs
   rundata::BatchReplay r;    // the series, the record rlo and the two flags
   SizeTree window;           // the current window; used when update is not 0
   SizeTree whole;            // the whole replay
@@ -95,71 +124,30 @@ const char* whole_events(RunInfoReplay& s,
   return nullptr;
 }
 
-// Runs one side of the batches on a thread of its own, one batch at a time.
-class TreeThread {
+// The two sides of a batch as stages of their own.
+class WindowStage : public TreeStage {
  public:
-  using Work = const char* (*)(RunInfoReplay&, std::span<const rundata::last_out>, int, int);
-
-  TreeThread(RunInfoReplay& s, int update, Work work) : s_(s), update_(update), work_(work) {}
-  TreeThread(const TreeThread&) = delete;
-  TreeThread& operator=(const TreeThread&) = delete;
-  ~TreeThread() {
-    if (thread_.joinable()) {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-      }
-      cv_.notify_all();
-      thread_.join();
-    }
+  WindowStage(RunInfoReplay& s, int update) : s_(s), update_(update) {}
+  const char* fill(std::span<const rundata::last_out> batch, int genotypes) override {
+    return window_events(s_, batch, genotypes, update_);
   }
-
-  void start(std::span<const rundata::last_out> batch, int genotypes) {
-    if (!thread_.joinable()) {
-      thread_ = std::thread([this] { loop(); });
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    batch_ = batch;
-    genotypes_ = genotypes;
-    busy_ = true;
-    cv_.notify_all();
-  }
-
-  // Waits for the batch to be done: null, or the message of a fatal error.
-  const char* wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    cv_.wait(lock, [&] { return !busy_; });
-    return failure_;
-  }
+  std::uint32_t reports() const override { return s_.window.allocations + s_.blocks; }
 
  private:
-  void loop() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      cv_.wait(lock, [&] { return stop_ || busy_; });
-      if (stop_) {
-        return;
-      }
-      lock.unlock();
-      const char* failure = work_(s_, batch_, genotypes_, update_);
-      lock.lock();
-      failure_ = failure;
-      busy_ = false;
-      cv_.notify_all();
-    }
-  }
+  RunInfoReplay& s_;
+  const int update_;
+};
 
-  RunInfoReplay& s_;                          // the replay whose tree this fills
-  const int update_;                          // the update frequency
-  const Work work_;                           // what is done with each batch
-  std::span<const rundata::last_out> batch_;  // the batch being done
-  int genotypes_ = 0;                         // the label flag for the batch
-  bool busy_ = false;                         // a batch is handed over and not done
-  bool stop_ = false;                         // the thread ends
-  const char* failure_ = nullptr;             // the last batch's fatal error
-  std::mutex mutex_;                          // guards the fields above
-  std::condition_variable cv_;                // busy_ or stop_ changed
-  std::thread thread_;                        // started with the first large batch
+class WholeStage : public TreeStage {
+ public:
+  explicit WholeStage(RunInfoReplay& s) : s_(s) {}
+  const char* fill(std::span<const rundata::last_out> batch, int genotypes) override {
+    return whole_events(s_, batch, genotypes);
+  }
+  std::uint32_t reports() const override { return s_.whole.allocations; }
+
+ private:
+  RunInfoReplay& s_;
 };
 
 }  // namespace
@@ -203,34 +191,37 @@ namespace {
 // says. On success the Result holds the events and the label flag.
 Result replay(RunInfoReplay& s, int update, Progress& progress) {
   s.upcount = update;
-  TreeThread window(s, update, window_events);
-  TreeThread whole(s, update,
-                   [](RunInfoReplay& r, std::span<const rundata::last_out> batch, int genotypes,
-                      int) { return whole_events(r, batch, genotypes); });
+  WindowStage window(s, update);
+  WholeStage whole(s);
+  std::optional<TreeStages> stages;
+  if (s.plan.tree_threads != 0) {
+    const bool spin =
+        rundata::spare_cpus_for(static_cast<unsigned>(1 + s.r.workers() + s.plan.tree_threads));
+    stages.emplace(update != 0 ? &window : nullptr, whole, s.plan.ring, spin,
+                   s.out.sink != nullptr);
+  }
 
   // The trees report nothing themselves while threads fill them: their
-  // allocations and blocks are reported here once a batch is done.
+  // allocations and blocks are reported here as batches are done.
   std::uint32_t reported = 0;
-  auto report_trees = [&] {
-    std::uint32_t n = s.window.allocations + s.whole.allocations + s.blocks;
+  auto report = [&](std::uint32_t n) {
     if (n != reported) {
       reported = n;
       progress.show_memory();
     }
   };
-  // A large batch is handed to both threads and finished when the next
-  // step has been read, so that reading and the trees overlap.
+  auto report_trees = [&] { report(s.window.allocations + s.whole.allocations + s.blocks); };
+  // Large batches go to the tree threads while this one reads on; anything
+  // else waits until they have done every batch handed to them.
   bool pending = false;
-  const bool one_cpu = rundata::usable_cpus() == 1;  // then no threads at all
   auto finish = [&]() -> const char* {
     if (!pending) {
       return nullptr;
     }
     pending = false;
-    const char* w = update != 0 ? window.wait() : nullptr;
-    const char* t = whole.wait();
+    const char* failure = stages->finish();
     report_trees();
-    return w != nullptr ? w : t;
+    return failure;
   };
 
   try {
@@ -240,8 +231,8 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
       if (step == rundata::Step::kEvent) {
         batch = s.r.events();
       }
-      bool threaded = batch.size() >= kThreadedBatch && !one_cpu;
-      if (!threaded || pending) {
+      const bool threaded = stages && batch.size() >= kThreadedBatch;
+      if (!threaded || stages->failed()) {
         if (const char* failure = finish()) {
           return fail(Outcome::kFatal, failure);
         }
@@ -276,11 +267,9 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
       s.c += static_cast<std::uint32_t>(batch.size());
       const int genotypes = s.r.genotypes();
       if (threaded) {
-        if (update != 0) {
-          window.start(batch, genotypes);
-        }
-        whole.start(batch, genotypes);
+        stages->push(batch, genotypes);
         pending = true;
+        report(stages->reports());
         continue;
       }
       const char* failure = update != 0 ? window_events(s, batch, genotypes, update) : nullptr;
@@ -321,7 +310,7 @@ Result govrarun(std::string_view directory,
   if (update < 0) {
     return fail(Outcome::kBadInput, kUpdateNegative);
   }
-  RunInfoReplay s;
+  RunInfoReplay s(plan_threads(update));
   if (!s.r.open(directory, infile)) {
     return fail(Outcome::kInputMissing, kInputNotFound);
   }
@@ -366,7 +355,7 @@ Result run_info_blocks(std::string_view directory,
   if (update < 0) {
     return fail(Outcome::kBadInput, kUpdateNegative);
   }
-  RunInfoReplay s;
+  RunInfoReplay s(plan_threads(update));
   if (!s.r.open(directory, infile)) {
     return fail(Outcome::kInputMissing, kInputNotFound);
   }

@@ -80,7 +80,7 @@ std::int32_t attach(SizeTree& p, std::int32_t size) {
 pop_dat& genotype(SizeTree& p, tnode& n, int lbl, const char* failure) {
   try {
     bool grew = false;
-    pop_dat& d = n.g.add(lbl, grew);
+    pop_dat& d = n.g.add(GenotypeCounts::key_of(lbl), grew);
     if (grew) {
       report(p);
     }
@@ -139,31 +139,35 @@ int label_index(const char* lbl, int genotypes) {
   return genotypes == 1 ? Lbl2Int(lbl) : -1;
 }
 
-}  // namespace
-
-int Lbl2Int(const char* s) {
-  if (s[0] == '-') {
-    return 0;
-  }
-  for (int k = 0; k < 3; ++k) {
-    if (s[k] < 'a' || s[k] > 'z') {
-      return -1;
+// The common events of a run from k on, those whose node and genotype
+// entry exist, with the tree's arrays held in locals: where it stopped.
+// The label's letters are looked up as they are; a label that is not three
+// letters is never a key and goes to AddTree with the other new genotypes.
+template <bool kLabels>
+std::size_t add_known(SizeTree& p, std::span<const rundata::last_out> run, std::size_t k) {
+  const std::int32_t* index = p.by_size.data();
+  const std::size_t indexed_sizes = p.by_size.size();
+  tnode* nodes = p.nodes.data();
+  for (; k < run.size(); ++k) {
+    const rundata::last_out& lo = run[k];
+    if (lo.size >= indexed_sizes || index[lo.size] == kNone) {
+      break;
     }
+    tnode& node = nodes[index[lo.size]];
+    const std::int32_t step = lo.bd == 'b' ? 1 : -1;
+    if constexpr (kLabels) {
+      pop_dat* d = node.g.find(GenotypeCounts::key_of(lo.label));
+      if (d == nullptr) {
+        break;
+      }
+      count(*d, step);
+    }
+    count(node.sd, step);
   }
-  return (s[0] - 'a') * 676 + (s[1] - 'a') * 26 + (s[2] - 'a') + 1;
+  return k;
 }
 
-void Int2Lbl(int i, char* s) {
-  if (i == 0) {
-    s[0] = s[1] = s[2] = '-';
-  } else {
-    int k = i - 1;
-    s[0] = static_cast<char>('a' + k / 676);
-    s[1] = static_cast<char>('a' + (k % 676) / 26);
-    s[2] = static_cast<char>('a' + k % 26);
-  }
-  s[3] = '\0';
-}
+}  // namespace
 
 bool AddTree(SizeTree& p, const rundata::last_out& lo, int genotypes) {
   int lbl = label_index(lo.label, genotypes);
@@ -206,28 +210,7 @@ std::size_t AddTreeRun(SizeTree& p, std::span<const rundata::last_out> run, int 
   p.count_bound += static_cast<std::int64_t>(n);
   std::size_t k = 0;
   while (k < n) {
-    // The common event (its node and its label's entry exist) with the
-    // tree's arrays held in locals; anything else goes through AddTree.
-    const std::int32_t* index = p.by_size.data();
-    const std::size_t indexed_sizes = p.by_size.size();
-    tnode* nodes = p.nodes.data();
-    for (; k < n; ++k) {
-      const rundata::last_out& lo = run[k];
-      if (lo.size >= indexed_sizes || index[lo.size] == kNone) {
-        break;
-      }
-      tnode& node = nodes[index[lo.size]];
-      const int lbl = label_index(lo.label, genotypes);
-      pop_dat* d = lbl >= 0 ? node.g.find(lbl) : nullptr;
-      if (lbl >= 0 && d == nullptr) {
-        break;
-      }
-      const std::int32_t step = lo.bd == 'b' ? 1 : -1;
-      count(node.sd, step);
-      if (d != nullptr) {
-        count(*d, step);
-      }
-    }
+    k = genotypes == 1 ? add_known<true>(p, run, k) : add_known<false>(p, run, k);
     if (k < n) {
       if (!AddTree(p, run[k], genotypes)) {
         return k;
@@ -338,7 +321,7 @@ void OutFragTree(const SizeTree& t, std::FILE* ouf, int genotypes) {
     if (genotypes == 1) {
       for (const GenotypeCounts::Entry* e : n.g.in_order()) {
         if (e->d.end > 0) {
-          Int2Lbl(e->label, lbl);
+          Int2Lbl(e->label(), lbl);
           std::fprintf(ouf, "%04ld%s %ld\n", static_cast<long>(n.size), lbl,
                        static_cast<long>(e->d.end));
         }

@@ -19,12 +19,6 @@ namespace summary {
 
 class Progress;
 
-// Label numbers: "aaa" 1 ... "zzz" 17,576; a label beginning with '-' is 0;
-// anything else -1.
-int Lbl2Int(const char* s);
-// The label of a number: "---" for 0; s holds 4 characters.
-void Int2Lbl(int i, char* s);
-
 struct tnode {
   std::int32_t size = 0;  // genome size, the key
   pop_dat sd;             // the size class as a whole

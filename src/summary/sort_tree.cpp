@@ -29,7 +29,7 @@ void Tree2Tree(const SizeTree& t, SortTree& s, int index) {
     } else {
       for (const GenotypeCounts::Entry* e : n.g.in_order()) {
         if (e->d.max > 0) {
-          AddMaxTree(n, e->label, e->d, s);
+          AddMaxTree(n, e->label(), e->d, s);
         }
       }
     }

@@ -209,54 +209,101 @@ TEST_F(DisplaysGif, BarsOnA200LineScreenAndDegenerateSummaries) {
   }
 }
 
-// A random run with window blocks, counts that go below zero and classes
-// without bars: drawing the bars once at the end (headless) must leave the
-// same pixels as drawing every event.
+// A random run of four files with window blocks, counts that go below zero,
+// classes without bars and a new million every few events: drawing the bars
+// and the time only when a frame is wanted, and counting the events between
+// as runs out of the decoded batches (headless), must leave the same pixels
+// and numbers as drawing every event; by size alone and by genotype, by
+// population and by instructions.
 TEST_F(DisplaysGif, GatheredBarMovesDrawTheSamePicture) {
-  std::string summary;
-  std::string events;
   std::uint32_t seed = 12345;
   auto next = [&seed](std::uint32_t n) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % n;
   };
+  const char* names[] = {"0080aaa", "0080aab", "0045aaa", "0123aaa"};
+  std::string summary;
   for (int block = 0; block < 3; ++block) {
     char head[100];
-    std::snprintf(head, sizeof head, "num_sp = 3  sctime = %d  stime = 0  update = 2\n", 2 * block);
+    std::snprintf(head, sizeof head, "num_sp = 4  sctime = %d  stime = 0  update = 2\n", 2 * block);
     summary += std::string(head) + "classes\tmin\tmax\tend\tbeg\n";
-    summary += "0080---\t0\t9\t0\t" + std::to_string(next(4)) + "\n";
-    summary += "0045---\t0\t6\t0\t" + std::to_string(next(4)) + "\n";
-    summary += "0123---\t0\t4\t0\t0\n";
+    for (const char* name : names) {
+      summary += std::string(name) + "\t0\t" + std::to_string(5 + next(5)) + "\t0\t" +
+                 std::to_string(next(4)) + "\n";
+    }
   }
   summary +=
       "num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
-      "0080---\t0\t9\t0\t0\n";
-  const int sizes[] = {80, 45, 123, 99};
-  for (int i = 0; i < 3000; ++i) {
-    char line[40];
-    std::snprintf(line, sizeof line, "%x %c %d\n", 1000 + next(3000), next(2) ? 'b' : 'd',
-                  sizes[next(4)]);
-    events += line;
-  }
+      "0080aaa\t0\t9\t0\t0\n";
   dir.write("run_info", summary);
-  dir.write("break.1", events);
-  for (int udisplay : {0, 1}) {
-    SCOPED_TRACE(udisplay);
-    std::vector<std::uint8_t> pictures[2];
-    for (int each_event : {0, 1}) {
-      reset_all();
-      ASSERT_TRUE(batch_open_screen(480));
-      shell::shared.pop = 1;
-      shell::shared.udisplay = udisplay;
-      DisplayDriver driver{true, each_event, {}};
-      if (each_event) {
-        driver.frame = [] {};  // a frame after every event draws every move
-      }
-      ASSERT_EQ(bars_replay(bars_of(dir.path()), driver), "");
-      pictures[each_event] = device::device_state.fb.pixels;
-      batch_close_screen();
+  dir.write("run_info.g", summary);
+  const char* events_of[] = {"80 aaa", "80 aab", "45 aaa", "123 aaa", "99 aaa", "80 abc"};
+  for (int file = 1; file <= 4; ++file) {
+    std::string events;
+    for (int i = 0; i < (file == 1 ? 10 : 1000); ++i) {  // the first file is read in order
+      char line[40];
+      std::snprintf(line, sizeof line, "%x %c %s\n", 1000 + next(3000), next(2) ? 'b' : 'd',
+                    events_of[next(6)]);
+      events += line;
     }
-    EXPECT_TRUE(pictures[0] == pictures[1]);
+    dir.write("break." + std::to_string(file), events);
+  }
+  for (int genotypes : {0, 1}) {
+    for (int udisplay : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "genotypes " << genotypes << " udisplay " << udisplay);
+      std::vector<std::uint8_t> pictures[2];
+      DataLines data[2];
+      for (int each_event : {0, 1}) {
+        reset_all();
+        ASSERT_TRUE(batch_open_screen(480));
+        shell::shared.pop = genotypes ? 0 : 1;
+        shell::shared.inst = genotypes ? 1 : 0;
+        shell::shared.genotypes = genotypes;
+        shell::shared.udisplay = udisplay;
+        DisplayDriver driver{true, each_event, {}};
+        if (each_event) {
+          driver.frame = [] {};  // a frame after every event draws every move
+        }
+        driver.data = &data[each_event];
+        ASSERT_EQ(bars_replay(bars_of(dir.path()), driver), "");
+        pictures[each_event] = device::device_state.fb.pixels;
+        batch_close_screen();
+      }
+      EXPECT_TRUE(pictures[0] == pictures[1]);
+      ASSERT_FALSE(data[0].lines.empty());
+      EXPECT_EQ(data[0].lines.back(), data[1].lines.back());  // the numbers at the end
+    }
+  }
+}
+
+// An event counts on the first bar of its size and, by genotype, its label;
+// a label or a size that no bar has counts nowhere.
+TEST_F(DisplaysGif, EachEventCountsOnTheBarOfItsClass) {
+  const char kSummary[] =
+      "num_sp = 4  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+      "0080aab\t0\t4\t0\t0\n0045aaa\t0\t4\t0\t0\n0080aaa\t0\t4\t0\t0\n0080aaa\t0\t4\t0\t5\n";
+  dir.write("run_info", kSummary);
+  dir.write("run_info.g", kSummary);
+  dir.write("break.1", "0 b 80 aab\n1 b 80 aaa\n1 b 80 aaa\n1 b 45 aaa\n1 b 45 aab\n1 b 99 aaa\n");
+  const struct {
+    int genotypes;
+    const char* counts;  // the bars in their order, largest size first
+  } cases[] = {
+      {1, "5: 80aaa=2/2 80aaa=5/5 80aab=1/1 45aaa=1/1"},
+      {0, "5: 80=3/3 80=5/5 80=0/0 45=2/2"},
+  };
+  for (const auto& c : cases) {
+    reset_all();
+    ASSERT_TRUE(batch_open_screen(480));
+    shell::shared.pop = 1;
+    shell::shared.genotypes = c.genotypes;
+    DataLines data;
+    DisplayDriver driver = batch;
+    driver.data = &data;
+    ASSERT_EQ(bars_replay(bars_of(dir.path()), driver), "");
+    ASSERT_FALSE(data.lines.empty());
+    EXPECT_EQ(data.lines.back(), c.counts);
+    batch_close_screen();
   }
 }
 

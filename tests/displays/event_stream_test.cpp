@@ -1,10 +1,12 @@
 // The event stream over both replays: the same events, one at a time, with
 // the clock of a fragment header already set when the header comes; and a
-// clock that moves in the middle of a read-ahead batch is refused.
+// clock that moves in the middle of a read-ahead batch is refused. Runs
+// taken out of a batch at once give the same events.
 #include "displays/event_stream.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,9 @@ namespace {
 
 using testing_support::ScratchDir;
 
-std::vector<std::string> stream_all(const ScratchDir& dir, bool batched) {
+// Every event of the series; with run > 0, after each next() up to run more
+// of its batch taken at once (rest and advance).
+std::vector<std::string> stream_all(const ScratchDir& dir, bool batched, std::size_t run = 0) {
   EventStream stream(batched);
   EXPECT_TRUE(stream.open(dir.path(), "break.1"));
   std::vector<std::string> out;
@@ -28,8 +32,19 @@ std::vector<std::string> stream_all(const ScratchDir& dir, bool batched) {
       stream.skip_header();
       out.push_back("header");
     }
-    const rundata::last_out& lo = stream.event();
-    out.push_back(std::to_string(lo.ctime) + "," + std::to_string(lo.time) + " " + lo.bd);
+    auto show = [&out](const rundata::last_out& lo) {
+      out.push_back(std::to_string(lo.ctime) + "," + std::to_string(lo.time) + " " + lo.bd);
+    };
+    show(stream.event());
+    std::span<const rundata::last_out> rest =
+        stream.rest().first(std::min(run, stream.rest().size()));
+    for (const rundata::last_out& lo : rest) {
+      show(lo);
+    }
+    stream.advance(rest.size());
+    if (!rest.empty()) {
+      EXPECT_EQ(&stream.event(), &rest.back());
+    }
   }
 }
 
@@ -49,6 +64,7 @@ TEST(EventStream, BothReplaysHandOutTheSameEventsAndHeaderClock) {
   EXPECT_EQ(plain[4], "7,8 d");  // and the next event counts on from it
   EXPECT_EQ(plain.back(), "7,58 b");
   EXPECT_EQ(stream_all(dir, true), plain);
+  EXPECT_EQ(stream_all(dir, true, 7), plain);  // runs taken out of the batches
 }
 
 TEST(EventStream, RefusesToMoveTheClockInsideABatch) {

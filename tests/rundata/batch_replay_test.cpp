@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "gzip_text.h"
 #include "support/scratch_dir.h"
 
 namespace rundata {
@@ -30,20 +33,45 @@ int& genotypes_of(BatchReplay& r) {
   return r.genotypes();
 }
 
-// Everything a replay hands out, as text.
+// Everything a replay hands out, as text. Each batch of more than one
+// event is checked to stay as it was handed out for keep calls of next().
 template <typename R>
-std::vector<std::string> replay_all(const ScratchDir& run, const char* first) {
+std::vector<std::string> replay_all(const ScratchDir& run, const char* first, std::size_t keep) {
   R r;
   if (!r.open(run.path(), first)) {
     return {"not found"};
   }
+  struct Held {
+    std::span<const last_out> batch;  // as handed out
+    std::vector<std::string> seen;    // what it held then
+    std::size_t calls = 0;            // calls of next() since
+  };
+  std::deque<Held> held;
   std::vector<std::string> out;
   for (;;) {
     Step s = r.next();
+    for (Held& h : held) {
+      ++h.calls;
+    }
+    while (!held.empty() && held.front().calls >= keep) {
+      held.pop_front();
+    }
+    for (const Held& h : held) {
+      std::vector<std::string> now;
+      for (const last_out& lo : h.batch) {
+        now.push_back(show(lo));
+      }
+      EXPECT_EQ(now, h.seen) << "a batch changed " << h.calls << " calls after it was handed out";
+    }
     if (s == Step::kEvent) {
       EXPECT_FALSE(r.events().empty());
+      Held h{r.events(), {}, 0};
       for (const last_out& lo : r.events()) {
-        out.push_back(show(lo));
+        h.seen.push_back(show(lo));
+      }
+      out.insert(out.end(), h.seen.begin(), h.seen.end());
+      if (h.batch.size() > 1) {
+        held.push_back(std::move(h));
       }
     } else if (s == Step::kHeader) {
       out.push_back("header " + std::to_string(r.header().num_sp));
@@ -68,12 +96,14 @@ std::vector<std::string> replay_all(const ScratchDir& run, const char* first) {
 }
 
 std::vector<std::string> plain(const ScratchDir& run, const char* first) {
-  return replay_all<Replay>(run, first);
+  return replay_all<Replay>(run, first, 1);
 }
 
-// Two workers, so that files are decoded out of order.
+// Two workers, so that files are decoded out of order, and batches kept
+// valid for four calls, as for the tree threads of Run Info.
 struct TwoWorkers : BatchReplay {
-  TwoWorkers() : BatchReplay(2) {}
+  static constexpr std::size_t kKeep = 4;
+  TwoWorkers() : BatchReplay(2, kKeep) {}
 };
 
 // No threads, as on one CPU: files are decoded when their events are wanted.
@@ -82,8 +112,8 @@ struct NoThreads : BatchReplay {
 };
 
 std::vector<std::string> batched(const ScratchDir& run, const char* first) {
-  std::vector<std::string> threaded = replay_all<TwoWorkers>(run, first);
-  EXPECT_EQ(replay_all<NoThreads>(run, first), threaded) << first;
+  std::vector<std::string> threaded = replay_all<TwoWorkers>(run, first, TwoWorkers::kKeep);
+  EXPECT_EQ(replay_all<NoThreads>(run, first, 2), threaded) << first;
   return threaded;
 }
 
@@ -118,6 +148,10 @@ TEST(BatchReplay, HandsOutWhatThePlainReplayDoes) {
        {{"break.1", "0 b 80\n"}, {"break.2", "1 b\n"}, {"break.3", "2 d\n3 q!\n"}}},
       {"a header cut short",
        {{"break.1", "0 b 80\n"}, {"break.2", "num_sp = 3  ctime = 7  time = 5\n0060--- 2\n"}}},
+      {"a header in the first file turns labels off for the files decoded ahead",
+       {{"break.1", "0 b 80 aaa\n1 b\nnum_sp = 1  ctime = 7  time = 5\n0060--- 2\n3 b 60\n"},
+        {"break.2", "4 d\n5 b 61\n"},
+        {"break.3", "6 d 60\n"}}},
       {"a fragment file",
        {{"frag.run", "num_sp = 2  ctime = 420  time = 500\n0080aaa 3\n0045aab 1\n1 b 80 aaa\n"},
         {"frag.2", "2 d 45 aab\n"}}},
@@ -144,6 +178,46 @@ TEST(BatchReplay, ManyFilesComeOutInOrder) {
   }
   EXPECT_EQ(batched(run, "break.1"), plain(run, "break.1"));
   EXPECT_EQ(batched(run, "break.1").size(), 1 + 39 * 50 + 1u);
+}
+
+// Many small files of every kind in turn: headers that turn labels off and
+// on, files of blank lines, compressed files, files that leave fields out,
+// files of one event and of hundreds. Whichever thread decodes which, and
+// however long batches must stay valid, the events come out as the plain
+// Replay gives them.
+TEST(BatchReplay, ManySmallOddFilesComeOutAsThePlainReplayGivesThem) {
+  ScratchDir run;
+  run.write("break.1", "0 b 80 aaa\n");
+  for (int f = 2; f <= 90; ++f) {
+    std::string text;
+    switch (f % 9) {
+      case 0:
+        text = "num_sp = 2  ctime = " + std::to_string(f) + "  time = 5\n0060--- 2\n0061--- 1\n";
+        break;
+      case 3:
+        text = "num_sp = 1  ctime = " + std::to_string(f) + "  time = 5\n0080aab 2\n";
+        break;
+      case 5:
+        text = "\n  \n";
+        break;
+      default:
+        break;
+    }
+    const int lines = f % 4 == 0 ? 1 : 40 + (f * 37) % 300;
+    for (int i = 0; i < lines; ++i) {
+      text += (i + f) % 3 == 0 ? "3e8 d\n" : (i % 5 == 0 ? "1 b 81\n" : "2 b 80\n");
+    }
+    const std::string name = "break." + std::to_string(f);
+    if (f % 7 == 0) {
+      run.write(name + ".gz", gzip_text({text}));
+    } else {
+      run.write(name, text);
+    }
+  }
+  std::vector<std::string> want = plain(run, "break.1");
+  ASSERT_GT(want.size(), 10000u);
+  ASSERT_EQ(want.back(), "end 0");  // the last header turned labels off
+  EXPECT_EQ(batched(run, "break.1"), want);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the thresholds and after gaps, fragment headers, runs without labels, and
 // what is left on disk when the replay fails.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "rundata/batch_replay.h"
 #include "series_text.h"
 #include "summary/analysis.h"
 #include "summary/messages.h"
@@ -343,6 +345,127 @@ TEST(RunInfo, LargeBatchesGiveWhatOneEventAtATimeGives) {
   Result res = replay(run, 50);
   EXPECT_EQ(res.outcome, Outcome::kFatal);
   EXPECT_EQ(run.read("run_info"), "old\n");
+}
+
+// Lines of n events with every field given: births of sizes 40 to 51 and
+// deaths of the living only, whom alive ("45 aab", or "45" without labels)
+// holds and keeps.
+std::string living_events(std::mt19937& rng, std::vector<std::string>& alive, int n, bool labels) {
+  std::string text;
+  for (int i = 0; i < n; ++i) {
+    const bool birth = alive.size() < 10 || rng() % 2 == 0;
+    std::string who;
+    if (birth) {
+      who = std::to_string(40 + rng() % 12);
+      if (labels) {
+        who += std::string(" aa") + static_cast<char>('a' + rng() % 26);
+      }
+      alive.push_back(who);
+    } else {
+      std::size_t k = rng() % alive.size();
+      who = alive[k];
+      alive[k] = alive.back();
+      alive.pop_back();
+    }
+    char time[16];
+    std::snprintf(time, sizeof time, "%x", static_cast<unsigned>(rng() % 60000));
+    text += std::string(time) + (birth ? " b " : " d ") + who + "\n";
+  }
+  return text;
+}
+
+// Runs f with this thread, and the threads the replay starts, allowed only
+// the first n of the CPUs it may use: the replay plans its threads by them.
+template <typename F>
+auto on_cpus(unsigned n, F f) {
+  cpu_set_t all;
+  EXPECT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  cpu_set_t some;
+  CPU_ZERO(&some);
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < static_cast<int>(n); ++cpu) {
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &some);
+      ++taken;
+    }
+  }
+  EXPECT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+  auto result = f();
+  EXPECT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  return result;
+}
+
+// Records the blocks a replay gives, one line each.
+class RecordingSink : public BlockSink {
+ public:
+  bool wants(int) const override { return true; }
+  void block(int index,
+             const SortTree& s,
+             int update,
+             std::uint32_t sctime,
+             std::uint32_t stime) override {
+    int records = 0;
+    ForEachRecord(s, [&](const gene_dat&, const pop_dat&) { return ++records, true; });
+    blocks.push_back(std::to_string(index) + " " + std::to_string(update) + " " +
+                     std::to_string(sctime) + "," + std::to_string(stime) + " " +
+                     std::to_string(records));
+  }
+  std::vector<std::string> blocks;
+};
+
+// What a replay leaves: its outcome and message, and the summaries or the
+// blocks it gave.
+std::vector<std::string> outcome_of(const ScratchDir& run, int update, bool to_sink) {
+  NoProgress none;
+  RecordingSink sink;
+  Result res = to_sink ? run_info_blocks(run.path(), "break.1", update, sink, none)
+                       : govrarun(run.path(), "break.1", update, none);
+  std::vector<std::string> out{std::to_string(static_cast<int>(res.outcome)) + " " + res.message};
+  if (to_sink) {
+    out.insert(out.end(), sink.blocks.begin(), sink.blocks.end());
+  } else if (res.outcome == Outcome::kDone) {
+    out.push_back(run.read("run_info"));
+    out.push_back(res.genotypes != 0 ? run.read("run_info.g") : "");
+  }
+  return out;
+}
+
+// On one CPU the replay runs no threads, on two one decoder, on more the
+// trees have threads of their own: the same summaries and blocks every way,
+// on a series where large batches that go to the tree threads and small
+// ones filled here alternate with fragment headers and files of blank
+// lines, and where a fatal error comes in the middle of a large batch.
+TEST(RunInfo, OneTwoAndAllCpusGiveTheSameSummaries) {
+  ScratchDir run;
+  write_long_run(run);
+  std::mt19937 rng(11);
+  std::vector<std::string> alive{"45 aab", "45 aab", "46 aac"};
+  run.write("break.7", "num_sp = 2  ctime = 70000  time = 0\n0045aab 2\n0046aac 1\n" +
+                           living_events(rng, alive, 300, true));
+  run.write("break.8", "\n\n");
+  run.write("break.9", living_events(rng, alive, 6000, true));
+  alive = {"60", "60", "60"};
+  run.write("break.10", "num_sp = 1  ctime = 80000  time = 5\n0060--- 3\n" +
+                            living_events(rng, alive, 5000, false));
+  run.write("break.11", living_events(rng, alive, 200, false));
+  const unsigned cpus = rundata::usable_cpus();
+  for (bool to_sink : {false, true}) {
+    for (int update : {50, 0}) {
+      const auto want = on_cpus(1, [&] { return outcome_of(run, update, to_sink); });
+      ASSERT_EQ(want[0], "0 ") << update;
+      for (unsigned n : {2u, cpus}) {
+        EXPECT_EQ(on_cpus(n, [&] { return outcome_of(run, update, to_sink); }), want)
+            << n << " CPUs, update " << update;
+      }
+    }
+  }
+  std::string text = run.read("break.4");
+  run.write("break.4", text.insert(text.find('\n', 3000) + 1, "1 d 99\n"));
+  const auto want = on_cpus(1, [&] { return outcome_of(run, 50, true); });
+  EXPECT_EQ(want[0], std::to_string(static_cast<int>(Outcome::kFatal)) + " " + kNewNodeDeath);
+  EXPECT_GT(want.size(), 10u);  // the blocks before the error
+  for (unsigned n : {2u, cpus}) {
+    EXPECT_EQ(on_cpus(n, [&] { return outcome_of(run, 50, true); }), want) << n << " CPUs";
+  }
 }
 
 }  // namespace

@@ -63,15 +63,15 @@ TEST(AddTree, CountsBirthsAndDeathsPerClassAndLabel) {
   const tnode& n = t.nodes[0];
   expect_pop(n.sd, 1, 0, 0, 1, "first birth");
   ASSERT_EQ(n.g.size(), 1u);
-  ASSERT_NE(n.g.find(2), nullptr);
-  expect_pop(*n.g.find(2), 1, 0, 0, 1, "first birth, aab");
+  ASSERT_NE(n.g.find(GenotypeCounts::key_of(2)), nullptr);
+  expect_pop(*n.g.find(GenotypeCounts::key_of(2)), 1, 0, 0, 1, "first birth, aab");
   ASSERT_TRUE(AddTree(t, ev('b', 80, "aab"), 1));
   expect_pop(t.nodes[0].sd, 2, 0, 0, 2, "second birth");
   ASSERT_TRUE(AddTree(t, ev('d', 80, "aab"), 1));
   expect_pop(t.nodes[0].sd, 2, 0, 0, 1, "then a death");
   ASSERT_TRUE(AddTree(t, ev('d', 80, "aaz"), 1));  // a death of a genotype never seen
   ASSERT_EQ(t.nodes[0].g.size(), 2u);
-  expect_pop(*t.nodes[0].g.find(26), 0, -1, 0, -1, "unseen genotype");
+  expect_pop(*t.nodes[0].g.find(GenotypeCounts::key_of(26)), 0, -1, 0, -1, "unseen genotype");
   expect_pop(t.nodes[0].sd, 2, 0, 0, 0, "class after both deaths");
 }
 
@@ -96,7 +96,7 @@ TEST(PruneTree, StartsTheNextWindowFromTheCountsNow) {
   PruneTree(t);
   expect_pop(t.nodes[0].sd, 3, 0, 3, 3, "class with end 3");
   ASSERT_EQ(t.nodes[0].g.size(), 1u);  // the genotype that died out is dropped
-  expect_pop(*t.nodes[0].g.find(1), 3, 0, 3, 3, "genotype with end 3");
+  expect_pop(*t.nodes[0].g.find(GenotypeCounts::key_of(1)), 3, 0, 3, 3, "genotype with end 3");
   ASSERT_EQ(t.nodes.size(), 2u);  // the empty class keeps its node
   expect_pop(t.nodes[1].sd, 0, 0, 0, 0, "class with end 0");
   EXPECT_TRUE(t.nodes[1].g.empty());
@@ -107,13 +107,13 @@ TEST(AddFragTree, LoadsAHeaderPopulation) {
   AddFragTree(t, 80, "aaa", 3, 1);
   AddFragTree(t, 80, "aac", 2, 1);
   expect_pop(t.nodes[0].sd, 5, 0, 5, 5, "class of two genotypes");
-  expect_pop(*t.nodes[0].g.find(3), 2, 0, 2, 2, "aac");
+  expect_pop(*t.nodes[0].g.find(GenotypeCounts::key_of(3)), 2, 0, 2, 2, "aac");
   AddFragTree(t, 100000, "---", 4, 0);  // sizes past 16 bits still find their node
   AddFragTree(t, 100000, "---", 1, 0);
   EXPECT_EQ(t.nodes[1].sd.end, 5);
   ZeroTree(t);
   expect_pop(t.nodes[0].sd, 5, 0, 5, 0, "zeroed");
-  EXPECT_EQ(t.nodes[0].g.find(1)->end, 0);
+  EXPECT_EQ(t.nodes[0].g.find(GenotypeCounts::key_of(1))->end, 0);
 }
 
 TEST(OutFragTree, WritesNodeThenLargerThenSmallerSizes) {
@@ -182,9 +182,9 @@ TEST(AddTree, MemoryFollowsTheGenotypesSeenNotTheirLabels) {
   ASSERT_EQ(many.nodes[0].g.size(), 17576u);
   std::int32_t last = 0;
   for (const GenotypeCounts::Entry* e : many.nodes[0].g.in_order()) {
-    ASSERT_GT(e->label, last);
-    last = e->label;
-    ASSERT_EQ(e->d.end, 1) << e->label;
+    ASSERT_GT(e->label(), last);
+    last = e->label();
+    ASSERT_EQ(e->d.end, 1) << e->label();
   }
   EXPECT_EQ(last, 17576);
 }
@@ -213,7 +213,7 @@ TEST(AddTree, ACountLeavingThe32BitRangeIsFatal) {
       ASSERT_TRUE(AddTree(t, ev('b', 80, "aaa"), 1));
       ASSERT_TRUE(AddTree(t, ev('b', 45, "aaa"), 1));
       t.nodes[0].sd.end = c.class_end;
-      t.nodes[0].g.find(1)->end = c.genotype_end;
+      t.nodes[0].g.find(GenotypeCounts::key_of(1))->end = c.genotype_end;
       t.count_bound = INT32_MAX;  // what the counts set by hand reach
       const rundata::last_out run[] = {ev('b', 45, "aaa"), ev(c.bd, 80, "aaa"), ev('b', 45, "aaa")};
       try {
@@ -242,13 +242,13 @@ TEST(AddFragTree, ASizeTotalPastTheRangeIsRefusedAndChangesNothing) {
   EXPECT_EQ(t.nodes[0].sd.end, INT32_MAX);
   EXPECT_FALSE(AddFragTree(t, 80, "aac", 1, 1));
   EXPECT_EQ(t.nodes[0].sd.end, INT32_MAX);
-  EXPECT_EQ(t.nodes[0].g.find(3), nullptr);
+  EXPECT_EQ(t.nodes[0].g.find(GenotypeCounts::key_of(3)), nullptr);
   // After ZeroTree the class's max and beg keep the last header's counts,
   // and the next header adds to them.
   ZeroTree(t);
   EXPECT_FALSE(AddFragTree(t, 80, "aaa", 1, 1));
   EXPECT_EQ(t.nodes[0].sd.end, 0);
-  EXPECT_EQ(t.nodes[0].g.find(1)->end, 0);
+  EXPECT_EQ(t.nodes[0].g.find(GenotypeCounts::key_of(1))->end, 0);
 }
 
 }  // namespace

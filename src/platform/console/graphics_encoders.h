@@ -1,14 +1,16 @@
 // The three ways a terminal can show the graphics framebuffer, each a pure
 // function from the framebuffer to the bytes of one whole frame: sixel, the
-// kitty graphics protocol, and Unicode half blocks in the 16 colours. Sixel
-// and kitty images go where the cursor is (the caller places it); half
-// blocks fill the rows from the top-left corner. Frames simply overwrite
-// each other.
+// kitty graphics protocol (and its edits of an image already shown), and
+// Unicode half blocks in the 16 colours. Sixel and kitty images go where the
+// cursor is (the caller places it); half blocks fill the rows from the
+// top-left corner. Frames simply overwrite each other.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/console/frame_changes.h"
 #include "platform/console/screen.h"
 
 namespace console {
@@ -34,6 +36,11 @@ inline constexpr int kKittyImageId = 1;
 // back (q=2).
 std::string encode_kitty(const Framebuffer& fb, int cols, int rows, int y0 = 0, int y1 = -1,
                          int id = kKittyImageId);
+// The frame edit that writes the framebuffer's pixels of `box` into the
+// kitty image `id` (its frame 1) at the same pixel offset: the image's
+// placements show the change, and nothing else is sent. Sends no replies
+// back (q=2).
+std::string encode_kitty_edit(const Framebuffer& fb, const PixelBox& box, int id = kKittyImageId);
 // Removes an image of ours and frees it in the terminal.
 std::string kitty_delete(int id = kKittyImageId);
 
@@ -45,5 +52,21 @@ std::string kitty_delete(int id = kKittyImageId);
 // from the cell where each begins; the rest of the cells they cover are
 // blank, so no blocks of their glyphs are left beside them.
 std::string encode_half_blocks(const Framebuffer& fb, int cols, int rows);
+
+// One cell of the half-block picture: U+2580 or a text's character, with
+// its terminal colours (0-15, ansi_from_pc).
+struct BlockCell {
+  char32_t ch = U'\u2580';
+  std::uint8_t fg = 0, bg = 0;
+  bool operator==(const BlockCell&) const = default;
+};
+// The cells of the half-block picture, row-major.
+std::vector<BlockCell> half_block_cells(const Framebuffer& fb, int cols, int rows);
+// The bytes that turn the picture `before` (empty: nothing known) into
+// `after`, both cols x rows: every row from its first cell when nothing is
+// known, else the runs of cells that differ, runs a few cells apart joined
+// (moving the cursor costs as much as writing them).
+std::string encode_half_block_changes(const std::vector<BlockCell>& before,
+                                      const std::vector<BlockCell>& after, int cols, int rows);
 
 }  // namespace console

@@ -1,10 +1,11 @@
 // The terminal backend. curses draws the text screen (it diffs against what
 // the terminal shows, so a redraw of all 2000 cells costs little); keys are
 // read as raw bytes and decoded by key_decoder; graphics frames are encoded
-// whole and written through a non-blocking descriptor of their own, so a slow
-// terminal delays frames, never the program; a frame whose pixels are those
-// last sent is not sent again. The picture keeps the last line free for the
-// status line. Start at start().
+// (kitty and half-block ones as the changes since the last) and written
+// through a non-blocking descriptor of their own, so a slow terminal delays
+// frames, never the program; a frame whose pixels are those last sent is not
+// sent again. The picture keeps the last line free for the status line.
+// Start at start().
 #define NCURSES_WIDECHAR 1
 #include "platform/console/terminal_console.h"
 
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "platform/console/cp437.h"
+#include "platform/console/frame_changes.h"
 #include "platform/console/graphics_encoders.h"
 #include "platform/console/key_decoder.h"
 #include "platform/console/keys.h"
@@ -50,9 +52,15 @@ constexpr long kInputCheckMs = 1;
 // xterm's modifyOtherKeys 2. Undone by the reverse sequences.
 constexpr char kEnterKeyModes[] = "\x1b[>1u\x1b[>4;2m";
 constexpr char kLeaveKeyModes[] = "\x1b[<u\x1b[>4m";
-// The kitty graphics query (a 1x1 RGB image, query only) and device attributes.
+// The kitty graphics query (a 1x1 RGB image, query only); a 1x1 image
+// loaded, its frame edited (the one question answered, OK where the
+// terminal can change an image in place) and deleted; device attributes.
 std::string probe_questions() {
-  return "\x1b_Gi=" + std::to_string(kKittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c";
+  const std::string edit_id = std::to_string(kKittyEditId);
+  return "\x1b_Gi=" + std::to_string(kKittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" +
+         "\x1b_Ga=t,i=" + edit_id + ",s=1,v=1,t=d,f=24,q=2;AAAA\x1b\\" +
+         "\x1b_Ga=f,r=1,i=" + edit_id + ",s=1,v=1,f=24;AAAA\x1b\\" +
+         "\x1b_Ga=d,d=I,i=" + edit_id + ",q=2\x1b\\\x1b[c";
 }
 
 // The line under a picture in half blocks that the terminal chose (not the
@@ -130,6 +138,7 @@ class TerminalConsole final : public Console {
 
   GraphicsMethod requested_;                         // as the user asked
   GraphicsMethod method_ = GraphicsMethod::kBlocks;  // as the terminal allows
+  bool kitty_edits_ = false;                         // kitty images can be edited in place
   SCREEN* screen_ = nullptr;                         // curses on stdin/stdout
   termios original_{};                               // line settings as found
   bool started_ = false;                             // the terminal is ours
@@ -148,6 +157,7 @@ class TerminalConsole final : public Console {
   long last_frame_ms_ = 0;           // when the last frame or text refresh went out
   std::vector<std::uint8_t> sent_;   // the pixels of the frame last sent
   std::vector<TextLabel> sent_labels_;  // and its texts (half blocks write them)
+  std::vector<BlockCell> sent_cells_;   // the half-block cells the terminal shows
 
   std::string status_;         // the status line as the program set it
   bool status_shown_ = false;  // the terminal shows status_ (and the hint)
@@ -227,6 +237,7 @@ void TerminalConsole::probe_terminal() {
   const char* term = std::getenv("TERM");
   if (requested_ != GraphicsMethod::kAuto || (term != nullptr && std::strcmp(term, "linux") == 0)) {
     method_ = requested_ == GraphicsMethod::kAuto ? GraphicsMethod::kBlocks : requested_;
+    kitty_edits_ = true;  // who asks for kitty knows the terminal has all of it
     return;
   }
   write_all(STDOUT_FILENO, probe_questions());
@@ -247,6 +258,7 @@ void TerminalConsole::probe_terminal() {
     take_replies(in_, replies);
   }
   method_ = choose_graphics(requested_, replies);
+  kitty_edits_ = replies.kitty_edits;
   last_byte_ms_ = now_ms();
 }
 
@@ -418,7 +430,11 @@ void TerminalConsole::send_frame() {
     // A sixel reaching the bottom line would scroll the screen.
     out_ += at + encode_sixel(*fb, width, height);
   } else {
-    out_ += encode_half_blocks(*fb, cols_, area_rows);
+    // only the cells that changed since the last frame
+    std::vector<BlockCell> cells = half_block_cells(*fb, cols_, area_rows);
+    out_ += encode_half_block_changes(frame_shown_ ? sent_cells_ : std::vector<BlockCell>{}, cells,
+                                      cols_, area_rows);
+    sent_cells_ = std::move(cells);
   }
   frame_shown_ = true;
   frame_version_ = fb != nullptr ? fb->version : 0;
@@ -435,14 +451,31 @@ void TerminalConsole::send_frame() {
   flush_out(false);
 }
 
-// One image a cell row where the screen has two pixel rows or more for each,
-// so that a frame sends only the rows whose pixels changed (a replay's
-// event moves one bar); the first frame, and the first after a resize,
-// sends them all.
+// Where the terminal edits images in place, one image for the screen: a
+// frame writes only the boxes of pixels that changed into it (a replay's
+// event moves the end of a bar and a counter), or the whole image anew when
+// they cover half the screen. Elsewhere one image a cell row where the
+// screen has two pixel rows or more for each, and a frame sends the rows
+// whose pixels changed. The first frame, and the first after a resize,
+// sends everything.
 void TerminalConsole::send_kitty(const Framebuffer& fb, const std::string& at, int row0, int col0,
                                  int cols, int rows) {
-  const int strips = fb.height >= 2 * rows ? rows : 1;
-  const bool all = !frame_shown_ || sent_.size() != fb.pixels.size();
+  const int strips = fb.height >= 2 * rows && !kitty_edits_ ? rows : 1;
+  bool all = !frame_shown_ || sent_.size() != fb.pixels.size();
+  if (kitty_edits_ && !all) {
+    std::vector<PixelBox> boxes = changed_boxes(sent_, fb.pixels, fb.width, fb.height);
+    long area = 0;
+    for (const PixelBox& box : boxes) {
+      area += static_cast<long>(box.width) * box.height;
+    }
+    if (2 * area < static_cast<long>(fb.pixels.size())) {
+      for (const PixelBox& box : boxes) {
+        out_ += encode_kitty_edit(fb, box);
+      }
+      return;
+    }
+    all = true;
+  }
   if (all) {
     for (int id = kKittyImageId + strips; id < kKittyImageId + kitty_ids_; ++id) {
       out_ += kitty_delete(id);

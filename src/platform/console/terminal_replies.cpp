@@ -37,18 +37,25 @@ std::size_t da1_reply(std::string_view s, TerminalReplies& replies) {
 }
 
 // ESC _ G i=31 ; OK ESC \ : the kitty graphics protocol is there (an error
-// text in place of OK means it is not usable).
+// text in place of OK means it is not usable); i=32 (with other keys, such
+// as the frame's r=1, before the ';') answers the frame edit.
 std::size_t kitty_reply(std::string_view s, TerminalReplies& replies) {
-  const std::string head = "\x1b_Gi=" + std::to_string(kKittyQueryId) + ";";
-  if (s.compare(0, head.size(), head) != 0) {
+  if (s.compare(0, 5, "\x1b_Gi=") != 0) {
     return 0;
   }
-  std::size_t st = s.find("\x1b\\", head.size());
-  if (st == std::string_view::npos) {
+  std::size_t semi = s.find(';', 5), st = s.find("\x1b\\", 5);
+  if (semi == std::string_view::npos || st == std::string_view::npos || semi > st) {
     return 0;
   }
-  if (s.substr(head.size(), st - head.size()) == "OK") {
-    replies.kitty = true;
+  std::string_view keys = s.substr(5, semi - 5);
+  std::string_view id = keys.substr(0, keys.find(','));
+  const bool ok = s.substr(semi + 1, st - semi - 1) == "OK";
+  if (id == std::to_string(kKittyQueryId)) {
+    replies.kitty = replies.kitty || ok;
+  } else if (id == std::to_string(kKittyEditId)) {
+    replies.kitty_edits = replies.kitty_edits || ok;
+  } else {
+    return 0;
   }
   return st + 2;
 }

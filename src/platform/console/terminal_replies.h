@@ -1,6 +1,7 @@
 // What the terminal answers to the start-up questions: primary device
-// attributes (ESC [ c), whose list holds 4 when it draws sixel, and a kitty
-// graphics query, answered "OK" by terminals with that protocol. Pure: the
+// attributes (ESC [ c), whose list holds 4 when it draws sixel, a kitty
+// graphics query, answered "OK" by terminals with that protocol, and an edit
+// of a kitty image's frame, "OK" where images can be changed in place. Pure: the
 // backend reads the bytes, this finds the answers among them.
 #pragma once
 
@@ -16,13 +17,16 @@ enum class GraphicsMethod { kAuto, kSixel, kKitty, kBlocks };
 // any other word.
 std::optional<GraphicsMethod> parse_graphics_method(std::string_view word);
 
-// The id the kitty graphics query asks about, so its answer is recognised.
+// The id the kitty graphics query asks about, so its answer is recognised,
+// and the id of the image whose frame the start-up questions try to edit.
 inline constexpr int kKittyQueryId = 31;
+inline constexpr int kKittyEditId = 32;
 
 struct TerminalReplies {
   bool da1 = false;    // the device attributes came back: nothing more will
   bool sixel = false;  // attribute 4 listed
   bool kitty = false;  // the kitty graphics query was answered OK
+  bool kitty_edits = false;  // and the frame edit of a kitty image too
 };
 
 // Takes the replies it recognises out of `in` and records them; the other

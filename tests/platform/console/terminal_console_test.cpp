@@ -10,17 +10,43 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "kitty_model.h"
 #include "platform/console/console.h"
+#include "platform/console/graphics_encoders.h"
 #include "platform/console/screen.h"
 #include "platform/console/terminal_console.h"
 
 namespace {
 
 // What the child does with the console once it runs.
-enum class Script { kOneFrame, kUnchangedFrames, kOneRowChanged };
+enum class Script { kOneFrame, kUnchangedFrames, kOneRowChanged, kEdits };
+
+// The frames of Script::kEdits on a 64 x 48 screen of red: step 0 is the
+// first; then one pixel, a box and a distant pixel, the whole screen, and
+// a pixel again.
+constexpr int kEditSteps = 5;
+void draw_edit_step(console::Framebuffer& fb, int step) {
+  auto put = [&](int x, int y, std::uint8_t c) { fb.pixels[static_cast<std::size_t>(y) * 64 + x] = c; };
+  if (step == 1) {
+    put(10, 5, 2);
+  } else if (step == 2) {
+    for (int y = 30; y < 33; ++y) {
+      for (int x = 40; x < 48; ++x) {
+        put(x, y, 14);
+      }
+    }
+    put(0, 47, 1);
+  } else if (step == 3) {
+    std::fill(fb.pixels.begin(), fb.pixels.end(), 2);
+  } else if (step == 4) {
+    put(63, 0, 15);
+  }
+  ++fb.version;
+}
 
 // Runs the console in a child on a pseudo-terminal whose replies to the
 // start-up questions are `replies` (none: the terminal stays silent), and
@@ -39,9 +65,11 @@ std::string run_console(console::GraphicsMethod method,
     setenv("TERM", "xterm-256color", 1);
     static console::TextScreen text;
     static console::Framebuffer fb;
-    fb.width = 16;
-    fb.height = script == Script::kOneRowChanged ? 48 : 12;  // 48: two pixel rows a cell row
-    fb.pixels.assign(static_cast<std::size_t>(16 * fb.height), 4);
+    fb.width = script == Script::kEdits ? 64 : 16;
+    fb.height = script == Script::kOneFrame || script == Script::kUnchangedFrames
+                    ? 12
+                    : 48;  // 48: two pixel rows a cell row
+    fb.pixels.assign(static_cast<std::size_t>(fb.width * fb.height), 4);
     console::attach_text(&text);
     console::attach_graphics(&fb);
     auto c = console::make_terminal_console(method);
@@ -67,6 +95,10 @@ std::string run_console(console::GraphicsMethod method,
     if (script == Script::kOneRowChanged) {
       fb.pixels[10 * 16 + 3] = 2;  // pixel row 10: the sixth cell row
       ++fb.version;
+      c->present();
+    }
+    for (int step = 1; script == Script::kEdits && step < kEditSteps; ++step) {
+      draw_edit_step(fb, step);
       c->present();
     }
     c->set_mode(console::Mode::kText);
@@ -120,8 +152,12 @@ TEST(TerminalConsole, ChoosesGraphicsFromTheTerminalsAnswers) {
         run_console(console::GraphicsMethod::kAuto, c.replies, Script::kOneFrame, status);
     ASSERT_TRUE(WIFEXITED(status)) << c.name;
     EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
-    EXPECT_NE(out.find("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c"), std::string::npos)
-        << c.name << ": no start-up questions";
+    // the kitty query, an edit of a 1x1 image of its own, the attributes
+    const std::size_t query = out.find("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\");
+    const std::size_t edit = out.find("\x1b_Ga=f,r=1,i=32,s=1,v=1,f=24;AAAA\x1b\\");
+    const std::size_t attributes = out.find("\x1b_Ga=d,d=I,i=32,q=2\x1b\\\x1b[c");
+    EXPECT_TRUE(query < edit && edit < attributes && attributes != std::string::npos)
+        << c.name << ": not the start-up questions";
     EXPECT_EQ(count(out, c.frame_start), 1) << c.name;
     // half blocks the terminal fell back to say on the last line where the
     // picture is sharp
@@ -143,16 +179,72 @@ TEST(TerminalConsole, ForcedMethodAsksNothing) {
   EXPECT_NE(out.find("\x1b_Ga=d,d=I,i=1,q=2\x1b\\"), std::string::npos);
 }
 
-// A screen of two pixel rows or more a cell row goes out as one kitty image
-// a cell row; a later frame sends only the row that changed, and leaving
-// graphics mode deletes every one of them.
-TEST(TerminalConsole, KittySendsOnlyTheCellRowsThatChanged) {
+// A terminal that cannot edit images in place gets one kitty image a cell
+// row where the screen has two pixel rows or more a cell row, and a later
+// frame sends only the row that changed; leaving graphics mode deletes
+// every one of them. One that can gets one image and an edit of its pixel.
+TEST(TerminalConsole, KittySendsOnlyWhatChanged) {
+  const std::string kitty = "\x1b_Gi=31;OK\x1b\\", attributes = "\x1b[?62;22c";
+  {
+    int status = -1;
+    std::string out = run_console(console::GraphicsMethod::kAuto, kitty + attributes,
+                                  Script::kOneRowChanged, status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(count(out, "\x1b_Ga=T,"), 24 + 1);
+    EXPECT_EQ(count(out, "\x1b[6;9H\x1b_Ga=T,f=24,o=z,s=16,v=2,c=64,r=1,i=6,"), 2);
+    EXPECT_EQ(count(out, "\x1b_Ga=f,r=1,i=1,"), 0);
+    EXPECT_EQ(count(out, "\x1b_Ga=d,d=I,i=24,q=2\x1b\\"), 2);  // leaving, and the undo on exit
+  }
+  {
+    int status = -1;
+    std::string out = run_console(console::GraphicsMethod::kAuto,
+                                  kitty + "\x1b_Gi=32,r=1;OK\x1b\\" + attributes,
+                                  Script::kOneRowChanged, status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(count(out, "\x1b[1;9H\x1b_Ga=T,f=24,o=z,s=16,v=48,c=64,r=24,i=1,"), 1);
+    EXPECT_EQ(count(out, "\x1b_Ga=T,"), 1);
+    EXPECT_EQ(count(out, "\x1b_Ga=f,r=1,i=1,x=3,y=10,s=1,v=1,"), 1);
+    EXPECT_EQ(count(out, "\x1b_Ga=d,d=I,i=2,"), 0);
+  }
+}
+
+// Followed through a model of the terminal, the frames of a forced kitty
+// console leave one image whose pixels are the framebuffer's at the end:
+// the changes go as edits of it, a change of the whole screen as the image
+// again, and leaving graphics frees it.
+TEST(TerminalConsole, KittyEditsLeaveTheFramebuffersPicture) {
   int status = -1;
-  std::string out = run_console(console::GraphicsMethod::kKitty, "", Script::kOneRowChanged, status);
+  std::string out = run_console(console::GraphicsMethod::kKitty, "", Script::kEdits, status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(count(out, "\x1b_Ga=T,"), 24 + 1);
-  EXPECT_EQ(count(out, "\x1b[6;9H\x1b_Ga=T,f=24,o=z,s=16,v=2,c=64,r=1,i=6,"), 2);
-  EXPECT_EQ(count(out, "\x1b_Ga=d,d=I,i=24,q=2\x1b\\"), 2);  // leaving, and in the undo on exit
+  std::vector<kitty_model::Command> list = kitty_model::commands(out);
+  std::vector<std::string> actions;
+  kitty_model::Terminal terminal;
+  for (const kitty_model::Command& c : list) {
+    actions.push_back(c.keys.at("a") + std::to_string(c.key("i")));
+    terminal.apply(c);
+  }
+  // T: the whole image; f: an edit (one pixel; the box, the far pixel; the
+  // whole screen is an image again; a pixel); d: freed on leaving, and in
+  // the undo on exit
+  EXPECT_EQ(actions, (std::vector<std::string>{"T1", "f1", "f1", "f1", "T1", "f1", "d1", "d1"}));
+  EXPECT_TRUE(terminal.errors.empty()) << terminal.errors.front();
+  EXPECT_TRUE(terminal.images.empty());
+  console::Framebuffer fb;
+  fb.width = 64;
+  fb.height = 48;
+  fb.pixels.assign(64 * 48, 4);
+  for (int step = 1; step < kEditSteps; ++step) {
+    draw_edit_step(fb, step);
+  }
+  std::string want;
+  for (std::uint8_t p : fb.pixels) {
+    console::Rgb rgb = console::ega_rgb(p);
+    want += {static_cast<char>(rgb.r), static_cast<char>(rgb.g), static_cast<char>(rgb.b)};
+  }
+  ASSERT_EQ(terminal.freed.count(1), 1u);
+  EXPECT_EQ(terminal.freed[1].width, 64);
+  EXPECT_EQ(terminal.freed[1].height, 48);
+  EXPECT_TRUE(terminal.freed[1].rgb == want) << "the terminal's picture is not the framebuffer's";
 }
 
 TEST(TerminalConsole, SendsAFrameOnlyWhenTheFramebufferChanged) {

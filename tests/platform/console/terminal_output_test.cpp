@@ -3,11 +3,13 @@
 // bytes are worked out by hand.
 #include <gtest/gtest.h>
 #include <sixel.h>
-#include <zlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "kitty_model.h"
+#include "platform/console/frame_changes.h"
 #include "platform/console/graphics_encoders.h"
 #include "platform/console/terminal_colours.h"
 #include "platform/console/terminal_replies.h"
@@ -65,6 +67,28 @@ TEST(TerminalReplies, FindsRepliesAmongTypedKeys) {
             console::GraphicsMethod::kKitty);
   EXPECT_EQ(console::choose_graphics(console::GraphicsMethod::kBlocks, r),
             console::GraphicsMethod::kBlocks);
+}
+
+TEST(TerminalReplies, TellsWhetherKittyImagesCanBeEdited) {
+  struct Case {
+    std::string in;
+    bool edits;
+    std::string rest;
+  } cases[] = {
+      {"\x1b_Gi=32;OK\x1b\\", true, ""},
+      {"x\x1b_Gi=32,r=1;OK\x1b\\y", true, "xy"},
+      {"\x1b_Gi=32,r=1;ENOENT:no such frame\x1b\\", false, ""},
+      {"\x1b_Gi=33;OK\x1b\\", false, "\x1b_Gi=33;OK\x1b\\"},  // not ours: left
+      {"\x1b_Gi=32;O", false, "\x1b_Gi=32;O"},                  // half: waits
+  };
+  for (const Case& c : cases) {
+    console::TerminalReplies r;
+    std::string in = c.in;
+    console::take_replies(in, r);
+    EXPECT_EQ(r.kitty_edits, c.edits) << c.in;
+    EXPECT_FALSE(r.kitty) << c.in;
+    EXPECT_EQ(in, c.rest) << c.in;
+  }
 }
 
 TEST(TerminalReplies, TellsWhatTheTerminalLacks) {
@@ -158,36 +182,13 @@ std::vector<std::string> kitty_chunks(const std::string& out) {
   return chunks;
 }
 
-// The RGB bytes of a kitty image's chunks: base64 decoded, then inflated.
-std::string kitty_rgb(const std::vector<std::string>& chunks) {
-  std::string b64;
-  for (const std::string& c : chunks) {
-    b64 += c.substr(c.find(';') + 1);
+// The RGB bytes of the one kitty command in out, as the terminal reads them.
+std::string kitty_rgb(const std::string& out) {
+  std::vector<kitty_model::Command> list = kitty_model::commands(out);
+  if (list.size() != 1 || !list[0].inflated) {
+    return "not one command of zlib data";
   }
-  static const std::string kAlphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string packed;
-  std::uint32_t bits = 0;
-  int have = 0;
-  for (char ch : b64) {
-    if (ch == '=') {
-      break;
-    }
-    bits = (bits << 6) | static_cast<std::uint32_t>(kAlphabet.find(ch));
-    have += 6;
-    if (have >= 8) {
-      have -= 8;
-      packed += static_cast<char>((bits >> have) & 0xFF);
-    }
-  }
-  std::string rgb(1 << 20, '\0');
-  uLongf size = rgb.size();
-  if (uncompress(reinterpret_cast<Bytef*>(rgb.data()), &size,
-                 reinterpret_cast<const Bytef*>(packed.data()), packed.size()) != Z_OK) {
-    return "inflate failed";
-  }
-  rgb.resize(size);
-  return rgb;
+  return list[0].rgb;
 }
 
 TEST(GraphicsEncoders, KittySendsZlibPackedRgb) {
@@ -196,9 +197,9 @@ TEST(GraphicsEncoders, KittySendsZlibPackedRgb) {
   std::string out = console::encode_kitty(fb, 80, 25);
   std::vector<std::string> chunks = kitty_chunks(out);
   ASSERT_EQ(chunks.size(), 1u);
-  EXPECT_EQ(chunks[0].rfind("a=T,f=24,o=z,s=2,v=2,c=80,r=25,i=1,p=1,q=2,C=1,m=0;", 0), 0u)
+  EXPECT_EQ(chunks[0].rfind("a=T,f=24,o=z,s=2,v=2,c=80,r=25,i=1,p=1,q=2,C=1;", 0), 0u)
       << chunks[0];
-  EXPECT_EQ(kitty_rgb(chunks), std::string("\x00\x00\x00\xff\xff\xff\x55\x55\xff\xaa\x00\x00", 12));
+  EXPECT_EQ(kitty_rgb(out), std::string("\x00\x00\x00\xff\xff\xff\x55\x55\xff\xaa\x00\x00", 12));
   EXPECT_EQ(console::kitty_delete(), "\x1b_Ga=d,d=I,i=1,q=2\x1b\\");
 }
 
@@ -211,7 +212,8 @@ TEST(GraphicsEncoders, KittySplitsLargeImagesIntoChunks) {
     p = static_cast<std::uint8_t>((seed >> 16) & 15);
   }
   console::Framebuffer fb = tiny(640, 480, px);
-  std::vector<std::string> chunks = kitty_chunks(console::encode_kitty(fb, 80, 25));
+  const std::string out = console::encode_kitty(fb, 80, 25);
+  std::vector<std::string> chunks = kitty_chunks(out);
   ASSERT_GT(chunks.size(), 2u);
   std::size_t head = chunks[0].find(';') + 1;
   EXPECT_EQ(chunks[0].substr(head - 4, 4), "m=1;");
@@ -220,7 +222,7 @@ TEST(GraphicsEncoders, KittySplitsLargeImagesIntoChunks) {
     EXPECT_EQ(chunks[i].substr(0, 4), i + 1 < chunks.size() ? "m=1;" : "m=0;") << i;
     EXPECT_LE(chunks[i].size(), 4u + 4096u) << i;
   }
-  std::string rgb = kitty_rgb(chunks);
+  std::string rgb = kitty_rgb(out);
   ASSERT_EQ(rgb.size(), 640u * 480 * 3);
   int wrong = 0;
   for (std::size_t i = 0; i < px.size(); ++i) {
@@ -230,6 +232,54 @@ TEST(GraphicsEncoders, KittySplitsLargeImagesIntoChunks) {
              static_cast<std::uint8_t>(rgb[3 * i + 2]) != want.b;
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// A frame edit carries the box's pixels, and only those, to its offset.
+TEST(GraphicsEncoders, KittyEditWritesTheBoxAtItsOffset) {
+  std::vector<std::uint8_t> px(6 * 4, 0);
+  px[1 * 6 + 2] = 15;
+  px[2 * 6 + 3] = 4;
+  console::Framebuffer fb = tiny(6, 4, px);
+  const std::string out = console::encode_kitty_edit(fb, {2, 1, 2, 2});
+  EXPECT_EQ(out.rfind("\x1b_Ga=f,r=1,i=1,x=2,y=1,s=2,v=2,f=24,o=z,q=2;", 0), 0u) << out;
+  // white black / black red
+  EXPECT_EQ(kitty_rgb(out), std::string("\xff\xff\xff\0\0\0\0\0\0\xaa\0\0", 12));
+  // a box reaching past the screen is cut to it
+  EXPECT_EQ(console::encode_kitty_edit(fb, {5, 3, 4, 4}).rfind("\x1b_Ga=f,r=1,i=1,x=5,y=3,s=1,v=1,", 0),
+            0u);
+}
+
+// The boxes of a change on a 40 x 20 screen: each changed pixel is in a
+// box; close changes share one, distant ones do not.
+TEST(FrameChanges, CoversEachChangeWithFewBoxes) {
+  using Points = std::vector<std::pair<int, int>>;
+  using Boxes = std::vector<console::PixelBox>;
+  struct Case {
+    const char* name;
+    Points changed;
+    Boxes want;
+  } cases[] = {
+      {"nothing", {}, {}},
+      {"one pixel", {{7, 3}}, {{7, 3, 1, 1}}},
+      {"16 columns apart: one box", {{0, 5}, {17, 5}}, {{0, 5, 18, 1}}},
+      {"17 columns apart: two", {{0, 5}, {18, 5}}, {{0, 5, 1, 1}, {18, 5, 1, 1}}},
+      {"6 rows apart: one box", {{4, 0}, {4, 7}}, {{4, 0, 1, 8}}},
+      {"7 rows apart: two", {{4, 0}, {4, 8}}, {{4, 0, 1, 1}, {4, 8, 1, 1}}},
+      // one band of rows 2-4; its two boxes keep only their own rows
+      {"trimmed", {{1, 2}, {30, 4}, {31, 4}}, {{1, 2, 1, 1}, {30, 4, 2, 1}}},
+      {"corners", {{0, 0}, {39, 19}}, {{0, 0, 1, 1}, {39, 19, 1, 1}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> before(40 * 20, 1), after = before;
+    for (auto [x, y] : c.changed) {
+      after[static_cast<std::size_t>(y) * 40 + x] = 14;
+    }
+    EXPECT_EQ(console::changed_boxes(before, after, 40, 20), c.want) << c.name;
+  }
+  // frames of another size than said have no boxes (the caller sends all)
+  EXPECT_TRUE(console::changed_boxes(std::vector<std::uint8_t>(10), std::vector<std::uint8_t>(12, 1),
+                                     2, 5)
+                  .empty());
 }
 
 TEST(GraphicsEncoders, HalfBlocksPutTopInForegroundBottomInBackground) {
@@ -249,6 +299,81 @@ TEST(GraphicsEncoders, HalfBlocksKeepThinLinesWhenScalingDown) {
   }
   console::Framebuffer fb = tiny(8, 8, px);
   EXPECT_EQ(console::encode_half_blocks(fb, 2, 1), "\x1b[1;1H\x1b[91;40m\u2580\u2580\x1b[0m");
+}
+
+// What a terminal shows after half-block bytes: the cells they write (the
+// character and the colours of the SGR before it), over `cells`.
+void apply_half_blocks(const std::string& out, int cols, std::vector<console::BlockCell>& cells) {
+  int row = 0, col = 0, fg = -1, bg = -1;
+  for (std::size_t i = 0; i < out.size();) {
+    if (out[i] == '\x1b') {
+      std::size_t end = out.find_first_of("Hm", i);
+      int a = 0, b = 0;
+      std::sscanf(out.c_str() + i, "\x1b[%d;%d", &a, &b);
+      if (out[end] == 'H') {
+        row = a - 1;
+        col = b - 1;
+      } else if (end > i + 3) {  // ESC [ 0 m only resets
+        fg = a < 90 ? a - 30 : a - 90 + 8;
+        bg = b < 100 ? b - 40 : b - 100 + 8;
+      }
+      i = end + 1;
+      continue;
+    }
+    // U+2580 is three bytes; the texts here are ASCII
+    const bool block = static_cast<unsigned char>(out[i]) == 0xE2;
+    cells[static_cast<std::size_t>(row) * cols + col++] = {
+        block ? U'\u2580' : static_cast<char32_t>(out[i]), static_cast<std::uint8_t>(fg),
+        static_cast<std::uint8_t>(bg)};
+    i += block ? 3 : 1;
+  }
+}
+
+// Only the cells that changed are written, runs of them joined across up
+// to three unchanged ones; what the terminal then shows is the new picture.
+TEST(GraphicsEncoders, HalfBlocksSendTheCellsThatChanged) {
+  const int cols = 20, rows = 3;
+  std::vector<console::BlockCell> before(cols * rows, {U'\u2580', 1, 4});
+  struct Case {
+    const char* name;
+    std::vector<int> changed;  // cell indexes
+    std::string want;          // "" : none; else the bytes
+  } cases[] = {
+      {"nothing", {}, ""},
+      {"one cell", {22}, "\x1b[2;3H\x1b[37;100m\u2580\x1b[0m"},
+      {"three between: one run", {0, 4}, "\x1b[1;1H\x1b[37;100m\u2580\x1b[31;44m\u2580\u2580\u2580"
+                                         "\x1b[37;100m\u2580\x1b[0m"},
+      {"four between: two", {0, 5}, "\x1b[1;1H\x1b[37;100m\u2580\x1b[1;6H\x1b[37;100m\u2580\x1b[0m"},
+  };
+  for (const Case& c : cases) {
+    std::vector<console::BlockCell> after = before;
+    for (int i : c.changed) {
+      after[static_cast<std::size_t>(i)] = {U'\u2580', 7, 8};
+    }
+    EXPECT_EQ(console::encode_half_block_changes(before, after, cols, rows), c.want) << c.name;
+  }
+  // frames of a moving bar and a counter over random ones: what the terminal
+  // shows after each frame's changes is that frame
+  std::uint32_t seed = 7;
+  auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
+  console::Framebuffer fb = tiny(80, 30, std::vector<std::uint8_t>(80 * 30, 0));
+  std::vector<console::BlockCell> shown(cols * rows), sent;
+  for (int frame = 0; frame < 30; ++frame) {
+    for (int k = 0; k < 20; ++k) {
+      fb.pixels[next() % fb.pixels.size()] = static_cast<std::uint8_t>(next() % 16);
+    }
+    for (int x = 0; x < 80; ++x) {
+      fb.pixels[15 * 80 + x] = x < frame * 3 ? 14 : 0;
+    }
+    fb.labels = {{0, 0, 1, 15, "T = " + std::to_string(frame)}};
+    for (int i = 0; i < 4 + static_cast<int>(std::to_string(frame).size()); ++i) {
+      fb.pixels[static_cast<std::size_t>(i) * 8 + 2] = 15;  // a stroke a glyph
+    }
+    std::vector<console::BlockCell> cells = console::half_block_cells(fb, cols, rows);
+    apply_half_blocks(console::encode_half_block_changes(sent, cells, cols, rows), cols, shown);
+    ASSERT_TRUE(shown == cells) << "frame " << frame;
+    sent = cells;
+  }
 }
 
 // Texts as characters: a label of size 1 over 8x8 cells puts one character
