@@ -60,7 +60,7 @@ struct OddLine {
   return {line_masks::from_event_fields(kind, ev), len};
 }
 
-template <bool kLabels>
+template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_t)>
 [[gnu::always_inline]] inline bool decode_text(const char* text,
                                                std::size_t size,
                                                LaterLines& out,
@@ -99,7 +99,7 @@ template <bool kLabels>
         len = body + 1;
         const ByteClasses classes{0, mask_window(m.blank, bit), mask_window(m.digit, bit),
                                   mask_window(m.hex, bit), mask_window(m.lower, bit)};
-        f = line_masks::decode_masked(p, body, classes, genotypes);
+        f = line_masks::decode_masked<kFold>(p, body, classes, genotypes);
       }
       if (__builtin_expect(f.kind == line_masks::kNotShort, 0)) {
         const OddLine odd = odd_line(p, end, len, genotypes);
@@ -149,8 +149,9 @@ template <bool kLabels>
                                                                  std::size_t size,
                                                                  int genotypes,
                                                                  LaterLines& out) {
-  return genotypes == 1 ? decode_text<true>(text, size, out, Simd::kAvx2)
-                        : decode_text<false>(text, size, out, Simd::kAvx2);
+  using line_masks::fold_numbers_avx2;
+  return genotypes == 1 ? decode_text<true, fold_numbers_avx2>(text, size, out, Simd::kAvx2)
+                        : decode_text<false, fold_numbers_avx2>(text, size, out, Simd::kAvx2);
 }
 #endif
 
@@ -159,8 +160,9 @@ template <bool kLabels>
                                    int genotypes,
                                    LaterLines& out,
                                    Simd simd) {
-  return genotypes == 1 ? decode_text<true>(text, size, out, simd)
-                        : decode_text<false>(text, size, out, simd);
+  using line_masks::fold_numbers;
+  return genotypes == 1 ? decode_text<true, fold_numbers>(text, size, out, simd)
+                        : decode_text<false, fold_numbers>(text, size, out, simd);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The table of line shapes, filled once at start-up: 32 Ki masks, a few
-// instructions each.
+// The tables of line shapes and roles, filled once at start-up: 32 Ki
+// masks, a few instructions each.
 #include "rundata/line_masks.h"
 
 namespace rundata::line_masks {
@@ -38,12 +38,13 @@ Shape shape_of(std::uint32_t text) {
 
 }  // namespace
 
-// Bit 0 of the mask, the first byte of the line, is set for every entry.
-const std::array<Shape, 1 << (kMaxBody - 1)> kShapes = [] {
-  std::array<Shape, 1 << (kMaxBody - 1)> t{};
-  for (std::uint32_t i = 0; i < t.size(); ++i) {
-    t[i] = shape_of(i << 1 | 1);
+// Bit 0 of the mask, the first byte of the line, is set for every shape.
+const Tables kTables = [] {
+  Tables t{};
+  for (std::uint32_t i = 0; i < t.shapes.size(); ++i) {
+    t.shapes[i] = shape_of(i << 1 | 1);
   }
+  t.roles = kRoles;
   return t;
 }();
 

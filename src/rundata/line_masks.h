@@ -14,6 +14,10 @@
 #include "rundata/break_reader.h"
 #include "rundata/byte_classes.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace rundata::line_masks {
 
 // decode_masked leaves the line to the general path.
@@ -35,8 +39,6 @@ struct Shape {
 // A shape the general decoder must see: more than four words, or a word of
 // more than eight bytes.
 inline constexpr std::uint8_t kOtherShape = 0x80;
-// Indexed by the non-blank mask of a line less its bit 0, which must be set.
-extern const std::array<Shape, 1 << (kMaxBody - 1)> kShapes;
 
 // Eight bytes at p as a little-endian word.
 inline std::uint64_t load8(const char* p) {
@@ -53,6 +55,37 @@ inline std::uint32_t fold_digits(std::uint64_t x, std::uint64_t b) {
   x = ((x * (1 + ((b * b) << 16))) >> 16) & 0x0000FFFF0000FFFFull;
   return static_cast<std::uint32_t>((x * (1 + ((b * b * b * b) << 32))) >> 32);
 }
+
+// The two numbers of a line, from the bytes of their words shifted up as
+// fold_digits takes them: the delta in hexadecimal digits of either case,
+// the size in decimal digits.
+struct Numbers {
+  std::uint32_t delta;
+  std::uint32_t size;
+};
+inline Numbers fold_numbers(std::uint64_t hex, std::uint64_t decimal) {
+  const std::uint64_t nibbles =
+      (hex & 0x0F0F0F0F0F0F0F0Full) + ((hex >> 6) & 0x0101010101010101ull) * 9;
+  return {fold_digits(nibbles, 16), fold_digits(decimal & 0x0F0F0F0F0F0F0F0Full, 10)};
+}
+
+#if defined(__x86_64__)
+// The same with both numbers side by side in one vector: digit values by
+// the letter bit, then pairs, quads and octets folded by multiply-adds.
+[[gnu::target("avx2")]] inline Numbers fold_numbers_avx2(std::uint64_t hex, std::uint64_t decimal) {
+  const __m128i bytes = _mm_set_epi64x(static_cast<long long>(decimal), static_cast<long long>(hex));
+  const __m128i letter = _mm_and_si128(_mm_srli_epi16(bytes, 6), _mm_set1_epi8(1));
+  const __m128i values = _mm_add_epi8(_mm_and_si128(bytes, _mm_set1_epi8(0x0F)),
+                                      _mm_add_epi8(letter, _mm_slli_epi16(letter, 3)));
+  const __m128i pairs = _mm_maddubs_epi16(
+      values, _mm_set_epi8(1, 10, 1, 10, 1, 10, 1, 10, 1, 16, 1, 16, 1, 16, 1, 16));
+  const __m128i quads = _mm_madd_epi16(pairs, _mm_set_epi16(1, 100, 1, 100, 1, 256, 1, 256));
+  const __m128i octets = _mm_add_epi64(_mm_mul_epu32(quads, _mm_set_epi32(0, 10000, 0, 65536)),
+                                       _mm_srli_epi64(quads, 32));
+  return {static_cast<std::uint32_t>(_mm_cvtsi128_si64(octets)),
+          static_cast<std::uint32_t>(_mm_extract_epi64(octets, 1))};
+}
+#endif
 
 // The fields of a line as the bytes of a record from its bd on: bd in bits
 // 0-7, size in bits 16-31, label in bits 32-63 (the layout of last_out).
@@ -109,6 +142,15 @@ inline constexpr auto kRoles = [] {
   return t;
 }();
 
+// Both tables in one object, so that the decoder holds one address for
+// both. The shapes are indexed by the non-blank mask of a line less its bit
+// 0, which must be set.
+struct Tables {
+  std::array<Shape, 1 << (kMaxBody - 1)> shapes;
+  std::array<Role, 64> roles;
+};
+extern const Tables kTables;
+
 // What decode_masked made of a line.
 struct LineFields {
   int kind = kNotShort;      // t_read's result, or kNotShort
@@ -123,39 +165,38 @@ struct LineFields {
 // decoder's, or kNotShort for a line it must see: one that starts with a
 // blank or is blank, a first word that is not a short hexadecimal number,
 // or a shape of kOtherShape.
+template <Numbers (*kFold)(std::uint64_t, std::uint64_t) = fold_numbers>
 inline LineFields decode_masked(const char* p, unsigned body_len, const ByteClasses& m, int genotypes) {
   LineFields f;
   const std::uint32_t text = static_cast<std::uint32_t>(~m.blank) & ((1u << body_len) - 1);
-  const Shape& s = kShapes[text >> 1];
+  const Shape& s = kTables.shapes[text >> 1];
   const std::uint32_t word0 = s.word0;
   if (((text & 1) == 0) | ((s.key & kOtherShape) != 0) |
       ((static_cast<std::uint32_t>(m.hex) & word0) != word0)) {
     return f;
   }
-  const std::uint64_t v0 = load8(p);
-  const std::uint64_t nibbles =
-      (v0 & 0x0F0F0F0F0F0F0F0Full) + ((v0 >> 6) & 0x0101010101010101ull) * 9;
-  f.delta = fold_digits(nibbles << s.shift0, 16);
-
   const std::uint32_t digit = static_cast<std::uint32_t>(m.digit) & text;
   const unsigned key = (genotypes == 1 ? 32u : 0u) | s.key | ((digit >> s.start[1]) & 1) |
                        ((digit >> s.start[2]) & 1) << 1;
-  const Role& role = kRoles[key];
+  const Role& role = kTables.roles[key];
   const unsigned sb = s.start[role.word[0]], ss = s.start[role.word[1]];
   const unsigned sl = s.start[role.word[2]];
   f.bits = role.bits;
   // The size is the leading digits of its word, as "%u" reads them: none
   // makes the line bad, and the shift is then only kept in range.
   const unsigned digits = static_cast<unsigned>(__builtin_ctz(~(digit >> ss)));
-  const std::uint32_t size =
-      fold_digits((load8(p + ss) & 0x0F0F0F0F0F0F0F0Full) << ((64 - 8 * digits) & 63), 10);
+  const Numbers numbers = kFold(load8(p) << s.shift0, load8(p + ss) << ((0 - 8 * digits) & 63));
+  f.delta = numbers.delta;
+  const std::uint32_t size = numbers.size;
   std::uint32_t label;
   std::memcpy(&label, p + sl, sizeof label);
+  // The label's three bytes, the byte after them cleared.
   f.fields = static_cast<unsigned char>(p[sb]) | std::uint64_t{size & 0xFFFF} << 16 |
-             std::uint64_t{label & 0x00FFFFFF} << 32;
-  const bool size_bad = (digits == 0) | (size > 0xFFFF);
-  const bool label_bad = (((s.three >> role.word[2]) & 1) == 0) | (((m.lower >> sl) & 7) != 7);
-  const unsigned bad = ((size_bad ? kSetSize : 0u) | (label_bad ? kSetLabel : 0u)) & role.set;
+             std::uint64_t{label << 8} << 24;
+  const unsigned size_bad = (digits == 0) | (size > 0xFFFF);
+  const unsigned label_bad = (((s.three >> role.word[2]) & 1) == 0) | (((m.lower >> sl) & 7) != 7);
+  const unsigned bad = (size_bad << 1 | label_bad << 2) & role.set;
+  static_assert(kSetSize == 2 && kSetLabel == 4);
   f.kind = bad != 0 ? kBadLine : kEventLine;
   return f;
 }
