@@ -24,6 +24,8 @@ cd "$work"
 "$quorin" run-info ovrana/rd >/dev/null
 
 size() { stat -c %s "$work/out" 2>/dev/null || echo 0; }
+# How often a string is in the output (grep finding none is no failure).
+occurrences() { { grep -aoF "$1" "$work/out" || true; } | wc -l; }
 
 # Waits until the pane's output has not grown for two seconds (at most 120).
 wait_still() {
@@ -56,11 +58,11 @@ for method in "${list[@]}"; do
   end=$(date +%s%N)
   bytes=$(size)
   case $method in
-    kitty) frames=$(grep -aoF $'\e_Ga=T' "$work/out" | wc -l)
-      edits=$(grep -aoF $'\e_Ga=f,r=1,' "$work/out" | wc -l)
-      frames="$frames+$edits" ;;
-    sixel) frames=$(grep -aoF $'\ePq' "$work/out" | wc -l) ;;
-    *) frames=$(grep -aoF $'\e[1;1H' "$work/out" | wc -l) ;;
+    kitty) frames="$(occurrences $'\e_Ga=T')+$(occurrences $'\e_Ga=f,r=1,')" ;;
+    sixel) frames=$(occurrences $'\ePq') ;;
+    # each half-block frame ends its cells with a reset, as the status line
+    # begins with one
+    *) frames=$(($(occurrences $'\e[0m') - $(occurrences $'\e[0m\e[2K'))) ;;
   esac
   seconds=$(echo "scale=1; ($end - $start) / 1000000000 - 2" | bc)
   printf '%-7s %12s bytes %6s frames  (%s s until still)\n' "$method" "$bytes" "$frames" "$seconds"

@@ -358,40 +358,82 @@ std::string kitty_delete(int id) {
   return "\x1b_Ga=d,d=I,i=" + std::to_string(id) + ",q=2\x1b\\";
 }
 
-// Per row: ESC [ row ; 1 H, then for each cell ESC [ fg ; bg m when the pair
-// changed (30-37/90-97, 40-47/100-107) and U+2580, or a text's character in
-// its colour over the cell's background; ESC [ 0 m at the end.
-std::string encode_half_blocks(const Framebuffer& fb, int cols, int rows) {
-  std::string out;
+std::vector<BlockCell> half_block_cells(const Framebuffer& fb, int cols, int rows) {
   if (cols <= 0 || rows <= 0 || fb.width <= 0 || fb.height <= 0) {
-    return out;
+    return {};
   }
   std::vector<std::uint8_t> scaled = scale(fb, cols, rows * 2);
   std::vector<TextCell> texts = text_cells(fb, cols, rows);
+  std::vector<BlockCell> cells(static_cast<std::size_t>(cols) * rows);
   for (int r = 0; r < rows; ++r) {
-    out += "\x1b[";
-    append_int(out, r + 1);
-    out += ";1H";
     const std::uint8_t* top = &scaled[static_cast<std::size_t>(2 * r) * cols];
     const std::uint8_t* bottom = top + cols;
-    int last_fg = -1, last_bg = -1;
     for (int c = 0; c < cols; ++c) {
-      const TextCell& text = texts[static_cast<std::size_t>(r) * cols + c];
-      int fg = ansi_from_pc(text.used ? text.colour : top[c]);
-      int bg = ansi_from_pc(text.used ? 0 : bottom[c]);
-      if (fg != last_fg || bg != last_bg) {
-        append_sgr_colour(out, fg, bg);
-        last_fg = fg;
-        last_bg = bg;
-      }
-      if (text.used) {
-        append_utf8(out, text.ch);
-      } else {
-        out += "\u2580";
-      }
+      const std::size_t i = static_cast<std::size_t>(r) * cols + c;
+      const TextCell& text = texts[i];
+      cells[i] = {text.used ? text.ch : U'\u2580',
+                  static_cast<std::uint8_t>(ansi_from_pc(text.used ? text.colour : top[c])),
+                  static_cast<std::uint8_t>(ansi_from_pc(text.used ? 0 : bottom[c]))};
     }
   }
-  return out + "\x1b[0m";
+  return cells;
+}
+
+// Per run of cells: ESC [ row ; col H, then for each cell ESC [ fg ; bg m
+// when the pair changed (30-37/90-97, 40-47/100-107) and its character;
+// ESC [ 0 m at the end.
+std::string encode_half_block_changes(const std::vector<BlockCell>& before,
+                                      const std::vector<BlockCell>& after, int cols, int rows) {
+  // A run ends at this many unchanged cells: writing fewer costs less than
+  // moving the cursor and setting the colours again.
+  constexpr int kCellGap = 4;
+  std::string out;
+  const std::size_t size = static_cast<std::size_t>(std::max(cols, 0)) * std::max(rows, 0);
+  if (after.size() != size || size == 0) {
+    return out;
+  }
+  const bool all = before.size() != size;
+  for (int r = 0; r < rows; ++r) {
+    const BlockCell* now = &after[static_cast<std::size_t>(r) * cols];
+    const BlockCell* was = all ? nullptr : &before[static_cast<std::size_t>(r) * cols];
+    for (int c = 0; c < cols;) {
+      if (was != nullptr && now[c] == was[c]) {
+        ++c;
+        continue;
+      }
+      // the run ends where kCellGap cells in a row are unchanged
+      int end = c + 1, same = 0;
+      for (int k = c + 1; was != nullptr && k < cols && same < kCellGap; ++k) {
+        same = now[k] == was[k] ? same + 1 : 0;
+        if (same == 0) {
+          end = k + 1;
+        }
+      }
+      if (was == nullptr) {
+        end = cols;
+      }
+      out += "\x1b[";
+      append_int(out, r + 1);
+      out += ';';
+      append_int(out, c + 1);
+      out += 'H';
+      int last_fg = -1, last_bg = -1;
+      for (int k = c; k < end; ++k) {
+        if (now[k].fg != last_fg || now[k].bg != last_bg) {
+          append_sgr_colour(out, now[k].fg, now[k].bg);
+          last_fg = now[k].fg;
+          last_bg = now[k].bg;
+        }
+        append_utf8(out, now[k].ch);
+      }
+      c = end;
+    }
+  }
+  return out.empty() ? out : out + "\x1b[0m";
+}
+
+std::string encode_half_blocks(const Framebuffer& fb, int cols, int rows) {
+  return encode_half_block_changes({}, half_block_cells(fb, cols, rows), cols, rows);
 }
 
 }  // namespace console

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/console/frame_changes.h"
 #include "platform/console/screen.h"
@@ -51,5 +52,21 @@ std::string kitty_delete(int id = kKittyImageId);
 // from the cell where each begins; the rest of the cells they cover are
 // blank, so no blocks of their glyphs are left beside them.
 std::string encode_half_blocks(const Framebuffer& fb, int cols, int rows);
+
+// One cell of the half-block picture: U+2580 or a text's character, with
+// its terminal colours (0-15, ansi_from_pc).
+struct BlockCell {
+  char32_t ch = U'\u2580';
+  std::uint8_t fg = 0, bg = 0;
+  bool operator==(const BlockCell&) const = default;
+};
+// The cells of the half-block picture, row-major.
+std::vector<BlockCell> half_block_cells(const Framebuffer& fb, int cols, int rows);
+// The bytes that turn the picture `before` (empty: nothing known) into
+// `after`, both cols x rows: every row from its first cell when nothing is
+// known, else the runs of cells that differ, runs a few cells apart joined
+// (moving the cursor costs as much as writing them).
+std::string encode_half_block_changes(const std::vector<BlockCell>& before,
+                                      const std::vector<BlockCell>& after, int cols, int rows);
 
 }  // namespace console

@@ -1,11 +1,11 @@
 // The terminal backend. curses draws the text screen (it diffs against what
 // the terminal shows, so a redraw of all 2000 cells costs little); keys are
 // read as raw bytes and decoded by key_decoder; graphics frames are encoded
-// (kitty ones as the changes since the last) and written through a
-// non-blocking descriptor of their own, so a slow terminal delays frames,
-// never the program; a frame whose pixels are those last sent is not sent
-// again. The picture keeps the last line free for the
-// status line. Start at start().
+// (kitty and half-block ones as the changes since the last) and written
+// through a non-blocking descriptor of their own, so a slow terminal delays
+// frames, never the program; a frame whose pixels are those last sent is not
+// sent again. The picture keeps the last line free for the status line.
+// Start at start().
 #define NCURSES_WIDECHAR 1
 #include "platform/console/terminal_console.h"
 
@@ -157,6 +157,7 @@ class TerminalConsole final : public Console {
   long last_frame_ms_ = 0;           // when the last frame or text refresh went out
   std::vector<std::uint8_t> sent_;   // the pixels of the frame last sent
   std::vector<TextLabel> sent_labels_;  // and its texts (half blocks write them)
+  std::vector<BlockCell> sent_cells_;   // the half-block cells the terminal shows
 
   std::string status_;         // the status line as the program set it
   bool status_shown_ = false;  // the terminal shows status_ (and the hint)
@@ -429,7 +430,11 @@ void TerminalConsole::send_frame() {
     // A sixel reaching the bottom line would scroll the screen.
     out_ += at + encode_sixel(*fb, width, height);
   } else {
-    out_ += encode_half_blocks(*fb, cols_, area_rows);
+    // only the cells that changed since the last frame
+    std::vector<BlockCell> cells = half_block_cells(*fb, cols_, area_rows);
+    out_ += encode_half_block_changes(frame_shown_ ? sent_cells_ : std::vector<BlockCell>{}, cells,
+                                      cols_, area_rows);
+    sent_cells_ = std::move(cells);
   }
   frame_shown_ = true;
   frame_version_ = fb != nullptr ? fb->version : 0;

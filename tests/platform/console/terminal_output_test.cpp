@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sixel.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -298,6 +299,81 @@ TEST(GraphicsEncoders, HalfBlocksKeepThinLinesWhenScalingDown) {
   }
   console::Framebuffer fb = tiny(8, 8, px);
   EXPECT_EQ(console::encode_half_blocks(fb, 2, 1), "\x1b[1;1H\x1b[91;40m\u2580\u2580\x1b[0m");
+}
+
+// What a terminal shows after half-block bytes: the cells they write (the
+// character and the colours of the SGR before it), over `cells`.
+void apply_half_blocks(const std::string& out, int cols, std::vector<console::BlockCell>& cells) {
+  int row = 0, col = 0, fg = -1, bg = -1;
+  for (std::size_t i = 0; i < out.size();) {
+    if (out[i] == '\x1b') {
+      std::size_t end = out.find_first_of("Hm", i);
+      int a = 0, b = 0;
+      std::sscanf(out.c_str() + i, "\x1b[%d;%d", &a, &b);
+      if (out[end] == 'H') {
+        row = a - 1;
+        col = b - 1;
+      } else if (end > i + 3) {  // ESC [ 0 m only resets
+        fg = a < 90 ? a - 30 : a - 90 + 8;
+        bg = b < 100 ? b - 40 : b - 100 + 8;
+      }
+      i = end + 1;
+      continue;
+    }
+    // U+2580 is three bytes; the texts here are ASCII
+    const bool block = static_cast<unsigned char>(out[i]) == 0xE2;
+    cells[static_cast<std::size_t>(row) * cols + col++] = {
+        block ? U'\u2580' : static_cast<char32_t>(out[i]), static_cast<std::uint8_t>(fg),
+        static_cast<std::uint8_t>(bg)};
+    i += block ? 3 : 1;
+  }
+}
+
+// Only the cells that changed are written, runs of them joined across up
+// to three unchanged ones; what the terminal then shows is the new picture.
+TEST(GraphicsEncoders, HalfBlocksSendTheCellsThatChanged) {
+  const int cols = 20, rows = 3;
+  std::vector<console::BlockCell> before(cols * rows, {U'\u2580', 1, 4});
+  struct Case {
+    const char* name;
+    std::vector<int> changed;  // cell indexes
+    std::string want;          // "" : none; else the bytes
+  } cases[] = {
+      {"nothing", {}, ""},
+      {"one cell", {22}, "\x1b[2;3H\x1b[37;100m\u2580\x1b[0m"},
+      {"three between: one run", {0, 4}, "\x1b[1;1H\x1b[37;100m\u2580\x1b[31;44m\u2580\u2580\u2580"
+                                         "\x1b[37;100m\u2580\x1b[0m"},
+      {"four between: two", {0, 5}, "\x1b[1;1H\x1b[37;100m\u2580\x1b[1;6H\x1b[37;100m\u2580\x1b[0m"},
+  };
+  for (const Case& c : cases) {
+    std::vector<console::BlockCell> after = before;
+    for (int i : c.changed) {
+      after[static_cast<std::size_t>(i)] = {U'\u2580', 7, 8};
+    }
+    EXPECT_EQ(console::encode_half_block_changes(before, after, cols, rows), c.want) << c.name;
+  }
+  // frames of a moving bar and a counter over random ones: what the terminal
+  // shows after each frame's changes is that frame
+  std::uint32_t seed = 7;
+  auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
+  console::Framebuffer fb = tiny(80, 30, std::vector<std::uint8_t>(80 * 30, 0));
+  std::vector<console::BlockCell> shown(cols * rows), sent;
+  for (int frame = 0; frame < 30; ++frame) {
+    for (int k = 0; k < 20; ++k) {
+      fb.pixels[next() % fb.pixels.size()] = static_cast<std::uint8_t>(next() % 16);
+    }
+    for (int x = 0; x < 80; ++x) {
+      fb.pixels[15 * 80 + x] = x < frame * 3 ? 14 : 0;
+    }
+    fb.labels = {{0, 0, 1, 15, "T = " + std::to_string(frame)}};
+    for (int i = 0; i < 4 + static_cast<int>(std::to_string(frame).size()); ++i) {
+      fb.pixels[static_cast<std::size_t>(i) * 8 + 2] = 15;  // a stroke a glyph
+    }
+    std::vector<console::BlockCell> cells = console::half_block_cells(fb, cols, rows);
+    apply_half_blocks(console::encode_half_block_changes(sent, cells, cols, rows), cols, shown);
+    ASSERT_TRUE(shown == cells) << "frame " << frame;
+    sent = cells;
+  }
 }
 
 // Texts as characters: a label of size 1 over 8x8 cells puts one character
