@@ -2,18 +2,32 @@
 // a driver that takes the animation's frames, then the GIFs written.
 #include "displays/batch.h"
 
+#include <algorithm>
+
 #include "graphics/gif_dump.h"
 #include "graphics/graphics.h"
 #include "platform/device/device.h"
+#include "rundata/batch_replay.h"
 
 namespace displays {
+
+namespace {
+
+// Frames are encoded beside the replay when there is a CPU to spare for it;
+// a few encoders keep up with any replay.
+int animation_threads() {
+  const int cpus = static_cast<int>(rundata::usable_cpus());
+  return std::clamp(cpus - 1, 0, 3);
+}
+
+}  // namespace
 
 std::string batch_display(const BatchOutput& output,
                           const std::function<std::string(const DisplayDriver&)>& replay) {
   if (!batch_open_screen(output.lines)) {
     return graphics::kNoGraphicsScreen;
   }
-  graphics::GifAnimation animation;
+  graphics::GifAnimation animation(animation_threads());
   DisplayDriver driver;
   driver.batch = true;
   driver.data = output.data;

@@ -9,8 +9,11 @@
 #include <gif_lib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/device/device.h"
@@ -57,12 +60,18 @@ void toggle_mark(int y) {
   device::putpixel(1, y, device::getpixel(1, y) ^ 1);
 }
 
+// Each colour index of a row cut to the layout's bits.
+void cut_to_bits(const GifLayout& layout, std::uint8_t* row) {
+  const int mask = (1 << layout.bits) - 1;
+  for (int x = 0; x < layout.width; ++x) {
+    row[x] = static_cast<std::uint8_t>(row[x] & mask);
+  }
+}
+
 // Row y of the screen, each index cut to the layout's bits.
 void read_screen_row(const GifLayout& layout, int y, std::uint8_t* row) {
-  int mask = (1 << layout.bits) - 1;
-  for (int x = 0; x < layout.width; ++x) {
-    row[x] = static_cast<std::uint8_t>(device::getpixel(x, y) & mask);
-  }
+  device::getrow(y, row, layout.width);
+  cut_to_bits(layout, row);
 }
 
 // The error of a failed giflib call, never 0, so that a failure is never
@@ -146,11 +155,58 @@ int gif_put_image(GifFileType* gif,
   return 0;
 }
 
-// gif_put_image of the device's screen as it is; pixels beyond the screen
-// are 0 and every index is cut to the layout's bits.
-int gif_put_framebuffer(GifFileType* gif, const GifLayout& layout) {
-  return gif_put_image(gif, layout,
-                       [&](int y, std::uint8_t* row) { read_screen_row(layout, y, row); });
+// A giflib handle that appends what it writes to a string (its user data).
+int append_output(GifFileType* gif, const GifByteType* bytes, int length) {
+  try {
+    static_cast<std::string*>(gif->UserData)
+        ->append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+  } catch (const std::bad_alloc&) {
+    return 0;  // giflib takes the short write for a failure
+  }
+  return length;
+}
+
+// One frame of the animation: its graphics control extension and its image,
+// from pixels (layout.width x layout.height indices). Each image's codes
+// start afresh, so a handle of its own, writing into memory, gives the very
+// bytes the animation's handle would; the header that handle writes first
+// is cut off. Empty when memory ran out.
+std::string encode_frame(const GifLayout& layout,
+                         const std::vector<std::uint8_t>& pixels,
+                         int delay_cs) {
+  std::string bytes;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&bytes, append_output, &error);
+  if (gif == nullptr) {
+    return {};
+  }
+  EGifSetGifVersion(gif, true);
+  std::size_t start = 0;
+  if (gif_put_screen(gif, layout) == 0) {
+    start = bytes.size();
+    GraphicsControlBlock gcb{};
+    gcb.DisposalMode = DISPOSE_DO_NOT;
+    gcb.DelayTime = delay_cs;
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType ext[4];
+    EGifGCBToExtension(&gcb, ext);
+    error =
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_ERROR ? last_error(gif) : 0;
+  } else {
+    error = E_GIF_ERR_NOT_ENOUGH_MEM;
+  }
+  if (error == 0) {
+    error = gif_put_image(gif, layout, [&](int y, std::uint8_t* row) {
+      std::copy_n(pixels.begin() + static_cast<long>(y) * layout.width, layout.width, row);
+    });
+  }
+  const std::size_t end = bytes.size();
+  int dropped = 0;
+  EGifCloseFile(gif, &dropped);  // its trailer is not part of the frame
+  if (error != 0) {
+    return {};
+  }
+  return bytes.substr(start, end - start);
 }
 
 }  // namespace
@@ -222,15 +278,36 @@ std::string gif_write_error(const std::string& path, int code) {
 }
 
 struct GifAnimation::Encoder {
-  GifFileType* gif = nullptr;
+  GifFileType* gif = nullptr;  // writes the header and the trailer into pending
+  std::string pending;         // bytes not yet written to the file
 };
 
-GifAnimation::GifAnimation() = default;
+GifAnimation::GifAnimation(int threads) : work_(threads, 2 * threads + 1) {}
 
 GifAnimation::~GifAnimation() {
   if (encoder_ != nullptr) {
-    gif_abandon(encoder_->gif, out_);
+    int dropped = 0;
+    EGifCloseFile(encoder_->gif, &dropped);
+    out_.discard();
   }
+}
+
+// Writes the pending bytes to the file; the first failure is kept.
+void GifAnimation::flush() {
+  std::string& pending = encoder_->pending;
+  std::size_t done = 0;
+  while (error_ == 0 && done < pending.size()) {
+    ssize_t n = write(out_.descriptor(), pending.data() + done, pending.size() - done);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      error_ = E_GIF_ERR_WRITE_FAILED;
+    } else {
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  pending.clear();
 }
 
 std::string GifAnimation::open(const std::string& path) {
@@ -239,12 +316,14 @@ std::string GifAnimation::open(const std::string& path) {
   if (!out_.open(files::resolve(path))) {
     return gif_write_error(path, 0);
   }
-  GifFileType* gif = gif_open(out_, error_);
+  encoder_ = std::make_unique<Encoder>();
+  GifFileType* gif = EGifOpen(&encoder_->pending, append_output, &error_);
   if (gif == nullptr) {
+    encoder_.reset();
     out_.discard();
     return gif_write_error(path, error_);
   }
-  encoder_ = std::make_unique<Encoder>(Encoder{gif});
+  encoder_->gif = gif;
   EGifSetGifVersion(gif, true);
   error_ = gif_put_screen(gif, layout_);
   // The application extension that makes players loop the animation.
@@ -260,23 +339,44 @@ std::string GifAnimation::open(const std::string& path) {
 }
 
 // A frame is a full image: players need no disposal rules, and the encoder
-// compresses the unchanged parts well.
+// compresses the unchanged parts well. The screen is copied here; the
+// encoding may be done on a worker, and the frames are written in order.
 void GifAnimation::frame(int delay_cs) {
   if (encoder_ == nullptr || error_ != 0) {
     return;
   }
-  GraphicsControlBlock gcb{};
-  gcb.DisposalMode = DISPOSE_DO_NOT;
-  gcb.DelayTime = delay_cs;
-  gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-  GifByteType ext[4];
-  EGifGCBToExtension(&gcb, ext);
-  if (EGifPutExtension(encoder_->gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_ERROR) {
-    error_ = encoder_->gif->Error;
+  std::vector<std::uint8_t> pixels;
+  try {
+    pixels.resize(static_cast<std::size_t>(layout_.width) * layout_.height);
+  } catch (const std::bad_alloc&) {
+    error_ = E_GIF_ERR_NOT_ENOUGH_MEM;
     return;
   }
-  error_ = gif_put_framebuffer(encoder_->gif, layout_);
+  for (int y = 0; y < layout_.height; ++y) {
+    read_screen_row(layout_, y, pixels.data() + static_cast<std::size_t>(y) * layout_.width);
+  }
+  work_.submit(
+      [layout = layout_, pixels = std::move(pixels), delay_cs] {
+        try {
+          return encode_frame(layout, pixels, delay_cs);
+        } catch (const std::bad_alloc&) {
+          return std::string();
+        }
+      },
+      [this](std::string& bytes) { take_frame(bytes); });
   ++frames_;
+}
+
+void GifAnimation::take_frame(std::string& bytes) {
+  if (error_ != 0) {
+    return;
+  }
+  if (bytes.empty()) {
+    error_ = E_GIF_ERR_NOT_ENOUGH_MEM;
+    return;
+  }
+  encoder_->pending += bytes;
+  flush();
 }
 
 std::string GifAnimation::finish() {
@@ -284,14 +384,19 @@ std::string GifAnimation::finish() {
     return gif_write_error(path_, 0);
   }
   frame(300);  // the final screen, held
-  GifFileType* gif = encoder_->gif;
+  work_.finish([this](std::string& bytes) { take_frame(bytes); });
+  int error = 0;
+  const bool closed = EGifCloseFile(encoder_->gif, &error) == GIF_OK;  // writes the trailer
+  if (error_ == 0 && !closed) {
+    error_ = error != 0 ? error : E_GIF_ERR_CLOSE_FAILED;
+  }
+  flush();
   encoder_.reset();
   if (error_ != 0) {
-    gif_abandon(gif, out_);
+    out_.discard();
     return gif_write_error(path_, error_);
   }
-  int result = gif_finish(gif, out_);
-  return result == 0 ? std::string() : gif_write_error(path_, result);
+  return out_.commit() ? std::string() : gif_write_error(path_, E_GIF_ERR_CLOSE_FAILED);
 }
 
 std::string gif_library_version() {

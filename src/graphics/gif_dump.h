@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "graphics/ordered_work.h"
 #include "platform/files/output_file.h"
 
 namespace graphics {
@@ -66,10 +67,12 @@ int DumpScreen2Gif(const char* FileName,
 std::string gif_write_error(const std::string& path, int code);
 
 // An animated GIF of the 640 x 480 sixteen-colour screen, written frame by
-// frame; nothing is left at path unless finish() succeeds.
+// frame; nothing is left at path unless finish() succeeds. The frames may be
+// encoded on worker threads; the file is the same whatever their number.
 class GifAnimation {
  public:
-  GifAnimation();
+  // threads: workers that encode frames; 0 encodes each as it is taken.
+  explicit GifAnimation(int threads = 0);
   GifAnimation(const GifAnimation&) = delete;
   GifAnimation& operator=(const GifAnimation&) = delete;
   ~GifAnimation();
@@ -83,13 +86,17 @@ class GifAnimation {
   int frames() const { return frames_; }
 
  private:
-  struct Encoder;                     // the encoder's handle, kept out of this header
+  struct Encoder;  // the encoder's handle, kept out of this header
+  void take_frame(std::string& bytes);
+  void flush();
+
   std::string path_;                  // where the animation goes, as given
   files::OutputFile out_;             // its temporary until finish()
-  std::unique_ptr<Encoder> encoder_;  // null when not open
+  std::unique_ptr<Encoder> encoder_;  // null when not open, or once finished
   GifLayout layout_{};                // the 640 x 480 sixteen-colour image
-  int error_ = 0;                     // first encoder error, 0 while none
-  int frames_ = 0;                    // frames written
+  int error_ = 0;                     // first encoder or write error, 0 while none
+  int frames_ = 0;                    // frames taken
+  OrderedWork work_;                  // the frames being encoded, written in order
 };
 
 // The version of the GIF library the dumps are written with: "giflib 5.2.1".

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -259,6 +260,70 @@ TEST_F(GifDump, AnimationWritesAFramePerCall) {
   GraphicsControlBlock last{};
   ASSERT_EQ(DGifSavedExtensionToGCB(d.gif, 2, &last), GIF_OK);
   EXPECT_EQ(last.DelayTime, 300);
+}
+
+// The animation's bytes are those of one giflib handle writing every frame
+// in turn, whether its frames are encoded on workers or not: frames of
+// noise (whose codes fill the table), stripes and a blank screen.
+TEST_F(GifDump, AnimationBytesDoNotDependOnItsEncoders) {
+  auto draw = [](int frame) {
+    std::srand(static_cast<unsigned>(frame));
+    for (std::uint8_t& p : device::device_state.fb.pixels) {
+      p = frame % 3 == 0 ? static_cast<std::uint8_t>(std::rand() & 15) : 0;
+    }
+    if (frame % 3 == 1) {
+      draw_card();
+    }
+  };
+  constexpr int kFrames = 7;
+  std::string reference_file = dir + "/one-handle.gif";
+  {
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(reference_file.c_str(), false, &error);
+    ASSERT_NE(gif, nullptr);
+    EGifSetGifVersion(gif, true);
+    GifColorType colors[16];
+    for (int i = 0; i < 16; ++i) {
+      colors[i] = {graphics::EGAColorMap[i].red, graphics::EGAColorMap[i].green,
+                   graphics::EGAColorMap[i].blue};
+    }
+    ColorMapObject* map = GifMakeMapObject(16, colors);
+    ASSERT_EQ(EGifPutScreenDesc(gif, 640, 480, 4, 0, map), GIF_OK);
+    GifFreeMapObject(map);
+    const unsigned char forever[] = {1, 0, 0};
+    EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
+    EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0");
+    EGifPutExtensionBlock(gif, 3, forever);
+    EGifPutExtensionTrailer(gif);
+    for (int f = 0; f <= kFrames; ++f) {
+      draw(std::min(f, kFrames - 1));  // the last frame is held
+      GraphicsControlBlock gcb{};
+      gcb.DisposalMode = DISPOSE_DO_NOT;
+      gcb.DelayTime = f == kFrames ? 300 : 10;
+      gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+      GifByteType ext[4];
+      EGifGCBToExtension(&gcb, ext);
+      EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext);
+      ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, 640, 480, false, nullptr), GIF_OK);
+      std::vector<GifPixelType> row(640);
+      for (int y = 0; y < 480; ++y) {
+        std::copy_n(device::device_state.fb.pixels.begin() + y * 640, 640, row.begin());
+        ASSERT_EQ(EGifPutLine(gif, row.data(), 640), GIF_OK);
+      }
+    }
+    ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+  }
+  const std::string reference = slurp(reference_file);
+  for (int threads : {0, 3}) {
+    graphics::GifAnimation animation(threads);
+    ASSERT_EQ(animation.open(file), "");
+    for (int f = 0; f < kFrames; ++f) {
+      draw(f);
+      animation.frame();
+    }
+    ASSERT_EQ(animation.finish(), "");
+    EXPECT_TRUE(slurp(file) == reference) << threads << " threads";
+  }
 }
 
 TEST_F(GifDump, AnAnimationNeverFinishedLeavesNothing) {

@@ -190,6 +190,15 @@ int getpixel(int x, int y) {
   return fb.pixels[static_cast<std::size_t>(y) * fb.width + x];
 }
 
+void getrow(int y, std::uint8_t* row, int width) {
+  const console::Framebuffer& fb = device_state.fb;
+  int on_screen = y < 0 || y >= fb.height ? 0 : std::clamp(fb.width, 0, std::max(width, 0));
+  if (on_screen > 0) {
+    std::copy_n(fb.pixels.begin() + static_cast<long>(y) * fb.width, on_screen, row);
+  }
+  std::fill(row + on_screen, row + std::max(width, on_screen), std::uint8_t{0});
+}
+
 void putpixel(int x, int y, int color) {
   device_plot(x, y, color & getmaxcolor());
   ++device_state.fb.version;

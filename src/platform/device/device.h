@@ -88,5 +88,7 @@ void cleardevice();
 // reads 0 and putpixel does nothing.
 int getpixel(int x, int y);
 void putpixel(int x, int y, int color);
+// Row y of the screen as getpixel reads it, x from 0 to width - 1, into row.
+void getrow(int y, std::uint8_t* row, int width);
 
 }  // namespace device

@@ -261,4 +261,24 @@ TEST_F(Device, PixelsOffTheScreenReadAsZero) {
   EXPECT_EQ(px(639, 479), 9);
 }
 
+// A row read at once holds what getpixel reads pixel by pixel, 0 past the
+// screen's edge and on rows beyond it (the dumps read a 350-line screen as
+// 480 rows).
+TEST_F(Device, RowsReadAsTheirPixels) {
+  open(350);
+  device::putpixel(0, 3, 7);
+  device::putpixel(639, 3, 12);
+  device::putpixel(5, 349, 9);
+  for (int y : {-1, 0, 3, 349, 350, 479}) {
+    std::vector<std::uint8_t> row(700, 0xEE);
+    device::getrow(y, row.data(), 700);
+    for (int x = 0; x < 700; ++x) {
+      ASSERT_EQ(row[x], px(x, y)) << x << "," << y;
+    }
+  }
+  std::vector<std::uint8_t> part(4, 0xEE);
+  device::getrow(3, part.data(), 3);
+  EXPECT_EQ(part, (std::vector<std::uint8_t>{7, 0, 0, 0xEE}));  // nothing past the width
+}
+
 }  // namespace
