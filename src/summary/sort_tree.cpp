@@ -1,7 +1,9 @@
-// Run summary blocks from a size tree. The size tree is walked in order of
-// increasing size, so entries of equal highest count stand in that order.
+// Run summary blocks from a size tree. The entries are gathered from the
+// size tree in any order and sorted once by highest count, size and label,
+// the order that walking the classic trees gave.
 #include "summary/sort_tree.h"
 
+#include <algorithm>
 #include <new>
 
 #include "rundata/run_summary.h"
@@ -9,51 +11,62 @@
 
 namespace summary {
 
-void Tree2Tree(const SizeTree& t, SortTree& s, int index) {
-  if (t.nodes.empty()) {
-    return;
-  }
-  // In-order walk (smaller sizes, node, larger sizes) without recursion: a
-  // tree of sizes that appeared in increasing order is one long chain.
-  std::vector<std::int32_t> stack;
-  std::int32_t cur = 0;
-  while (cur != -1 || !stack.empty()) {
-    while (cur != -1) {
-      stack.push_back(cur);
-      cur = t.nodes[static_cast<std::size_t>(cur)].l;
-    }
-    const tnode& n = t.nodes[static_cast<std::size_t>(stack.back())];
-    stack.pop_back();
-    if (index == 0) {
-      AddMaxTree(n, -1, n.sd, s);
-    } else {
-      for (const GenotypeCounts::Entry* e : n.g.in_order()) {
-        if (e->d.max > 0) {
-          AddMaxTree(n, e->label(), e->d, s);
-        }
+void Tree2Tree(const SizeTree& t, SortTree& s, int index, std::size_t wanted) {
+  try {
+    // Counted first, so that the array is allocated once and no larger.
+    std::size_t n = 0;
+    for (const tnode& node : t.nodes) {
+      if (index == 0) {
+        n += node.sd.max != 0 ? 1 : 0;
+      } else {
+        node.g.for_each([&](const GenotypeCounts::Entry& e) { n += e.d.max > 0 ? 1 : 0; });
       }
     }
-    cur = n.r;
+    s.g.reserve(s.g.size() + n);
+    // In any order: the sort below puts every entry in its place.
+    for (const tnode& node : t.nodes) {
+      if (index == 0) {
+        AddMaxTree(node, -1, node.sd, s);
+      } else {
+        node.g.for_each([&](const GenotypeCounts::Entry& e) {
+          if (e.d.max > 0) {
+            AddMaxTree(node, e.label(), e.d, s);
+          }
+        });
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    throw TreeError{"realloc failure, exiting"};
+  }
+  s.num = static_cast<int>(s.g.size());
+  // Sizes are distinct between nodes and labels within one: a total order,
+  // so that listing the first few gives what sorting all of them gives.
+  auto before = [](const gene_dat& a, const gene_dat& b) {
+    if (a.max != b.max) {
+      return a.max > b.max;
+    }
+    if (a.t != b.t) {
+      return a.t->size < b.t->size;
+    }
+    return a.index < b.index;
+  };
+  if (wanted < s.g.size()) {
+    auto listed = s.g.begin() + static_cast<std::ptrdiff_t>(wanted);
+    std::partial_sort(s.g.begin(), listed, s.g.end(), before);
+    s.g.erase(listed, s.g.end());
+  } else {
+    std::sort(s.g.begin(), s.g.end(), before);
   }
 }
 
 void AddMaxTree(const tnode& t, std::int32_t index, const pop_dat& d, SortTree& s) {
-  std::int32_t key = d.max;
-  try {
-    snode& node = s[key];
-    node.max = key;
-    node.g.push_back({&t, index, &d});
-  } catch (const std::bad_alloc&) {
-    throw TreeError{"realloc failure, exiting"};
+  if (d.max != 0) {
+    s.g.push_back({&t, &d, index, d.max});
   }
 }
 
 void CountTree(const SortTree& s, int& num) {
-  for (const auto& [key, node] : s) {
-    if (key != 0) {
-      num += static_cast<int>(node.g.size());
-    }
-  }
+  num += s.num;
 }
 
 void OutUpdate(const SortTree& s,
@@ -86,7 +99,8 @@ void OutSearchTree(const SortTree& s, std::FILE* ouf, int& out_num, int update) 
 }
 
 void FreeSTree(SortTree& s) {
-  s.clear();
+  std::vector<gene_dat>().swap(s.g);
+  s.num = 0;
 }
 
 void DoUpdate(SizeTree& p, int update, const BlockFiles& out) {
@@ -95,8 +109,10 @@ void DoUpdate(SizeTree& p, int update, const BlockFiles& out) {
     if (out.sink != nullptr && !out.sink->wants(index)) {
       continue;
     }
+    // A window block in the summary files lists only its first records.
+    const bool capped = out.sink == nullptr && update != 0;
     SortTree s;
-    Tree2Tree(p, s, index);
+    Tree2Tree(p, s, index, capped ? static_cast<std::size_t>(rundata::kWindowRecords) : SIZE_MAX);
     if (out.sink != nullptr) {
       out.sink->block(index, s, update, out.sctime, out.stime);
     } else {

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <vector>
 
 #include "summary/size_tree.h"
@@ -17,19 +16,21 @@ namespace summary {
 // One entry of the sort tree: a size class (index -1) or one of its genotypes.
 struct gene_dat {
   const tnode* t = nullptr;    // the size class
-  std::int32_t index = -1;     // label number, -1 for the class as a whole
   const pop_dat* d = nullptr;  // the statistics of the class or of the genotype
+  std::int32_t index = -1;     // label number, -1 for the class as a whole
+  std::int32_t max = 0;        // the key: d->max, kept here for the sort
 };
 
-// All entries sharing one highest count, in the order they were added.
-struct snode {
-  std::int32_t max = 0;     // the key
-  std::vector<gene_dat> g;  // the entries
+// The entries of one block in the order it lists them: by decreasing highest
+// count, and among equal counts in the order they were added (increasing
+// size, then increasing label), which is the order the classic unbalanced
+// tree keyed by highest count gave walked right-node-left. One flat array
+// sorted once: no node or array per count. Entries of highest count 0 are
+// never listed and not kept.
+struct SortTree {
+  std::vector<gene_dat> g;  // the entries listed, in block order
+  int num = 0;              // every entry of a highest count other than 0, listed or not
 };
-
-// Keyed by highest count. A balanced map walked backwards gives the same
-// order as the classic unbalanced tree walked right-node-left.
-using SortTree = std::map<std::int32_t, snode>;
 
 // What takes the blocks of a replay instead of the summary files: a table
 // of counts, a plot. It is given each block's sort tree, whole.
@@ -57,8 +58,9 @@ struct BlockFiles {
   Progress* progress = nullptr;  // told after every block; may be null
 };
 
-// index 0: every size class; 1: every genotype whose highest count is not 0.
-void Tree2Tree(const SizeTree& t, SortTree& s, int index);
+// index 0: every size class; 1: every genotype whose highest count is not
+// 0. Only the first `wanted` entries of the block are listed.
+void Tree2Tree(const SizeTree& t, SortTree& s, int index, std::size_t wanted = SIZE_MAX);
 void AddMaxTree(const tnode& t, std::int32_t index, const pop_dat& d, SortTree& s);
 // Adds the entries of every key other than 0.
 void CountTree(const SortTree& s, int& num);
@@ -68,21 +70,16 @@ void OutUpdate(const SortTree& s,
                int update,
                std::uint32_t sctime,
                std::uint32_t stime);
-// The records, by decreasing key; with update not 0, stops when out_num
-// lines have been written.
+// The records in block order; with update not 0, stops when out_num lines
+// have been written.
 void OutSearchTree(const SortTree& s, std::FILE* ouf, int& out_num, int update);
 // Calls f(entry, statistics) for the entries of every key other than 0 in
 // the order a block lists them, until f returns false.
 template <typename F>
 void ForEachRecord(const SortTree& s, F&& f) {
-  for (auto it = s.rbegin(); it != s.rend(); ++it) {
-    if (it->first == 0) {
-      continue;
-    }
-    for (const gene_dat& e : it->second.g) {
-      if (!f(e, *e.d)) {
-        return;
-      }
+  for (const gene_dat& e : s.g) {
+    if (!f(e, *e.d)) {
+      return;
     }
   }
 }
