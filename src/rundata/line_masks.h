@@ -33,7 +33,7 @@ struct Shape {
   std::uint8_t start[4];  // the start of each word
   std::uint8_t shift0;    // 64 - 8 * the length of word 0
   std::uint8_t key;       // (words - 1) << 3 | word 1 is one byte << 2; kOtherShape
-  std::uint8_t spare;     // 0
+  std::uint8_t spare;     // 0: keeps an entry at eight bytes
   std::uint8_t word0;     // the bits of word 0
 };
 // A shape the general decoder must see: more than four words, or a word of
