@@ -21,6 +21,8 @@ mkdir -p "$corpus"/{break_line,later_lines,series_file,replay,run_summary,displa
 head -n 60 "$rd/break.1" >"$corpus/break_line/events"
 head -n 60 "$rd/frag.1" >"$corpus/break_line/fragment"
 { printf '\001'; sed -n 2,200p "$rd/break.1"; } >"$corpus/later_lines/labels"
+# A label whose end is in the next block of 64 bytes.
+printf '\001%56s\n1 d aaa\n%60s\n2 b 80 abc\n' '' '' >"$corpus/later_lines/label_across_blocks"
 head -n 200 "$rd/break.1" | gzip -n >"$corpus/series_file/break.1.gz"
 { head -n 20 "$rd/break.1" | gzip -n; sed -n 21,40p "$rd/break.1" | gzip -n; } >"$corpus/series_file/two_members.gz"
 { head -n 400 "$rd/break.1"; printf '%s' "$sep"; head -n 200 "$rd/break.2"; } >"$corpus/replay/series"

@@ -174,7 +174,7 @@ bool BatchReplay::open(std::string_view directory, std::string_view first_name) 
   return true;
 }
 
-// Keeps a file queued for every worker and two more, in file order: enough
+// Keeps a file queued for every worker and one more, in file order: enough
 // to keep them busy, few enough to bound memory.
 void BatchReplay::dispatch() {
   if (threads_.empty()) {
@@ -183,7 +183,7 @@ void BatchReplay::dispatch() {
     }
   }
   std::lock_guard<std::mutex> lock(mutex_);
-  const std::size_t ahead = workers_ == 0 ? 1 : static_cast<std::size_t>(workers_ + 2);
+  const std::size_t ahead = workers_ == 0 ? 1 : static_cast<std::size_t>(workers_ + 1);
   while (queue_.size() < ahead) {
     std::shared_ptr<Job> job;
     if (spare_.empty()) {

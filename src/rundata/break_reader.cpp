@@ -347,8 +347,9 @@ int read_later_event(const char* data, std::size_t size, int genotypes, EventFie
   std::size_t body_len = size > 0 && data[size - 1] == '\n' ? size - 1 : size;
   ev = EventFields();
   if (body_len <= line_masks::kMaxBody) {
+    const unsigned body = static_cast<unsigned>(body_len);
     const line_masks::LineFields f = line_masks::decode_masked(
-        data, static_cast<unsigned>(body_len), classify16(data), genotypes);
+        data, body, line_masks::line_classes(classify16(data), body), genotypes);
     if (f.kind != line_masks::kNotShort) {
       line_masks::to_event_fields(f, ev);
       return f.kind;

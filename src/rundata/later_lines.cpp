@@ -37,8 +37,18 @@ struct ChunkMasks {
   std::uint64_t blank[kChunkBlocks + 2];
   std::uint64_t digit[kChunkBlocks + 2];
   std::uint64_t hex[kChunkBlocks + 2];
-  std::uint64_t lower[kChunkBlocks + 2];
+  std::uint64_t label[kChunkBlocks + 2];  // lower-case letters, then label starts
 };
+
+// The lower-case masks of a chunk turned into label starts, in place: three
+// lower-case letters and then a blank (a newline ends the lines decoded
+// from masks). The bits past a word come from the next.
+void find_labels(ChunkMasks& m, std::size_t blocks) {
+  auto from = [](const std::uint64_t* a, std::size_t k, int i) { return a[k] >> i | a[k + 1] << (64 - i); };
+  for (std::size_t k = 0; k < blocks; ++k) {
+    m.label[k] &= from(m.label, k, 1) & from(m.label, k, 2) & from(m.blank, k, 3);
+  }
+}
 
 // A line the masks do not decode: too long, or of a shape left to the
 // general decoder. Kept out of the loop, which it would crowd.
@@ -67,7 +77,7 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
                                                Simd simd) {
   constexpr int genotypes = kLabels ? 1 : 0;
   ChunkMasks m;
-  const BlockMasks masks{m.newline, m.blank, m.digit, m.hex, m.lower};
+  const BlockMasks masks{m.newline, m.blank, m.digit, m.hex, m.label};
   // Raw bytes, so that the records are not cleared for every chunk; copying
   // a record's bytes in makes it.
   alignas(last_out) unsigned char buffer[kChunkEvents * sizeof(last_out)];
@@ -83,9 +93,10 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
     const std::size_t left = static_cast<std::size_t>(end - p);
     const std::size_t blocks = std::min(kChunkBlocks + 1, (left + 63) / 64);
     classify_blocks(simd, chunk, blocks, masks);
-    for (std::uint64_t* a : {m.newline, m.blank, m.digit, m.hex, m.lower}) {
+    for (std::uint64_t* a : {m.newline, m.blank, m.digit, m.hex, m.label}) {
       std::fill(a + blocks, a + kChunkBlocks + 2, 0);
     }
+    find_labels(m, blocks);
     const char* const chunk_end = chunk + std::min(left, kChunk);
     unsigned char* dst = buffer;
     while (p < chunk_end) {
@@ -97,8 +108,8 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
       if (__builtin_expect(nl != 0, 1)) {
         const unsigned body = static_cast<unsigned>(__builtin_ctzll(nl));
         len = body + 1;
-        const ByteClasses classes{0, mask_window(m.blank, bit), mask_window(m.digit, bit),
-                                  mask_window(m.hex, bit), mask_window(m.lower, bit)};
+        const line_masks::LineClasses classes{mask_window(m.blank, bit), mask_window(m.digit, bit),
+                                              mask_window(m.hex, bit), mask_window(m.label, bit)};
         f = line_masks::decode_masked<kFold>(p, body, classes, genotypes);
       }
       if (__builtin_expect(f.kind == line_masks::kNotShort, 0)) {

@@ -28,7 +28,6 @@ Shape shape_of(std::uint32_t text) {
       return Shape{{}, 0, kOtherShape, 0, 0};
     }
     s.start[w] = static_cast<std::uint8_t>(start[w]);
-    s.three |= static_cast<std::uint8_t>(length[w] == 3 ? 1u << w : 0u);
   }
   s.shift0 = static_cast<std::uint8_t>(64 - 8 * length[0]);
   s.key = static_cast<std::uint8_t>((n - 1) << 3 | (length[1] == 1 ? 4 : 0));

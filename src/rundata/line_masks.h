@@ -33,7 +33,7 @@ struct Shape {
   std::uint8_t start[4];  // the start of each word
   std::uint8_t shift0;    // 64 - 8 * the length of word 0
   std::uint8_t key;       // (words - 1) << 3 | word 1 is one byte << 2; kOtherShape
-  std::uint8_t three;     // bit w: word w is three bytes long
+  std::uint8_t spare;     // 0: keeps an entry at eight bytes
   std::uint8_t word0;     // the bits of word 0
 };
 // A shape the general decoder must see: more than four words, or a word of
@@ -159,14 +159,31 @@ struct LineFields {
   std::uint64_t bits = 0;    // the bits of fields that were given
 };
 
+// The classes decode_masked reads, bit i for byte i of a line: blank,
+// digit and hex as in ByteClasses, and label where three lower-case letters
+// start that the end of a word follows.
+struct LineClasses {
+  std::uint64_t blank;
+  std::uint64_t digit;
+  std::uint64_t hex;
+  std::uint64_t label;
+};
+// Those of a line of body_len bytes from its ByteClasses; whatever follows
+// the body ends a word.
+inline LineClasses line_classes(const ByteClasses& m, unsigned body_len) {
+  const std::uint64_t body = (std::uint64_t{1} << body_len) - 1;
+  const std::uint64_t lower = m.lower & body;
+  return {m.blank, m.digit, m.hex, lower & lower >> 1 & lower >> 2 & (m.blank | ~body) >> 3};
+}
+
 // A later line of body_len bytes (newline not counted, at most kMaxBody) at
-// p, whose byte classes m holds from bit 0 (bits past the line are ignored).
+// p, whose classes m holds from bit 0 (bits past the line are ignored).
 // Needs 8 readable bytes past the line's 16th byte. The kind is the general
 // decoder's, or kNotShort for a line it must see: one that starts with a
 // blank or is blank, a first word that is not a short hexadecimal number,
 // or a shape of kOtherShape.
 template <Numbers (*kFold)(std::uint64_t, std::uint64_t) = fold_numbers>
-inline LineFields decode_masked(const char* p, unsigned body_len, const ByteClasses& m, int genotypes) {
+inline LineFields decode_masked(const char* p, unsigned body_len, const LineClasses& m, int genotypes) {
   LineFields f;
   const std::uint32_t text = static_cast<std::uint32_t>(~m.blank) & ((1u << body_len) - 1);
   const Shape& s = kTables.shapes[text >> 1];
@@ -194,7 +211,7 @@ inline LineFields decode_masked(const char* p, unsigned body_len, const ByteClas
   f.fields = static_cast<unsigned char>(p[sb]) | std::uint64_t{size & 0xFFFF} << 16 |
              std::uint64_t{label << 8} << 24;
   const unsigned size_bad = (digits == 0) | (size > 0xFFFF);
-  const unsigned label_bad = (((s.three >> role.word[2]) & 1) == 0) | (((m.lower >> sl) & 7) != 7);
+  const unsigned label_bad = static_cast<unsigned>(~m.label >> sl) & 1;
   const unsigned bad = (size_bad << 1 | label_bad << 2) & role.set;
   static_assert(kSetSize == 2 && kSetLabel == 4);
   f.kind = bad != 0 ? kBadLine : kEventLine;

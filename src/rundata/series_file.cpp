@@ -28,6 +28,8 @@ namespace rundata {
 namespace {
 
 constexpr std::size_t kInputBlock = 256 << 10;
+// The largest file (decompressed) that a stream reader holds whole.
+constexpr std::size_t kStreamedWhole = 16 << 20;
 
 int open_read(const std::string& path) {
   int fd = files::open_input(path);
@@ -56,15 +58,113 @@ std::ptrdiff_t read_full(int fd, char* out, std::size_t n) {
   return static_cast<std::ptrdiff_t>(got);
 }
 
+// Sizes text to room bytes and the padding. Rounded up, so that a reused
+// buffer seldom grows again: each growth would leave the old block in the
+// arena of the thread that freed it.
+void make_room(std::vector<char>& text, std::size_t room, std::size_t padding) {
+  text.reserve(std::bit_ceil(room + padding));
+  text.resize(room + padding);
+}
+
+// libdeflate's decompressor and the compressed bytes of the last file, one
+// of each per thread: every decoding worker reuses its own.
+struct WholeInflater {
+  libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+  std::vector<unsigned char> stored;
+  WholeInflater() = default;
+  WholeInflater(const WholeInflater&) = delete;
+  WholeInflater& operator=(const WholeInflater&) = delete;
+  ~WholeInflater() { libdeflate_free_decompressor(decompressor); }
+};
+
+enum class Inflated { kDone, kTooLarge, kRefused };
+
+// FHCRC, in the flag byte of a gzip member's header.
+constexpr unsigned char kHeaderCrcFlag = 0x02;
+
+// Decompresses the gzip members of in[0, n) one after another into text.
+// The trailer of the last member gives its length (modulo 2^32): that of
+// the whole file for a file of one member, as nearly every file is, so
+// that is the first guess and the buffer is seldom grown. Growing starts
+// the member again: libdeflate cannot resume one.
+Inflated inflate_members(libdeflate_decompressor* decompressor,
+                         const unsigned char* in,
+                         std::size_t n,
+                         std::size_t limit,
+                         std::size_t padding,
+                         std::vector<char>& text,
+                         std::size_t& size) {
+  if (n < 4) {
+    return Inflated::kRefused;  // not even a trailer; zlib says why
+  }
+  std::size_t room =
+      static_cast<std::size_t>(in[n - 4]) | static_cast<std::size_t>(in[n - 3]) << 8 |
+      static_cast<std::size_t>(in[n - 2]) << 16 | static_cast<std::size_t>(in[n - 1]) << 24;
+  room = std::min(room, limit + 1);
+  std::size_t pos = 0;
+  while (pos < n) {
+    // libdeflate skips a member's header checksum where zlib checks it.
+    if (n - pos < 4 || (in[pos + 3] & kHeaderCrcFlag) != 0) {
+      return Inflated::kRefused;
+    }
+    make_room(text, room, padding);
+    std::size_t used = 0;
+    std::size_t made = 0;
+    libdeflate_result r = libdeflate_gzip_decompress_ex(
+        decompressor, in + pos, n - pos, text.data() + size, room - size, &used, &made);
+    if (r == LIBDEFLATE_SUCCESS) {
+      pos += used;
+      size += made;
+    } else if (r != LIBDEFLATE_INSUFFICIENT_SPACE) {
+      return Inflated::kRefused;
+    } else if (room > limit) {
+      return Inflated::kTooLarge;
+    } else {
+      room = std::min(std::max(room * 2, n * 4 + 4096), limit + 1);
+    }
+  }
+  return size > limit ? Inflated::kTooLarge : Inflated::kDone;
+}
+
+// Reads an open compressed file of `stored` bytes whole and decompresses
+// it into text. A read error is kRefused: zlib will meet it again.
+Inflated inflate_file(SeriesFile& file,
+                      std::uint64_t stored,
+                      std::size_t limit,
+                      std::size_t padding,
+                      std::vector<char>& text,
+                      std::size_t& size) {
+  thread_local WholeInflater inflater;
+  if (inflater.decompressor == nullptr) {
+    return Inflated::kRefused;
+  }
+  inflater.stored.reserve(std::bit_ceil(stored + 1));
+  inflater.stored.resize(stored + 1);
+  std::ptrdiff_t got =
+      file.read_stored(reinterpret_cast<char*>(inflater.stored.data()), inflater.stored.size());
+  if (got < 0) {
+    return Inflated::kRefused;
+  }
+  if (static_cast<std::uint64_t>(got) != stored) {
+    return Inflated::kTooLarge;  // changed under us: read it as a stream
+  }
+  return inflate_members(inflater.decompressor, inflater.stored.data(), stored, limit, padding,
+                         text, size);
+}
+
 }  // namespace
 
 struct SeriesFile::Inflater {
-  z_stream z{};                         // the decompressor, in gzip mode
-  std::vector<unsigned char> input;     // compressed bytes read, not yet inflated
-  bool input_ended = false;             // the file has been read to its end
-  bool member_ended = false;            // the last member ended; another may follow
-  bool failed = false;                  // damaged or cut short: every read fails
-  Inflater() : input(kInputBlock) { inflateInit2(&z, 15 + 16); }
+  z_stream z{};                      // the decompressor, in gzip mode
+  std::vector<unsigned char> input;  // compressed bytes read, not yet inflated
+  bool input_ended = false;          // the file has been read to its end
+  bool member_ended = false;         // the last member ended; another may follow
+  bool failed = false;               // damaged or cut short: every read fails
+  bool whole_tried = false;          // decompressing it whole was tried, or not worth it
+  std::vector<char> whole;           // the file decompressed whole, when that succeeded
+  std::size_t handed = 0;            // of whole, read already
+  bool from_whole = false;           // reads are served from whole
+  Inflater() { inflateInit2(&z, 15 + 16); }
   ~Inflater() { inflateEnd(&z); }
 };
 
@@ -131,7 +231,34 @@ std::ptrdiff_t SeriesFile::read(char* out, std::size_t n) {
   if (inflater_ == nullptr) {
     return read_full(fd_, out, n);
   }
-  return inflate_some(out, n);
+  if (!inflater_->whole_tried && !inflate_whole()) {
+    return -1;
+  }
+  Inflater& in = *inflater_;
+  if (!in.from_whole) {
+    return inflate_some(out, n);
+  }
+  const std::size_t part = std::min(n, in.whole.size() - in.handed);
+  std::memcpy(out, in.whole.data() + in.handed, part);
+  in.handed += part;
+  return static_cast<std::ptrdiff_t>(part);
+}
+
+// A file that is not too large is decompressed whole by libdeflate, as the
+// decoding workers read it, and handed out from there; any other, and any
+// that libdeflate refuses, streams through zlib from its start. False when
+// the file cannot be read from its start again.
+bool SeriesFile::inflate_whole() {
+  inflater_->whole_tried = true;
+  std::uint64_t stored = 0;
+  std::size_t size = 0;
+  if (regular_size(stored) && stored <= kStreamedWhole &&
+      inflate_file(*this, stored, kStreamedWhole, 0, inflater_->whole, size) == Inflated::kDone) {
+    inflater_->whole.resize(size);
+    inflater_->from_whole = true;
+    return true;
+  }
+  return rewind();
 }
 
 std::ptrdiff_t SeriesFile::inflate_some(char* out, std::size_t n) {
@@ -141,6 +268,7 @@ std::ptrdiff_t SeriesFile::inflate_some(char* out, std::size_t n) {
   z.avail_out = static_cast<uInt>(std::min<std::size_t>(n, UINT_MAX));
   while (z.avail_out > 0 && !in.failed) {
     if (z.avail_in == 0 && !in.input_ended) {
+      in.input.resize(kInputBlock);
       std::ptrdiff_t got = read_full(fd_, reinterpret_cast<char*>(in.input.data()), in.input.size());
       if (got < 0) {
         in.failed = true;
@@ -183,19 +311,12 @@ bool SeriesFile::rewind() {
   }
   if (inflater_ != nullptr) {
     inflater_ = std::make_unique<Inflater>();
+    inflater_->whole_tried = true;  // from here on through zlib
   }
   return true;
 }
 
 namespace {
-
-// Sizes text to room bytes and the padding. Rounded up, so that a reused
-// buffer seldom grows again: each growth would leave the old block in the
-// arena of the thread that freed it.
-void make_room(std::vector<char>& text, std::size_t room, std::size_t padding) {
-  text.reserve(std::bit_ceil(room + padding));
-  text.resize(room + padding);
-}
 
 // Reads the rest of an open file into text as a stream, from size on.
 WholeFile read_streamed(SeriesFile& file,
@@ -228,66 +349,6 @@ WholeFile read_streamed(SeriesFile& file,
   }
 }
 
-// libdeflate's decompressor and the compressed bytes of the last file, one
-// of each per thread: every decoding worker reuses its own.
-struct WholeInflater {
-  libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
-  std::vector<unsigned char> stored;
-  WholeInflater() = default;
-  WholeInflater(const WholeInflater&) = delete;
-  WholeInflater& operator=(const WholeInflater&) = delete;
-  ~WholeInflater() { libdeflate_free_decompressor(decompressor); }
-};
-
-enum class Inflated { kDone, kTooLarge, kRefused };
-
-// FHCRC, in the flag byte of a gzip member's header.
-constexpr unsigned char kHeaderCrcFlag = 0x02;
-
-// Decompresses the gzip members of in[0, n) one after another into text.
-// The trailer of the last member gives its length (modulo 2^32): that of
-// the whole file for a file of one member, as nearly every file is, so
-// that is the first guess and the buffer is seldom grown. Growing starts
-// the member again: libdeflate cannot resume one.
-Inflated inflate_members(libdeflate_decompressor* decompressor,
-                         const unsigned char* in,
-                         std::size_t n,
-                         std::size_t limit,
-                         std::size_t padding,
-                         std::vector<char>& text,
-                         std::size_t& size) {
-  if (n < 4) {
-    return Inflated::kRefused;  // not even a trailer; zlib says why
-  }
-  std::size_t room =
-      static_cast<std::size_t>(in[n - 4]) | static_cast<std::size_t>(in[n - 3]) << 8 |
-      static_cast<std::size_t>(in[n - 2]) << 16 | static_cast<std::size_t>(in[n - 1]) << 24;
-  room = std::min(room, limit + 1);
-  std::size_t pos = 0;
-  while (pos < n) {
-    // libdeflate skips a member's header checksum where zlib checks it.
-    if (n - pos < 4 || (in[pos + 3] & kHeaderCrcFlag) != 0) {
-      return Inflated::kRefused;
-    }
-    make_room(text, room, padding);
-    std::size_t used = 0;
-    std::size_t made = 0;
-    libdeflate_result r = libdeflate_gzip_decompress_ex(
-        decompressor, in + pos, n - pos, text.data() + size, room - size, &used, &made);
-    if (r == LIBDEFLATE_SUCCESS) {
-      pos += used;
-      size += made;
-    } else if (r != LIBDEFLATE_INSUFFICIENT_SPACE) {
-      return Inflated::kRefused;
-    } else if (room > limit) {
-      return Inflated::kTooLarge;
-    } else {
-      room = std::min(std::max(room * 2, n * 4 + 4096), limit + 1);
-    }
-  }
-  return size > limit ? Inflated::kTooLarge : Inflated::kDone;
-}
-
 // Reads an open compressed file whole and decompresses it into text; on
 // anything libdeflate refuses, reads it again through zlib.
 WholeFile read_compressed(SeriesFile& file,
@@ -296,31 +357,17 @@ WholeFile read_compressed(SeriesFile& file,
                           std::size_t padding,
                           std::vector<char>& text,
                           std::size_t& size) {
-  thread_local WholeInflater inflater;
-  if (inflater.decompressor != nullptr) {
-    inflater.stored.reserve(std::bit_ceil(stored + 1));
-    inflater.stored.resize(stored + 1);
-    std::ptrdiff_t got =
-        file.read_stored(reinterpret_cast<char*>(inflater.stored.data()), inflater.stored.size());
-    if (got < 0) {
-      return WholeFile::kUnreadable;
-    }
-    if (static_cast<std::uint64_t>(got) != stored) {
-      return WholeFile::kTooLarge;  // changed under us: read it as a stream
-    }
-    switch (inflate_members(inflater.decompressor, inflater.stored.data(), stored, limit, padding,
-                            text, size)) {
-      case Inflated::kDone:
-        return WholeFile::kRead;
-      case Inflated::kTooLarge:
-        return WholeFile::kTooLarge;
-      case Inflated::kRefused:
-        break;
-    }
-    size = 0;
-    if (!file.rewind()) {
-      return WholeFile::kUnreadable;
-    }
+  switch (inflate_file(file, stored, limit, padding, text, size)) {
+    case Inflated::kDone:
+      return WholeFile::kRead;
+    case Inflated::kTooLarge:
+      return WholeFile::kTooLarge;
+    case Inflated::kRefused:
+      break;
+  }
+  size = 0;
+  if (!file.rewind()) {
+    return WholeFile::kUnreadable;
   }
   return read_streamed(file, stored, limit, padding, text, size);
 }

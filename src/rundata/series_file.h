@@ -62,8 +62,8 @@ class SeriesFile {
   std::ptrdiff_t read(char* out, std::size_t n);
   void close();
   // The bytes as stored, compressed or not, for a reader that decompresses
-  // them itself; read and read_stored start again at the beginning after
-  // rewind.
+  // them itself. After rewind, read and read_stored start again at the
+  // beginning, and a compressed file streams through zlib.
   std::ptrdiff_t read_stored(char* out, std::size_t n);
   bool rewind();
 
@@ -76,6 +76,7 @@ class SeriesFile {
 
  private:
   struct Inflater;  // the decompressor's state and its input block
+  bool inflate_whole();
   std::ptrdiff_t inflate_some(char* out, std::size_t n);
 
   int fd_ = -1;                         // the open file, -1 when none

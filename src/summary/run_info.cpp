@@ -197,7 +197,8 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
   if (s.plan.tree_threads != 0) {
     const bool spin =
         rundata::spare_cpus_for(static_cast<unsigned>(1 + s.r.workers() + s.plan.tree_threads));
-    stages.emplace(update != 0 ? &window : nullptr, whole, s.plan.ring, spin);
+    stages.emplace(update != 0 ? &window : nullptr, whole, s.plan.ring, spin,
+                   s.out.sink != nullptr);
   }
 
   // The trees report nothing themselves while threads fill them: their

@@ -1,7 +1,10 @@
-// Run summary blocks from a size tree. The size tree is walked in order of
-// increasing size, so entries of equal highest count stand in that order.
+// Run summary blocks from a size tree: each size class's entries sorted on
+// their own, then merged by highest count as a block is written, so that a
+// block holds one pointer per entry and a window block of 55 records reads
+// no further than its 55th.
 #include "summary/sort_tree.h"
 
+#include <algorithm>
 #include <new>
 
 #include "rundata/run_summary.h"
@@ -9,51 +12,103 @@
 
 namespace summary {
 
-void Tree2Tree(const SizeTree& t, SortTree& s, int index) {
-  if (t.nodes.empty()) {
-    return;
-  }
-  // In-order walk (smaller sizes, node, larger sizes) without recursion: a
-  // tree of sizes that appeared in increasing order is one long chain.
-  std::vector<std::int32_t> stack;
-  std::int32_t cur = 0;
-  while (cur != -1 || !stack.empty()) {
-    while (cur != -1) {
-      stack.push_back(cur);
-      cur = t.nodes[static_cast<std::size_t>(cur)].l;
-    }
-    const tnode& n = t.nodes[static_cast<std::size_t>(stack.back())];
-    stack.pop_back();
-    if (index == 0) {
-      AddMaxTree(n, -1, n.sd, s);
-    } else {
-      for (const GenotypeCounts::Entry* e : n.g.in_order()) {
-        if (e->d.max > 0) {
-          AddMaxTree(n, e->label(), e->d, s);
-        }
-      }
-    }
-    cur = n.r;
-  }
+namespace {
+
+// The highest count of an entry of t.
+std::int32_t key(const tnode& t, const GenotypeCounts::Entry* e) {
+  return e == nullptr ? t.sd.max : e->d.max;
 }
 
-void AddMaxTree(const tnode& t, std::int32_t index, const pop_dat& d, SortTree& s) {
-  std::int32_t key = d.max;
+}  // namespace
+
+void Tree2Tree(const SizeTree& t, SortTree& s, int index) {
   try {
-    snode& node = s[key];
-    node.max = key;
-    node.g.push_back({&t, index, &d});
+    // Counted first, so that the array is allocated once and no larger.
+    std::size_t n = 0;
+    for (const tnode& node : t.nodes) {
+      if (index == 0) {
+        n += node.sd.max != 0 ? 1 : 0;
+      } else {
+        node.g.for_each([&](const GenotypeCounts::Entry& e) { n += e.d.max > 0 ? 1 : 0; });
+      }
+    }
+    s.entries.reserve(s.entries.size() + n);
+    for (const auto& [size, at] : t.by_order) {
+      const tnode& node = t.nodes[static_cast<std::size_t>(at)];
+      if (index == 0) {
+        if (node.sd.max != 0) {
+          AddMaxTree(node, nullptr, s);
+        }
+        continue;
+      }
+      node.g.for_each([&](const GenotypeCounts::Entry& e) {
+        if (e.d.max > 0) {
+          AddMaxTree(node, &e, s);
+        }
+      });
+      if (!s.runs.empty() && s.runs.back().t == &node) {
+        // Letters first to last are label numbers in order, "---" first.
+        const SortTree::Run& run = s.runs.back();
+        std::sort(s.entries.begin() + static_cast<std::ptrdiff_t>(run.begin), s.entries.end(),
+                  [](const GenotypeCounts::Entry* a, const GenotypeCounts::Entry* b) {
+                    if (a->d.max != b->d.max) {
+                      return a->d.max > b->d.max;
+                    }
+                    return __builtin_bswap32(a->key) < __builtin_bswap32(b->key);
+                  });
+      }
+    }
   } catch (const std::bad_alloc&) {
     throw TreeError{"realloc failure, exiting"};
   }
+  s.num = static_cast<int>(s.entries.size());
+}
+
+void AddMaxTree(const tnode& t, const GenotypeCounts::Entry* e, SortTree& s) {
+  if (s.runs.empty() || s.runs.back().t != &t) {
+    s.runs.push_back({&t, s.entries.size(), s.entries.size()});
+  }
+  s.entries.push_back(e);
+  s.runs.back().end = s.entries.size();
 }
 
 void CountTree(const SortTree& s, int& num) {
-  for (const auto& [key, node] : s) {
-    if (key != 0) {
-      num += static_cast<int>(node.g.size());
+  num += s.num;
+}
+
+BlockCursor::BlockCursor(const SortTree& s) : s_(s) {
+  try {
+    heap_.reserve(s.runs.size());
+    at_.reserve(s.runs.size());
+    for (const SortTree::Run& run : s.runs) {
+      at_.push_back(run.begin);
+      const auto r = static_cast<std::uint32_t>(heap_.size());
+      heap_.push_back({key(*run.t, s.entries[run.begin]), r});
     }
+  } catch (const std::bad_alloc&) {
+    throw TreeError{"realloc failure, exiting"};
   }
+  std::make_heap(heap_.begin(), heap_.end(), later);
+}
+
+bool BlockCursor::next(gene_dat& e) {
+  if (heap_.empty()) {
+    return false;
+  }
+  std::pop_heap(heap_.begin(), heap_.end(), later);
+  const std::uint32_t r = heap_.back().run;
+  const SortTree::Run& run = s_.runs[r];
+  const GenotypeCounts::Entry* entry = s_.entries[at_[r]];
+  e.t = run.t;
+  e.d = entry == nullptr ? &run.t->sd : &entry->d;
+  e.index = entry == nullptr ? -1 : entry->label();
+  if (++at_[r] < run.end) {
+    heap_.back().max = key(*run.t, s_.entries[at_[r]]);
+    std::push_heap(heap_.begin(), heap_.end(), later);
+  } else {
+    heap_.pop_back();
+  }
+  return true;
 }
 
 void OutUpdate(const SortTree& s,
@@ -86,7 +141,9 @@ void OutSearchTree(const SortTree& s, std::FILE* ouf, int& out_num, int update) 
 }
 
 void FreeSTree(SortTree& s) {
-  s.clear();
+  std::vector<SortTree::Run>().swap(s.runs);
+  std::vector<const GenotypeCounts::Entry*>().swap(s.entries);
+  s.num = 0;
 }
 
 void DoUpdate(SizeTree& p, int update, const BlockFiles& out) {

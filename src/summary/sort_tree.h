@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <vector>
 
 #include "summary/size_tree.h"
@@ -17,19 +16,51 @@ namespace summary {
 // One entry of the sort tree: a size class (index -1) or one of its genotypes.
 struct gene_dat {
   const tnode* t = nullptr;    // the size class
-  std::int32_t index = -1;     // label number, -1 for the class as a whole
   const pop_dat* d = nullptr;  // the statistics of the class or of the genotype
+  std::int32_t index = -1;     // label number, -1 for the class as a whole
 };
 
-// All entries sharing one highest count, in the order they were added.
-struct snode {
-  std::int32_t max = 0;     // the key
-  std::vector<gene_dat> g;  // the entries
+// The entries of one block: per size class, in order of increasing size, a
+// run of its entries sorted by decreasing highest count and then by label.
+// A block lists them merged by decreasing highest count, and among equal
+// counts by size, then label: the order the classic unbalanced tree keyed
+// by highest count gave, walked right-node-left. Each entry is a pointer
+// into the size tree; entries of highest count 0 are never listed and not
+// kept.
+struct SortTree {
+  struct Run {
+    const tnode* t = nullptr;  // the size class
+    std::size_t begin = 0;     // its entries in `entries`
+    std::size_t end = 0;
+  };
+  std::vector<Run> runs;                              // by increasing size
+  std::vector<const GenotypeCounts::Entry*> entries;  // null: the class as a whole
+  int num = 0;                                        // entries of a highest count other than 0
 };
 
-// Keyed by highest count. A balanced map walked backwards gives the same
-// order as the classic unbalanced tree walked right-node-left.
-using SortTree = std::map<std::int32_t, snode>;
+// Walks a sort tree in the order a block lists it. Throws TreeError when
+// there is no room for the walk.
+class BlockCursor {
+ public:
+  explicit BlockCursor(const SortTree& s);
+  // The next entry, false after the last.
+  bool next(gene_dat& e);
+
+ private:
+  struct Head {
+    std::int32_t max;   // highest count of the run's next entry
+    std::uint32_t run;  // the run, whose order is its size's
+  };
+  // Whether a comes out after b: the highest count first, the smaller size
+  // among equal ones.
+  static bool later(const Head& a, const Head& b) {
+    return a.max != b.max ? a.max < b.max : a.run > b.run;
+  }
+
+  const SortTree& s_;
+  std::vector<Head> heap_;       // the runs not yet done, highest count first
+  std::vector<std::size_t> at_;  // next entry of each run
+};
 
 // What takes the blocks of a replay instead of the summary files: a table
 // of counts, a plot. It is given each block's sort tree, whole.
@@ -59,7 +90,9 @@ struct BlockFiles {
 
 // index 0: every size class; 1: every genotype whose highest count is not 0.
 void Tree2Tree(const SizeTree& t, SortTree& s, int index);
-void AddMaxTree(const tnode& t, std::int32_t index, const pop_dat& d, SortTree& s);
+// Adds an entry of t (null for the class as a whole) to the last run, or to
+// a new one when the last is another class's. Tree2Tree sorts the run.
+void AddMaxTree(const tnode& t, const GenotypeCounts::Entry* e, SortTree& s);
 // Adds the entries of every key other than 0.
 void CountTree(const SortTree& s, int& num);
 // One block: header, column line, records; at most 55 when update is not 0.
@@ -68,22 +101,16 @@ void OutUpdate(const SortTree& s,
                int update,
                std::uint32_t sctime,
                std::uint32_t stime);
-// The records, by decreasing key; with update not 0, stops when out_num
-// lines have been written.
+// The records in block order; with update not 0, stops when out_num lines
+// have been written.
 void OutSearchTree(const SortTree& s, std::FILE* ouf, int& out_num, int update);
 // Calls f(entry, statistics) for the entries of every key other than 0 in
 // the order a block lists them, until f returns false.
 template <typename F>
 void ForEachRecord(const SortTree& s, F&& f) {
-  for (auto it = s.rbegin(); it != s.rend(); ++it) {
-    if (it->first == 0) {
-      continue;
-    }
-    for (const gene_dat& e : it->second.g) {
-      if (!f(e, *e.d)) {
-        return;
-      }
-    }
+  BlockCursor cursor(s);
+  gene_dat e;
+  while (cursor.next(e) && f(e, *e.d)) {
   }
 }
 void FreeSTree(SortTree& s);

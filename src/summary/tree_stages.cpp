@@ -7,8 +7,12 @@
 
 namespace summary {
 
-TreeStages::TreeStages(TreeStage* window, TreeStage& whole, std::size_t capacity, bool spin)
-    : ring_(std::max<std::size_t>(capacity, 1)) {
+TreeStages::TreeStages(TreeStage* window,
+                       TreeStage& whole,
+                       std::size_t capacity,
+                       bool spin,
+                       bool in_step)
+    : ring_(std::max<std::size_t>(capacity, 1)), in_step_(in_step) {
   room_.set_spin(spin);
   window_.tree = window;
   whole_.tree = &whole;
@@ -70,11 +74,11 @@ const char* TreeStages::finish() {
   return first == nullptr ? nullptr : first->failure;
 }
 
-// Batch k is there, and for the window the whole-run tree has finished
-// batch k - 1: the window's blocks then never run ahead of a fatal error
-// of the whole-run tree.
+// Batch k is there, and for the window in step the whole-run tree has
+// finished batch k - 1: the window's blocks then never run ahead of a fatal
+// error of the whole-run tree.
 bool TreeStages::may_start(const Stage& stage, std::uint64_t batch) const {
-  return pushed_.load() > batch && (&stage != &window_ || whole_.done.load() >= batch);
+  return pushed_.load() > batch && (!in_step_ || &stage != &window_ || whole_.done.load() >= batch);
 }
 
 void TreeStages::run(Stage& stage) {
@@ -97,7 +101,7 @@ void TreeStages::run(Stage& stage) {
       stage.reports.store(stage.tree->reports());
     }
     stage.done.store(k + 1);
-    if (&stage == &whole_) {
+    if (in_step_ && &stage == &whole_) {
       window_.bell.ring();
     }
     if (all_done() >= wake_at_.load()) {

@@ -2,10 +2,12 @@
 // reading thread puts each large batch into a ring of a few slots and reads
 // on; each stage works through the ring in order, and the reader waits only
 // when the ring is full, so that nobody waits for the others batch by batch.
-// The window stage, whose blocks are seen (the summary files, a sink that
-// prints), starts a batch only once the whole-run stage has finished the one
-// before: a fatal error of either then leaves the blocks that the replay on
-// one thread leaves. Start at TreeStages::push.
+// Where the window's blocks are seen as they come (a sink that prints
+// them), the window stage starts a batch only once the whole-run stage has
+// finished the one before: a fatal error of either then leaves the blocks
+// that the replay on one thread leaves. Blocks written to the temporaries
+// of the summary files need not wait: a failed replay discards them.
+// Start at TreeStages::push.
 #pragma once
 
 #include <atomic>
@@ -34,8 +36,9 @@ class TreeStage {
 class TreeStages {
  public:
   // window may be null when no windows are kept. The ring holds capacity
-  // batches; spin: the threads may spin before they sleep.
-  TreeStages(TreeStage* window, TreeStage& whole, std::size_t capacity, bool spin);
+  // batches; spin: the threads may spin before they sleep; in_step: the
+  // window waits for the whole-run tree's batch before.
+  TreeStages(TreeStage* window, TreeStage& whole, std::size_t capacity, bool spin, bool in_step);
   TreeStages(const TreeStages&) = delete;
   TreeStages& operator=(const TreeStages&) = delete;
   ~TreeStages();
@@ -79,6 +82,7 @@ class TreeStages {
   std::atomic<std::uint64_t> pushed_{0};       // batches pushed
   std::atomic<std::uint64_t> fail_at_{kNone};  // the earliest batch with a fatal error
   std::atomic<std::uint64_t> wake_at_{kNone};  // the reader sleeps until all_done() reaches it
+  const bool in_step_;                         // the window waits for the whole-run tree
   std::atomic<bool> stop_{false};              // the stages end
   rundata::Doorbell room_;                     // the reader waits here
   Stage window_;                               // the window tree and its blocks

@@ -150,6 +150,42 @@ TEST(LaterLines, AgreeWithTReadOnRandomTextsInEveryWay) {
   }
 }
 
+// The masks of a line come from one or two words of 64 bytes, and its
+// label's end from the next word: every line of the forms, put at every
+// offset of a block and across the end of a chunk by a blank line before it.
+TEST(LaterLines, AgreeWithTReadWhereverALineStarts) {
+  const char* lines[] = {"1a b 80 aaa\n", "2 d aaa\n",     "3 zzz\n",       "4 b 65535 abc\n",
+                         "ffffffff d 0045\n", "5 aaaa\n",   "6 80 xyz\n",    "7 ab\n",
+                         "8 b 123456 aaa\n",  "9 d 99 aaa \n", "A 12 ab \n"};
+  std::vector<int> offsets;
+  for (int at = 0; at < 200; ++at) {
+    offsets.push_back(at);
+  }
+  for (int at = 2030; at < 2070; ++at) {
+    offsets.push_back(at);
+  }
+  for (const char* line : lines) {
+    for (int at : offsets) {
+      for (int genotypes = 0; genotypes < 2; ++genotypes) {
+        const std::string blank = at == 0 ? "" : std::string(static_cast<std::size_t>(at - 1), ' ') + "\n";
+        const std::string text = blank + line + "b 1\n";
+        const LaterLines want = reference(text, genotypes);
+        std::vector<char> padded(text.begin(), text.end());
+        padded.resize(text.size() + kLaterLinesPadding, '\0');
+        for (Simd simd : kWays) {
+          if (!simd_available(simd)) {
+            continue;
+          }
+          LaterLines got;
+          decode_later_lines(padded.data(), text.size(), genotypes, got, simd);
+          expect_same(want, got,
+                      std::string(name(simd)) + " [" + line + "] at " + std::to_string(at));
+        }
+      }
+    }
+  }
+}
+
 TEST(LaterLines, StopAtTheFirstLineThatIsNotAnEvent) {
   struct Case {
     const char* text;

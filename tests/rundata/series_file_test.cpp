@@ -53,6 +53,7 @@ TEST(SeriesFile, ReadsPlainAndCompressedFilesAndRefusesDamagedOnes) {
   cut.resize(cut.size() - 6);  // the member's end and trailer gone
   std::string damaged = gzip_text(text);
   damaged[damaged.size() / 2] ^= 0x55;
+  const std::string long_text(17 << 20, '\n');  // streamed through zlib
   struct Case {
     const char* what;
     const char* stored;  // the name on disk
@@ -71,6 +72,7 @@ TEST(SeriesFile, ReadsPlainAndCompressedFilesAndRefusesDamagedOnes) {
       {"damaged", "break.2.gz", damaged, "break.2", "|error"},
       {"not compressed at all", "break.2.gz", text, "break.2", "|error"},
       {"neither there", "break.3", text, "break.2", "missing"},
+      {"too long to hold whole", "break.2.gz", gzip_text(long_text), "break.2", long_text},
   };
   for (const Case& c : cases) {
     ScratchDir run;

@@ -85,7 +85,7 @@ TEST(TreeStages, EveryBatchReachesBothStagesOnceAndInOrder) {
       NotingStage whole("t", kNever, 30, 2);
       const char* failure = nullptr;
       {
-        TreeStages stages(&window, whole, capacity, spin);
+        TreeStages stages(&window, whole, capacity, spin, capacity == 2);
         failure = push_batches(stages, capacity, 400);
         EXPECT_EQ(stages.reports(), 800u);
       }
@@ -99,7 +99,7 @@ TEST(TreeStages, EveryBatchReachesBothStagesOnceAndInOrder) {
 
 TEST(TreeStages, WithoutWindowsOnlyTheWholeRunIsFilled) {
   NotingStage whole("t", kNever, 0, 2);
-  TreeStages stages(nullptr, whole, 2, false);
+  TreeStages stages(nullptr, whole, 2, false, true);
   EXPECT_EQ(push_batches(stages, 2, 50), nullptr);
   EXPECT_EQ(whole.filled, numbers(0, 49));
 }
@@ -107,6 +107,7 @@ TEST(TreeStages, WithoutWindowsOnlyTheWholeRunIsFilled) {
 TEST(TreeStages, AFatalErrorStopsTheWindowWhereOneThreadWould) {
   // The window is quick and the whole-run tree slow, so that only the rule
   // that the window waits for the batch before keeps it from running ahead.
+  // Out of step the window may fill more, but the error is the same.
   struct Case {
     std::uint64_t window_fails, whole_fails;
     const char* message;
@@ -118,14 +119,19 @@ TEST(TreeStages, AFatalErrorStopsTheWindowWhereOneThreadWould) {
       {7, 3, "whole", 3},       {3, 7, "window", 3}, {0, kNever, "window", 0},
   };
   for (const Case& c : cases) {
-    NotingStage window("window", c.window_fails, 0, 1);
-    NotingStage whole("whole", c.whole_fails, 200, 2);
-    TreeStages stages(&window, whole, 8, true);
-    const char* failure = push_batches(stages, 8, 40);
-    ASSERT_NE(failure, nullptr);
-    EXPECT_STREQ(failure, c.message) << c.window_fails << " " << c.whole_fails;
-    EXPECT_EQ(window.filled, numbers(0, c.window_last)) << c.window_fails << " " << c.whole_fails;
-    EXPECT_TRUE(stages.failed());
+    for (bool in_step : {true, false}) {
+      NotingStage window("window", c.window_fails, 0, 1);
+      NotingStage whole("whole", c.whole_fails, 200, 2);
+      TreeStages stages(&window, whole, 8, true, in_step);
+      const char* failure = push_batches(stages, 8, 40);
+      ASSERT_NE(failure, nullptr);
+      EXPECT_STREQ(failure, c.message) << c.window_fails << " " << c.whole_fails << " " << in_step;
+      if (in_step) {
+        EXPECT_EQ(window.filled, numbers(0, c.window_last))
+            << c.window_fails << " " << c.whole_fails;
+      }
+      EXPECT_TRUE(stages.failed());
+    }
   }
 }
 
