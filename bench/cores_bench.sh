@@ -2,11 +2,12 @@
 # The replay against the read limit on all the CPUs, on two and on one
 # (taskset), each figure paired in the same session: run-info against
 # "wc -l" over the same break files, the gzip-compressed run against the
-# plain one, bars --gif and --animate against run-info; the peak memory of
-# run-info at SMALL and at LARGE events; and whether the plain and the
-# compressed runs summarise byte for byte alike (and alike with BASELINE,
-# another quorin binary, when given). Each ratio is the median of ROUNDS
-# pairs run in turn, so that a drift in the machine's load touches both.
+# plain one (on one CPU too), bars --gif and --animate against run-info;
+# the peak memory of run-info at SMALL and at LARGE events; and whether the
+# plain and the compressed runs summarise byte for byte alike (and alike
+# with BASELINE, another quorin binary, when given). Each ratio is the
+# median of ROUNDS pairs run in turn, so that a drift in the machine's load
+# touches both.
 # Prints the figures with the core count and the load; judges nothing.
 # usage: bench/cores_bench.sh QUORIN [BASELINE]
 #   EVENTS (20000000), SMALL (5000000), LARGE (50000000), ROUNDS (5)
@@ -50,13 +51,13 @@ echo "series: $events events, $(ls "$plain" | grep -c '^break\.') break files, $
 for pin in "$all" 0,1 0; do
   cpus=$(taskset -c "$pin" nproc)
   r_wc=$(ratio "$pin" "$quorin" run-info "$plain" -- sh -c "wc -l $plain/break.* >/dev/null")
-  line="$cpus CPUs: run-info / wc -l $r_wc"
+  r_gz=$(ratio "$pin" "$quorin" run-info "$packed" -- "$quorin" run-info "$plain")
+  line="$cpus CPUs: run-info / wc -l $r_wc; compressed / plain $r_gz"
   if [ "$pin" != 0 ]; then
-    r_gz=$(ratio "$pin" "$quorin" run-info "$packed" -- "$quorin" run-info "$plain")
     r_gif=$(ratio "$pin" "$quorin" bars --gif "$work/b.gif" "$plain" -- "$quorin" run-info "$plain")
     r_anim=$(ratio "$pin" "$quorin" bars --animate "$work/a.gif" --gif "$work/b.gif" "$plain" \
       -- "$quorin" run-info "$plain")
-    line="$line; compressed / plain $r_gz; bars --gif / run-info $r_gif; bars --animate / run-info $r_anim"
+    line="$line; bars --gif / run-info $r_gif; bars --animate / run-info $r_anim"
   fi
   echo "$line"
 done

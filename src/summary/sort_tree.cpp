@@ -1,6 +1,7 @@
-// Run summary blocks from a size tree. The entries are gathered from the
-// size tree in any order and sorted once by highest count, size and label,
-// the order that walking the classic trees gave.
+// Run summary blocks from a size tree: each size class's entries sorted on
+// their own, then merged by highest count as a block is written, so that a
+// block holds one pointer per entry and a window block of 55 records reads
+// no further than its 55th.
 #include "summary/sort_tree.h"
 
 #include <algorithm>
@@ -11,7 +12,16 @@
 
 namespace summary {
 
-void Tree2Tree(const SizeTree& t, SortTree& s, int index, std::size_t wanted) {
+namespace {
+
+// The highest count of an entry of t.
+std::int32_t key(const tnode& t, const GenotypeCounts::Entry* e) {
+  return e == nullptr ? t.sd.max : e->d.max;
+}
+
+}  // namespace
+
+void Tree2Tree(const SizeTree& t, SortTree& s, int index) {
   try {
     // Counted first, so that the array is allocated once and no larger.
     std::size_t n = 0;
@@ -22,51 +32,83 @@ void Tree2Tree(const SizeTree& t, SortTree& s, int index, std::size_t wanted) {
         node.g.for_each([&](const GenotypeCounts::Entry& e) { n += e.d.max > 0 ? 1 : 0; });
       }
     }
-    s.g.reserve(s.g.size() + n);
-    // In any order: the sort below puts every entry in its place.
-    for (const tnode& node : t.nodes) {
+    s.entries.reserve(s.entries.size() + n);
+    for (const auto& [size, at] : t.by_order) {
+      const tnode& node = t.nodes[static_cast<std::size_t>(at)];
       if (index == 0) {
-        AddMaxTree(node, -1, node.sd, s);
-      } else {
-        node.g.for_each([&](const GenotypeCounts::Entry& e) {
-          if (e.d.max > 0) {
-            AddMaxTree(node, e.label(), e.d, s);
-          }
-        });
+        if (node.sd.max != 0) {
+          AddMaxTree(node, nullptr, s);
+        }
+        continue;
+      }
+      node.g.for_each([&](const GenotypeCounts::Entry& e) {
+        if (e.d.max > 0) {
+          AddMaxTree(node, &e, s);
+        }
+      });
+      if (!s.runs.empty() && s.runs.back().t == &node) {
+        // Letters first to last are label numbers in order, "---" first.
+        const SortTree::Run& run = s.runs.back();
+        std::sort(s.entries.begin() + static_cast<std::ptrdiff_t>(run.begin), s.entries.end(),
+                  [](const GenotypeCounts::Entry* a, const GenotypeCounts::Entry* b) {
+                    if (a->d.max != b->d.max) {
+                      return a->d.max > b->d.max;
+                    }
+                    return __builtin_bswap32(a->key) < __builtin_bswap32(b->key);
+                  });
       }
     }
   } catch (const std::bad_alloc&) {
     throw TreeError{"realloc failure, exiting"};
   }
-  s.num = static_cast<int>(s.g.size());
-  // Sizes are distinct between nodes and labels within one: a total order,
-  // so that listing the first few gives what sorting all of them gives.
-  auto before = [](const gene_dat& a, const gene_dat& b) {
-    if (a.max != b.max) {
-      return a.max > b.max;
-    }
-    if (a.t != b.t) {
-      return a.t->size < b.t->size;
-    }
-    return a.index < b.index;
-  };
-  if (wanted < s.g.size()) {
-    auto listed = s.g.begin() + static_cast<std::ptrdiff_t>(wanted);
-    std::partial_sort(s.g.begin(), listed, s.g.end(), before);
-    s.g.erase(listed, s.g.end());
-  } else {
-    std::sort(s.g.begin(), s.g.end(), before);
-  }
+  s.num = static_cast<int>(s.entries.size());
 }
 
-void AddMaxTree(const tnode& t, std::int32_t index, const pop_dat& d, SortTree& s) {
-  if (d.max != 0) {
-    s.g.push_back({&t, &d, index, d.max});
+void AddMaxTree(const tnode& t, const GenotypeCounts::Entry* e, SortTree& s) {
+  if (s.runs.empty() || s.runs.back().t != &t) {
+    s.runs.push_back({&t, s.entries.size(), s.entries.size()});
   }
+  s.entries.push_back(e);
+  s.runs.back().end = s.entries.size();
 }
 
 void CountTree(const SortTree& s, int& num) {
   num += s.num;
+}
+
+BlockCursor::BlockCursor(const SortTree& s) : s_(s) {
+  try {
+    heap_.reserve(s.runs.size());
+    at_.reserve(s.runs.size());
+    for (const SortTree::Run& run : s.runs) {
+      at_.push_back(run.begin);
+      const auto r = static_cast<std::uint32_t>(heap_.size());
+      heap_.push_back({key(*run.t, s.entries[run.begin]), r});
+    }
+  } catch (const std::bad_alloc&) {
+    throw TreeError{"realloc failure, exiting"};
+  }
+  std::make_heap(heap_.begin(), heap_.end(), later);
+}
+
+bool BlockCursor::next(gene_dat& e) {
+  if (heap_.empty()) {
+    return false;
+  }
+  std::pop_heap(heap_.begin(), heap_.end(), later);
+  const std::uint32_t r = heap_.back().run;
+  const SortTree::Run& run = s_.runs[r];
+  const GenotypeCounts::Entry* entry = s_.entries[at_[r]];
+  e.t = run.t;
+  e.d = entry == nullptr ? &run.t->sd : &entry->d;
+  e.index = entry == nullptr ? -1 : entry->label();
+  if (++at_[r] < run.end) {
+    heap_.back().max = key(*run.t, s_.entries[at_[r]]);
+    std::push_heap(heap_.begin(), heap_.end(), later);
+  } else {
+    heap_.pop_back();
+  }
+  return true;
 }
 
 void OutUpdate(const SortTree& s,
@@ -99,7 +141,8 @@ void OutSearchTree(const SortTree& s, std::FILE* ouf, int& out_num, int update) 
 }
 
 void FreeSTree(SortTree& s) {
-  std::vector<gene_dat>().swap(s.g);
+  std::vector<SortTree::Run>().swap(s.runs);
+  std::vector<const GenotypeCounts::Entry*>().swap(s.entries);
   s.num = 0;
 }
 
@@ -109,10 +152,8 @@ void DoUpdate(SizeTree& p, int update, const BlockFiles& out) {
     if (out.sink != nullptr && !out.sink->wants(index)) {
       continue;
     }
-    // A window block in the summary files lists only its first records.
-    const bool capped = out.sink == nullptr && update != 0;
     SortTree s;
-    Tree2Tree(p, s, index, capped ? static_cast<std::size_t>(rundata::kWindowRecords) : SIZE_MAX);
+    Tree2Tree(p, s, index);
     if (out.sink != nullptr) {
       out.sink->block(index, s, update, out.sctime, out.stime);
     } else {

@@ -18,18 +18,48 @@ struct gene_dat {
   const tnode* t = nullptr;    // the size class
   const pop_dat* d = nullptr;  // the statistics of the class or of the genotype
   std::int32_t index = -1;     // label number, -1 for the class as a whole
-  std::int32_t max = 0;        // the key: d->max, kept here for the sort
 };
 
-// The entries of one block in the order it lists them: by decreasing highest
-// count, and among equal counts in the order they were added (increasing
-// size, then increasing label), which is the order the classic unbalanced
-// tree keyed by highest count gave walked right-node-left. One flat array
-// sorted once: no node or array per count. Entries of highest count 0 are
-// never listed and not kept.
+// The entries of one block: per size class, in order of increasing size, a
+// run of its entries sorted by decreasing highest count and then by label.
+// A block lists them merged by decreasing highest count, and among equal
+// counts by size, then label: the order the classic unbalanced tree keyed
+// by highest count gave, walked right-node-left. Each entry is a pointer
+// into the size tree; entries of highest count 0 are never listed and not
+// kept.
 struct SortTree {
-  std::vector<gene_dat> g;  // the entries listed, in block order
-  int num = 0;              // every entry of a highest count other than 0, listed or not
+  struct Run {
+    const tnode* t = nullptr;  // the size class
+    std::size_t begin = 0;     // its entries in `entries`
+    std::size_t end = 0;
+  };
+  std::vector<Run> runs;                              // by increasing size
+  std::vector<const GenotypeCounts::Entry*> entries;  // null: the class as a whole
+  int num = 0;                                        // entries of a highest count other than 0
+};
+
+// Walks a sort tree in the order a block lists it. Throws TreeError when
+// there is no room for the walk.
+class BlockCursor {
+ public:
+  explicit BlockCursor(const SortTree& s);
+  // The next entry, false after the last.
+  bool next(gene_dat& e);
+
+ private:
+  struct Head {
+    std::int32_t max;   // highest count of the run's next entry
+    std::uint32_t run;  // the run, whose order is its size's
+  };
+  // Whether a comes out after b: the highest count first, the smaller size
+  // among equal ones.
+  static bool later(const Head& a, const Head& b) {
+    return a.max != b.max ? a.max < b.max : a.run > b.run;
+  }
+
+  const SortTree& s_;
+  std::vector<Head> heap_;       // the runs not yet done, highest count first
+  std::vector<std::size_t> at_;  // next entry of each run
 };
 
 // What takes the blocks of a replay instead of the summary files: a table
@@ -58,10 +88,11 @@ struct BlockFiles {
   Progress* progress = nullptr;  // told after every block; may be null
 };
 
-// index 0: every size class; 1: every genotype whose highest count is not
-// 0. Only the first `wanted` entries of the block are listed.
-void Tree2Tree(const SizeTree& t, SortTree& s, int index, std::size_t wanted = SIZE_MAX);
-void AddMaxTree(const tnode& t, std::int32_t index, const pop_dat& d, SortTree& s);
+// index 0: every size class; 1: every genotype whose highest count is not 0.
+void Tree2Tree(const SizeTree& t, SortTree& s, int index);
+// Adds an entry of t (null for the class as a whole) to the last run, or to
+// a new one when the last is another class's. Tree2Tree sorts the run.
+void AddMaxTree(const tnode& t, const GenotypeCounts::Entry* e, SortTree& s);
 // Adds the entries of every key other than 0.
 void CountTree(const SortTree& s, int& num);
 // One block: header, column line, records; at most 55 when update is not 0.
@@ -77,10 +108,9 @@ void OutSearchTree(const SortTree& s, std::FILE* ouf, int& out_num, int update);
 // the order a block lists them, until f returns false.
 template <typename F>
 void ForEachRecord(const SortTree& s, F&& f) {
-  for (const gene_dat& e : s.g) {
-    if (!f(e, *e.d)) {
-      return;
-    }
+  BlockCursor cursor(s);
+  gene_dat e;
+  while (cursor.next(e) && f(e, *e.d)) {
   }
 }
 void FreeSTree(SortTree& s);

@@ -326,6 +326,40 @@ TEST_F(GifDump, AnimationBytesDoNotDependOnItsEncoders) {
   }
 }
 
+// A write that fails part-way through an animation (the file size limit)
+// is reported by finish, whether frames are encoded on workers or not, and
+// leaves the earlier file as it was.
+TEST_F(GifDump, AnAnimationThatCannotBeWrittenLeavesTheOldFile) {
+  std::srand(11);
+  for (std::uint8_t& p : device::device_state.fb.pixels) {
+    p = static_cast<std::uint8_t>(std::rand() & 15);  // noise: frames that do not compress
+  }
+  struct sigaction ignore {};
+  struct sigaction old_action {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &old_action);
+  rlimit old_limit{};
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  for (int threads : {0, 2}) {
+    std::ofstream(file) << "old";
+    rlimit limit = old_limit;
+    limit.rlim_cur = 300000;  // about two frames of noise
+    setrlimit(RLIMIT_FSIZE, &limit);
+    graphics::GifAnimation animation(threads);
+    std::string opened = animation.open(file);
+    for (int f = 0; f < 5; ++f) {
+      animation.frame();
+    }
+    std::string finished = animation.finish();
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    EXPECT_EQ(opened, "") << threads;
+    EXPECT_EQ(finished.rfind("cannot write " + file, 0), 0u) << threads << ": " << finished;
+    EXPECT_EQ(slurp(file), "old") << threads;
+    EXPECT_EQ(files_here(), std::vector<std::string>{"image.gif"}) << threads;
+  }
+  sigaction(SIGXFSZ, &old_action, nullptr);
+}
+
 TEST_F(GifDump, AnAnimationNeverFinishedLeavesNothing) {
   {
     graphics::GifAnimation animation;

@@ -151,12 +151,20 @@ std::vector<unsigned char> packed_rgb(const Framebuffer& fb, int x0, int x1, int
   return result == Z_STREAM_END ? packed : std::vector<unsigned char>{};
 }
 
+// The part of box on the framebuffer.
+PixelBox clipped(const Framebuffer& fb, const PixelBox& box) {
+  const int x0 = std::clamp(box.x, 0, std::max(fb.width, 0));
+  const int x1 = std::clamp(box.x + box.width, x0, std::max(fb.width, 0));
+  const int y0 = std::clamp(box.y, 0, std::max(fb.height, 0));
+  const int y1 = std::clamp(box.y + box.height, y0, std::max(fb.height, 0));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // A kitty command of keys carrying the packed pixels of a
 // rectangle: base64 in chunks of 4096, the first with the keys, each but
 // the last with m=1, the last of several with m=0.
-std::string kitty_command(const std::string& keys, const Framebuffer& fb, int x0, int x1, int y0,
-                          int y1) {
-  std::vector<unsigned char> packed = packed_rgb(fb, x0, x1, y0, y1);
+std::string kitty_command(const std::string& keys, const Framebuffer& fb, const PixelBox& b) {
+  std::vector<unsigned char> packed = packed_rgb(fb, b.x, b.x + b.width, b.y, b.y + b.height);
   std::string data = base64(packed.data(), packed.size());
   constexpr std::size_t kChunk = 4096;
   std::string out;
@@ -330,27 +338,24 @@ std::string encode_sixel(const Framebuffer& fb, int width, int height) {
 // ESC _ G a=T,f=24,o=z,s=w,v=h,c=cols,r=rows,i=1,p=1,q=2,C=1,m=1 ; base64
 // ESC \ and further chunks ESC _ G m=1 ; base64 ESC \, the last with m=0.
 // C=1 keeps the cursor still so a full-screen image never scrolls.
-std::string encode_kitty(const Framebuffer& fb, int cols, int rows, int y0, int y1, int id) {
-  y0 = std::clamp(y0, 0, std::max(fb.height, 0));
-  y1 = y1 < 0 ? fb.height : std::clamp(y1, y0, std::max(fb.height, 0));
-  std::string keys = "a=T,f=24,o=z,s=" + std::to_string(fb.width) + ",v=" + std::to_string(y1 - y0) +
+std::string encode_kitty_part(const Framebuffer& fb, const PixelBox& part, int cols, int rows,
+                              int id) {
+  const PixelBox b = clipped(fb, part);
+  std::string keys = "a=T,f=24,o=z,s=" + std::to_string(b.width) + ",v=" + std::to_string(b.height) +
                      ",c=" + std::to_string(cols) + ",r=" + std::to_string(rows) +
                      ",i=" + std::to_string(id) + ",p=1,q=2,C=1";
-  return kitty_command(keys, fb, 0, fb.width, y0, y1);
+  return kitty_command(keys, fb, b);
 }
 
 // ESC _ G a=f,r=1,i=id,x=X,y=Y,s=w,v=h,f=24,o=z,q=2 ; base64 ESC \ (in
 // chunks as above): the pixels of the box written into frame 1 of the
 // image, which every placement of it shows.
 std::string encode_kitty_edit(const Framebuffer& fb, const PixelBox& box, int id) {
-  const int x0 = std::clamp(box.x, 0, std::max(fb.width, 0));
-  const int x1 = std::clamp(box.x + box.width, x0, std::max(fb.width, 0));
-  const int y0 = std::clamp(box.y, 0, std::max(fb.height, 0));
-  const int y1 = std::clamp(box.y + box.height, y0, std::max(fb.height, 0));
-  std::string keys = "a=f,r=1,i=" + std::to_string(id) + ",x=" + std::to_string(x0) +
-                     ",y=" + std::to_string(y0) + ",s=" + std::to_string(x1 - x0) +
-                     ",v=" + std::to_string(y1 - y0) + ",f=24,o=z,q=2";
-  return kitty_command(keys, fb, x0, x1, y0, y1);
+  const PixelBox b = clipped(fb, box);
+  std::string keys = "a=f,r=1,i=" + std::to_string(id) + ",x=" + std::to_string(b.x) +
+                     ",y=" + std::to_string(b.y) + ",s=" + std::to_string(b.width) +
+                     ",v=" + std::to_string(b.height) + ",f=24,o=z,q=2";
+  return kitty_command(keys, fb, b);
 }
 
 // ESC _ G a=d,d=I,i=id,q=2 ESC \ : delete the image with its data.

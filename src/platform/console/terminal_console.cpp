@@ -454,13 +454,11 @@ void TerminalConsole::send_frame() {
 // Where the terminal edits images in place, one image for the screen: a
 // frame writes only the boxes of pixels that changed into it (a replay's
 // event moves the end of a bar and a counter), or the whole image anew when
-// they cover half the screen. Elsewhere one image a cell row where the
-// screen has two pixel rows or more for each, and a frame sends the rows
-// whose pixels changed. The first frame, and the first after a resize,
-// sends everything.
+// they cover half the screen. Elsewhere the screen is tiles of cells, one
+// image each, and a frame sends the tiles whose pixels changed. The first
+// frame, and the first after a resize, sends everything.
 void TerminalConsole::send_kitty(const Framebuffer& fb, const std::string& at, int row0, int col0,
                                  int cols, int rows) {
-  const int strips = fb.height >= 2 * rows && !kitty_edits_ ? rows : 1;
   bool all = !frame_shown_ || sent_.size() != fb.pixels.size();
   if (kitty_edits_ && !all) {
     std::vector<PixelBox> boxes = changed_boxes(sent_, fb.pixels, fb.width, fb.height);
@@ -476,25 +474,38 @@ void TerminalConsole::send_kitty(const Framebuffer& fb, const std::string& at, i
     }
     all = true;
   }
+  // Tiles of 8 x 2 cells where the screen has two pixels or more a cell:
+  // the end of a bar and its neighbour's fall in one.
+  const int tile_cols = fb.width >= 2 * cols && !kitty_edits_ ? 8 : cols;
+  const int tile_rows = fb.height >= 2 * rows && !kitty_edits_ ? 2 : rows;
+  const int across = (cols + tile_cols - 1) / tile_cols;
+  const int tiles = across * ((rows + tile_rows - 1) / tile_rows);
   if (all) {
-    for (int id = kKittyImageId + strips; id < kKittyImageId + kitty_ids_; ++id) {
+    for (int id = kKittyImageId + tiles; id < kKittyImageId + kitty_ids_; ++id) {
       out_ += kitty_delete(id);
     }
   }
-  for (int k = 0; k < strips; ++k) {
-    const int y0 = k * fb.height / strips, y1 = (k + 1) * fb.height / strips;
-    const auto from = static_cast<std::ptrdiff_t>(y0) * fb.width;
-    const auto to = static_cast<std::ptrdiff_t>(y1) * fb.width;
-    if (!all && std::equal(fb.pixels.begin() + from, fb.pixels.begin() + to, sent_.begin() + from)) {
+  for (int k = 0; k < tiles; ++k) {
+    const int c0 = k % across * tile_cols, c1 = std::min(c0 + tile_cols, cols);
+    const int r0 = k / across * tile_rows, r1 = std::min(r0 + tile_rows, rows);
+    const int x0 = c0 * fb.width / cols, x1 = c1 * fb.width / cols;
+    const int y0 = r0 * fb.height / rows, y1 = r1 * fb.height / rows;
+    bool same = !all;
+    for (int y = y0; y < y1 && same; ++y) {
+      const auto from = static_cast<std::ptrdiff_t>(y) * fb.width;
+      same = std::equal(fb.pixels.begin() + from + x0, fb.pixels.begin() + from + x1,
+                        sent_.begin() + from + x0);
+    }
+    if (same) {
       continue;
     }
-    out_ += strips == 1 ? at
-                        : "\x1b[" + std::to_string(row0 + k + 1) + ";" + std::to_string(col0 + 1) +
-                              "H";
-    out_ += encode_kitty(fb, cols, rows / strips, y0, y1, kKittyImageId + k);
+    out_ += tiles == 1 ? at
+                       : "\x1b[" + std::to_string(row0 + r0 + 1) + ";" +
+                             std::to_string(col0 + c0 + 1) + "H";
+    out_ += encode_kitty_part(fb, {x0, y0, x1 - x0, y1 - y0}, c1 - c0, r1 - r0, kKittyImageId + k);
   }
-  if (kitty_ids_ != strips) {
-    kitty_ids_ = all ? strips : std::max(kitty_ids_, strips);
+  if (kitty_ids_ != tiles) {
+    kitty_ids_ = all ? tiles : std::max(kitty_ids_, tiles);
     terminal_signals::set_undo(undo_bytes(true));
   }
 }

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kitty_model {
 namespace {
@@ -72,6 +73,20 @@ std::vector<Command> commands(const std::string& out) {
     }
     if (!open) {
       list.push_back({keys, "", true});
+      // the cursor: the last ESC [ row ; col H before the command
+      for (std::size_t move = out.rfind('H', at); move != std::string::npos && move > 1;
+           move = out.rfind('H', move - 1)) {
+        std::size_t csi = out.rfind("\x1b[", move);
+        int row = 0, col = 0;
+        char final = 0;
+        if (csi != std::string::npos &&
+            std::sscanf(out.c_str() + csi, "\x1b[%d;%d%c", &row, &col, &final) == 3 && final == 'H' &&
+            out.find_first_not_of("0123456789;", csi + 2) == move) {
+          list.back().row = row;
+          list.back().col = col;
+          break;
+        }
+      }
       data.clear();
     }
     data += semi == std::string::npos ? "" : body.substr(semi + 1);
@@ -96,7 +111,7 @@ void Terminal::apply(const Command& c) {
     return;
   }
   if (action == "T" || action == "t") {
-    Image image{c.key("s"), c.key("v"), c.rgb};
+    Image image{c.key("s"), c.key("v"), c.rgb, c.row, c.col, c.key("c"), c.key("r")};
     if (image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3) {
       errors.push_back("image " + std::to_string(id) + ": pixels do not fit s and v");
     }

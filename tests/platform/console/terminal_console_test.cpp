@@ -25,23 +25,25 @@ namespace {
 // What the child does with the console once it runs.
 enum class Script { kOneFrame, kUnchangedFrames, kOneRowChanged, kEdits };
 
-// The frames of Script::kEdits on a 64 x 48 screen of red: step 0 is the
-// first; then one pixel, a box and a distant pixel, the whole screen, and
-// a pixel again.
+// The frames of Script::kEdits on a 160 x 48 screen of red (2.5 x 2 pixels
+// a cell): step 0 is the first; then the whole screen, one pixel, a box
+// and a distant pixel, and a pixel again.
 constexpr int kEditSteps = 5;
 void draw_edit_step(console::Framebuffer& fb, int step) {
-  auto put = [&](int x, int y, std::uint8_t c) { fb.pixels[static_cast<std::size_t>(y) * 64 + x] = c; };
+  auto put = [&](int x, int y, std::uint8_t c) {
+    fb.pixels[static_cast<std::size_t>(y) * fb.width + x] = c;
+  };
   if (step == 1) {
-    put(10, 5, 2);
+    std::fill(fb.pixels.begin(), fb.pixels.end(), 3);
   } else if (step == 2) {
+    put(10, 5, 2);
+  } else if (step == 3) {
     for (int y = 30; y < 33; ++y) {
       for (int x = 40; x < 48; ++x) {
         put(x, y, 14);
       }
     }
     put(0, 47, 1);
-  } else if (step == 3) {
-    std::fill(fb.pixels.begin(), fb.pixels.end(), 2);
   } else if (step == 4) {
     put(63, 0, 15);
   }
@@ -65,7 +67,7 @@ std::string run_console(console::GraphicsMethod method,
     setenv("TERM", "xterm-256color", 1);
     static console::TextScreen text;
     static console::Framebuffer fb;
-    fb.width = script == Script::kEdits ? 64 : 16;
+    fb.width = script == Script::kEdits ? 160 : 16;
     fb.height = script == Script::kOneFrame || script == Script::kUnchangedFrames
                     ? 12
                     : 48;  // 48: two pixel rows a cell row
@@ -179,27 +181,30 @@ TEST(TerminalConsole, ForcedMethodAsksNothing) {
   EXPECT_NE(out.find("\x1b_Ga=d,d=I,i=1,q=2\x1b\\"), std::string::npos);
 }
 
-// A terminal that cannot edit images in place gets one kitty image a cell
-// row where the screen has two pixel rows or more a cell row, and a later
-// frame sends only the row that changed; leaving graphics mode deletes
-// every one of them. One that can gets one image and an edit of its pixel.
+const std::string kKittyReply = "\x1b_Gi=31;OK\x1b\\", kEditReply = "\x1b_Gi=32,r=1;OK\x1b\\",
+                  kAttributes = "\x1b[?62;22c";
+
+// A terminal that cannot edit images in place gets one kitty image a tile
+// of cells (two cell rows, as wide as the screen where it has less than
+// two pixels a cell), and a later frame sends only the tile that changed;
+// leaving graphics mode deletes every one of them. One that can gets one
+// image and an edit of its pixel.
 TEST(TerminalConsole, KittySendsOnlyWhatChanged) {
-  const std::string kitty = "\x1b_Gi=31;OK\x1b\\", attributes = "\x1b[?62;22c";
   {
     int status = -1;
-    std::string out = run_console(console::GraphicsMethod::kAuto, kitty + attributes,
+    std::string out = run_console(console::GraphicsMethod::kAuto, kKittyReply + kAttributes,
                                   Script::kOneRowChanged, status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(count(out, "\x1b_Ga=T,"), 24 + 1);
-    EXPECT_EQ(count(out, "\x1b[6;9H\x1b_Ga=T,f=24,o=z,s=16,v=2,c=64,r=1,i=6,"), 2);
+    EXPECT_EQ(count(out, "\x1b_Ga=T,"), 12 + 1);
+    EXPECT_EQ(count(out, "\x1b[5;9H\x1b_Ga=T,f=24,o=z,s=16,v=4,c=64,r=2,i=3,"), 2);
     EXPECT_EQ(count(out, "\x1b_Ga=f,r=1,i=1,"), 0);
-    EXPECT_EQ(count(out, "\x1b_Ga=d,d=I,i=24,q=2\x1b\\"), 2);  // leaving, and the undo on exit
+    EXPECT_EQ(count(out, "\x1b_Ga=d,d=I,i=12,q=2\x1b\\"), 2);  // leaving, and the undo on exit
   }
   {
     int status = -1;
     std::string out = run_console(console::GraphicsMethod::kAuto,
-                                  kitty + "\x1b_Gi=32,r=1;OK\x1b\\" + attributes,
-                                  Script::kOneRowChanged, status);
+                                  kKittyReply + kEditReply + kAttributes, Script::kOneRowChanged,
+                                  status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(count(out, "\x1b[1;9H\x1b_Ga=T,f=24,o=z,s=16,v=48,c=64,r=24,i=1,"), 1);
     EXPECT_EQ(count(out, "\x1b_Ga=T,"), 1);
@@ -208,43 +213,79 @@ TEST(TerminalConsole, KittySendsOnlyWhatChanged) {
   }
 }
 
-// Followed through a model of the terminal, the frames of a forced kitty
-// console leave one image whose pixels are the framebuffer's at the end:
-// the changes go as edits of it, a change of the whole screen as the image
-// again, and leaving graphics frees it.
-TEST(TerminalConsole, KittyEditsLeaveTheFramebuffersPicture) {
-  int status = -1;
-  std::string out = run_console(console::GraphicsMethod::kKitty, "", Script::kEdits, status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  std::vector<kitty_model::Command> list = kitty_model::commands(out);
-  std::vector<std::string> actions;
-  kitty_model::Terminal terminal;
-  for (const kitty_model::Command& c : list) {
-    actions.push_back(c.keys.at("a") + std::to_string(c.key("i")));
-    terminal.apply(c);
-  }
-  // T: the whole image; f: an edit (one pixel; the box, the far pixel; the
-  // whole screen is an image again; a pixel); d: freed on leaving, and in
-  // the undo on exit
-  EXPECT_EQ(actions, (std::vector<std::string>{"T1", "f1", "f1", "f1", "T1", "f1", "d1", "d1"}));
-  EXPECT_TRUE(terminal.errors.empty()) << terminal.errors.front();
-  EXPECT_TRUE(terminal.images.empty());
+// The RGB bytes of the framebuffer of Script::kEdits after its last step.
+std::string final_edit_picture() {
   console::Framebuffer fb;
-  fb.width = 64;
+  fb.width = 160;
   fb.height = 48;
-  fb.pixels.assign(64 * 48, 4);
+  fb.pixels.assign(160 * 48, 4);
   for (int step = 1; step < kEditSteps; ++step) {
     draw_edit_step(fb, step);
   }
-  std::string want;
+  std::string rgb;
   for (std::uint8_t p : fb.pixels) {
-    console::Rgb rgb = console::ega_rgb(p);
-    want += {static_cast<char>(rgb.r), static_cast<char>(rgb.g), static_cast<char>(rgb.b)};
+    console::Rgb c = console::ega_rgb(p);
+    rgb += {static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b)};
   }
-  ASSERT_EQ(terminal.freed.count(1), 1u);
-  EXPECT_EQ(terminal.freed[1].width, 64);
-  EXPECT_EQ(terminal.freed[1].height, 48);
-  EXPECT_TRUE(terminal.freed[1].rgb == want) << "the terminal's picture is not the framebuffer's";
+  return rgb;
+}
+
+// Followed through a model of the terminal, the frames of Script::kEdits
+// leave the framebuffer's picture. Where images are edited in place there
+// is one image: the changes go as edits of it, a change of the whole
+// screen as the image again, and leaving graphics frees it. Elsewhere the
+// tiles, put together where they were placed, are the picture; each id
+// names one tile, so no images pile up.
+TEST(TerminalConsole, KittyFramesLeaveTheFramebuffersPicture) {
+  const std::string want = final_edit_picture();
+  {
+    int status = -1;
+    std::string out = run_console(console::GraphicsMethod::kKitty, "", Script::kEdits, status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::vector<std::string> actions;
+    kitty_model::Terminal terminal;
+    for (const kitty_model::Command& c : kitty_model::commands(out)) {
+      actions.push_back(c.keys.at("a") + std::to_string(c.key("i")));
+      terminal.apply(c);
+    }
+    // T: the whole image, and again for the whole screen's change; f: an
+    // edit (one pixel; the box, the far pixel; a pixel); d: freed on
+    // leaving, and in the undo on exit
+    EXPECT_EQ(actions, (std::vector<std::string>{"T1", "T1", "f1", "f1", "f1", "f1", "d1", "d1"}));
+    EXPECT_TRUE(terminal.errors.empty()) << terminal.errors.front();
+    EXPECT_TRUE(terminal.images.empty());
+    ASSERT_EQ(terminal.freed.count(1), 1u);
+    EXPECT_EQ(terminal.freed[1].width, 160);
+    EXPECT_EQ(terminal.freed[1].height, 48);
+    EXPECT_TRUE(terminal.freed[1].rgb == want) << "the terminal's picture is not the framebuffer's";
+  }
+  {
+    int status = -1;
+    std::string out = run_console(console::GraphicsMethod::kAuto, kKittyReply + kAttributes,
+                                  Script::kEdits, status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    kitty_model::Terminal terminal;
+    for (const kitty_model::Command& c : kitty_model::commands(out)) {
+      terminal.apply(c);
+    }
+    EXPECT_TRUE(terminal.errors.empty()) << terminal.errors.front();
+    EXPECT_TRUE(terminal.images.empty());
+    // 64 x 24 cells from column 9: tiles of 8 x 2 cells, 8 across, 12 down
+    ASSERT_EQ(terminal.freed.size(), 96u);
+    std::string shown(want.size(), '?');
+    for (const auto& [id, tile] : terminal.freed) {
+      const int x0 = (tile.col - 9) * 160 / 64, y0 = (tile.row - 1) * 48 / 24;
+      EXPECT_EQ(tile.width, (tile.col - 9 + tile.cols) * 160 / 64 - x0) << "tile " << id;
+      EXPECT_EQ(tile.height, tile.rows * 2) << "tile " << id;
+      for (int y = 0; y < tile.height && y0 + y < 48; ++y) {
+        shown.replace((static_cast<std::size_t>(y0 + y) * 160 + x0) * 3,
+                      static_cast<std::size_t>(tile.width) * 3, tile.rgb,
+                      static_cast<std::size_t>(y) * tile.width * 3,
+                      static_cast<std::size_t>(tile.width) * 3);
+      }
+    }
+    EXPECT_TRUE(shown == want) << "the tiles do not make the framebuffer's picture";
+  }
 }
 
 TEST(TerminalConsole, SendsAFrameOnlyWhenTheFramebufferChanged) {
