@@ -24,6 +24,8 @@ constexpr std::uint64_t kMillion = 1000000;
 // Files larger than this are read in order with the plain Replay, so that
 // memory stays bounded whatever the files hold.
 constexpr std::size_t kMaxJobFile = 64 << 20;
+// The fewest files queued for the workers.
+constexpr std::size_t kAhead = 6;
 
 }  // namespace
 
@@ -171,11 +173,14 @@ bool BatchReplay::open(std::string_view directory, std::string_view first_name) 
   seq_.first = 1;
   number_ = 1;
   next_dispatch_ = 2;
+  header_met_ = false;
   return true;
 }
 
-// Keeps a file queued for every worker and one more, in file order: enough
-// to keep them busy, few enough to bound memory.
+// Keeps a file queued for every worker and one more, in file order, and
+// at least kAhead: a worker that runs out of files sleeps, and where one or
+// two decode while this thread fills the trees, waking them would cost more
+// than the files they decode. Few enough to bound memory.
 void BatchReplay::dispatch() {
   if (threads_.empty()) {
     for (int i = 0; i < workers_; ++i) {  // none on one CPU: take() decodes
@@ -183,24 +188,32 @@ void BatchReplay::dispatch() {
     }
   }
   std::lock_guard<std::mutex> lock(mutex_);
-  const std::size_t ahead = workers_ == 0 ? 1 : static_cast<std::size_t>(workers_ + 1);
+  const std::size_t ahead =
+      workers_ == 0 ? 1 : std::max(static_cast<std::size_t>(workers_ + 1), kAhead);
   while (queue_.size() < ahead) {
-    std::shared_ptr<Job> job;
-    if (spare_.empty()) {
-      job = std::make_shared<Job>();
-    } else {
-      job = std::move(spare_.back());
-      spare_.pop_back();
-      job->decoded.events.clear();
-      job->state = Job::State::kWaiting;
-    }
-    job->number = next_dispatch_++;
-    job->path = files::series_file(directory_, base_, job->number);
-    job->genotypes = seq_.genotypes;
-    queue_.push_back(std::move(job));
-    if (idle_ > 0) {
-      work_.notify_one();
-    }
+    const int number = next_dispatch_++;
+    queue_job(number, files::series_file(directory_, base_, number));
+  }
+}
+
+// Puts a file at the end of the queue, in a spare job if there is one.
+// Called with mutex_ held.
+void BatchReplay::queue_job(int number, std::string path) {
+  std::shared_ptr<Job> job;
+  if (spare_.empty()) {
+    job = std::make_shared<Job>();
+  } else {
+    job = std::move(spare_.back());
+    spare_.pop_back();
+    job->decoded.events.clear();
+    job->state = Job::State::kWaiting;
+  }
+  job->number = number;
+  job->path = std::move(path);
+  job->genotypes = seq_.genotypes;
+  queue_.push_back(std::move(job));
+  if (idle_ > 0) {
+    work_.notify_one();
   }
 }
 
@@ -327,12 +340,27 @@ Step BatchReplay::next() {
     if (ended_ || seq_.failed()) {
       return Step::kEnd;
     }
+    if (number_ == 1 && !queue_.empty() && queue_.front()->number == 1) {
+      if (Step s = rest_of_first_file(); s == Step::kEvent) {
+        return s;
+      }
+      continue;
+    }
     if (number_ != 0) {
+      const bool first_event = seq_.first != 0;
       Step step = next_sequential();
+      header_met_ = header_met_ || step == Step::kHeader;
       if (step != Step::kEnd) {
+        if (step == Step::kEvent && first_event && number_ == 1 && !header_met_) {
+          // The first event of the series sets the label flag: the rest of
+          // the first file can be decoded whole as the later files are.
+          std::lock_guard<std::mutex> lock(mutex_);
+          queue_job(1, files::join(directory_, first_name_));
+        }
         // Once the label flag is known the workers start on the files
         // after this one while it is read.
-        if (step == Step::kEvent && !seq_.first && workers_ > 0 && queue_.empty()) {
+        if (step == Step::kEvent && !seq_.first && workers_ > 0 &&
+            (queue_.empty() || queue_.back()->number == 1)) {
           next_dispatch_ = number_ + 1;
           dispatch();
         }
@@ -374,26 +402,55 @@ Step BatchReplay::next() {
       continue;
     }
     dispatch();
-    complete(job->decoded);
+    complete(job->decoded, seq_.lo);
     if (job->decoded.events.empty()) {
       recycle(std::move(job));
       continue;  // a file of blank lines
     }
-    seq_.lo = job->decoded.events.back();
-    batch_ = job->decoded.events;
-    handed_.push_back(std::move(job));
-    if (handed_.size() >= keep_) {
-      recycle(std::move(handed_.front()));
-      handed_.pop_front();
-    }
-    return Step::kEvent;
+    return hand_out(std::move(job), 0);
   }
 }
 
-// Completes a file's events from the record before them: the fields the
-// first lines left out, and the time from the file's start.
-void BatchReplay::complete(LaterLines& decoded) const {
-  const last_out& prev = seq_.lo;
+// The first file decoded whole, once its first event has been read in
+// order. Its events after the first are handed out when that first event
+// decodes to what the plain Replay made of it; otherwise, or when the file
+// holds what the decoder leaves to the plain Replay, the file is read on in
+// order. kEvent when a batch is handed out.
+Step BatchReplay::rest_of_first_file() {
+  std::shared_ptr<Job> job = take();
+  if (job->result == Job::Result::kDecoded && job->genotypes == seq_.genotypes &&
+      !job->decoded.events.empty()) {
+    complete(job->decoded, last_out());
+    const last_out& a = job->decoded.events.front();
+    const last_out& b = seq_.lo;
+    if (a.time == b.time && a.ctime == b.ctime && a.bd == b.bd && a.size == b.size &&
+        std::memcmp(a.label, b.label, sizeof a.label) == 0) {
+      number_ = 0;  // the plain Replay is done with the file
+      dispatch();
+      if (job->decoded.events.size() > 1) {
+        return hand_out(std::move(job), 1);
+      }
+    }
+  }
+  recycle(std::move(job));
+  return Step::kEnd;
+}
+
+// Hands out a job's completed events from the one at from on.
+Step BatchReplay::hand_out(std::shared_ptr<Job> job, std::size_t from) {
+  seq_.lo = job->decoded.events.back();
+  batch_ = std::span<const last_out>(job->decoded.events).subspan(from);
+  handed_.push_back(std::move(job));
+  if (handed_.size() >= keep_) {
+    recycle(std::move(handed_.front()));
+    handed_.pop_front();
+  }
+  return Step::kEvent;
+}
+
+// Completes a file's events from the record before them, prev: the fields
+// the first lines left out, and the time from the file's start.
+void BatchReplay::complete(LaterLines& decoded, const last_out& prev) {
   std::vector<last_out>& ev = decoded.events;
   for (std::size_t i = 0; i < decoded.known[0]; ++i) {
     ev[i].bd = prev.bd;

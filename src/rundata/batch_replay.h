@@ -2,10 +2,11 @@
 // time, while worker threads decode the files ahead. A worker does not know
 // the record at the start of its file: it decodes with the time counted from
 // 0 and notes which fields the first lines leave out, and the batch is
-// completed from the file before when its turn comes. The first file, any
-// file holding a fragment header or a line outside the format, and files
-// decoded under another label flag go through the plain Replay instead, so
-// results and messages are the same as the plain Replay's. The caller's
+// completed from the file before when its turn comes. The first event of
+// the series, which sets the label flag, any file holding a fragment header
+// or a line outside the format, and files decoded under another label flag
+// go through the plain Replay instead, so results and messages are the same
+// as the plain Replay's. The caller's
 // thread decodes a file itself rather than wait for a worker that has not
 // started it.
 #pragma once
@@ -82,7 +83,10 @@ class BatchReplay : public EventReplay {
   void dispatch();
   void drain();
   void recycle(std::shared_ptr<Job> job);
-  void complete(LaterLines& decoded) const;
+  static void complete(LaterLines& decoded, const last_out& prev);
+  Step rest_of_first_file();
+  Step hand_out(std::shared_ptr<Job> job, std::size_t from);
+  void queue_job(int number, std::string path);
   Job* claim(bool front_only);
   void decode_here(Job& job);
   std::shared_ptr<Job> take();
@@ -94,6 +98,7 @@ class BatchReplay : public EventReplay {
   std::string base_;                         // base name of the numbered files
   int number_ = 0;                           // file being read by seq_, 0 when none
   bool ended_ = false;                       // the series has ended
+  bool header_met_ = false;                  // the first file began with a fragment header
   std::vector<last_out> one_;                // a batch of one event from seq_
   std::span<const last_out> batch_;          // what next() returned
   std::size_t keep_ = 2;                     // batches handed out that stay valid

@@ -7,6 +7,7 @@
 #include "summary/size_tree.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <iterator>
@@ -139,6 +140,16 @@ int label_index(const char* lbl, int genotypes) {
   return genotypes == 1 ? Lbl2Int(lbl) : -1;
 }
 
+// The step of each kind of event: +1 for a birth, -1 for anything else.
+// Read from a table, so that the compiler does not give births and deaths
+// paths of their own, and a branch mispredicted on every other event.
+constexpr auto kStep = [] {
+  std::array<std::int32_t, 256> step{};
+  step.fill(-1);
+  step['b'] = 1;
+  return step;
+}();
+
 // The common events of a run from k on, those whose node and genotype
 // entry exist, with the tree's arrays held in locals: where it stopped.
 // The label's letters are looked up as they are; a label that is not three
@@ -154,7 +165,7 @@ std::size_t add_known(SizeTree& p, std::span<const rundata::last_out> run, std::
       break;
     }
     tnode& node = nodes[index[lo.size]];
-    const std::int32_t step = lo.bd == 'b' ? 1 : -1;
+    const std::int32_t step = kStep[static_cast<unsigned char>(lo.bd)];
     if constexpr (kLabels) {
       pop_dat* d = node.g.find(GenotypeCounts::key_of(lo.label));
       if (d == nullptr) {
