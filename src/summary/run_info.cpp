@@ -8,7 +8,6 @@
 // (tree_stages.h), one for the window tree and its blocks, one for the
 // whole-run tree, while this thread reads on; with two CPUs or one, this
 // thread fills both trees itself. Start at replay().
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,27 +21,6 @@
 
 namespace summary {
 namespace {
-
-// How a replay uses the CPUs it may run on. On one there are no threads at
-// all; on two one thread decodes and this one fills both trees (decoding
-// too when the other falls behind); with more, each tree has a thread of
-// its own and the decoders take what is left, one CPU kept free.
-struct ThreadPlan {
-  int tree_threads = 0;  // 0, or the stages run (2 with windows, 1 without)
-  int workers = 0;       // decoding threads, as BatchReplay takes them
-  std::size_t ring = 8;  // batches between this thread and the tree threads
-};
-
-ThreadPlan plan_threads(int update) {
-  ThreadPlan plan;
-  const unsigned cpus = rundata::usable_cpus();
-  if (cpus > 2) {
-    plan.tree_threads = update != 0 ? 2 : 1;
-    plan.workers = static_cast<int>(
-        std::clamp<unsigned>(cpus - 2 - static_cast<unsigned>(plan.tree_threads), 1, 6));
-  }
-  return plan;
-}
 
 // The state of one replay.
 struct RunInfoReplay {
@@ -310,7 +288,7 @@ Result govrarun(std::string_view directory,
   if (update < 0) {
     return fail(Outcome::kBadInput, kUpdateNegative);
   }
-  RunInfoReplay s(plan_threads(update));
+  RunInfoReplay s(plan_threads(rundata::usable_cpus(), update));
   if (!s.r.open(directory, infile)) {
     return fail(Outcome::kInputMissing, kInputNotFound);
   }
@@ -355,7 +333,7 @@ Result run_info_blocks(std::string_view directory,
   if (update < 0) {
     return fail(Outcome::kBadInput, kUpdateNegative);
   }
-  RunInfoReplay s(plan_threads(update));
+  RunInfoReplay s(plan_threads(rundata::usable_cpus(), update));
   if (!s.r.open(directory, infile)) {
     return fail(Outcome::kInputMissing, kInputNotFound);
   }

@@ -7,6 +7,15 @@
 
 namespace summary {
 
+ThreadPlan plan_threads(unsigned cpus, int update) {
+  ThreadPlan plan;
+  if (cpus > 2) {
+    plan.tree_threads = update != 0 ? 2 : 1;
+    plan.workers = std::clamp(static_cast<int>(cpus) - 2 - plan.tree_threads, 1, 6);
+  }
+  return plan;
+}
+
 TreeStages::TreeStages(TreeStage* window,
                        TreeStage& whole,
                        std::size_t capacity,

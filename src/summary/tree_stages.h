@@ -23,6 +23,18 @@
 
 namespace summary {
 
+// How a Run Info replay uses the CPUs it may run on. On one there are no
+// threads at all; on two one thread decodes and the replay's own fills both
+// trees (decoding too when the other falls behind); with more, each tree
+// has a thread of its own and up to six decoders take what is left, one CPU
+// kept free where there are five or more.
+struct ThreadPlan {
+  int tree_threads = 0;  // 0, or the stages run (2 with windows, 1 without)
+  int workers = 0;       // decoding threads, as BatchReplay takes them
+  std::size_t ring = 8;  // batches between the replay's thread and the tree threads
+};
+ThreadPlan plan_threads(unsigned cpus, int update);
+
 // One tree's side of each batch.
 class TreeStage {
  public:

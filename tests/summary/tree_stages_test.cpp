@@ -78,6 +78,22 @@ std::vector<std::uint32_t> numbers(std::uint32_t from, std::uint32_t to) {
   return out;
 }
 
+TEST(ThreadPlan, KeepsTheThreadsWithinTheCpus) {
+  struct Case {
+    unsigned cpus;
+    int update, tree_threads, workers;
+  };
+  const Case cases[] = {
+      {1, 100, 0, 0}, {2, 100, 0, 0}, {3, 100, 2, 1}, {3, 0, 1, 1},    {4, 100, 2, 1},
+      {5, 100, 2, 1}, {6, 0, 1, 3},   {9, 100, 2, 5}, {15, 100, 2, 6}, {64, 0, 1, 6},
+  };
+  for (const Case& c : cases) {
+    const ThreadPlan plan = plan_threads(c.cpus, c.update);
+    EXPECT_EQ(plan.tree_threads, c.tree_threads) << c.cpus << " " << c.update;
+    EXPECT_EQ(plan.workers, c.workers) << c.cpus << " " << c.update;
+  }
+}
+
 TEST(TreeStages, EveryBatchReachesBothStagesOnceAndInOrder) {
   for (std::size_t capacity : {1u, 2u, 8u}) {
     for (bool spin : {false, true}) {
