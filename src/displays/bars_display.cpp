@@ -344,8 +344,12 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
     population_close_summary();
     return {msg::kNoWholeRunBlock};
   }
+  // The span paces the console and spaces automatic frames; reading it
+  // parses every record of the summary, so a batch without those skips it.
   double span_start = 0, span_end = 0;
-  population_time_span(span_start, span_end);
+  if (!driver.batch || driver.frame_auto) {
+    population_time_span(span_start, span_end);
+  }
   EventStream replay(batched);
   if (!replay.open(directory, shell::shared.ifile)) {
     population_close_summary();

@@ -24,6 +24,8 @@ constexpr std::uint64_t kMillion = 1000000;
 // Files larger than this are read in order with the plain Replay, so that
 // memory stays bounded whatever the files hold.
 constexpr std::size_t kMaxJobFile = 64 << 20;
+// The fewest files queued for the workers.
+constexpr std::size_t kAhead = 6;
 
 }  // namespace
 
@@ -175,8 +177,10 @@ bool BatchReplay::open(std::string_view directory, std::string_view first_name) 
   return true;
 }
 
-// Keeps a file queued for every worker and one more, in file order: enough
-// to keep them busy, few enough to bound memory.
+// Keeps a file queued for every worker and one more, in file order, and
+// at least kAhead: a worker that runs out of files sleeps, and where one or
+// two decode while this thread fills the trees, waking them would cost more
+// than the files they decode. Few enough to bound memory.
 void BatchReplay::dispatch() {
   if (threads_.empty()) {
     for (int i = 0; i < workers_; ++i) {  // none on one CPU: take() decodes
@@ -184,7 +188,8 @@ void BatchReplay::dispatch() {
     }
   }
   std::lock_guard<std::mutex> lock(mutex_);
-  const std::size_t ahead = workers_ == 0 ? 1 : static_cast<std::size_t>(workers_ + 1);
+  const std::size_t ahead =
+      workers_ == 0 ? 1 : std::max(static_cast<std::size_t>(workers_ + 1), kAhead);
   while (queue_.size() < ahead) {
     const int number = next_dispatch_++;
     queue_job(number, files::series_file(directory_, base_, number));

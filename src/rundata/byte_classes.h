@@ -25,7 +25,9 @@ struct ByteClasses {
 // are tested against.
 enum class Simd { kScalar, kSse2, kAvx2 };
 
-// Whether this CPU (and this build) can classify in that way.
+// Whether this CPU (and this build) can classify in that way; for AVX2 the
+// CPU must also have the bit instructions of that generation (BMI1, BMI2),
+// which the decoder's AVX2 way uses.
 bool simd_available(Simd simd);
 // The fastest way available, found once.
 Simd simd_best();

@@ -26,8 +26,8 @@ constexpr std::size_t kChunk = kChunkBlocks * 64;  // bytes whose lines start in
 // An event line takes two bytes but for the last line of the text.
 constexpr std::size_t kChunkEvents = kChunk / 2 + 1;
 static_assert(kLaterLinesPadding >= 2 * 64, "the block past a chunk may start past the text");
-static_assert(sizeof(last_out) == 16 && offsetof(last_out, bd) == 8 && offsetof(last_out, size) == 10 &&
-                  offsetof(last_out, label) == 12,
+static_assert(sizeof(last_out) == 16 && offsetof(last_out, bd) == 8 &&
+                  offsetof(last_out, size) == 10 && offsetof(last_out, label) == 12,
               "the record is built as two words");
 
 // The masks of one chunk and the block after it, and 8 bytes of zeros past
@@ -44,7 +44,9 @@ struct ChunkMasks {
 // lower-case letters and then a blank (a newline ends the lines decoded
 // from masks). The bits past a word come from the next.
 void find_labels(ChunkMasks& m, std::size_t blocks) {
-  auto from = [](const std::uint64_t* a, std::size_t k, int i) { return a[k] >> i | a[k + 1] << (64 - i); };
+  auto from = [](const std::uint64_t* a, std::size_t k, int i) {
+    return a[k] >> i | a[k + 1] << (64 - i);
+  };
   for (std::size_t k = 0; k < blocks; ++k) {
     m.label[k] &= from(m.label, k, 1) & from(m.label, k, 2) & from(m.blank, k, 3);
   }
@@ -57,9 +59,9 @@ struct OddLine {
   std::size_t len;
 };
 [[gnu::noinline, gnu::cold]] OddLine odd_line(const char* p,
-                                             const char* end,
-                                             std::size_t len,
-                                             int genotypes) {
+                                              const char* end,
+                                              std::size_t len,
+                                              int genotypes) {
   if (len == 0) {
     const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
     len = found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - p + 1)
@@ -126,7 +128,8 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
         break;
       }
       if (__builtin_expect((f.bits & unseen) != 0, 0)) {
-        const std::size_t n = out.events.size() + static_cast<std::size_t>(dst - buffer) / sizeof(last_out);
+        const std::size_t n =
+            out.events.size() + static_cast<std::size_t>(dst - buffer) / sizeof(last_out);
         const std::uint64_t field_bits[3] = {line_masks::kBdBits, line_masks::kSizeBits,
                                              line_masks::kLabelBits};
         for (int k = 0; k < 3; ++k) {
@@ -157,9 +160,9 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
 
 #if defined(__x86_64__)
 [[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] bool decode_bmi2(const char* text,
-                                                                 std::size_t size,
-                                                                 int genotypes,
-                                                                 LaterLines& out) {
+                                                                std::size_t size,
+                                                                int genotypes,
+                                                                LaterLines& out) {
   using line_masks::fold_numbers_avx2;
   return genotypes == 1 ? decode_text<true, fold_numbers_avx2>(text, size, out, Simd::kAvx2)
                         : decode_text<false, fold_numbers_avx2>(text, size, out, Simd::kAvx2);

@@ -73,7 +73,8 @@ inline Numbers fold_numbers(std::uint64_t hex, std::uint64_t decimal) {
 // The same with both numbers side by side in one vector: digit values by
 // the letter bit, then pairs, quads and octets folded by multiply-adds.
 [[gnu::target("avx2")]] inline Numbers fold_numbers_avx2(std::uint64_t hex, std::uint64_t decimal) {
-  const __m128i bytes = _mm_set_epi64x(static_cast<long long>(decimal), static_cast<long long>(hex));
+  const __m128i bytes =
+      _mm_set_epi64x(static_cast<long long>(decimal), static_cast<long long>(hex));
   const __m128i letter = _mm_and_si128(_mm_srli_epi16(bytes, 6), _mm_set1_epi8(1));
   const __m128i values = _mm_add_epi8(_mm_and_si128(bytes, _mm_set1_epi8(0x0F)),
                                       _mm_add_epi8(letter, _mm_slli_epi16(letter, 3)));
@@ -183,7 +184,10 @@ inline LineClasses line_classes(const ByteClasses& m, unsigned body_len) {
 // blank or is blank, a first word that is not a short hexadecimal number,
 // or a shape of kOtherShape.
 template <Numbers (*kFold)(std::uint64_t, std::uint64_t) = fold_numbers>
-inline LineFields decode_masked(const char* p, unsigned body_len, const LineClasses& m, int genotypes) {
+inline LineFields decode_masked(const char* p,
+                                unsigned body_len,
+                                const LineClasses& m,
+                                int genotypes) {
   LineFields f;
   const std::uint32_t text = static_cast<std::uint32_t>(~m.blank) & ((1u << body_len) - 1);
   const Shape& s = kTables.shapes[text >> 1];
@@ -234,8 +238,8 @@ inline LineFields from_event_fields(int kind, const EventFields& ev) {
   LineFields f;
   f.kind = kind;
   f.delta = ev.delta;
-  f.fields = static_cast<unsigned char>(ev.bd) | std::uint64_t{ev.size} << 16 |
-             std::uint64_t{label} << 32;
+  f.fields =
+      static_cast<unsigned char>(ev.bd) | std::uint64_t{ev.size} << 16 | std::uint64_t{label} << 32;
   f.bits = (ev.set & kSetBd ? kBdBits : 0) | (ev.set & kSetSize ? kSizeBits : 0) |
            (ev.set & kSetLabel ? kLabelBits : 0);
   return f;

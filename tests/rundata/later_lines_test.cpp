@@ -47,8 +47,8 @@ TEST(ByteClasses, EachByteFallsInItsClassesWhereverItStands) {
         text[static_cast<std::size_t>(at)] = static_cast<char>(c.byte);
         classify_blocks(simd, text.data(), 3, out);
         auto bit = [&](int cls, int i) { return (words[cls][i / 64] >> (i % 64)) & 1; };
-        const std::string where = std::string(name(simd)) + " byte " +
-                                  std::to_string(c.byte) + " at " + std::to_string(at);
+        const std::string where = std::string(name(simd)) + " byte " + std::to_string(c.byte) +
+                                  " at " + std::to_string(at);
         const bool want[5] = {c.newline, c.blank, c.digit, c.hex, c.lower};
         for (int cls = 0; cls < 5; ++cls) {
           EXPECT_EQ(bit(cls, at), want[cls] ? 1u : 0u) << where << " class " << cls;
@@ -89,7 +89,8 @@ LaterLines reference(const std::string& text, int genotypes) {
     }
     // A field counts as given when the line sets it, even to the value it
     // had: a record of other values shows it.
-    for (const last_out& other : {last_out{0, 0, '?', 0xFFFF, "??"}, last_out{0, 0, '!', 1, "!!"}}) {
+    for (const last_out& other :
+         {last_out{0, 0, '?', 0xFFFF, "??"}, last_out{0, 0, '!', 1, "!!"}}) {
       last_out probe = other;
       t_read(line, probe, first, g);
       const bool given[3] = {probe.bd != other.bd, probe.size != other.size,
@@ -154,8 +155,8 @@ TEST(LaterLines, AgreeWithTReadOnRandomTextsInEveryWay) {
 // label's end from the next word: every line of the forms, put at every
 // offset of a block and across the end of a chunk by a blank line before it.
 TEST(LaterLines, AgreeWithTReadWhereverALineStarts) {
-  const char* lines[] = {"1a b 80 aaa\n", "2 d aaa\n",     "3 zzz\n",       "4 b 65535 abc\n",
-                         "ffffffff d 0045\n", "5 aaaa\n",   "6 80 xyz\n",    "7 ab\n",
+  const char* lines[] = {"1a b 80 aaa\n",     "2 d aaa\n",     "3 zzz\n",    "4 b 65535 abc\n",
+                         "ffffffff d 0045\n", "5 aaaa\n",      "6 80 xyz\n", "7 ab\n",
                          "8 b 123456 aaa\n",  "9 d 99 aaa \n", "A 12 ab \n"};
   std::vector<int> offsets;
   for (int at = 0; at < 200; ++at) {
@@ -167,7 +168,8 @@ TEST(LaterLines, AgreeWithTReadWhereverALineStarts) {
   for (const char* line : lines) {
     for (int at : offsets) {
       for (int genotypes = 0; genotypes < 2; ++genotypes) {
-        const std::string blank = at == 0 ? "" : std::string(static_cast<std::size_t>(at - 1), ' ') + "\n";
+        const std::string blank =
+            at == 0 ? "" : std::string(static_cast<std::size_t>(at - 1), ' ') + "\n";
         const std::string text = blank + line + "b 1\n";
         const LaterLines want = reference(text, genotypes);
         std::vector<char> padded(text.begin(), text.end());

@@ -347,10 +347,6 @@ std::string encode_kitty_part(const Framebuffer& fb, const PixelBox& part, int c
   return kitty_command(keys, fb, b);
 }
 
-std::string encode_kitty(const Framebuffer& fb, int cols, int rows, int id) {
-  return encode_kitty_part(fb, {0, 0, fb.width, fb.height}, cols, rows, id);
-}
-
 // ESC _ G a=f,r=1,i=id,x=X,y=Y,s=w,v=h,f=24,o=z,q=2 ; base64 ESC \ (in
 // chunks as above): the pixels of the box written into frame 1 of the
 // image, which every placement of it shows.

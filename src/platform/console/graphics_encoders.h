@@ -30,13 +30,11 @@ std::string encode_sixel(const Framebuffer& fb, int width, int height);
 // The kitty image id of the graphics screen, or of its first tile (the
 // tiles of a screen are numbered on from it); each frame replaces them.
 inline constexpr int kKittyImageId = 1;
-// A kitty image of the framebuffer shown over cols x rows cells (RGB
-// compressed with zlib, o=z, base64 in chunks of 4096); the terminal does
-// the scaling. Sends no replies back (q=2).
-std::string encode_kitty(const Framebuffer& fb, int cols, int rows, int id = kKittyImageId);
-// The same of the framebuffer's pixels in `part` only.
+// A kitty image of the framebuffer's pixels in `part` shown over cols x
+// rows cells (RGB compressed with zlib, o=z, base64 in chunks of 4096); the
+// terminal does the scaling. Sends no replies back (q=2).
 std::string encode_kitty_part(const Framebuffer& fb, const PixelBox& part, int cols, int rows,
-                              int id);
+                              int id = kKittyImageId);
 // The frame edit that writes the framebuffer's pixels of `box` into the
 // kitty image `id` (its frame 1) at the same pixel offset: the image's
 // placements show the change, and nothing else is sent. Sends no replies

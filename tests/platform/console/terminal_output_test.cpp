@@ -194,7 +194,7 @@ std::string kitty_rgb(const std::string& out) {
 TEST(GraphicsEncoders, KittySendsZlibPackedRgb) {
   // black white / light blue red = 00 00 00 FF FF FF 55 55 FF AA 00 00
   console::Framebuffer fb = tiny(2, 2, {0, 15, 9, 4});
-  std::string out = console::encode_kitty(fb, 80, 25);
+  std::string out = console::encode_kitty_part(fb, {0, 0, fb.width, fb.height}, 80, 25);
   std::vector<std::string> chunks = kitty_chunks(out);
   ASSERT_EQ(chunks.size(), 1u);
   EXPECT_EQ(chunks[0].rfind("a=T,f=24,o=z,s=2,v=2,c=80,r=25,i=1,p=1,q=2,C=1;", 0), 0u)
@@ -212,7 +212,7 @@ TEST(GraphicsEncoders, KittySplitsLargeImagesIntoChunks) {
     p = static_cast<std::uint8_t>((seed >> 16) & 15);
   }
   console::Framebuffer fb = tiny(640, 480, px);
-  const std::string out = console::encode_kitty(fb, 80, 25);
+  const std::string out = console::encode_kitty_part(fb, {0, 0, fb.width, fb.height}, 80, 25);
   std::vector<std::string> chunks = kitty_chunks(out);
   ASSERT_GT(chunks.size(), 2u);
   std::size_t head = chunks[0].find(';') + 1;
