@@ -40,7 +40,8 @@ struct BatchReplay::Job {
   // decoded it, and the fields below are then the reader's.
   std::atomic<State> state = State::kWaiting;
   Result result = Result::kDecoded;
-  LaterLines decoded;  // the events, time counted from the file's start
+  LaterLines decoded;            // the events, time counted from the file's start
+  std::uint64_t skip_lines = 0;  // lines the plain Replay has read already
 };
 
 namespace {
@@ -67,9 +68,16 @@ void decode_job(Job& job, std::vector<char>& text) {
       job.result = Job::Result::kUnreadable;
       return;
   }
-  job.result = decode_later_lines(text.data(), size, job.genotypes, job.decoded)
-                   ? Job::Result::kDecoded
-                   : Job::Result::kIrregular;
+  const char* from = text.data();
+  const char* end = from + size;
+  for (std::uint64_t n = job.skip_lines; n > 0 && from < end; --n) {
+    const void* newline = std::memchr(from, '\n', static_cast<std::size_t>(end - from));
+    from = newline == nullptr ? end : static_cast<const char*>(newline) + 1;
+  }
+  job.result =
+      decode_later_lines(from, static_cast<std::size_t>(end - from), job.genotypes, job.decoded)
+          ? Job::Result::kDecoded
+          : Job::Result::kIrregular;
 }
 
 }  // namespace
@@ -173,7 +181,7 @@ bool BatchReplay::open(std::string_view directory, std::string_view first_name) 
   seq_.first = 1;
   number_ = 1;
   next_dispatch_ = 2;
-  header_met_ = false;
+  event_in_file_ = false;
   return true;
 }
 
@@ -192,13 +200,14 @@ void BatchReplay::dispatch() {
       workers_ == 0 ? 1 : std::max(static_cast<std::size_t>(workers_ + 1), kAhead);
   while (queue_.size() < ahead) {
     const int number = next_dispatch_++;
-    queue_job(number, files::series_file(directory_, base_, number));
+    queue_job(number, files::series_file(directory_, base_, number), 0);
   }
 }
 
-// Puts a file at the end of the queue, in a spare job if there is one.
+// Puts a file at the end of the queue, in a spare job if there is one; a
+// file the plain Replay reads goes to the front, its lines read skipped.
 // Called with mutex_ held.
-void BatchReplay::queue_job(int number, std::string path) {
+void BatchReplay::queue_job(int number, std::string path, std::uint64_t skip_lines) {
   std::shared_ptr<Job> job;
   if (spare_.empty()) {
     job = std::make_shared<Job>();
@@ -211,7 +220,12 @@ void BatchReplay::queue_job(int number, std::string path) {
   job->number = number;
   job->path = std::move(path);
   job->genotypes = seq_.genotypes;
-  queue_.push_back(std::move(job));
+  job->skip_lines = skip_lines;
+  if (skip_lines != 0) {
+    queue_.push_front(std::move(job));
+  } else {
+    queue_.push_back(std::move(job));
+  }
   if (idle_ > 0) {
     work_.notify_one();
   }
@@ -304,6 +318,7 @@ BatchReplay::Start BatchReplay::start_file(int number) {
   }
   number_ = number;
   next_dispatch_ = number + 1;
+  event_in_file_ = false;
   return seq_.open_file(directory_, name) ? Start::kOpened : Start::kUnreadable;
 }
 
@@ -340,27 +355,33 @@ Step BatchReplay::next() {
     if (ended_ || seq_.failed()) {
       return Step::kEnd;
     }
-    if (number_ == 1 && !queue_.empty() && queue_.front()->number == 1) {
-      if (Step s = rest_of_first_file(); s == Step::kEvent) {
+    if (number_ != 0 && !queue_.empty() && queue_.front()->number == number_) {
+      if (Step s = rest_of_file(); s == Step::kEvent) {
         return s;
       }
       continue;
     }
     if (number_ != 0) {
-      const bool first_event = seq_.first != 0;
       Step step = next_sequential();
-      header_met_ = header_met_ || step == Step::kHeader;
+      if (step == Step::kHeader) {
+        event_in_file_ = false;
+      }
       if (step != Step::kEnd) {
-        if (step == Step::kEvent && first_event && number_ == 1 && !header_met_) {
-          // The first event of the series sets the label flag: the rest of
-          // the first file can be decoded whole as the later files are.
+        if (step == Step::kEvent && !event_in_file_) {
+          // The first event of the file, or the first after a header, has
+          // set the record and the label flag: the rest of the file can be
+          // decoded whole as the files after it are.
+          event_in_file_ = true;
           std::lock_guard<std::mutex> lock(mutex_);
-          queue_job(1, files::join(directory_, first_name_));
+          queue_job(number_,
+                    number_ == 1 ? files::join(directory_, first_name_)
+                                 : files::series_file(directory_, base_, number_),
+                    seq_.series.line_number());
         }
         // Once the label flag is known the workers start on the files
         // after this one while it is read.
-        if (step == Step::kEvent && !seq_.first && workers_ > 0 &&
-            (queue_.empty() || queue_.back()->number == 1)) {
+        if (step == Step::kEvent && workers_ > 0 && queue_.size() == 1 &&
+            queue_.front()->number == number_) {
           next_dispatch_ = number_ + 1;
           dispatch();
         }
@@ -407,39 +428,31 @@ Step BatchReplay::next() {
       recycle(std::move(job));
       continue;  // a file of blank lines
     }
-    return hand_out(std::move(job), 0);
+    return hand_out(std::move(job));
   }
 }
 
-// The first file decoded whole, once its first event has been read in
-// order. Its events after the first are handed out when that first event
-// decodes to what the plain Replay made of it; otherwise, or when the file
-// holds what the decoder leaves to the plain Replay, the file is read on in
-// order. kEvent when a batch is handed out.
-Step BatchReplay::rest_of_first_file() {
+// The rest of the file the plain Replay reads, decoded whole from the line
+// after the last it read, and handed out when it decoded; otherwise the
+// plain Replay reads on. kEvent when a batch is handed out.
+Step BatchReplay::rest_of_file() {
   std::shared_ptr<Job> job = take();
-  if (job->result == Job::Result::kDecoded && job->genotypes == seq_.genotypes &&
-      !job->decoded.events.empty()) {
-    complete(job->decoded, last_out());
-    const last_out& a = job->decoded.events.front();
-    const last_out& b = seq_.lo;
-    if (a.time == b.time && a.ctime == b.ctime && a.bd == b.bd && a.size == b.size &&
-        std::memcmp(a.label, b.label, sizeof a.label) == 0) {
-      number_ = 0;  // the plain Replay is done with the file
-      dispatch();
-      if (job->decoded.events.size() > 1) {
-        return hand_out(std::move(job), 1);
-      }
+  if (job->result == Job::Result::kDecoded && job->genotypes == seq_.genotypes) {
+    complete(job->decoded, seq_.lo);
+    number_ = 0;  // the plain Replay is done with the file
+    dispatch();
+    if (!job->decoded.events.empty()) {
+      return hand_out(std::move(job));
     }
   }
   recycle(std::move(job));
   return Step::kEnd;
 }
 
-// Hands out a job's completed events from the one at from on.
-Step BatchReplay::hand_out(std::shared_ptr<Job> job, std::size_t from) {
+// Hands out a job's completed events.
+Step BatchReplay::hand_out(std::shared_ptr<Job> job) {
   seq_.lo = job->decoded.events.back();
-  batch_ = std::span<const last_out>(job->decoded.events).subspan(from);
+  batch_ = job->decoded.events;
   handed_.push_back(std::move(job));
   if (handed_.size() >= keep_) {
     recycle(std::move(handed_.front()));

@@ -3,10 +3,11 @@
 // the record at the start of its file: it decodes with the time counted from
 // 0 and notes which fields the first lines leave out, and the batch is
 // completed from the file before when its turn comes. The first event of
-// the series, which sets the label flag, any file holding a fragment header
-// or a line outside the format, and files decoded under another label flag
-// go through the plain Replay instead, so results and messages are the same
-// as the plain Replay's. The caller's
+// the series, which sets the label flag, fragment headers, lines outside
+// the format, and files decoded under another label flag go through the
+// plain Replay instead, so results and messages are the same as the plain
+// Replay's; once it has read an event of a file, the rest of the file is
+// decoded whole again. The caller's
 // thread decodes a file itself rather than wait for a worker that has not
 // started it.
 #pragma once
@@ -84,22 +85,22 @@ class BatchReplay : public EventReplay {
   void drain();
   void recycle(std::shared_ptr<Job> job);
   static void complete(LaterLines& decoded, const last_out& prev);
-  Step rest_of_first_file();
-  Step hand_out(std::shared_ptr<Job> job, std::size_t from);
-  void queue_job(int number, std::string path);
+  Step rest_of_file();
+  Step hand_out(std::shared_ptr<Job> job);
+  void queue_job(int number, std::string path, std::uint64_t skip_lines);
   Job* claim(bool front_only);
   void decode_here(Job& job);
   std::shared_ptr<Job> take();
   void worker_loop();
 
-  Replay seq_;                               // the record, the flags, and files read in order
-  std::string directory_;                    // the run directory
-  std::string first_name_;                   // the first file as the form gives it
-  std::string base_;                         // base name of the numbered files
-  int number_ = 0;                           // file being read by seq_, 0 when none
-  bool ended_ = false;                       // the series has ended
-  bool header_met_ = false;                  // the first file began with a fragment header
-  std::vector<last_out> one_;                // a batch of one event from seq_
+  Replay seq_;                  // the record, the flags, and files read in order
+  std::string directory_;       // the run directory
+  std::string first_name_;      // the first file as the form gives it
+  std::string base_;            // base name of the numbered files
+  int number_ = 0;              // file being read by seq_, 0 when none
+  bool ended_ = false;          // the series has ended
+  bool event_in_file_ = false;  // seq_ has read an event since the file or its last header began
+  std::vector<last_out> one_;   // a batch of one event from seq_
   std::span<const last_out> batch_;          // what next() returned
   std::size_t keep_ = 2;                     // batches handed out that stay valid
   std::deque<std::shared_ptr<Job>> handed_;  // the last keep_ jobs handed out, oldest first
