@@ -7,9 +7,10 @@ namespace summary {
 inline constexpr const char* kFileNotFound = "file not found";
 inline constexpr const char* kInputNotFound = "input file not found";
 inline constexpr const char* kNewNodeDeath = "new node is a death, exiting";
-// An event took a count out of the 32 bits that the summary files hold.
-inline constexpr const char* kCountPastMax = "population count past 2147483647, exiting";
-inline constexpr const char* kCountPastMin = "population count below -2147483648, exiting";
+// An event took a count out of the 32 bits that the summary files hold. The
+// form's error window stands at column 45: 32 characters fit on the screen.
+inline constexpr const char* kCountPastMax = "count past 2147483647, exiting";
+inline constexpr const char* kCountPastMin = "count below -2147483648, exiting";
 inline constexpr const char* kUpdateNegative = "negative update frequency";
 inline constexpr const char* kOutputIsInput = "output file is a file of the input series";
 // Followed by the file name.

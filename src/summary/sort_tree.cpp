@@ -95,18 +95,23 @@ bool BlockCursor::next(gene_dat& e) {
   if (heap_.empty()) {
     return false;
   }
-  std::pop_heap(heap_.begin(), heap_.end(), later);
-  const std::uint32_t r = heap_.back().run;
+  // The top run gives the entry. Its next entry of the same highest count
+  // comes next too (every other run of that count is of a larger size), so
+  // the heap is only reordered when the count falls or the run ends.
+  Head& top = heap_.front();
+  const std::uint32_t r = top.run;
   const SortTree::Run& run = s_.runs[r];
   const GenotypeCounts::Entry* entry = s_.entries[at_[r]];
   e.t = run.t;
   e.d = entry == nullptr ? &run.t->sd : &entry->d;
   e.index = entry == nullptr ? -1 : entry->label();
-  if (++at_[r] < run.end) {
-    heap_.back().max = key(*run.t, s_.entries[at_[r]]);
-    std::push_heap(heap_.begin(), heap_.end(), later);
-  } else {
+  if (++at_[r] == run.end) {
+    std::pop_heap(heap_.begin(), heap_.end(), later);
     heap_.pop_back();
+  } else if (const std::int32_t max = key(*run.t, s_.entries[at_[r]]); max != top.max) {
+    std::pop_heap(heap_.begin(), heap_.end(), later);
+    heap_.back().max = max;
+    std::push_heap(heap_.begin(), heap_.end(), later);
   }
   return true;
 }

@@ -126,10 +126,10 @@ TEST(BadInput, ACountPastThe32BitRangeIsRefusedAndNothingIsWritten) {
        "bad line 3 in break.1"},
       {"a birth on the highest count",
        "num_sp = 1  ctime = 0  time = 0\n0080aaa 2147483647\n1 b 80 aaa\n", 4,
-       "population count past 2147483647, exiting"},
+       "count past 2147483647, exiting"},
       {"a birth on a class at the highest count, of a new genotype",
        "num_sp = 1  ctime = 0  time = 0\n0080aaa 2147483647\n1 b 80 aab\n", 4,
-       "population count past 2147483647, exiting"},
+       "count past 2147483647, exiting"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
