@@ -23,17 +23,13 @@ for ((i = 0; i < rounds; i++)); do
   base+=("$(bench_wall "$quorin" run-info "$run")")
   bars+=("$(bench_wall "$quorin" bars --gif bars.gif "$run")")
   bars_static+=("$(bench_wall "$quorin" bars --update-display no --gif bars.gif "$run")")
-  trace+=("$(bench_wall "$quorin" trace --gif trace.gif "$run")")
+  # Size classes, which every demo run holds: a longer run may hold no
+  # genotype of the default pair, and the command would only time a refusal.
+  trace+=("$(bench_wall "$quorin" trace --genotypes no --x 80 --y 45 --gif trace.gif "$run")")
 done
 b=$(printf '%s\n' "${base[@]}" | bench_median)
-report() {
-  local name=$1 m
-  shift
-  m=$(printf '%s\n' "$@" | bench_median)
-  printf '%-34s %8.3f s  %6.2fx run-info\n' "$name" "$m" "$(echo "scale=3; $m / $b" | bc)"
-}
 echo "demo run of $events events, median of $rounds rounds"
-printf '%-34s %8.3f s  (baseline)\n' "quorin run-info" "$b"
-report "quorin bars --gif" "${bars[@]}"
-report "quorin bars --update-display no" "${bars_static[@]}"
-report "quorin trace --gif" "${trace[@]}"
+printf '%-44s %8.3f s  (baseline)\n' "quorin run-info" "$b"
+bench_report "quorin bars --gif" "$b" "${bars[@]}"
+bench_report "quorin bars --update-display no" "$b" "${bars_static[@]}"
+bench_report "quorin trace --gif (sizes 80, 45)" "$b" "${trace[@]}"

@@ -26,14 +26,8 @@ for ((i = 0; i < rounds; i++)); do
   svg+=("$(bench_wall "$quorin" plot abundance --genotypes --output g.svg "$run")")
 done
 b=$(printf '%s\n' "${base[@]}" | bench_median)
-report() {
-  local name=$1 m
-  shift
-  m=$(printf '%s\n' "$@" | bench_median)
-  printf '%-44s %8.3f s  %6.2fx run-info\n' "$name" "$m" "$(echo "scale=3; $m / $b" | bc)"
-}
 echo "demo run of $events events, median of $rounds rounds, $(nproc) CPUs, load $(cut -d' ' -f1 /proc/loadavg)"
 printf '%-44s %8.3f s  (baseline)\n' "quorin run-info" "$b"
-report "quorin plot abundance (PNG)" "${sizes[@]}"
-report "quorin plot abundance --genotypes (PNG)" "${genotypes[@]}"
-report "quorin plot abundance --genotypes (SVG)" "${svg[@]}"
+bench_report "quorin plot abundance (PNG)" "$b" "${sizes[@]}"
+bench_report "quorin plot abundance --genotypes (PNG)" "$b" "${genotypes[@]}"
+bench_report "quorin plot abundance --genotypes (SVG)" "$b" "${svg[@]}"
