@@ -2,10 +2,8 @@
 // them: each case gives the program's own message on stderr and a failure
 // status, and leaves no output that could be taken for a complete one.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "cli/subcommands.h"
+#include "support/full_disk.h"
 #include "support/scratch_dir.h"
 #include "support/test_support.h"
 
@@ -20,6 +19,7 @@ namespace cli {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::FullDisk;
 using testing_support::read_file;
 using testing_support::ScratchDir;
 
@@ -178,27 +178,6 @@ TEST(BadInput, BarsRefusesADirectoryAsItsInputFile) {
   EXPECT_EQ(names(tmp.path()), std::vector<std::string>{"break.1"});
 }
 
-// A disk that fills up: the file size limit makes every write past 1 KiB
-// fail with EFBIG, as a full disk fails with ENOSPC.
-class FullDisk {
- public:
-  FullDisk() {
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit small = old_;
-    small.rlim_cur = 1024;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FullDisk() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*old_handler_)(int) = nullptr;
-};
-
 TEST(BadInput, AFullDiskLeavesTheOldOutputAndNoTemporary) {
   ScratchDir tmp;
   fs::path dir = tmp.path();
@@ -209,7 +188,7 @@ TEST(BadInput, AFullDiskLeavesTheOldOutputAndNoTemporary) {
   Outcome info;
   Outcome frag;
   {
-    FullDisk full;
+    FullDisk full(1024);  // every write past 1 KiB fails
     info = run(run_info_main, {"run-info", "--update", "0", dir.string()});
     frag = run(fragment_main,
                {"fragment", "--start", "0", "--stop", "9", "--output", "part.1", dir.string()});

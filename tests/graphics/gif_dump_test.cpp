@@ -3,8 +3,6 @@
 // half-written file.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +16,7 @@
 
 #include "graphics/gif_dump.h"
 #include "platform/device/device.h"
+#include "support/full_disk.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -216,18 +215,11 @@ TEST_F(GifDump, FailedWriteLeavesTheOldFileAndTheScreen) {
     p = static_cast<std::uint8_t>(std::rand() & 15);
   }
   std::vector<std::uint8_t> before = device::device_state.fb.pixels;
-  struct sigaction ignore {};
-  struct sigaction old_action {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &old_action);
-  rlimit old_limit{};
-  getrlimit(RLIMIT_FSIZE, &old_limit);
-  rlimit limit = old_limit;
-  limit.rlim_cur = 20000;
-  setrlimit(RLIMIT_FSIZE, &limit);
-  int result = graphics::DumpScreen2Gif(file.c_str(), 9, 2, 2, 2);
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  sigaction(SIGXFSZ, &old_action, nullptr);
+  int result = 0;
+  {
+    testing_support::FullDisk full(20000);
+    result = graphics::DumpScreen2Gif(file.c_str(), 9, 2, 2, 2);
+  }
 
   EXPECT_GT(result, 0);
   EXPECT_EQ(slurp(file), "old");
@@ -334,30 +326,24 @@ TEST_F(GifDump, AnAnimationThatCannotBeWrittenLeavesTheOldFile) {
   for (std::uint8_t& p : device::device_state.fb.pixels) {
     p = static_cast<std::uint8_t>(std::rand() & 15);  // noise: frames that do not compress
   }
-  struct sigaction ignore {};
-  struct sigaction old_action {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &old_action);
-  rlimit old_limit{};
-  getrlimit(RLIMIT_FSIZE, &old_limit);
   for (int threads : {0, 2}) {
     std::ofstream(file) << "old";
-    rlimit limit = old_limit;
-    limit.rlim_cur = 300000;  // about two frames of noise
-    setrlimit(RLIMIT_FSIZE, &limit);
-    graphics::GifAnimation animation(threads);
-    std::string opened = animation.open(file);
-    for (int f = 0; f < 5; ++f) {
-      animation.frame();
+    std::string opened;
+    std::string finished;
+    {
+      testing_support::FullDisk full(300000);  // about two frames of noise
+      graphics::GifAnimation animation(threads);
+      opened = animation.open(file);
+      for (int f = 0; f < 5; ++f) {
+        animation.frame();
+      }
+      finished = animation.finish();
     }
-    std::string finished = animation.finish();
-    setrlimit(RLIMIT_FSIZE, &old_limit);
     EXPECT_EQ(opened, "") << threads;
     EXPECT_EQ(finished.rfind("cannot write " + file, 0), 0u) << threads << ": " << finished;
     EXPECT_EQ(slurp(file), "old") << threads;
     EXPECT_EQ(files_here(), std::vector<std::string>{"image.gif"}) << threads;
   }
-  sigaction(SIGXFSZ, &old_action, nullptr);
 }
 
 TEST_F(GifDump, AnAnimationNeverFinishedLeavesNothing) {

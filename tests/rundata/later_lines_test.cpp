@@ -124,6 +124,21 @@ void expect_same(const LaterLines& want, const LaterLines& got, const std::strin
   }
 }
 
+// text decoded in every way this CPU has, each against what t_read makes of it.
+void expect_every_way_as_t_read(const std::string& text, int genotypes, const std::string& context) {
+  const LaterLines want = reference(text, genotypes);
+  std::vector<char> padded(text.begin(), text.end());
+  padded.resize(text.size() + kLaterLinesPadding, '\0');
+  for (Simd simd : kWays) {
+    if (!simd_available(simd)) {
+      continue;
+    }
+    LaterLines got;
+    decode_later_lines(padded.data(), text.size(), genotypes, got, simd);
+    expect_same(want, got, std::string(name(simd)) + " " + context);
+  }
+}
+
 TEST(LaterLines, AgreeWithTReadOnRandomTextsInEveryWay) {
   std::mt19937 rng(5);
   for (int round = 0; round < 3000; ++round) {
@@ -137,17 +152,7 @@ TEST(LaterLines, AgreeWithTReadOnRandomTextsInEveryWay) {
       text.pop_back();  // the last line without its newline
     }
     const int genotypes = static_cast<int>(rng() % 2);
-    const LaterLines want = reference(text, genotypes);
-    std::vector<char> padded(text.begin(), text.end());
-    padded.resize(text.size() + kLaterLinesPadding, '\0');
-    for (Simd simd : kWays) {
-      if (!simd_available(simd)) {
-        continue;
-      }
-      LaterLines got;
-      decode_later_lines(padded.data(), text.size(), genotypes, got, simd);
-      expect_same(want, got, std::string(name(simd)) + " round " + std::to_string(round));
-    }
+    expect_every_way_as_t_read(text, genotypes, "round " + std::to_string(round));
   }
 }
 
@@ -171,18 +176,8 @@ TEST(LaterLines, AgreeWithTReadWhereverALineStarts) {
         const std::string blank =
             at == 0 ? "" : std::string(static_cast<std::size_t>(at - 1), ' ') + "\n";
         const std::string text = blank + line + "b 1\n";
-        const LaterLines want = reference(text, genotypes);
-        std::vector<char> padded(text.begin(), text.end());
-        padded.resize(text.size() + kLaterLinesPadding, '\0');
-        for (Simd simd : kWays) {
-          if (!simd_available(simd)) {
-            continue;
-          }
-          LaterLines got;
-          decode_later_lines(padded.data(), text.size(), genotypes, got, simd);
-          expect_same(want, got,
-                      std::string(name(simd)) + " [" + line + "] at " + std::to_string(at));
-        }
+        expect_every_way_as_t_read(text, genotypes,
+                                   std::string("[") + line + "] at " + std::to_string(at));
       }
     }
   }
