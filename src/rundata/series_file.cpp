@@ -58,12 +58,13 @@ std::ptrdiff_t read_full(int fd, char* out, std::size_t n) {
   return static_cast<std::ptrdiff_t>(got);
 }
 
-// Sizes text to room bytes and the padding. Rounded up, so that a reused
+// Sizes a buffer to room bytes and the padding. Rounded up, so that a reused
 // buffer seldom grows again: each growth would leave the old block in the
 // arena of the thread that freed it.
-void make_room(std::vector<char>& text, std::size_t room, std::size_t padding) {
-  text.reserve(std::bit_ceil(room + padding));
-  text.resize(room + padding);
+template <typename Byte>
+void make_room(std::vector<Byte>& buffer, std::size_t room, std::size_t padding) {
+  buffer.reserve(std::bit_ceil(room + padding));
+  buffer.resize(room + padding);
 }
 
 // libdeflate's decompressor and the compressed bytes of the last file, one
@@ -138,8 +139,7 @@ Inflated inflate_file(SeriesFile& file,
   if (inflater.decompressor == nullptr) {
     return Inflated::kRefused;
   }
-  inflater.stored.reserve(std::bit_ceil(stored + 1));
-  inflater.stored.resize(stored + 1);
+  make_room(inflater.stored, stored + 1, 0);
   std::ptrdiff_t got =
       file.read_stored(reinterpret_cast<char*>(inflater.stored.data()), inflater.stored.size());
   if (got < 0) {
