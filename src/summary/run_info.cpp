@@ -27,6 +27,7 @@ struct RunInfoReplay {
   explicit RunInfoReplay(const ThreadPlan& p)
       : plan(p), r(p.workers, p.tree_threads != 0 ? p.ring + 1 : 2) {
     r.spin_with(static_cast<unsigned>(p.tree_threads));
+    whole.compact_gone = true;
   }
 
   const ThreadPlan plan;     // the threads the replay runs

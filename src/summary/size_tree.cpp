@@ -52,6 +52,9 @@ std::int32_t attach(SizeTree& p, std::int32_t size) {
     auto idx = static_cast<std::int32_t>(p.nodes.size());
     p.nodes.emplace_back();
     p.nodes.back().size = size;
+    if (p.compact_gone) {
+      p.nodes.back().g.keep_gone_compact();
+    }
     auto at_order = p.by_order.emplace(size, idx).first;
     if (idx > 0) {
       std::int32_t* link = nullptr;
@@ -270,7 +273,7 @@ bool AddFragTree(SizeTree& p, long size, const char* lbl_text, long end, int gen
 void ZeroTree(SizeTree& p) {
   for (tnode& n : p.nodes) {
     n.sd.end = 0;
-    n.g.for_each([](GenotypeCounts::Entry& e) { e.d.end = 0; });
+    n.g.update_each([](GenotypeCounts::Entry& e) { e.d.end = 0; });
   }
   p.count_bound = 0;
 }
@@ -284,7 +287,7 @@ void PruneTree(SizeTree& p) {
       n.g.clear();
     }
     n.sd.min = 0;
-    n.g.for_each([](GenotypeCounts::Entry& e) {
+    n.g.update_each([](GenotypeCounts::Entry& e) {
       if (e.d.end > 0) {
         e.d.beg = e.d.max = e.d.end;
       } else {
@@ -293,6 +296,7 @@ void PruneTree(SizeTree& p) {
       e.d.min = 0;
     });
     // A genotype gone from the window is gone from memory until it comes back.
+    n.g.drop_gone();
     try {
       n.g.drop_empty();
     } catch (const std::bad_alloc&) {

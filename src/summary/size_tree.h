@@ -36,6 +36,9 @@ struct SizeTree {
   // No count's end is further from 0 than this: while a run of events
   // keeps it within 32 bits, none of them needs a check of its own.
   std::int64_t count_bound = 0;
+  // Genotypes gone keep only their highest count, in a compact store (the
+  // whole-run tree, which holds every genotype the run meets).
+  bool compact_gone = false;
 };
 
 // A fatal error of the tree, which ends the program: the message is what the
