@@ -1,5 +1,6 @@
 // The label numbering, and growing, rebuilding and ordering the genotype
-// table; lookups are inline.
+// table and moving genotypes between it and the compact store; lookups are
+// inline.
 #include "summary/genotype_counts.h"
 
 #include <algorithm>
@@ -57,10 +58,23 @@ pop_dat& GenotypeCounts::add(Key key, bool& grew) {
   if (pop_dat* d = find(key)) {
     return *d;
   }
+  const std::int32_t max = compact_ ? take_gone(key) : 0;
   // At most three quarters full: a genotype that is there, the common
   // case, is found in two or three steps.
   if (!fits(count_ + 1, slots_.size())) {
-    rebuild(std::max(kFirstSlots, 2 * slots_.size()));
+    std::size_t slots = std::max(kFirstSlots, 2 * slots_.size());
+    if (compact_) {
+      // What stays is at most three eighths of the new table, as after a
+      // doubling, so that many genotypes come before the next rebuild;
+      // and the table is kept from falling far below the store, whose
+      // merge a rebuild pays for.
+      retire_gone();
+      slots = kFirstSlots;
+      while (8 * count_ > 3 * slots || 16 * slots < gone_labels_.size()) {
+        slots *= 2;
+      }
+    }
+    rebuild(slots);
     grew = true;
   }
   std::size_t at = home(key);
@@ -68,8 +82,88 @@ pop_dat& GenotypeCounts::add(Key key, bool& grew) {
     at = (at + 1) & mask_;
   }
   slots_[at].key = key;
+  slots_[at].d.max = max;
   ++count_;
   return slots_[at].d;
+}
+
+// Takes the genotypes of the table that are gone out of it, into the
+// compact store; those whose highest count is 0 too are forgotten. The
+// table must be rebuilt before it is searched again.
+void GenotypeCounts::retire_gone() {
+  std::vector<std::pair<std::uint16_t, std::int32_t>> fresh;
+  for (Entry& e : slots_) {
+    const pop_dat& d = e.d;
+    if (e.key == kFree || d.min != 0 || d.beg != 0 || d.end != 0) {
+      continue;
+    }
+    if (d.max != 0) {
+      fresh.emplace_back(static_cast<std::uint16_t>(e.label()), d.max);
+    }
+    e.key = kFree;
+    --count_;
+  }
+  if (fresh.empty()) {
+    return;
+  }
+  std::sort(fresh.begin(), fresh.end());
+  // Merged from the back, in place: a label in the store is never in the
+  // table, so the two have no label in common.
+  std::size_t i = gone_labels_.size();
+  std::size_t j = fresh.size();
+  gone_labels_.resize(i + j);
+  gone_max_.resize(i + j);
+  for (std::size_t k = i + j; j > 0; --k) {
+    if (i > 0 && gone_labels_[i - 1] > fresh[j - 1].first) {
+      --i;
+      gone_labels_[k - 1] = gone_labels_[i];
+      gone_max_[k - 1] = gone_max_[i];
+    } else {
+      --j;
+      gone_labels_[k - 1] = fresh[j].first;
+      gone_max_[k - 1] = fresh[j].second;
+    }
+  }
+}
+
+// The highest count of a genotype of the compact store, which leaves it;
+// 0 when it is not there.
+std::int32_t GenotypeCounts::take_gone(Key key) {
+  Entry e;
+  e.key = key;
+  const auto label = static_cast<std::uint16_t>(e.label());
+  auto it = std::lower_bound(gone_labels_.begin(), gone_labels_.end(), label);
+  if (it == gone_labels_.end() || *it != label) {
+    return 0;
+  }
+  const auto k = it - gone_labels_.begin();
+  const std::int32_t max = gone_max_[static_cast<std::size_t>(k)];
+  gone_labels_.erase(it);
+  gone_max_.erase(gone_max_.begin() + k);
+  return max;
+}
+
+GenotypeCounts::Entry GenotypeCounts::gone(std::size_t k) const {
+  Entry e;
+  e.key = key_of(std::int32_t{gone_labels_[k]});
+  e.d.max = gone_max_[k];
+  return e;
+}
+
+void GenotypeCounts::drop_gone() {
+  std::vector<std::uint16_t>().swap(gone_labels_);
+  std::vector<std::int32_t>().swap(gone_max_);
+}
+
+void GenotypeCounts::clear() {
+  clear_table();
+  drop_gone();
+}
+
+void GenotypeCounts::clear_table() {
+  std::vector<Entry>().swap(slots_);
+  count_ = 0;
+  mask_ = 0;
 }
 
 void GenotypeCounts::drop_empty() {
@@ -86,7 +180,7 @@ void GenotypeCounts::drop_empty() {
     }
   }
   if (kept == 0) {
-    clear();
+    clear_table();
   } else if (kept != count_) {
     std::size_t slots = kFirstSlots;
     while (!fits(kept, slots)) {

@@ -3,7 +3,10 @@
 // record holds them in, so that an event finds its genotype without
 // converting its label; one slot per genotype seen (at most 8/3 slots
 // each), so that memory follows the genotypes of the run and not the
-// 17,576 labels it could use. Output walks them in label order.
+// 17,576 labels it could use. Output walks them in label order. A table
+// of the whole run may keep the genotypes that are gone, which hold nothing
+// but a highest count, in a store of 6 bytes each beside it: a long run
+// meets far more genotypes than it holds at any time.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +50,16 @@ class GenotypeCounts {
     std::int32_t label() const;
   };
 
-  // The genotype's statistics, or null when it has not been seen.
+  // A genotype as a block lists it: valid while the table is unchanged.
+  using Ref = std::uint32_t;
+
+  // Genotypes that are gone (counts 0, lowest and start counts 0) are
+  // moved out of the table into the compact store whenever the table
+  // would grow, and brought back by add when their label returns.
+  void keep_gone_compact() { compact_ = true; }
+
+  // The genotype's statistics, or null when it is not in the table: not
+  // seen yet, or gone into the compact store (add brings it back).
   pop_dat* find(Key key) { return const_cast<pop_dat*>(std::as_const(*this).find(key)); }
   const pop_dat* find(Key key) const {
     if (slots_.empty()) {
@@ -63,34 +75,54 @@ class GenotypeCounts {
       }
     }
   }
-  // The genotype's statistics, all 0 when it is new; earlier pointers into
-  // the table may no longer hold. Sets grew when the table had to grow;
+  // The genotype's statistics, all 0 when it is new, its highest count
+  // alone when it comes back from the compact store; earlier pointers into
+  // the table may no longer hold. Sets grew when the table was rebuilt;
   // throws std::bad_alloc when there is no room.
   pop_dat& add(Key key, bool& grew);
-  // Drops the genotypes whose statistics are all 0: nothing reads them.
+  // Drops the genotypes of the table whose statistics are all 0: nothing
+  // reads them.
   void drop_empty();
-  void clear() { std::vector<Entry>().swap(slots_), count_ = 0, mask_ = 0; }
+  // Forgets the genotypes of the compact store, as a new window does.
+  void drop_gone();
+  void clear();
 
-  bool empty() const { return count_ == 0; }
-  std::size_t size() const { return count_; }
-  // Every genotype, in no particular order.
+  bool empty() const { return size() == 0; }
+  // Genotypes held, gone ones included.
+  std::size_t size() const { return count_ + gone_labels_.size(); }
+  // The genotypes in the table, to change them; not those gone.
   template <class F>
-  void for_each(F f) {
+  void update_each(F f) {
     for (Entry& e : slots_) {
       if (e.key != kFree) {
         f(e);
       }
     }
   }
+  // Every genotype, in no particular order; a gone one as a copy.
   template <class F>
   void for_each(F f) const {
-    for (const Entry& e : slots_) {
-      if (e.key != kFree) {
-        f(e);
+    for_each_ref([&](Ref, const Entry& e) { f(e); });
+  }
+  // Every genotype with its reference.
+  template <class F>
+  void for_each_ref(F f) const {
+    for (std::size_t at = 0; at < slots_.size(); ++at) {
+      if (slots_[at].key != kFree) {
+        f(static_cast<Ref>(at), slots_[at]);
       }
     }
+    for (std::size_t k = 0; k < gone_labels_.size(); ++k) {
+      f(static_cast<Ref>(slots_.size() + k), gone(k));
+    }
   }
-  // Every genotype by increasing label number.
+  // What a reference of for_each_ref stands for.
+  Entry at(Ref r) const { return r < slots_.size() ? slots_[r] : gone(r - slots_.size()); }
+  std::int32_t max_at(Ref r) const {
+    return r < slots_.size() ? slots_[r].d.max : gone_max_[r - slots_.size()];
+  }
+  // The genotypes in the table by increasing label number; those gone,
+  // whose counts are 0, are not among them.
   std::vector<const Entry*> in_order() const;
 
  private:
@@ -104,11 +136,20 @@ class GenotypeCounts {
     return static_cast<std::size_t>((__builtin_bswap32(key) * 2654435769u) >> shift_);
   }
   void rebuild(std::size_t slots);
+  void clear_table();
+  void retire_gone();
+  std::int32_t take_gone(Key key);
+  Entry gone(std::size_t k) const;
 
   std::vector<Entry> slots_;  // a power of two in size, or empty
   std::size_t mask_ = 0;      // the table's size less 1
   std::size_t count_ = 0;     // slots in use
   unsigned shift_ = 32;       // 32 less log2 of the table size
+  bool compact_ = false;      // gone genotypes move to the compact store
+  // The compact store: label numbers of the gone genotypes, increasing,
+  // and their highest counts, none 0.
+  std::vector<std::uint16_t> gone_labels_;
+  std::vector<std::int32_t> gone_max_;
 };
 
 }  // namespace summary

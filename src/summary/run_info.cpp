@@ -1,13 +1,14 @@
-// The Run Info replay: every event goes into the whole-run tree and, when
-// windows are kept, into the window tree, which is written out and restarted
-// each time the replay reaches the next multiple of the update frequency.
-// Both summary files are written through temporaries and appear only when
-// the whole replay succeeded; run_info_blocks gives the blocks to a sink
+// The Run Info replay: every event goes into the window tree, which is
+// written out and restarted each time the replay reaches the next multiple
+// of the update frequency, and the whole-run tree takes the window's counts
+// at each block; without windows, or once the window's counts are no longer
+// the whole run's, the events go into the whole-run tree themselves. Both
+// summary files are written through temporaries and appear only when the
+// whole replay succeeded; run_info_blocks gives the blocks to a sink
 // instead, for the tables and plots made from the same replay. Where there
-// are CPUs for it, large batches of events go to two threads through a ring
-// (tree_stages.h), one for the window tree and its blocks, one for the
-// whole-run tree, while this thread reads on; with two CPUs or one, this
-// thread fills both trees itself. Start at replay().
+// are CPUs for it, large batches of events go to a tree thread through a
+// ring (tree_thread.h) while this thread reads on; with two CPUs or one,
+// this thread fills the trees itself. Start at replay().
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -17,7 +18,7 @@
 #include "rundata/run_summary.h"
 #include "summary/analysis.h"
 #include "summary/messages.h"
-#include "summary/tree_stages.h"
+#include "summary/tree_thread.h"
 
 namespace summary {
 namespace {
@@ -25,14 +26,18 @@ namespace {
 // The state of one replay.
 struct RunInfoReplay {
   explicit RunInfoReplay(const ThreadPlan& p)
-      : plan(p), r(p.workers, p.tree_threads != 0 ? p.ring + 1 : 2) {
-    r.spin_with(static_cast<unsigned>(p.tree_threads));
+      : plan(p), r(p.workers, p.tree_thread ? p.ring + 1 : 2) {
+    r.spin_with(p.tree_thread ? 1 : 0);
+    whole.compact_gone = true;
   }
 
-  const ThreadPlan plan;     // the threads the replay runs
-  rundata::BatchReplay r;    // the series, the record rlo and the two flags
-  SizeTree window;           // the current window; used when update is not 0
-  SizeTree whole;            // the whole replay
+  const ThreadPlan plan;   // the threads the replay runs
+  rundata::BatchReplay r;  // the series, the record rlo and the two flags
+  SizeTree window;         // the current window; used when update is not 0
+  SizeTree whole;          // the whole replay
+  // The window holds the whole run's counts: the whole-run tree takes them
+  // at each block instead of taking every event.
+  bool whole_follows = true;
   std::int64_t upcount = 0;  // next threshold, millions; 64 bits, so windows never stop
   std::uint32_t c = 0;       // event lines read
   std::uint32_t tctime = 0;  // start of the replay, millions
@@ -41,18 +46,48 @@ struct RunInfoReplay {
   std::uint32_t blocks = 0;  // window blocks written during the replay
 };
 
-// Batches smaller than this are not worth a hand-over to the tree threads.
+// Batches smaller than this are not worth a hand-over to the tree thread.
 constexpr std::size_t kThreadedBatch = 4096;
 
-// The window side of a batch: a block at every threshold reached, then the
-// event into the window tree. Null, or the message of a fatal tree error.
-const char* window_events(RunInfoReplay& s,
-                          std::span<const rundata::last_out> batch,
-                          int genotypes,
-                          int update) {
+// Every event of a batch into the whole-run tree.
+const char* whole_events(RunInfoReplay& s,
+                         std::span<const rundata::last_out> batch,
+                         int genotypes) {
+  try {
+    if (AddTreeRun(s.whole, batch, genotypes) < batch.size()) {
+      return kNewNodeDeath;
+    }
+  } catch (const TreeError& e) {
+    return e.message;
+  }
+  return nullptr;
+}
+
+// A block of the window that ends now, the whole-run tree first brought up
+// to it while it follows the window.
+void window_block(RunInfoReplay& s, int update) {
+  if (s.whole_follows) {
+    s.whole_follows = AddWindowTree(s.whole, s.window);
+  }
+  DoUpdate(s.window, update, s.out);
+  ++s.blocks;
+}
+
+// A batch into the trees: with windows, a block at every threshold reached,
+// then the event into the window tree, and into the whole-run tree the
+// events after the window stopped holding its counts. Null, or the message
+// of a fatal tree error.
+const char* tree_events(RunInfoReplay& s,
+                        std::span<const rundata::last_out> batch,
+                        int genotypes,
+                        int update) {
+  if (update == 0) {
+    return whole_events(s, batch, genotypes);
+  }
   // The threshold is kept in a local while the batch runs: the replay's
   // fields share cache lines with the counters the main thread writes.
   std::int64_t upcount = s.upcount;
+  std::size_t whole_from = s.whole_follows ? batch.size() : 0;
   const char* failure = nullptr;
   try {
     std::size_t k = 0;
@@ -72,8 +107,11 @@ const char* window_events(RunInfoReplay& s,
       // At most one block per event, however far it passed the threshold.
       const rundata::last_out& lo = batch[j];
       upcount += update;
-      DoUpdate(s.window, update, s.out);
-      ++s.blocks;
+      const bool followed = s.whole_follows;
+      window_block(s, update);
+      if (followed && !s.whole_follows) {
+        whole_from = j;
+      }
       s.out.sctime = lo.ctime;
       s.out.stime = lo.time;
       if (!AddTree(s.window, lo, genotypes)) {
@@ -85,47 +123,26 @@ const char* window_events(RunInfoReplay& s,
     failure = e.message;
   }
   s.upcount = upcount;
+  if (failure == nullptr && whole_from < batch.size()) {
+    failure = whole_events(s, batch.subspan(whole_from), genotypes);
+  }
   return failure;
 }
 
-// The whole-run side of a batch: every event into the whole-run tree.
-const char* whole_events(RunInfoReplay& s,
-                         std::span<const rundata::last_out> batch,
-                         int genotypes) {
-  try {
-    if (AddTreeRun(s.whole, batch, genotypes) < batch.size()) {
-      return kNewNodeDeath;
-    }
-  } catch (const TreeError& e) {
-    return e.message;
-  }
-  return nullptr;
-}
-
-// The two sides of a batch as stages of their own.
-class WindowStage : public TreeStage {
+// The trees' side of a batch, for the tree thread.
+class TreesStage : public TreeStage {
  public:
-  WindowStage(RunInfoReplay& s, int update) : s_(s), update_(update) {}
+  TreesStage(RunInfoReplay& s, int update) : s_(s), update_(update) {}
   const char* fill(std::span<const rundata::last_out> batch, int genotypes) override {
-    return window_events(s_, batch, genotypes, update_);
+    return tree_events(s_, batch, genotypes, update_);
   }
-  std::uint32_t reports() const override { return s_.window.allocations + s_.blocks; }
+  std::uint32_t reports() const override {
+    return s_.window.allocations + s_.whole.allocations + s_.blocks;
+  }
 
  private:
   RunInfoReplay& s_;
   const int update_;
-};
-
-class WholeStage : public TreeStage {
- public:
-  explicit WholeStage(RunInfoReplay& s) : s_(s) {}
-  const char* fill(std::span<const rundata::last_out> batch, int genotypes) override {
-    return whole_events(s_, batch, genotypes);
-  }
-  std::uint32_t reports() const override { return s_.whole.allocations; }
-
- private:
-  RunInfoReplay& s_;
 };
 
 }  // namespace
@@ -169,17 +186,14 @@ namespace {
 // says. On success the Result holds the events and the label flag.
 Result replay(RunInfoReplay& s, int update, Progress& progress) {
   s.upcount = update;
-  WindowStage window(s, update);
-  WholeStage whole(s);
-  std::optional<TreeStages> stages;
-  if (s.plan.tree_threads != 0) {
-    const bool spin =
-        rundata::spare_cpus_for(static_cast<unsigned>(1 + s.r.workers() + s.plan.tree_threads));
-    stages.emplace(update != 0 ? &window : nullptr, whole, s.plan.ring, spin,
-                   s.out.sink != nullptr);
+  TreesStage trees(s, update);
+  std::optional<TreeThread> tree_thread;
+  if (s.plan.tree_thread) {
+    const bool spin = rundata::spare_cpus_for(static_cast<unsigned>(2 + s.r.workers()));
+    tree_thread.emplace(trees, s.plan.ring, spin);
   }
 
-  // The trees report nothing themselves while threads fill them: their
+  // The trees report nothing themselves while a thread fills them: their
   // allocations and blocks are reported here as batches are done.
   std::uint32_t reported = 0;
   auto report = [&](std::uint32_t n) {
@@ -189,15 +203,15 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
     }
   };
   auto report_trees = [&] { report(s.window.allocations + s.whole.allocations + s.blocks); };
-  // Large batches go to the tree threads while this one reads on; anything
-  // else waits until they have done every batch handed to them.
+  // Large batches go to the tree thread while this one reads on; anything
+  // else waits until it has done every batch handed to it.
   bool pending = false;
   auto finish = [&]() -> const char* {
     if (!pending) {
       return nullptr;
     }
     pending = false;
-    const char* failure = stages->finish();
+    const char* failure = tree_thread->finish();
     report_trees();
     return failure;
   };
@@ -209,8 +223,8 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
       if (step == rundata::Step::kEvent) {
         batch = s.r.events();
       }
-      const bool threaded = stages && batch.size() >= kThreadedBatch;
-      if (!threaded || stages->failed()) {
+      const bool threaded = tree_thread && batch.size() >= kThreadedBatch;
+      if (!threaded || tree_thread->failed()) {
         if (const char* failure = finish()) {
           return fail(Outcome::kFatal, failure);
         }
@@ -222,9 +236,14 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
         return fail(Outcome::kBadInput, s.r.error());
       }
       if (step == rundata::Step::kHeader) {
+        if (update != 0 && s.c != 0 && s.whole_follows) {
+          AddWindowTree(s.whole, s.window);
+        }
         if (!StartFragment(s.r, s.window, s.whole, s.c, update, s.out, progress)) {
           return fail(Outcome::kBadInput, s.r.error());
         }
+        // Both trees start again from the header's counts.
+        s.whole_follows = true;
         report_trees();
         const rundata::last_out& lo = s.r.record();
         s.out.sctime = lo.ctime;
@@ -245,16 +264,12 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
       s.c += static_cast<std::uint32_t>(batch.size());
       const int genotypes = s.r.genotypes();
       if (threaded) {
-        stages->push(batch, genotypes);
+        tree_thread->push(batch, genotypes);
         pending = true;
-        report(stages->reports());
+        report(tree_thread->reports());
         continue;
       }
-      const char* failure = update != 0 ? window_events(s, batch, genotypes, update) : nullptr;
-      if (failure == nullptr) {
-        failure = whole_events(s, batch, genotypes);
-      }
-      if (failure != nullptr) {
+      if (const char* failure = tree_events(s, batch, genotypes, update)) {
         return fail(Outcome::kFatal, failure);
       }
       report_trees();
@@ -262,7 +277,7 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
     progress.done();
     s.out.progress = &progress;
     if (update != 0) {
-      DoUpdate(s.window, update, s.out);
+      window_block(s, update);
     }
     FreeTTree(s.window);
     s.out.sctime = s.tctime;
@@ -288,7 +303,7 @@ Result govrarun(std::string_view directory,
   if (update < 0) {
     return fail(Outcome::kBadInput, kUpdateNegative);
   }
-  RunInfoReplay s(plan_threads(rundata::usable_cpus(), update));
+  RunInfoReplay s(plan_threads(rundata::usable_cpus()));
   if (!s.r.open(directory, infile)) {
     return fail(Outcome::kInputMissing, kInputNotFound);
   }
@@ -333,7 +348,7 @@ Result run_info_blocks(std::string_view directory,
   if (update < 0) {
     return fail(Outcome::kBadInput, kUpdateNegative);
   }
-  RunInfoReplay s(plan_threads(rundata::usable_cpus(), update));
+  RunInfoReplay s(plan_threads(rundata::usable_cpus()));
   if (!s.r.open(directory, infile)) {
     return fail(Outcome::kInputMissing, kInputNotFound);
   }

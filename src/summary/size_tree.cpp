@@ -52,6 +52,9 @@ std::int32_t attach(SizeTree& p, std::int32_t size) {
     auto idx = static_cast<std::int32_t>(p.nodes.size());
     p.nodes.emplace_back();
     p.nodes.back().size = size;
+    if (p.compact_gone) {
+      p.nodes.back().g.keep_gone_compact();
+    }
     auto at_order = p.by_order.emplace(size, idx).first;
     if (idx > 0) {
       std::int32_t* link = nullptr;
@@ -78,10 +81,10 @@ std::int32_t attach(SizeTree& p, std::int32_t size) {
 
 // The entry of a genotype, made when it is new; the allocation it may
 // take is reported like a node's.
-pop_dat& genotype(SizeTree& p, tnode& n, int lbl, const char* failure) {
+pop_dat& genotype(SizeTree& p, tnode& n, GenotypeCounts::Key key, const char* failure) {
   try {
     bool grew = false;
-    pop_dat& d = n.g.add(GenotypeCounts::key_of(lbl), grew);
+    pop_dat& d = n.g.add(key, grew);
     if (grew) {
       report(p);
     }
@@ -192,13 +195,14 @@ bool AddTree(SizeTree& p, const rundata::last_out& lo, int genotypes) {
     n.sd = {1, 0, 0, 1};
     report(p);
     if (lbl >= 0) {
-      genotype(p, n, lbl, "calloc failure, exiting") = {1, 0, 0, 1};
+      genotype(p, n, GenotypeCounts::key_of(lbl), "calloc failure, exiting") = {1, 0, 0, 1};
     }
     return true;
   }
   tnode& n = p.nodes[static_cast<std::size_t>(i)];
   const std::int32_t step = lo.bd == 'b' ? 1 : -1;
-  pop_dat* d = lbl >= 0 ? &genotype(p, n, lbl, "realloc failure, exiting") : nullptr;
+  pop_dat* d =
+      lbl >= 0 ? &genotype(p, n, GenotypeCounts::key_of(lbl), "realloc failure, exiting") : nullptr;
   count_checked(n.sd, step);
   if (d != nullptr) {
     count_checked(*d, step);
@@ -243,7 +247,8 @@ bool AddFragTree(SizeTree& p, long size, const char* lbl_text, long end, int gen
     n.sd = {count, 0, count, count};
     report(p);
     if (lbl >= 0) {
-      genotype(p, n, lbl, "calloc failure, exiting") = {count, 0, count, count};
+      genotype(p, n, GenotypeCounts::key_of(lbl), "calloc failure, exiting") = {count, 0, count,
+                                                                                count};
     }
     p.count_bound = std::max(p.count_bound, std::int64_t{count});
     return true;
@@ -259,7 +264,7 @@ bool AddFragTree(SizeTree& p, long size, const char* lbl_text, long end, int gen
     return false;
   }
   if (lbl >= 0) {
-    pop_dat& d = genotype(p, n, lbl, "realloc failure, exiting");
+    pop_dat& d = genotype(p, n, GenotypeCounts::key_of(lbl), "realloc failure, exiting");
     d.end = d.beg = d.max = count;
   }
   n.sd = sum;
@@ -267,10 +272,41 @@ bool AddFragTree(SizeTree& p, long size, const char* lbl_text, long end, int gen
   return true;
 }
 
+bool AddWindowTree(SizeTree& whole, const SizeTree& window) {
+  // Both trees have counted every event since the window started, from the
+  // same counts: the window's highest and lowest are the run's over that
+  // stretch (its lowest from 0, as the run's is), and what the window does
+  // not hold is 0 in both.
+  auto take = [](pop_dat& run, const pop_dat& w) {
+    run.max = std::max(run.max, w.max);
+    run.min = std::min(run.min, w.min);
+    run.end = w.end;
+  };
+  bool carried = true;
+  for (const tnode& w : window.nodes) {
+    std::int32_t i = find(whole, w.size);
+    const bool fresh = i == kNone;
+    if (fresh) {
+      i = attach(whole, w.size);
+      report(whole);
+    }
+    tnode& n = whole.nodes[static_cast<std::size_t>(i)];
+    const char* failure = fresh ? "calloc failure, exiting" : "realloc failure, exiting";
+    take(n.sd, w.sd);
+    w.g.for_each([&](const GenotypeCounts::Entry& e) {
+      take(genotype(whole, n, e.key, failure), e.d);
+      carried &= w.sd.end > 0 ? e.d.end >= 0 : e.d.end == 0;
+    });
+    carried &= w.sd.end >= 0;
+  }
+  whole.count_bound = std::max(whole.count_bound, window.count_bound);
+  return carried;
+}
+
 void ZeroTree(SizeTree& p) {
   for (tnode& n : p.nodes) {
     n.sd.end = 0;
-    n.g.for_each([](GenotypeCounts::Entry& e) { e.d.end = 0; });
+    n.g.update_each([](GenotypeCounts::Entry& e) { e.d.end = 0; });
   }
   p.count_bound = 0;
 }
@@ -284,7 +320,7 @@ void PruneTree(SizeTree& p) {
       n.g.clear();
     }
     n.sd.min = 0;
-    n.g.for_each([](GenotypeCounts::Entry& e) {
+    n.g.update_each([](GenotypeCounts::Entry& e) {
       if (e.d.end > 0) {
         e.d.beg = e.d.max = e.d.end;
       } else {
@@ -293,6 +329,7 @@ void PruneTree(SizeTree& p) {
       e.d.min = 0;
     });
     // A genotype gone from the window is gone from memory until it comes back.
+    n.g.drop_gone();
     try {
       n.g.drop_empty();
     } catch (const std::bad_alloc&) {

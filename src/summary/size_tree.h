@@ -36,6 +36,9 @@ struct SizeTree {
   // No count's end is further from 0 than this: while a run of events
   // keeps it within 32 bits, none of them needs a check of its own.
   std::int64_t count_bound = 0;
+  // Genotypes gone keep only their highest count, in a compact store (the
+  // whole-run tree, which holds every genotype the run meets).
+  bool compact_gone = false;
 };
 
 // A fatal error of the tree, which ends the program: the message is what the
@@ -56,6 +59,16 @@ std::size_t AddTreeRun(SizeTree& p, std::span<const rundata::last_out> run, int 
 // when the count would take its size's statistics past INT32_MAX: the caller
 // refuses the line.
 bool AddFragTree(SizeTree& p, long size, const char* lbl, long end, int genotypes);
+// The whole-run tree brought to the end of the window, which has held the
+// whole run's counts since it started: the window's counts become the whole
+// run's, and its highest and lowest counts those of the whole run where they
+// go past them. The window's blocks cost a pass over a few hundred entries,
+// where every event would cost one more update of a tree. True when the
+// window that PruneTree starts next holds the whole run's counts too; false
+// when PruneTree will drop a count other than 0 (one below 0, or genotypes
+// still counted in a class gone to 0): the whole-run tree must then take the
+// events itself until a fragment header starts both trees together again.
+bool AddWindowTree(SizeTree& whole, const SizeTree& window);
 // Every count now becomes 0; highest, lowest and start counts stay.
 void ZeroTree(SizeTree& p);
 // Starts a new window from the counts now.

@@ -15,9 +15,19 @@ namespace summary {
 namespace {
 
 // The highest count of an entry of t.
-std::int32_t key(const tnode& t, const GenotypeCounts::Entry* e) {
-  return e == nullptr ? t.sd.max : e->d.max;
+std::int32_t key(const tnode& t, GenotypeCounts::Ref e) {
+  return e == SortTree::kClass ? t.sd.max : t.g.max_at(e);
 }
+
+// A genotype of a class as its run is sorted: by decreasing highest count,
+// then by label, whose letters first to last are label numbers in order,
+// "---" first.
+struct Ranked {
+  std::int32_t max;
+  std::uint32_t order;  // the key with its bytes turned round
+  GenotypeCounts::Ref ref;
+  bool operator<(const Ranked& o) const { return max != o.max ? max > o.max : order < o.order; }
+};
 
 }  // namespace
 
@@ -33,29 +43,24 @@ void Tree2Tree(const SizeTree& t, SortTree& s, int index) {
       }
     }
     s.entries.reserve(s.entries.size() + n);
+    std::vector<Ranked> ranked;  // one class's genotypes
     for (const auto& [size, at] : t.by_order) {
       const tnode& node = t.nodes[static_cast<std::size_t>(at)];
       if (index == 0) {
         if (node.sd.max != 0) {
-          AddMaxTree(node, nullptr, s);
+          AddMaxTree(node, SortTree::kClass, s);
         }
         continue;
       }
-      node.g.for_each([&](const GenotypeCounts::Entry& e) {
+      ranked.clear();
+      node.g.for_each_ref([&](GenotypeCounts::Ref r, const GenotypeCounts::Entry& e) {
         if (e.d.max > 0) {
-          AddMaxTree(node, &e, s);
+          ranked.push_back({e.d.max, __builtin_bswap32(e.key), r});
         }
       });
-      if (!s.runs.empty() && s.runs.back().t == &node) {
-        // Letters first to last are label numbers in order, "---" first.
-        const SortTree::Run& run = s.runs.back();
-        std::sort(s.entries.begin() + static_cast<std::ptrdiff_t>(run.begin), s.entries.end(),
-                  [](const GenotypeCounts::Entry* a, const GenotypeCounts::Entry* b) {
-                    if (a->d.max != b->d.max) {
-                      return a->d.max > b->d.max;
-                    }
-                    return __builtin_bswap32(a->key) < __builtin_bswap32(b->key);
-                  });
+      std::sort(ranked.begin(), ranked.end());
+      for (const Ranked& e : ranked) {
+        AddMaxTree(node, e.ref, s);
       }
     }
   } catch (const std::bad_alloc&) {
@@ -64,7 +69,7 @@ void Tree2Tree(const SizeTree& t, SortTree& s, int index) {
   s.num = static_cast<int>(s.entries.size());
 }
 
-void AddMaxTree(const tnode& t, const GenotypeCounts::Entry* e, SortTree& s) {
+void AddMaxTree(const tnode& t, GenotypeCounts::Ref e, SortTree& s) {
   if (s.runs.empty() || s.runs.back().t != &t) {
     s.runs.push_back({&t, s.entries.size(), s.entries.size()});
   }
@@ -101,10 +106,16 @@ bool BlockCursor::next(gene_dat& e) {
   Head& top = heap_.front();
   const std::uint32_t r = top.run;
   const SortTree::Run& run = s_.runs[r];
-  const GenotypeCounts::Entry* entry = s_.entries[at_[r]];
+  const GenotypeCounts::Ref entry = s_.entries[at_[r]];
   e.t = run.t;
-  e.d = entry == nullptr ? &run.t->sd : &entry->d;
-  e.index = entry == nullptr ? -1 : entry->label();
+  if (entry == SortTree::kClass) {
+    e.d = run.t->sd;
+    e.index = -1;
+  } else {
+    const GenotypeCounts::Entry g = run.t->g.at(entry);
+    e.d = g.d;
+    e.index = g.label();
+  }
   if (++at_[r] == run.end) {
     std::pop_heap(heap_.begin(), heap_.end(), later);
     heap_.pop_back();
@@ -147,7 +158,7 @@ void OutSearchTree(const SortTree& s, std::FILE* ouf, int& out_num, int update) 
 
 void FreeSTree(SortTree& s) {
   std::vector<SortTree::Run>().swap(s.runs);
-  std::vector<const GenotypeCounts::Entry*>().swap(s.entries);
+  std::vector<GenotypeCounts::Ref>().swap(s.entries);
   s.num = 0;
 }
 

@@ -15,27 +15,30 @@ namespace summary {
 
 // One entry of the sort tree: a size class (index -1) or one of its genotypes.
 struct gene_dat {
-  const tnode* t = nullptr;    // the size class
-  const pop_dat* d = nullptr;  // the statistics of the class or of the genotype
-  std::int32_t index = -1;     // label number, -1 for the class as a whole
+  const tnode* t = nullptr;  // the size class
+  pop_dat d;                 // the statistics of the class or of the genotype
+  std::int32_t index = -1;   // label number, -1 for the class as a whole
 };
 
 // The entries of one block: per size class, in order of increasing size, a
 // run of its entries sorted by decreasing highest count and then by label.
 // A block lists them merged by decreasing highest count, and among equal
 // counts by size, then label: the order the classic unbalanced tree keyed
-// by highest count gave, walked right-node-left. Each entry is a pointer
-// into the size tree; entries of highest count 0 are never listed and not
-// kept.
+// by highest count gave, walked right-node-left. Each entry is a reference
+// into its class's genotypes, 4 bytes, because the whole-run block of a
+// long run lists hundreds of thousands; entries of highest count 0 are
+// never listed and not kept.
 struct SortTree {
   struct Run {
     const tnode* t = nullptr;  // the size class
     std::size_t begin = 0;     // its entries in `entries`
     std::size_t end = 0;
   };
-  std::vector<Run> runs;                              // by increasing size
-  std::vector<const GenotypeCounts::Entry*> entries;  // null: the class as a whole
-  int num = 0;                                        // entries of a highest count other than 0
+  // The entry of the class as a whole.
+  static constexpr GenotypeCounts::Ref kClass = 0xFFFFFFFFu;
+  std::vector<Run> runs;                        // by increasing size
+  std::vector<GenotypeCounts::Ref> entries;     // genotypes of the run's class, or kClass
+  int num = 0;                                  // entries of a highest count other than 0
 };
 
 // Walks a sort tree in the order a block lists it. Throws TreeError when
@@ -90,9 +93,9 @@ struct BlockFiles {
 
 // index 0: every size class; 1: every genotype whose highest count is not 0.
 void Tree2Tree(const SizeTree& t, SortTree& s, int index);
-// Adds an entry of t (null for the class as a whole) to the last run, or to
-// a new one when the last is another class's. Tree2Tree sorts the run.
-void AddMaxTree(const tnode& t, const GenotypeCounts::Entry* e, SortTree& s);
+// Adds an entry of t (kClass for the class as a whole) to the last run, or
+// to a new one when the last is another class's. Tree2Tree sorts the run.
+void AddMaxTree(const tnode& t, GenotypeCounts::Ref e, SortTree& s);
 // Adds the entries of every key other than 0.
 void CountTree(const SortTree& s, int& num);
 // One block: header, column line, records; at most 55 when update is not 0.
@@ -110,7 +113,7 @@ template <typename F>
 void ForEachRecord(const SortTree& s, F&& f) {
   BlockCursor cursor(s);
   gene_dat e;
-  while (cursor.next(e) && f(e, *e.d)) {
+  while (cursor.next(e) && f(e, e.d)) {
   }
 }
 void FreeSTree(SortTree& s);

@@ -249,8 +249,10 @@ TEST(SummaryChecks, RefuseInTheOrderOfTheFormsFields) {
 }
 
 // A run of several files of 5,000 events each, labelled, with births and
-// deaths of living creatures only, written in the compact line format.
-void write_long_run(const ScratchDir& run) {
+// deaths of living creatures only, written in the compact line format. A
+// muddled run's deaths name a label of their size at random: genotypes
+// then go below 0, and classes to 0 with genotypes still counted.
+void write_long_run(const ScratchDir& run, bool muddled = false) {
   std::mt19937 rng(7);
   std::vector<std::pair<int, int>> alive;  // size, label number
   char prev_bd = 0;
@@ -268,6 +270,9 @@ void write_long_run(const ScratchDir& run) {
         c = alive[k];
         alive[k] = alive.back();
         alive.pop_back();
+        if (muddled && rng() % 4 == 0) {
+          c.second = 1 + static_cast<int>(rng() % 30);
+        }
       }
       char bd = birth ? 'b' : 'd';
       char line[48];
@@ -465,6 +470,23 @@ TEST(RunInfo, OneTwoAndAllCpusGiveTheSameSummaries) {
   EXPECT_GT(want.size(), 10u);  // the blocks before the error
   for (unsigned n : {2u, cpus}) {
     EXPECT_EQ(on_cpus(n, [&] { return outcome_of(run, 50, true); }), want) << n << " CPUs";
+  }
+}
+
+// The whole-run tree follows the window's counts at each block while they
+// are the run's, and takes the events itself once a window has dropped a
+// count below 0 or the genotypes of a class gone to 0.
+TEST(RunInfo, CountsBelowZeroGiveTheWholeRunOfEveryEvent) {
+  ScratchDir run;
+  write_long_run(run, true);
+  for (int update : {50, 7}) {
+    const auto want = replay_one_by_one(run, update);
+    EXPECT_NE(want.second.find("\t-"), std::string::npos);  // a genotype went below 0
+    for (unsigned n : {1u, rundata::usable_cpus()}) {
+      ASSERT_EQ(on_cpus(n, [&] { return replay(run, update).outcome; }), Outcome::kDone);
+      EXPECT_EQ(run.read("run_info"), want.first) << update << " " << n;
+      EXPECT_EQ(run.read("run_info.g"), want.second) << update << " " << n;
+    }
   }
 }
 

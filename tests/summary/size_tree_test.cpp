@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "summary/messages.h"
 
@@ -100,6 +101,56 @@ TEST(PruneTree, StartsTheNextWindowFromTheCountsNow) {
   ASSERT_EQ(t.nodes.size(), 2u);  // the empty class keeps its node
   expect_pop(t.nodes[1].sd, 0, 0, 0, 0, "class with end 0");
   EXPECT_TRUE(t.nodes[1].g.empty());
+}
+
+// Windows of events, each taken into the whole-run tree at its end, give
+// the whole-run tree of every event, for as long as AddWindowTree says the
+// next window holds the run's counts; it says so unless the prune drops a
+// count that is not 0.
+TEST(AddWindowTree, GivesTheWholeRunWhileTheWindowHoldsItsCounts) {
+  struct Case {
+    std::vector<std::vector<rundata::last_out>> windows;
+    bool carried;  // after the last window
+    const char* what;
+  };
+  const Case cases[] = {
+      {{{ev('b', 80, "aaa"), ev('b', 80, "aaa"), ev('b', 45, "aab")},
+        {ev('d', 80, "aaa"), ev('b', 80, "aac"), ev('d', 45, "aab"), ev('b', 90, "aad")},
+        {ev('d', 80, "aac"), ev('b', 45, "aab"), ev('d', 90, "aad")}},
+       true,
+       "births and deaths of the living"},
+      {{{ev('b', 80, "aaa")}, {ev('d', 80, "aab"), ev('b', 80, "aaa")}},
+       false,
+       "a genotype below 0"},
+      {{{ev('b', 80, "aaa")}, {ev('d', 80, "aab")}}, false, "a class at 0 with genotypes counted"},
+      {{{ev('b', 80, "aaa"), ev('b', 80, "aab")}, {ev('d', 80, "aaa"), ev('d', 80, "aab")}},
+       true,
+       "a class and its genotypes at 0"},
+  };
+  for (const Case& c : cases) {
+    SizeTree window, whole, each;
+    bool carried = true;
+    for (const auto& events : c.windows) {
+      for (const rundata::last_out& lo : events) {
+        ASSERT_TRUE(AddTree(window, lo, 1)) << c.what;
+        ASSERT_TRUE(AddTree(each, lo, 1)) << c.what;
+      }
+      ASSERT_TRUE(carried) << c.what;
+      carried = AddWindowTree(whole, window);
+      PruneTree(window);
+    }
+    EXPECT_EQ(carried, c.carried) << c.what;
+    ASSERT_EQ(whole.nodes.size(), each.nodes.size()) << c.what;
+    for (const tnode& n : each.nodes) {
+      const tnode& m = whole.nodes[static_cast<std::size_t>(whole.by_order.at(n.size))];
+      expect_pop(m.sd, n.sd.max, n.sd.min, n.sd.beg, n.sd.end, c.what);
+      ASSERT_EQ(m.g.size(), n.g.size()) << c.what;
+      n.g.for_each([&](const GenotypeCounts::Entry& e) {
+        const pop_dat& d = *m.g.find(e.key);
+        expect_pop(d, e.d.max, e.d.min, e.d.beg, e.d.end, c.what);
+      });
+    }
+  }
 }
 
 TEST(AddFragTree, LoadsAHeaderPopulation) {
