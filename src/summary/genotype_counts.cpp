@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 
 namespace summary {
 namespace {
@@ -70,7 +71,7 @@ pop_dat& GenotypeCounts::add(Key key, bool& grew) {
       // merge a rebuild pays for.
       retire_gone();
       slots = kFirstSlots;
-      while (8 * count_ > 3 * slots || 16 * slots < gone_labels_.size()) {
+      while (8 * count_ > 3 * slots || 16 * slots < gone_.size()) {
         slots *= 2;
       }
     }
@@ -87,42 +88,63 @@ pop_dat& GenotypeCounts::add(Key key, bool& grew) {
   return slots_[at].d;
 }
 
+namespace {
+
+// The label number of an entry of the compact store.
+std::uint32_t label_of(std::uint32_t word) {
+  return word >> GenotypeCounts::kMaxBits;
+}
+std::uint32_t label_of(const std::pair<std::uint16_t, std::int32_t>& big) {
+  return big.first;
+}
+
+// Merges the increasing values of fresh into those of store, allocated to
+// the size they take together: the store of a long run is its largest.
+template <class T>
+void merge_into(std::vector<T>& store, const std::vector<T>& fresh) {
+  std::vector<T> merged;
+  merged.reserve(store.size() + fresh.size());
+  std::merge(store.begin(), store.end(), fresh.begin(), fresh.end(), std::back_inserter(merged));
+  store.swap(merged);
+}
+
+template <class T>
+auto find_label(const std::vector<T>& v, std::uint32_t label) {
+  return std::lower_bound(v.begin(), v.end(), label,
+                          [](const T& x, std::uint32_t l) { return label_of(x) < l; });
+}
+
+}  // namespace
+
 // Takes the genotypes of the table that are gone out of it, into the
 // compact store; those whose highest count is 0 too are forgotten. The
 // table must be rebuilt before it is searched again.
 void GenotypeCounts::retire_gone() {
-  std::vector<std::pair<std::uint16_t, std::int32_t>> fresh;
+  std::vector<std::uint32_t> fresh;
+  std::vector<std::pair<std::uint16_t, std::int32_t>> fresh_big;
   for (Entry& e : slots_) {
     const pop_dat& d = e.d;
     if (e.key == kFree || d.min != 0 || d.beg != 0 || d.end != 0) {
       continue;
     }
     if (d.max != 0) {
-      fresh.emplace_back(static_cast<std::uint16_t>(e.label()), d.max);
+      const auto label = static_cast<std::uint32_t>(e.label());
+      const auto max = static_cast<std::uint32_t>(d.max);
+      fresh.push_back(label << kMaxBits | std::min(max, kBigMax));
+      if (max >= kBigMax) {
+        fresh_big.emplace_back(static_cast<std::uint16_t>(label), d.max);
+      }
     }
     e.key = kFree;
     --count_;
   }
-  if (fresh.empty()) {
-    return;
-  }
   std::sort(fresh.begin(), fresh.end());
-  // Merged from the back, in place: a label in the store is never in the
-  // table, so the two have no label in common.
-  std::size_t i = gone_labels_.size();
-  std::size_t j = fresh.size();
-  gone_labels_.resize(i + j);
-  gone_max_.resize(i + j);
-  for (std::size_t k = i + j; j > 0; --k) {
-    if (i > 0 && gone_labels_[i - 1] > fresh[j - 1].first) {
-      --i;
-      gone_labels_[k - 1] = gone_labels_[i];
-      gone_max_[k - 1] = gone_max_[i];
-    } else {
-      --j;
-      gone_labels_[k - 1] = fresh[j].first;
-      gone_max_[k - 1] = fresh[j].second;
-    }
+  std::sort(fresh_big.begin(), fresh_big.end());
+  if (!fresh.empty()) {
+    merge_into(gone_, fresh);
+  }
+  if (!fresh_big.empty()) {
+    merge_into(big_max_, fresh_big);
   }
 }
 
@@ -131,28 +153,37 @@ void GenotypeCounts::retire_gone() {
 std::int32_t GenotypeCounts::take_gone(Key key) {
   Entry e;
   e.key = key;
-  const auto label = static_cast<std::uint16_t>(e.label());
-  auto it = std::lower_bound(gone_labels_.begin(), gone_labels_.end(), label);
-  if (it == gone_labels_.end() || *it != label) {
+  const auto label = static_cast<std::uint32_t>(e.label());
+  auto it = find_label(gone_, label);
+  if (it == gone_.end() || label_of(*it) != label) {
     return 0;
   }
-  const auto k = it - gone_labels_.begin();
-  const std::int32_t max = gone_max_[static_cast<std::size_t>(k)];
-  gone_labels_.erase(it);
-  gone_max_.erase(gone_max_.begin() + k);
+  const std::int32_t max = gone_max(static_cast<std::size_t>(it - gone_.begin()));
+  if ((*it & kBigMax) == kBigMax) {
+    big_max_.erase(find_label(big_max_, label));
+  }
+  gone_.erase(it);
   return max;
 }
 
 GenotypeCounts::Entry GenotypeCounts::gone(std::size_t k) const {
   Entry e;
-  e.key = key_of(std::int32_t{gone_labels_[k]});
-  e.d.max = gone_max_[k];
+  e.key = key_of(static_cast<std::int32_t>(gone_[k] >> kMaxBits));
+  e.d.max = gone_max(k);
   return e;
 }
 
+std::int32_t GenotypeCounts::gone_max(std::size_t k) const {
+  const std::uint32_t max = gone_[k] & kBigMax;
+  if (max != kBigMax) {
+    return static_cast<std::int32_t>(max);
+  }
+  return find_label(big_max_, gone_[k] >> kMaxBits)->second;
+}
+
 void GenotypeCounts::drop_gone() {
-  std::vector<std::uint16_t>().swap(gone_labels_);
-  std::vector<std::int32_t>().swap(gone_max_);
+  std::vector<std::uint32_t>().swap(gone_);
+  std::vector<std::pair<std::uint16_t, std::int32_t>>().swap(big_max_);
 }
 
 void GenotypeCounts::clear() {

@@ -5,7 +5,7 @@
 // each), so that memory follows the genotypes of the run and not the
 // 17,576 labels it could use. Output walks them in label order. A table
 // of the whole run may keep the genotypes that are gone, which hold nothing
-// but a highest count, in a store of 6 bytes each beside it: a long run
+// but a highest count, in a store of 4 bytes each beside it: a long run
 // meets far more genotypes than it holds at any time.
 #pragma once
 
@@ -50,6 +50,11 @@ class GenotypeCounts {
     std::int32_t label() const;
   };
 
+  // A gone genotype's highest count takes the low bits of its word in the
+  // compact store; the few of kBigMax or more are kept apart.
+  static constexpr unsigned kMaxBits = 17;
+  static constexpr std::uint32_t kBigMax = (1u << kMaxBits) - 1;
+
   // A genotype as a block lists it: valid while the table is unchanged.
   using Ref = std::uint32_t;
 
@@ -89,7 +94,7 @@ class GenotypeCounts {
 
   bool empty() const { return size() == 0; }
   // Genotypes held, gone ones included.
-  std::size_t size() const { return count_ + gone_labels_.size(); }
+  std::size_t size() const { return count_ + gone_.size(); }
   // The genotypes in the table, to change them; not those gone.
   template <class F>
   void update_each(F f) {
@@ -112,14 +117,14 @@ class GenotypeCounts {
         f(static_cast<Ref>(at), slots_[at]);
       }
     }
-    for (std::size_t k = 0; k < gone_labels_.size(); ++k) {
+    for (std::size_t k = 0; k < gone_.size(); ++k) {
       f(static_cast<Ref>(slots_.size() + k), gone(k));
     }
   }
   // What a reference of for_each_ref stands for.
   Entry at(Ref r) const { return r < slots_.size() ? slots_[r] : gone(r - slots_.size()); }
   std::int32_t max_at(Ref r) const {
-    return r < slots_.size() ? slots_[r].d.max : gone_max_[r - slots_.size()];
+    return r < slots_.size() ? slots_[r].d.max : gone_max(r - slots_.size());
   }
   // The genotypes in the table by increasing label number; those gone,
   // whose counts are 0, are not among them.
@@ -140,16 +145,19 @@ class GenotypeCounts {
   void retire_gone();
   std::int32_t take_gone(Key key);
   Entry gone(std::size_t k) const;
+  std::int32_t gone_max(std::size_t k) const;
 
   std::vector<Entry> slots_;  // a power of two in size, or empty
   std::size_t mask_ = 0;      // the table's size less 1
   std::size_t count_ = 0;     // slots in use
   unsigned shift_ = 32;       // 32 less log2 of the table size
   bool compact_ = false;      // gone genotypes move to the compact store
-  // The compact store: label numbers of the gone genotypes, increasing,
-  // and their highest counts, none 0.
-  std::vector<std::uint16_t> gone_labels_;
-  std::vector<std::int32_t> gone_max_;
+  // The compact store: a gone genotype's label number above its highest
+  // count, none 0, in increasing order; a count of kBigMax or more is
+  // kBigMax there and in big_max_ as (label number, highest count), also
+  // increasing. A store has no label in common with the table.
+  std::vector<std::uint32_t> gone_;
+  std::vector<std::pair<std::uint16_t, std::int32_t>> big_max_;
 };
 
 }  // namespace summary

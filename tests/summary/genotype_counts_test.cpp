@@ -38,8 +38,9 @@ pop_dat& add(GenotypeCounts& g, std::int32_t label) {
 }
 
 TEST(GenotypeCounts, GoneGenotypesMoveToTheStoreWhenTheTableGrows) {
-  // Six genotypes fill the first table; the seventh makes it grow, and
-  // each genotype below then either leaves the table or stays.
+  // Each genotype below either leaves the table when it next grows or
+  // stays; new ones that are still counted then make it grow.
+  constexpr std::int32_t kBig = GenotypeCounts::kBigMax;
   struct Case {
     pop_dat d;
     bool in_table;  // still found in the table after the growth
@@ -53,20 +54,28 @@ TEST(GenotypeCounts, GoneGenotypesMoveToTheStoreWhenTheTableGrows) {
       {{5, -1, 0, 0}, true, true, "a lowest count below 0"},
       {{5, 0, 3, 0}, true, true, "a start count from a header"},
       {{1, 0, 0, 0}, false, true, "gone after one birth and death"},
+      {{kBig - 1, 0, 0, 0}, false, true, "the largest count the store's word holds"},
+      {{kBig, 0, 0, 0}, false, true, "a count kept apart"},
+      {{kBig + 5, 0, 0, 0}, false, true, "a count past the word's bits"},
+      {{INT32_MAX, 0, 0, 0}, false, true, "the largest count"},
   };
   GenotypeCounts g;
   g.keep_gone_compact();
   std::vector<Row> expected;
-  for (std::int32_t k = 0; k < 6; ++k) {
-    add(g, 100 + k) = cases[k].d;
-    if (cases[k].listed) {
-      const pop_dat& d = cases[k].d;
-      expected.emplace_back(100 + k, d.max, d.min, d.beg, d.end);
+  std::int32_t label = 100;
+  for (const Case& c : cases) {
+    add(g, label) = c.d;
+    if (c.listed) {
+      expected.emplace_back(label, c.d.max, c.d.min, c.d.beg, c.d.end);
     }
+    ++label;
   }
-  add(g, 1).end = 1;
-  expected.insert(expected.begin(), Row{1, 0, 0, 0, 1});
-  for (std::int32_t k = 0; k < 6; ++k) {
+  for (bool grew = false; !grew; ++label) {
+    g.add(GenotypeCounts::key_of(label), grew).end = 1;
+    expected.emplace_back(label, 0, 0, 0, 1);
+  }
+  std::sort(expected.begin(), expected.end());
+  for (std::int32_t k = 0; k < std::ssize(cases); ++k) {
     EXPECT_EQ(g.find(GenotypeCounts::key_of(100 + k)) != nullptr, cases[k].in_table)
         << cases[k].what;
   }
@@ -74,11 +83,13 @@ TEST(GenotypeCounts, GoneGenotypesMoveToTheStoreWhenTheTableGrows) {
   EXPECT_EQ(g.size(), expected.size());
 
   // A gone label that returns has its highest count back and nothing else.
-  pop_dat& back = add(g, 100);
-  EXPECT_EQ(back.max, 5);
-  EXPECT_EQ(back.min, 0);
-  EXPECT_EQ(back.end, 0);
-  ASSERT_NE(g.find(GenotypeCounts::key_of(100)), nullptr);
+  for (std::int32_t k : {0, 7, 8, 9}) {
+    const pop_dat& back = add(g, 100 + k);
+    EXPECT_EQ(back.max, cases[k].d.max) << cases[k].what;
+    EXPECT_EQ(back.min, 0);
+    EXPECT_EQ(back.end, 0);
+    ASSERT_NE(g.find(GenotypeCounts::key_of(100 + k)), nullptr);
+  }
   EXPECT_EQ(rows(g), expected);
   // A forgotten one returns as new.
   EXPECT_EQ(add(g, 101).max, 0);
