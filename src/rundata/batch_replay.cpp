@@ -49,8 +49,9 @@ namespace {
 using Job = BatchReplay::Job;
 
 // Decodes a job's file, read into text: the decoding thread's own buffer,
-// padded for read-ahead and kept for the next file it decodes.
-void decode_job(Job& job, std::vector<char>& text) {
+// padded for read-ahead and kept for the next file it decodes. Given the
+// record before the file, on from it.
+void decode_job(Job& job, std::vector<char>& text, const last_out* before = nullptr) {
   std::size_t size = 0;
   switch (read_whole_series_file(job.path, kMaxJobFile, kLaterLinesPadding, text, size)) {
     case WholeFile::kRead:
@@ -74,10 +75,10 @@ void decode_job(Job& job, std::vector<char>& text) {
     const void* newline = std::memchr(from, '\n', static_cast<std::size_t>(end - from));
     from = newline == nullptr ? end : static_cast<const char*>(newline) + 1;
   }
-  job.result =
-      decode_later_lines(from, static_cast<std::size_t>(end - from), job.genotypes, job.decoded)
-          ? Job::Result::kDecoded
-          : Job::Result::kIrregular;
+  job.result = decode_later_lines(from, static_cast<std::size_t>(end - from), job.genotypes,
+                                  job.decoded, simd_best(), before)
+                   ? Job::Result::kDecoded
+                   : Job::Result::kIrregular;
 }
 
 }  // namespace
@@ -279,8 +280,10 @@ void BatchReplay::drain() {
   queue_.clear();
 }
 
+// The front job follows the events handed out, so it is decoded on from
+// the running record and needs no completing.
 void BatchReplay::decode_here(Job& job) {
-  decode_job(job, text_);
+  decode_job(job, text_, &job == queue_.front().get() ? &seq_.lo : nullptr);
   job.state.store(Job::State::kDone);
 }
 
@@ -478,8 +481,12 @@ Step BatchReplay::hand_out(std::shared_ptr<Job> job) {
 }
 
 // Completes a file's events from the record before them, prev: the fields
-// the first lines left out, and the time from the file's start.
+// the first lines left out, and the time from the file's start. Events
+// decoded on from prev are whole already.
 void BatchReplay::complete(LaterLines& decoded, const last_out& prev) {
+  if (decoded.whole) {
+    return;
+  }
   std::vector<last_out>& ev = decoded.events;
   for (std::size_t i = 0; i < decoded.known[0]; ++i) {
     ev[i].bd = prev.bd;

@@ -72,21 +72,42 @@ struct OddLine {
   return {line_masks::from_event_fields(kind, ev), len};
 }
 
+// The running record as the two words of a last_out, and the fields no
+// line has given yet.
+struct Running {
+  std::uint64_t clock =
+      0;  // ctime in the high half, time in the low (below a million after an event)
+  std::uint64_t fields = 0;  // the fields from bd on, laid out as kBdBits etc.
+  std::uint64_t unseen = line_masks::kBdBits | line_masks::kSizeBits | line_masks::kLabelBits;
+};
+
+// The record a text is decoded on from. A time of a million or more (a
+// fragment header may leave one) is carried by the first event, as by the
+// plain reader.
+Running running_from(const last_out& lo) {
+  std::uint32_t label;
+  std::memcpy(&label, lo.label, sizeof label);
+  Running r;
+  r.clock = std::uint64_t{lo.ctime} << 32 | lo.time;
+  r.fields =
+      static_cast<unsigned char>(lo.bd) | std::uint64_t{lo.size} << 16 | std::uint64_t{label} << 32;
+  r.unseen = 0;
+  return r;
+}
+
 template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_t)>
 [[gnu::always_inline]] inline bool decode_text(const char* text,
                                                std::size_t size,
                                                LaterLines& out,
-                                               Simd simd) {
+                                               Simd simd,
+                                               const Running& from) {
   constexpr int genotypes = kLabels ? 1 : 0;
   ChunkMasks m;
   const BlockMasks masks{m.newline, m.blank, m.digit, m.hex, m.label};
   // Raw bytes, so that the records are not cleared for every chunk; copying
   // a record's bytes in makes it.
   alignas(last_out) unsigned char buffer[kChunkEvents * sizeof(last_out)];
-  // The running record as the two words of a last_out: the clock (ctime in
-  // the high half) and the fields from bd on.
-  std::uint64_t clock = 0, fields = 0;
-  std::uint64_t unseen = line_masks::kBdBits | line_masks::kSizeBits | line_masks::kLabelBits;
+  std::uint64_t clock = from.clock, fields = from.fields, unseen = from.unseen;
   const char* const end = text + size;
   const char* p = text;
   bool ok = true;
@@ -162,10 +183,11 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
 [[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] bool decode_bmi2(const char* text,
                                                                 std::size_t size,
                                                                 int genotypes,
-                                                                LaterLines& out) {
+                                                                LaterLines& out,
+                                                                const Running& from) {
   using line_masks::fold_numbers_avx2;
-  return genotypes == 1 ? decode_text<true, fold_numbers_avx2>(text, size, out, Simd::kAvx2)
-                        : decode_text<false, fold_numbers_avx2>(text, size, out, Simd::kAvx2);
+  return genotypes == 1 ? decode_text<true, fold_numbers_avx2>(text, size, out, Simd::kAvx2, from)
+                        : decode_text<false, fold_numbers_avx2>(text, size, out, Simd::kAvx2, from);
 }
 #endif
 
@@ -173,10 +195,11 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
                                    std::size_t size,
                                    int genotypes,
                                    LaterLines& out,
-                                   Simd simd) {
+                                   Simd simd,
+                                   const Running& from) {
   using line_masks::fold_numbers;
-  return genotypes == 1 ? decode_text<true, fold_numbers>(text, size, out, simd)
-                        : decode_text<false, fold_numbers>(text, size, out, simd);
+  return genotypes == 1 ? decode_text<true, fold_numbers>(text, size, out, simd, from)
+                        : decode_text<false, fold_numbers>(text, size, out, simd, from);
 }
 
 }  // namespace
@@ -185,18 +208,21 @@ bool decode_later_lines(const char* text,
                         std::size_t size,
                         int genotypes,
                         LaterLines& out,
-                        Simd simd) {
+                        Simd simd,
+                        const last_out* before) {
   out.events.clear();
   // An event line takes at least two bytes: this never reallocates, and the
   // part never written is never touched, so it costs no memory. Rounded up,
   // so that a reused vector seldom grows again for a file a little larger.
   out.events.reserve(std::bit_ceil(size / 2 + 1));
-  std::fill(std::begin(out.known), std::end(out.known), SIZE_MAX);
+  const Running from = before != nullptr ? running_from(*before) : Running();
+  out.whole = before != nullptr;
+  std::fill(std::begin(out.known), std::end(out.known), out.whole ? 0 : SIZE_MAX);
 #if defined(__x86_64__)
-  const bool ok = simd == Simd::kAvx2 ? decode_bmi2(text, size, genotypes, out)
-                                      : decode_plain(text, size, genotypes, out, simd);
+  const bool ok = simd == Simd::kAvx2 ? decode_bmi2(text, size, genotypes, out, from)
+                                      : decode_plain(text, size, genotypes, out, simd, from);
 #else
-  const bool ok = decode_plain(text, size, genotypes, out, simd);
+  const bool ok = decode_plain(text, size, genotypes, out, simd, from);
 #endif
   for (std::size_t& k : out.known) {
     k = std::min(k, out.events.size());

@@ -23,16 +23,21 @@ struct LaterLines {
   // number of events; the events before it take the field from the record
   // before the text.
   std::size_t known[3] = {0, 0, 0};
+  // Decoded on from the record before the text: the events are whole, the
+  // time counted on from that record's and known all 0.
+  bool whole = false;
 };
 
 // Decodes every line of text[0, size) as a later line of a series under the
 // label flag genotypes, appending to out (cleared first). Blank lines are
 // skipped. False at the first line that is not an event (a fragment header
-// or a line outside the format): the events before it are in out.
+// or a line outside the format): the events before it are in out. Given
+// the record before the text, the events are decoded on from it, whole.
 bool decode_later_lines(const char* text,
                         std::size_t size,
                         int genotypes,
                         LaterLines& out,
-                        Simd simd = simd_best());
+                        Simd simd = simd_best(),
+                        const last_out* before = nullptr);
 
 }  // namespace rundata

@@ -68,11 +68,12 @@ TEST(ByteClasses, TheWindowOfAMaskStartsAtAnyBit) {
 }
 
 // t_read over the lines of text one by one, from a record at 0 whose fields
-// the text has not given: what decode_later_lines must give.
-LaterLines reference(const std::string& text, int genotypes) {
+// the text has not given: what decode_later_lines must give. Given the
+// record before the text, from that one, and the events are whole.
+LaterLines reference(const std::string& text, int genotypes, const last_out* before = nullptr) {
   LaterLines want;
-  std::fill(std::begin(want.known), std::end(want.known), SIZE_MAX);
-  last_out lo;
+  std::fill(std::begin(want.known), std::end(want.known), before != nullptr ? 0 : SIZE_MAX);
+  last_out lo = before != nullptr ? *before : last_out();
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t nl = text.find('\n', pos);
@@ -124,9 +125,15 @@ void expect_same(const LaterLines& want, const LaterLines& got, const std::strin
   }
 }
 
-// text decoded in every way this CPU has, each against what t_read makes of it.
-void expect_every_way_as_t_read(const std::string& text, int genotypes, const std::string& context) {
+// text decoded in every way this CPU has, each against what t_read makes of
+// it: from nothing, and on from a record whose time is above a million, as
+// a fragment header may leave it.
+void expect_every_way_as_t_read(const std::string& text,
+                                int genotypes,
+                                const std::string& context) {
+  const last_out before{2500001, 7, 'd', 45, "aab"};
   const LaterLines want = reference(text, genotypes);
+  const LaterLines want_whole = reference(text, genotypes, &before);
   std::vector<char> padded(text.begin(), text.end());
   padded.resize(text.size() + kLaterLinesPadding, '\0');
   for (Simd simd : kWays) {
@@ -136,6 +143,10 @@ void expect_every_way_as_t_read(const std::string& text, int genotypes, const st
     LaterLines got;
     decode_later_lines(padded.data(), text.size(), genotypes, got, simd);
     expect_same(want, got, std::string(name(simd)) + " " + context);
+    EXPECT_FALSE(got.whole);
+    decode_later_lines(padded.data(), text.size(), genotypes, got, simd, &before);
+    expect_same(want_whole, got, std::string(name(simd)) + " on from a record, " + context);
+    EXPECT_TRUE(got.whole);
   }
 }
 
