@@ -1,9 +1,10 @@
 // GIF output, the only file that talks to giflib: the still dump with its
-// progress mark and the animation share one encoder. giflib writes through a duplicate of an
-// OutputFile's descriptor, so the file gets the usual permissions and replaces the target only once
-// it is complete; the encoder reads each row into its own buffer because EGifPutLine changes the
-// buffer it is given. The dump marks each row on the screen as it reads it, and takes the marks off
-// again, whatever the outcome.
+// progress mark and the animation share one way of writing an image, giflib's
+// records around the codes of our own LZW encoder (gif_lzw.h). giflib writes
+// through a duplicate of an OutputFile's descriptor, so the file gets the usual
+// permissions and replaces the target only once it is complete. The dump marks
+// each row on the screen as it reads it, and takes the marks off again, whatever
+// the outcome.
 #include "graphics/gif_dump.h"
 
 #include <gif_lib.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/gif_lzw.h"
 #include "platform/device/device.h"
 #include "platform/files/paths.h"
 
@@ -130,29 +132,46 @@ int gif_put_screen(GifFileType* gif, const GifLayout& layout) {
   return ok == GIF_OK ? 0 : last_error(gif);
 }
 
-// One full-screen image, not interlaced, on the global map: row y is filled
-// by read_row(y, row) with layout.width colour indices, then written. The
-// row buffer is the encoder's own, so read_row is called for every row.
-// Returns a giflib error code, 0 when written.
-int gif_put_image(GifFileType* gif,
-                  const GifLayout& layout,
-                  const std::function<void(int y, std::uint8_t* row)>& read_row) {
-  std::vector<GifPixelType> row;
-  try {
-    row.resize(static_cast<std::size_t>(layout.width));
-  } catch (const std::bad_alloc&) {
-    return E_GIF_ERR_NOT_ENOUGH_MEM;
-  }
-  if (EGifPutImageDesc(gif, 0, 0, layout.width, layout.height, false, nullptr) == GIF_ERROR) {
+// The compressed data of an image, after its descriptor (which wrote the code
+// size): blocks are its sub-blocks, handed to giflib as they are, then the
+// empty block that ends them. Returns a giflib error code, 0 when written.
+int gif_put_codes(GifFileType* gif, int code_size, const std::string& blocks) {
+  const auto* block = reinterpret_cast<const GifByteType*>(blocks.data());
+  const GifByteType* end = block + blocks.size();
+  if (EGifPutCode(gif, code_size, block) == GIF_ERROR) {
     return last_error(gif);
   }
-  for (int y = 0; y < layout.height; ++y) {
-    read_row(y, row.data());
-    if (EGifPutLine(gif, row.data(), layout.width) == GIF_ERROR) {
+  for (block += 1 + block[0]; block < end; block += 1 + block[0]) {
+    if (EGifPutCodeNext(gif, block) == GIF_ERROR) {
       return last_error(gif);
     }
   }
-  return 0;
+  return EGifPutCodeNext(gif, nullptr) == GIF_ERROR ? last_error(gif) : 0;
+}
+
+// One full-screen image, not interlaced, on the global map: row y is filled
+// by read_row(y, row) with layout.width colour indices, then compressed by our
+// own encoder, whose codes are giflib's. Returns a giflib error code, 0 when
+// written.
+int gif_put_image(GifFileType* gif,
+                  const GifLayout& layout,
+                  const std::function<void(int y, std::uint8_t* row)>& read_row) {
+  if (EGifPutImageDesc(gif, 0, 0, layout.width, layout.height, false, nullptr) == GIF_ERROR) {
+    return last_error(gif);
+  }
+  std::string blocks;
+  try {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(layout.width));
+    GifLzwEncoder encoder(layout.bits);
+    for (int y = 0; y < layout.height; ++y) {
+      read_row(y, row.data());
+      encoder.put(row.data(), row.size());
+    }
+    blocks = encoder.finish();
+  } catch (const std::bad_alloc&) {
+    return E_GIF_ERR_NOT_ENOUGH_MEM;
+  }
+  return gif_put_codes(gif, GifLzwEncoder::code_size(layout.bits), blocks);
 }
 
 // A giflib handle that appends what it writes to a string (its user data).

@@ -199,6 +199,43 @@ TEST_F(GifDump, OtherLayouts) {
   }
 }
 
+// Every layout's dump is, byte for byte, what giflib writes alone when it is
+// given the screen's rows (the dump hands giflib codes of its own encoder).
+TEST_F(GifDump, DumpsAreTheBytesGiflibWritesAlone) {
+  draw_card();
+  const std::string reference_file = dir + "/giflib.gif";
+  for (auto [adapter, mode] :
+       {std::pair{4, 0}, {4, 1}, {5, 0}, {7, 4}, {9, 0}, {9, 1}, {9, 2}, {999, 7}}) {
+    SCOPED_TRACE(::testing::Message() << adapter << "/" << mode);
+    const graphics::GifLayout layout = *graphics::gif_layout(adapter, mode);
+    {
+      int error = 0;
+      GifFileType* gif = EGifOpenFileName(reference_file.c_str(), false, &error);
+      ASSERT_NE(gif, nullptr);
+      EGifSetGifVersion(gif, false);
+      std::vector<GifColorType> colors;
+      for (int i = 0; i < 1 << layout.bits; ++i) {
+        colors.push_back({layout.colors[i].red, layout.colors[i].green, layout.colors[i].blue});
+      }
+      ColorMapObject* map = GifMakeMapObject(1 << layout.bits, colors.data());
+      ASSERT_EQ(EGifPutScreenDesc(gif, layout.width, layout.height, layout.bits, 0, map), GIF_OK);
+      GifFreeMapObject(map);
+      ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, layout.width, layout.height, false, nullptr), GIF_OK);
+      std::vector<GifPixelType> row(static_cast<std::size_t>(layout.width));
+      for (int y = 0; y < layout.height; ++y) {
+        for (int x = 0; x < layout.width; ++x) {
+          row[static_cast<std::size_t>(x)] =
+              static_cast<GifPixelType>(device::getpixel(x, y) & ((1 << layout.bits) - 1));
+        }
+        ASSERT_EQ(EGifPutLine(gif, row.data(), layout.width), GIF_OK);
+      }
+      ASSERT_EQ(EGifCloseFile(gif, &error), GIF_OK);
+    }
+    ASSERT_EQ(graphics::DumpScreen2Gif(file.c_str(), adapter, mode, 0, 0), 0);
+    EXPECT_TRUE(slurp(file) == slurp(reference_file));
+  }
+}
+
 TEST_F(GifDump, FailedOpenLeavesNothing) {
   std::string missing = dir + "/no/such/dir/image.gif";
   EXPECT_EQ(graphics::DumpScreen2Gif(missing.c_str(), 9, 2, 2, 2), E_GIF_ERR_OPEN_FAILED);
