@@ -118,6 +118,10 @@ void BatchReplay::spin_with(unsigned other_threads) {
 
 BatchReplay::~BatchReplay() {
   drain();
+  stop_workers();
+}
+
+void BatchReplay::stop_workers() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
@@ -126,6 +130,18 @@ BatchReplay::~BatchReplay() {
   for (std::thread& t : threads_) {
     t.join();
   }
+  threads_.clear();
+  stop_ = false;
+}
+
+void BatchReplay::release() {
+  drain();
+  stop_workers();
+  handed_.clear();
+  spare_.clear();
+  batch_ = {};
+  std::vector<char>().swap(text_);
+  std::vector<last_out>().swap(one_);
 }
 
 // The first job no thread has started, now this thread's; the front job

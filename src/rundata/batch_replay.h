@@ -67,6 +67,11 @@ class BatchReplay : public EventReplay {
   const std::string& error() const override { return seq_.error(); }
   bool failed() const override { return seq_.failed(); }
 
+  // Ends the decoding threads and frees every file decoded, batches handed
+  // out included, for a caller that is done with the series' events and
+  // has other work for the memory; open starts again.
+  void release();
+
   // The decoding threads started or to be started.
   int workers() const { return workers_; }
   // Whether the caller's thread spins before it sleeps when it waits for a
@@ -83,6 +88,7 @@ class BatchReplay : public EventReplay {
   Step continue_with(int number);
   void dispatch();
   void drain();
+  void stop_workers();
   void recycle(std::shared_ptr<Job> job);
   static void complete(LaterLines& decoded, const last_out& prev);
   Step rest_of_file();

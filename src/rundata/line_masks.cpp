@@ -1,34 +1,36 @@
-// The tables of line shapes and roles, filled once at start-up: 32 Ki
-// masks, a few instructions each.
+// The tables of line shapes and roles, worked out by the compiler: 32 Ki
+// masks, whose loops took 2 ms of every start-up when they ran there.
 #include "rundata/line_masks.h"
+
+#include <algorithm>
+#include <bit>
+#include <iterator>
 
 namespace rundata::line_masks {
 namespace {
 
-Shape shape_of(std::uint32_t text) {
-  int start[4] = {0, 0, 0, 0};
+// Word by word through the mask, not bit by bit, so that the compiler's
+// evaluation of the whole table stays well inside its limits.
+constexpr Shape shape_of(std::uint32_t text) {
+  constexpr Shape other{{}, 0, kOtherShape, 0, 0};
+  std::uint8_t start[4] = {0, 0, 0, 0};
   int length[4] = {0, 0, 0, 0};
   int n = 0;
-  for (unsigned i = 0; i < kMaxBody; ++i) {
-    const bool here = (text >> i) & 1;
-    const bool before = i > 0 && ((text >> (i - 1)) & 1);
-    if (here && !before) {
-      if (n == 4) {
-        return Shape{{}, 0, kOtherShape, 0, 0};
-      }
-      start[n++] = static_cast<int>(i);
+  for (std::uint32_t rest = text; rest != 0; ++n) {
+    if (n == 4) {
+      return other;
     }
-    if (here) {
-      ++length[n - 1];
+    const int at = std::countr_zero(rest);
+    const int len = std::countr_one(rest >> at);
+    if (len > 8) {
+      return other;
     }
+    start[n] = static_cast<std::uint8_t>(at);
+    length[n] = len;
+    rest &= ~((std::uint32_t{1} << (at + len)) - 1);
   }
   Shape s{};
-  for (int w = 0; w < 4; ++w) {
-    if (length[w] > 8) {
-      return Shape{{}, 0, kOtherShape, 0, 0};
-    }
-    s.start[w] = static_cast<std::uint8_t>(start[w]);
-  }
+  std::copy(std::begin(start), std::end(start), s.start);
   s.shift0 = static_cast<std::uint8_t>(64 - 8 * length[0]);
   s.key = static_cast<std::uint8_t>((n - 1) << 3 | (length[1] == 1 ? 4 : 0));
   s.word0 = static_cast<std::uint8_t>((1u << length[0]) - 1);
@@ -38,7 +40,7 @@ Shape shape_of(std::uint32_t text) {
 }  // namespace
 
 // Bit 0 of the mask, the first byte of the line, is set for every shape.
-const Tables kTables = [] {
+constinit const Tables kTables = [] {
   Tables t{};
   for (std::uint32_t i = 0; i < t.shapes.size(); ++i) {
     t.shapes[i] = shape_of(i << 1 | 1);

@@ -274,6 +274,8 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
       }
       report_trees();
     }
+    // The decoded files are done with: their memory goes to the blocks.
+    s.r.release();
     progress.done();
     s.out.progress = &progress;
     if (update != 0) {

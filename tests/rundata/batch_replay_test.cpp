@@ -200,6 +200,35 @@ TEST(BatchReplay, ManyFilesComeOutInOrder) {
   EXPECT_EQ(batched(run, "break.1").size(), 1 + 39 * 50 + 1u);
 }
 
+// Released halfway (workers busy with files ahead) and at the end, the
+// replay opens again and hands out the whole series as before.
+TEST(BatchReplay, AReleasedReplayOpensAgainAsNew) {
+  ScratchDir run;
+  run.write("break.1", "0 b 80 aaa\n");
+  for (int f = 2; f <= 30; ++f) {
+    std::string text;
+    for (int i = 0; i < f; ++i) {
+      text += "1 b 81 aab\n2 d 80\n3 b 80\n";
+    }
+    run.write("break." + std::to_string(f), text);
+  }
+  std::vector<std::string> want = plain(run, "break.1");
+  want.pop_back();  // the end
+  TwoWorkers r;
+  for (std::size_t stop : {want.size() / 2, want.size()}) {
+    ASSERT_TRUE(r.open(run.path(), "break.1"));
+    std::vector<std::string> got;
+    while (got.size() < stop && r.next() == Step::kEvent) {
+      for (const last_out& lo : r.events()) {
+        got.push_back(show(lo));
+      }
+    }
+    got.resize(std::min(got.size(), stop));
+    EXPECT_EQ(got, std::vector<std::string>(want.begin(), want.begin() + stop));
+    r.release();
+  }
+}
+
 // Many small files of every kind in turn: headers that turn labels off and
 // on, files of blank lines, compressed files, files that leave fields out,
 // files of one event and of hundreds. Whichever thread decodes which, and
