@@ -2,10 +2,14 @@
 // its prefix's code and becomes the next code; the codes widen by one bit once
 // the next code no longer fits (to 12 bits at most), and when the table holds
 // 4095 codes a clear code empties it. A new code's row of children is emptied as
-// the code is made, so a clear costs only the roots' rows.
+// the code is made, so a clear costs only the roots' rows. The screens are mostly
+// long runs of one colour, so each colour also keeps the codes of its runs, and
+// a run is walked in one step instead of a table probe a pixel.
 #include "graphics/gif_lzw.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace graphics {
 
@@ -15,12 +19,32 @@ constexpr unsigned kMaxCodeBits = 12;
 constexpr unsigned kTableFull = 4095;  // no string gets this code: a clear code comes first
 constexpr std::size_t kSubBlock = 255;
 
+// How many of the first limit pixels are pixel, eight at a time.
+std::size_t same_pixels(const std::uint8_t* pixels, std::size_t limit, unsigned pixel) {
+  const std::uint64_t all = 0x0101010101010101u * pixel;
+  std::size_t n = 0;
+  for (; n + 8 <= limit; n += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, pixels + n, 8);
+    if (word != all) {
+      return n + static_cast<std::size_t>(std::countr_zero(word ^ all)) / 8;
+    }
+  }
+  while (n < limit && pixels[n] == pixel) {
+    ++n;
+  }
+  return n;
+}
+
 }  // namespace
 
 GifLzwEncoder::GifLzwEncoder(int bits)
     : code_size_(code_size(bits)),
       clear_code_(1u << code_size_),
-      child_(static_cast<std::size_t>(kTableFull + 1) << code_size_) {
+      // Neither table is cleared here: a row is emptied as its code is made.
+      child_(new std::uint16_t[static_cast<std::size_t>(kTableFull + 1) << code_size_]),
+      run_(new std::uint16_t[static_cast<std::size_t>(kTableFull + 1) << code_size_]),
+      run_length_(clear_code_) {
   restart();
   emit(clear_code_);
 }
@@ -28,7 +52,11 @@ GifLzwEncoder::GifLzwEncoder(int bits)
 void GifLzwEncoder::restart() {
   next_code_ = clear_code_ + 2;
   code_bits_ = code_size_ + 1;
-  std::fill_n(child_.begin(), clear_code_ << code_size_, 0);
+  std::fill_n(child_.get(), clear_code_ << code_size_, 0);
+  for (unsigned pixel = 0; pixel < clear_code_; ++pixel) {
+    run_[pixel] = static_cast<std::uint16_t>(pixel);
+    run_length_[pixel] = 1;
+  }
 }
 
 void GifLzwEncoder::emit(unsigned code) {
@@ -65,11 +93,25 @@ void GifLzwEncoder::put(const std::uint8_t* pixels, std::size_t count) {
     prefix = static_cast<unsigned>(prefix_);
   }
   const int shift = code_size_;
-  std::uint16_t* child = child_.data();
-  for (; i < count; ++i) {
-    const unsigned pixel = pixels[i];
+  std::uint16_t* child = child_.get();
+  std::uint16_t* run = run_.get();
+  while (i < count) {
+    unsigned pixel = pixels[i];
+    if (pixel == prefix) {
+      // A lone pixel followed by itself: the walk goes down the codes of its
+      // run for as far as the pixels repeat it, in one step.
+      const std::size_t steps =
+          same_pixels(pixels + i, std::min<std::size_t>(run_length_[pixel] - 1, count - i), pixel);
+      prefix = run[steps << shift | pixel];
+      i += steps;
+      if (i == count) {
+        break;
+      }
+      pixel = pixels[i];
+    }
     const std::size_t slot = static_cast<std::size_t>(prefix) << shift | pixel;
     const unsigned longer = child[slot];
+    ++i;
     if (longer != 0) {
       prefix = longer;
       continue;
@@ -81,6 +123,12 @@ void GifLzwEncoder::put(const std::uint8_t* pixels, std::size_t count) {
     } else {
       child[slot] = static_cast<std::uint16_t>(next_code_);
       std::fill_n(child + (static_cast<std::size_t>(next_code_) << shift), 1u << shift, 0);
+      unsigned& length = run_length_[pixel];
+      if (run[static_cast<std::size_t>(length - 1) << shift | pixel] == prefix) {
+        run[static_cast<std::size_t>(length) << shift | pixel] =
+            static_cast<std::uint16_t>(next_code_);
+        ++length;
+      }
       ++next_code_;
     }
     prefix = pixel;

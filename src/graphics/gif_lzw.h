@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,16 +37,19 @@ class GifLzwEncoder {
   void emit_string(unsigned code);  // a string's code, then the width it leaves
   void restart();
 
-  int code_size_;                     // the image's minimum code size
-  unsigned clear_code_;               // 2^code_size: the code that empties the table
-  unsigned next_code_ = 0;            // the code the next new string gets
-  int code_bits_ = 0;                 // width of the codes written now
-  std::vector<std::uint16_t> child_;  // code << code_size | pixel: the code of that string
-                                      // with the pixel appended, 0 while it has none
-  int prefix_ = -1;                   // the code of the pixels not yet written, -1 before the first
-  std::uint64_t bit_buffer_ = 0;      // code bits not yet made into bytes, lowest first
-  int bit_count_ = 0;                 // how many there are
-  std::string bytes_;                 // the packed codes
+  int code_size_;                           // the image's minimum code size
+  unsigned clear_code_;                     // 2^code_size: the code that empties the table
+  unsigned next_code_ = 0;                  // the code the next new string gets
+  int code_bits_ = 0;                       // width of the codes written now
+  std::unique_ptr<std::uint16_t[]> child_;  // code << code_size | pixel: the code of that
+                                            // string with the pixel appended, 0 while none
+  std::unique_ptr<std::uint16_t[]> run_;    // k << code_size | pixel: the code of the pixel
+                                            // repeated k + 1 times, for k below run_length_
+  std::vector<unsigned> run_length_;        // per pixel: how many of those codes there are
+  int prefix_ = -1;               // the code of the pixels not yet written, -1 before the first
+  std::uint64_t bit_buffer_ = 0;  // code bits not yet made into bytes, lowest first
+  int bit_count_ = 0;             // how many there are
+  std::string bytes_;             // the packed codes
 };
 
 }  // namespace graphics
