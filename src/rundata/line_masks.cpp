@@ -49,4 +49,11 @@ constinit const Tables kTables = [] {
   return t;
 }();
 
+#if defined(__x86_64__)
+// In this file, apart from the decoder, so that the decoder reads them.
+const std::uint8_t kNibbleMasks[2][16] = {{0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F,
+                                           0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F},
+                                          {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}};
+#endif
+
 }  // namespace rundata::line_masks

@@ -72,12 +72,17 @@ inline Numbers fold_numbers(std::uint64_t hex, std::uint64_t decimal) {
 #if defined(__x86_64__)
 // The same with both numbers side by side in one vector: digit values by
 // the letter bit, then pairs, quads and octets folded by multiply-adds.
+// Its byte masks, read from memory: built in registers they took three
+// instructions each for every line, where the compiler ran short of them.
+extern const std::uint8_t kNibbleMasks[2][16];  // 0x0F, then 0x01 in every byte
 [[gnu::target("avx2")]] inline Numbers fold_numbers_avx2(std::uint64_t hex, std::uint64_t decimal) {
   const __m128i bytes =
       _mm_set_epi64x(static_cast<long long>(decimal), static_cast<long long>(hex));
-  const __m128i letter = _mm_and_si128(_mm_srli_epi16(bytes, 6), _mm_set1_epi8(1));
-  const __m128i values = _mm_add_epi8(_mm_and_si128(bytes, _mm_set1_epi8(0x0F)),
-                                      _mm_add_epi8(letter, _mm_slli_epi16(letter, 3)));
+  const __m128i nibble = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kNibbleMasks[0]));
+  const __m128i one = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kNibbleMasks[1]));
+  const __m128i letter = _mm_and_si128(_mm_srli_epi16(bytes, 6), one);
+  const __m128i values =
+      _mm_add_epi8(_mm_and_si128(bytes, nibble), _mm_add_epi8(letter, _mm_slli_epi16(letter, 3)));
   const __m128i pairs = _mm_maddubs_epi16(
       values, _mm_set_epi8(1, 10, 1, 10, 1, 10, 1, 10, 1, 16, 1, 16, 1, 16, 1, 16));
   const __m128i quads = _mm_madd_epi16(pairs, _mm_set_epi16(1, 100, 1, 100, 1, 256, 1, 256));
