@@ -87,78 +87,24 @@ pop_dat& GenotypeCounts::add(Key key, bool& grew) {
   return slots_[at].d;
 }
 
-namespace {
-
-// The label number of an entry of the compact store.
-std::uint32_t label_of(std::uint32_t word) {
-  return word >> GenotypeCounts::kMaxBits;
-}
-std::uint32_t label_of(const std::pair<std::uint16_t, std::int32_t>& big) {
-  return big.first;
-}
-
-// Merges the increasing values of fresh into those of store, in place from
-// the back: labels mostly rise over a run, so the genotypes gone last move
-// few of those gone before. The store grows by an eighth at a time, so
-// that it seldom moves and holds little room it does not use.
-template <class T>
-void merge_into(std::vector<T>& store, const std::vector<T>& fresh) {
-  std::size_t i = store.size();
-  std::size_t j = fresh.size();
-  if (store.capacity() < i + j) {
-    std::vector<T> larger;
-    larger.reserve(i + j + i / 8);
-    larger.assign(store.begin(), store.end());
-    store.swap(larger);
-  }
-  store.resize(i + j);
-  for (std::size_t k = i + j; j > 0; --k) {
-    if (i > 0 && fresh[j - 1] < store[i - 1]) {
-      store[k - 1] = store[--i];
-    } else {
-      store[k - 1] = fresh[--j];
-    }
-  }
-}
-
-template <class T>
-auto find_label(const std::vector<T>& v, std::uint32_t label) {
-  return std::lower_bound(v.begin(), v.end(), label,
-                          [](const T& x, std::uint32_t l) { return label_of(x) < l; });
-}
-
-}  // namespace
-
 // Takes the genotypes of the table that are gone out of it, into the
 // compact store; those whose highest count is 0 too are forgotten. The
 // table must be rebuilt before it is searched again.
 void GenotypeCounts::retire_gone() {
-  std::vector<std::uint32_t> fresh;
-  std::vector<std::pair<std::uint16_t, std::int32_t>> fresh_big;
+  std::vector<GoneGenotypes::Gone> fresh;
   for (Entry& e : slots_) {
     const pop_dat& d = e.d;
     if (e.key == kFree || d.min != 0 || d.beg != 0 || d.end != 0) {
       continue;
     }
     if (d.max != 0) {
-      const auto label = static_cast<std::uint32_t>(e.label());
-      const auto max = static_cast<std::uint32_t>(d.max);
-      fresh.push_back(label << kMaxBits | std::min(max, kBigMax));
-      if (max >= kBigMax) {
-        fresh_big.emplace_back(static_cast<std::uint16_t>(label), d.max);
-      }
+      fresh.emplace_back(static_cast<std::uint16_t>(e.label()), d.max);
     }
     e.key = kFree;
     --count_;
   }
   std::sort(fresh.begin(), fresh.end());
-  std::sort(fresh_big.begin(), fresh_big.end());
-  if (!fresh.empty()) {
-    merge_into(gone_, fresh);
-  }
-  if (!fresh_big.empty()) {
-    merge_into(big_max_, fresh_big);
-  }
+  gone_.add(fresh);
 }
 
 // The highest count of a genotype of the compact store, which leaves it;
@@ -166,40 +112,18 @@ void GenotypeCounts::retire_gone() {
 std::int32_t GenotypeCounts::take_gone(Key key) {
   Entry e;
   e.key = key;
-  const auto label = static_cast<std::uint32_t>(e.label());
-  if (gone_.empty() || label > label_of(gone_.back())) {
-    return 0;  // a label after all those gone: a new genotype, mostly
-  }
-  auto it = find_label(gone_, label);
-  if (label_of(*it) != label) {
-    return 0;
-  }
-  const std::int32_t max = gone_max(static_cast<std::size_t>(it - gone_.begin()));
-  if ((*it & kBigMax) == kBigMax) {
-    big_max_.erase(find_label(big_max_, label));
-  }
-  gone_.erase(it);
-  return max;
+  return gone_.take(static_cast<std::uint32_t>(e.label()));
 }
 
-GenotypeCounts::Entry GenotypeCounts::gone(std::size_t k) const {
+GenotypeCounts::Entry GenotypeCounts::gone(std::uint32_t label, std::int32_t max) {
   Entry e;
-  e.key = key_of(static_cast<std::int32_t>(gone_[k] >> kMaxBits));
-  e.d.max = gone_max(k);
+  e.key = key_of(static_cast<std::int32_t>(label));
+  e.d.max = max;
   return e;
 }
 
-std::int32_t GenotypeCounts::gone_max(std::size_t k) const {
-  const std::uint32_t max = gone_[k] & kBigMax;
-  if (max != kBigMax) {
-    return static_cast<std::int32_t>(max);
-  }
-  return find_label(big_max_, gone_[k] >> kMaxBits)->second;
-}
-
 void GenotypeCounts::drop_gone() {
-  std::vector<std::uint32_t>().swap(gone_);
-  std::vector<std::pair<std::uint16_t, std::int32_t>>().swap(big_max_);
+  gone_.clear();
 }
 
 void GenotypeCounts::clear() {

@@ -5,14 +5,15 @@
 // each), so that memory follows the genotypes of the run and not the
 // 17,576 labels it could use. Output walks them in label order. A table
 // of the whole run may keep the genotypes that are gone, which hold nothing
-// but a highest count, in a store of 4 bytes each beside it: a long run
-// meets far more genotypes than it holds at any time.
+// but a highest count, in a denser store beside it (gone_genotypes.h).
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
+
+#include "summary/gone_genotypes.h"
 
 namespace summary {
 
@@ -50,12 +51,8 @@ class GenotypeCounts {
     std::int32_t label() const;
   };
 
-  // A gone genotype's highest count takes the low bits of its word in the
-  // compact store; the few of kBigMax or more are kept apart.
-  static constexpr unsigned kMaxBits = 17;
-  static constexpr std::uint32_t kBigMax = (1u << kMaxBits) - 1;
-
   // A genotype as a block lists it: valid while the table is unchanged.
+  // A slot of the table, or past them a gone genotype's label number.
   using Ref = std::uint32_t;
 
   // Genotypes that are gone (counts 0, lowest and start counts 0) are
@@ -117,14 +114,25 @@ class GenotypeCounts {
         f(static_cast<Ref>(at), slots_[at]);
       }
     }
-    for (std::size_t k = 0; k < gone_.size(); ++k) {
-      f(static_cast<Ref>(slots_.size() + k), gone(k));
-    }
+    gone_.for_each([&](std::uint32_t label, std::int32_t max) {
+      f(static_cast<Ref>(slots_.size() + label), gone(label, max));
+    });
   }
   // What a reference of for_each_ref stands for.
-  Entry at(Ref r) const { return r < slots_.size() ? slots_[r] : gone(r - slots_.size()); }
+  std::int32_t label_at(Ref r) const {
+    return r < slots_.size() ? slots_[r].label() : static_cast<std::int32_t>(r - slots_.size());
+  }
+  pop_dat stats_at(Ref r) const {
+    if (r < slots_.size()) {
+      return slots_[r].d;
+    }
+    pop_dat d;
+    d.max = gone_.max_of(static_cast<std::uint32_t>(r - slots_.size()));
+    return d;
+  }
   std::int32_t max_at(Ref r) const {
-    return r < slots_.size() ? slots_[r].d.max : gone_max(r - slots_.size());
+    return r < slots_.size() ? slots_[r].d.max
+                             : gone_.max_of(static_cast<std::uint32_t>(r - slots_.size()));
   }
   // Genotypes whose highest count is above 0: those a block lists.
   std::size_t listed() const {
@@ -152,20 +160,14 @@ class GenotypeCounts {
   void clear_table();
   void retire_gone();
   std::int32_t take_gone(Key key);
-  Entry gone(std::size_t k) const;
-  std::int32_t gone_max(std::size_t k) const;
+  static Entry gone(std::uint32_t label, std::int32_t max);
 
   std::vector<Entry> slots_;  // a power of two in size, or empty
   std::size_t mask_ = 0;      // the table's size less 1
   std::size_t count_ = 0;     // slots in use
   unsigned shift_ = 32;       // 32 less log2 of the table size
   bool compact_ = false;      // gone genotypes move to the compact store
-  // The compact store: a gone genotype's label number above its highest
-  // count, none 0, in increasing order; a count of kBigMax or more is
-  // kBigMax there and in big_max_ as (label number, highest count), also
-  // increasing. A store has no label in common with the table.
-  std::vector<std::uint32_t> gone_;
-  std::vector<std::pair<std::uint16_t, std::int32_t>> big_max_;
+  GoneGenotypes gone_;        // no label in common with the table
 };
 
 }  // namespace summary

@@ -112,9 +112,8 @@ bool BlockCursor::next(gene_dat& e) {
     e.d = run.t->sd;
     e.index = -1;
   } else {
-    const GenotypeCounts::Entry g = run.t->g.at(entry);
-    e.d = g.d;
-    e.index = g.label();
+    e.d = run.t->g.stats_at(entry);
+    e.index = run.t->g.label_at(entry);
   }
   if (++at_[r] == run.end) {
     std::pop_heap(heap_.begin(), heap_.end(), later);

@@ -40,7 +40,7 @@ pop_dat& add(GenotypeCounts& g, std::int32_t label) {
 TEST(GenotypeCounts, GoneGenotypesMoveToTheStoreWhenTheTableGrows) {
   // Each genotype below either leaves the table when it next grows or
   // stays; new ones that are still counted then make it grow.
-  constexpr std::int32_t kBig = GenotypeCounts::kBigMax;
+  constexpr std::int32_t kBig = GoneGenotypes::kBigMax;
   struct Case {
     pop_dat d;
     bool in_table;  // still found in the table after the growth
