@@ -9,10 +9,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "ratio_reporter.h"
 #include "rundata/break_writer.h"
 #include "rundata/later_lines.h"
 
@@ -102,20 +102,6 @@ void BM_MemchrLines(benchmark::State& state) {
 }
 BENCHMARK(BM_MemchrLines)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's real time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred) {
-        seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
 // Every way this CPU has decodes the whole text to the scalar way's events.
 bool same_events() {
   const Text& t = demo_text();
@@ -159,7 +145,7 @@ int main(int argc, char** argv) {
   const double memchr_s = reporter.seconds["BM_MemchrLines"];
   for (Simd simd : {Simd::kScalar, Simd::kSse2, Simd::kAvx2}) {
     const double s = reporter.seconds[std::string("BM_Decode/") + name(simd)];
-    if (s > 0 && memchr_s > 0) {
+    if (rundata::simd_available(simd) && s > 0 && memchr_s > 0) {
       std::printf("%-6s %.2f ns a line, %.2fx the memchr pass\n", name(simd), s * 1e9 / lines,
                   s / memchr_s);
     }

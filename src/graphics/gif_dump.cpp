@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -62,18 +63,18 @@ void toggle_mark(int y) {
   device::putpixel(1, y, device::getpixel(1, y) ^ 1);
 }
 
-// Each colour index of a row cut to the layout's bits.
-void cut_to_bits(const GifLayout& layout, std::uint8_t* row) {
+// Each of count colour indices cut to the layout's bits.
+void cut_to_bits(const GifLayout& layout, std::uint8_t* pixels, std::size_t count) {
   const int mask = (1 << layout.bits) - 1;
-  for (int x = 0; x < layout.width; ++x) {
-    row[x] = static_cast<std::uint8_t>(row[x] & mask);
+  for (std::size_t i = 0; i < count; ++i) {
+    pixels[i] = static_cast<std::uint8_t>(pixels[i] & mask);
   }
 }
 
 // Row y of the screen, each index cut to the layout's bits.
 void read_screen_row(const GifLayout& layout, int y, std::uint8_t* row) {
   device::getrow(y, row, layout.width);
-  cut_to_bits(layout, row);
+  cut_to_bits(layout, row, static_cast<std::size_t>(layout.width));
 }
 
 // The error of a failed giflib call, never 0, so that a failure is never
@@ -149,23 +150,22 @@ int gif_put_codes(GifFileType* gif, int code_size, const std::string& blocks) {
   return EGifPutCodeNext(gif, nullptr) == GIF_ERROR ? last_error(gif) : 0;
 }
 
-// One full-screen image, not interlaced, on the global map: row y is filled
-// by read_row(y, row) with layout.width colour indices, then compressed by our
-// own encoder, whose codes are giflib's. Returns a giflib error code, 0 when
-// written.
+// One full-screen image, not interlaced, on the global map, compressed by our
+// own encoder, whose codes are giflib's: row_at(y, scratch) gives row y's
+// layout.width colour indices, read into scratch (as wide) or where they are.
+// Returns a giflib error code, 0 when written.
 int gif_put_image(GifFileType* gif,
                   const GifLayout& layout,
-                  const std::function<void(int y, std::uint8_t* row)>& read_row) {
+                  const std::function<const std::uint8_t*(int y, std::uint8_t* scratch)>& row_at) {
   if (EGifPutImageDesc(gif, 0, 0, layout.width, layout.height, false, nullptr) == GIF_ERROR) {
     return last_error(gif);
   }
   std::string blocks;
   try {
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(layout.width));
+    std::vector<std::uint8_t> scratch(static_cast<std::size_t>(layout.width));
     GifLzwEncoder encoder(layout.bits);
     for (int y = 0; y < layout.height; ++y) {
-      read_row(y, row.data());
-      encoder.put(row.data(), row.size());
+      encoder.put(row_at(y, scratch.data()), scratch.size());
     }
     blocks = encoder.finish();
   } catch (const std::bad_alloc&) {
@@ -186,13 +186,13 @@ int append_output(GifFileType* gif, const GifByteType* bytes, int length) {
 }
 
 // One frame of the animation: its graphics control extension and its image,
-// from pixels (layout.width x layout.height indices). Each image's codes
+// from pixels (layout.width x layout.height indices, cut to the layout's bits
+// here). Each image's codes
 // start afresh, so a handle of its own, writing into memory, gives the very
 // bytes the animation's handle would; the header that handle writes first
 // is cut off. Empty when memory ran out.
-std::string encode_frame(const GifLayout& layout,
-                         const std::vector<std::uint8_t>& pixels,
-                         int delay_cs) {
+std::string encode_frame(const GifLayout& layout, std::uint8_t* pixels, int delay_cs) {
+  cut_to_bits(layout, pixels, static_cast<std::size_t>(layout.width) * layout.height);
   std::string bytes;
   int error = 0;
   GifFileType* gif = EGifOpen(&bytes, append_output, &error);
@@ -215,8 +215,8 @@ std::string encode_frame(const GifLayout& layout,
     error = E_GIF_ERR_NOT_ENOUGH_MEM;
   }
   if (error == 0) {
-    error = gif_put_image(gif, layout, [&](int y, std::uint8_t* row) {
-      std::copy_n(pixels.begin() + static_cast<long>(y) * layout.width, layout.width, row);
+    error = gif_put_image(gif, layout, [&](int y, std::uint8_t*) {
+      return pixels + static_cast<std::size_t>(y) * layout.width;
     });
   }
   const std::size_t end = bytes.size();
@@ -279,6 +279,7 @@ int DumpScreen2Gif(const char* FileName,
         toggle_mark(y);
         rows_marked = y + 1;
       }
+      return row;
     });
   }
   for (int y = 0; y < rows_marked; ++y) {
@@ -358,26 +359,28 @@ std::string GifAnimation::open(const std::string& path) {
 }
 
 // A frame is a full image: players need no disposal rules, and the encoder
-// compresses the unchanged parts well. The screen is copied here; the
-// encoding may be done on a worker, and the frames are written in order.
+// compresses the unchanged parts well. The screen is copied here, and only
+// copied: the main thread draws the next frame while a worker may encode
+// this one, and the frames are written in order.
 void GifAnimation::frame(int delay_cs) {
   if (encoder_ == nullptr || error_ != 0) {
     return;
   }
-  std::vector<std::uint8_t> pixels;
+  std::shared_ptr<std::uint8_t[]> pixels;
   try {
-    pixels.resize(static_cast<std::size_t>(layout_.width) * layout_.height);
+    pixels = std::make_shared_for_overwrite<std::uint8_t[]>(
+        static_cast<std::size_t>(layout_.width) * layout_.height);
   } catch (const std::bad_alloc&) {
     error_ = E_GIF_ERR_NOT_ENOUGH_MEM;
     return;
   }
   for (int y = 0; y < layout_.height; ++y) {
-    read_screen_row(layout_, y, pixels.data() + static_cast<std::size_t>(y) * layout_.width);
+    device::getrow(y, pixels.get() + static_cast<std::size_t>(y) * layout_.width, layout_.width);
   }
   work_.submit(
       [layout = layout_, pixels = std::move(pixels), delay_cs] {
         try {
-          return encode_frame(layout, pixels, delay_cs);
+          return encode_frame(layout, pixels.get(), delay_cs);
         } catch (const std::bad_alloc&) {
           return std::string();
         }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <iterator>
 
 namespace summary {
 namespace {
@@ -98,14 +97,28 @@ std::uint32_t label_of(const std::pair<std::uint16_t, std::int32_t>& big) {
   return big.first;
 }
 
-// Merges the increasing values of fresh into those of store, allocated to
-// the size they take together: the store of a long run is its largest.
+// Merges the increasing values of fresh into those of store, in place from
+// the back: labels mostly rise over a run, so the genotypes gone last move
+// few of those gone before. The store grows by an eighth at a time, so
+// that it seldom moves and holds little room it does not use.
 template <class T>
 void merge_into(std::vector<T>& store, const std::vector<T>& fresh) {
-  std::vector<T> merged;
-  merged.reserve(store.size() + fresh.size());
-  std::merge(store.begin(), store.end(), fresh.begin(), fresh.end(), std::back_inserter(merged));
-  store.swap(merged);
+  std::size_t i = store.size();
+  std::size_t j = fresh.size();
+  if (store.capacity() < i + j) {
+    std::vector<T> larger;
+    larger.reserve(i + j + i / 8);
+    larger.assign(store.begin(), store.end());
+    store.swap(larger);
+  }
+  store.resize(i + j);
+  for (std::size_t k = i + j; j > 0; --k) {
+    if (i > 0 && fresh[j - 1] < store[i - 1]) {
+      store[k - 1] = store[--i];
+    } else {
+      store[k - 1] = fresh[--j];
+    }
+  }
 }
 
 template <class T>
@@ -154,8 +167,11 @@ std::int32_t GenotypeCounts::take_gone(Key key) {
   Entry e;
   e.key = key;
   const auto label = static_cast<std::uint32_t>(e.label());
+  if (gone_.empty() || label > label_of(gone_.back())) {
+    return 0;  // a label after all those gone: a new genotype, mostly
+  }
   auto it = find_label(gone_, label);
-  if (it == gone_.end() || label_of(*it) != label) {
+  if (label_of(*it) != label) {
     return 0;
   }
   const std::int32_t max = gone_max(static_cast<std::size_t>(it - gone_.begin()));

@@ -126,6 +126,14 @@ class GenotypeCounts {
   std::int32_t max_at(Ref r) const {
     return r < slots_.size() ? slots_[r].d.max : gone_max(r - slots_.size());
   }
+  // Genotypes whose highest count is above 0: those a block lists.
+  std::size_t listed() const {
+    std::size_t n = gone_.size();
+    for (const Entry& e : slots_) {
+      n += e.key != kFree && e.d.max > 0 ? 1 : 0;
+    }
+    return n;
+  }
   // The genotypes in the table by increasing label number; those gone,
   // whose counts are 0, are not among them.
   std::vector<const Entry*> in_order() const;

@@ -39,7 +39,7 @@ void Tree2Tree(const SizeTree& t, SortTree& s, int index) {
       if (index == 0) {
         n += node.sd.max != 0 ? 1 : 0;
       } else {
-        node.g.for_each([&](const GenotypeCounts::Entry& e) { n += e.d.max > 0 ? 1 : 0; });
+        n += node.g.listed();
       }
     }
     s.entries.reserve(s.entries.size() + n);
