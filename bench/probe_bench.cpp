@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "genome/align.h"
 #include "genome/probe.h"
 #include "probe_baseline.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -88,20 +88,6 @@ void BM_ProbeBaseline(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProbeBaseline)->Unit(benchmark::kMillisecond);
-
-// Keeps each benchmark's real time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-        seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
 
 bool same_records() {
   engine();

@@ -11,6 +11,9 @@
 // fragment header after the first). Summaries with no window blocks, or
 // fewer blocks than the run has windows, keep the chart they have.
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -152,17 +155,25 @@ int find_class(const rundata::last_out& lo) {
   }
 }
 
+// What an event does to its bar's count: a birth adds one, a death takes
+// one away, anything else leaves it.
+constexpr auto kCountStep = [] {
+  std::array<std::int8_t, 256> step{};
+  step['b'] = 1;
+  step['d'] = -1;
+  return step;
+}();
+
 // Counts an event on the bar of its class and moves that bar's end; the bar,
 // or -1 when the class has none.
 int count_event(const rundata::last_out& lo, bool inst) {
   int i = find_class(lo);
   if (i >= 0) {
     species& s = population.sp[i];
-    if (lo.bd == 'b') {
-      ++s.num;
+    const int step = kCountStep[static_cast<unsigned char>(lo.bd)];
+    s.num = static_cast<std::int16_t>(s.num + step);
+    if (step > 0) {
       bars_state.peak[i] = std::max(bars_state.peak[i], std::int32_t{s.num});
-    } else if (lo.bd == 'd') {
-      --s.num;
     }
     move_bar_end(i, inst);
   }
@@ -180,12 +191,62 @@ struct QuietLimits {
   long events = 0;                          // events before one is due a frame by count
 };
 
+// The end of a bar as the counts of a quiet run left it: nothing is drawn
+// within the run, so all that its moves leave is how far up and how far
+// down the end went and where it stopped. The end is the same monotonic
+// function of the count for the whole run, so the highest and lowest ends
+// are those of the highest and lowest counts, and the bar's end is worked
+// out for three counts rather than at every event (its float sums, and a
+// branch on the way it moved that births and deaths made unforeseeable,
+// held up the replay's thread).
+struct QuietReach {
+  std::int16_t start = 0;              // the count before the run
+  std::int32_t low = INT32_MAX;        // lowest count after an event of the run
+  std::int32_t high = INT32_MIN;       // highest
+  std::int32_t born_high = INT32_MIN;  // highest right after a birth
+};
+
+// Moves bar i as its events of a quiet run moved it one by one, from its
+// reach. False, with nothing changed, where the reach does not tell: the end
+// stood off its track, or a maximum mark left below the end after a redraw
+// might have been raised by a rise that the highest end does not show.
+bool settle_quiet_bar(int i, const QuietReach& r, bool inst) {
+  species& s = population.sp[i];
+  BarTrack& t = bars_state.track[i];
+  const float bxln = bars_state.bxln;
+  const int x0 = s.xpo;
+  const int a = bar_end(s, static_cast<std::int16_t>(r.low), bxln, inst);
+  const int b = bar_end(s, static_cast<std::int16_t>(r.high), bxln, inst);
+  const int highest = std::max(a, b);
+  const int lowest = std::min(a, b);
+  if (t.high < x0 || t.low > x0 || (s.xpm < x0 && highest <= x0)) {
+    return false;
+  }
+  if (highest > x0) {
+    t.high = std::max(t.high, highest);
+    if (s.xpm < highest) {
+      s.xpm = static_cast<std::int16_t>(highest);
+      t.mark = true;
+    }
+  }
+  t.low = std::min(t.low, lowest);
+  t.moved = t.moved || highest != x0 || lowest != x0;
+  s.xpo = static_cast<std::int16_t>(bar_end(s, bxln, inst));
+  bars_state.peak[i] = std::max(bars_state.peak[i], r.born_high);
+  return true;
+}
+
 // Counts the events at the front of `events` that stay within the limits;
 // how many.
 std::size_t count_quiet_run(std::span<const rundata::last_out> events,
                             const QuietLimits& q,
                             bool inst) {
   const std::size_t n = std::min(events.size(), static_cast<std::size_t>(q.events));
+  // A scale that may make a count's end NaN is no monotonic function: each
+  // event then takes the exact way.
+  const bool settles = std::abs(bars_state.bxln) <= 1e30f;
+  std::array<QuietReach, kSpMax> reach;
+  std::array<bool, kSpMax> seen{};
   std::size_t k = 0;
   for (; k < n; ++k) {
     const rundata::last_out& lo = events[k];
@@ -193,7 +254,42 @@ std::size_t count_quiet_run(std::span<const rundata::last_out> events,
     if (lo.ctime >= q.ctime_stop || lo.time >= 1000000u || instant(lo) >= q.instant_stop) {
       break;
     }
-    count_event(lo, inst);
+    if (!settles) {
+      count_event(lo, inst);
+      continue;
+    }
+    const int i = find_class(lo);
+    if (i < 0) {
+      continue;
+    }
+    species& s = population.sp[i];
+    QuietReach& r = reach[static_cast<std::size_t>(i)];
+    if (!seen[static_cast<std::size_t>(i)]) {
+      seen[static_cast<std::size_t>(i)] = true;
+      r = QuietReach{s.num};
+    }
+    const int step = kCountStep[static_cast<unsigned char>(lo.bd)];
+    s.num = static_cast<std::int16_t>(s.num + step);
+    r.low = std::min(r.low, std::int32_t{s.num});
+    r.high = std::max(r.high, std::int32_t{s.num});
+    // All ones after a birth, 0 otherwise: a mask, because the compiler
+    // makes a choice here into a branch that mispredicts every other event.
+    const std::int32_t born = -static_cast<std::int32_t>(step > 0);
+    r.born_high = std::max(r.born_high, (s.num & born) | (INT32_MIN & ~born));
+  }
+  if (settles) {
+    for (int i = 0; i < kSpMax; ++i) {
+      const QuietReach& r = reach[static_cast<std::size_t>(i)];
+      if (seen[static_cast<std::size_t>(i)] && !settle_quiet_bar(i, r, inst)) {
+        // Counted again, event by event.
+        population.sp[i].num = r.start;
+        for (std::size_t j = 0; j < k; ++j) {
+          if (find_class(events[j]) == i) {
+            count_event(events[j], inst);
+          }
+        }
+      }
+    }
   }
   return k;
 }

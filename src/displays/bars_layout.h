@@ -48,11 +48,14 @@ float bars_scale(float x_res, float max_max);
 // its size in instruction mode) scaled by bxln from the bar base. Kept within
 // the 16-bit range of xpo.
 // Inline: it runs for every event of a replay.
-inline int bar_end(const species& s, float bxln, bool inst) {
+inline int bar_end(const species& s, std::int16_t num, float bxln, bool inst) {
   float base = static_cast<float>(static_cast<int>(bar_geometry.bas));
-  float xp = inst ? static_cast<float>(s.num) * bxln * static_cast<float>(s.size) + base
-                  : static_cast<float>(s.num) * bxln + base;
+  float xp = inst ? static_cast<float>(num) * bxln * static_cast<float>(s.size) + base
+                  : static_cast<float>(num) * bxln + base;
   return static_cast<int>(std::clamp(xp, -32768.0f, 32767.0f));
+}
+inline int bar_end(const species& s, float bxln, bool inst) {
+  return bar_end(s, s.num, bxln, inst);
 }
 
 }  // namespace displays

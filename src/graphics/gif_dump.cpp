@@ -187,10 +187,9 @@ int append_output(GifFileType* gif, const GifByteType* bytes, int length) {
 
 // One frame of the animation: its graphics control extension and its image,
 // from pixels (layout.width x layout.height indices, cut to the layout's bits
-// here). Each image's codes
-// start afresh, so a handle of its own, writing into memory, gives the very
-// bytes the animation's handle would; the header that handle writes first
-// is cut off. Empty when memory ran out.
+// here). Each image's codes start afresh, so a handle of its own, writing into
+// memory, gives the very bytes the animation's handle would; the header that
+// handle writes first is cut off. Empty when memory ran out.
 std::string encode_frame(const GifLayout& layout, std::uint8_t* pixels, int delay_cs) {
   cut_to_bits(layout, pixels, static_cast<std::size_t>(layout.width) * layout.height);
   std::string bytes;

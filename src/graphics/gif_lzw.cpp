@@ -27,7 +27,10 @@ std::size_t same_pixels(const std::uint8_t* pixels, std::size_t limit, unsigned 
     std::uint64_t word = 0;
     std::memcpy(&word, pixels + n, 8);
     if (word != all) {
-      return n + static_cast<std::size_t>(std::countr_zero(word ^ all)) / 8;
+      // The first pixel that differs: the lowest differing byte in memory order.
+      const int bit = std::endian::native == std::endian::little ? std::countr_zero(word ^ all)
+                                                                 : std::countl_zero(word ^ all);
+      return n + static_cast<std::size_t>(bit) / 8;
     }
   }
   while (n < limit && pixels[n] == pixel) {

@@ -276,6 +276,42 @@ TEST_F(DisplaysGif, GatheredBarMovesDrawTheSamePicture) {
   }
 }
 
+// The events of one million on a bar whose count is 0 at the block, whose
+// maximum mark the block left at column 0: each way of going below 0 and
+// back, or above, leaves the picture that drawing every event leaves.
+TEST_F(DisplaysGif, QuietRunsOnABarAtZeroDrawWhatEveryEventDraws) {
+  dir.write("run_info",
+            "num_sp = 2  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+            "0080---\t0\t4\t0\t0\n0045---\t0\t4\t0\t2\n");
+  const char* runs[] = {"d b", "d d b b", "d d b", "b d", "d b b d d", "b b d d d"};
+  for (const char* run : runs) {
+    SCOPED_TRACE(run);
+    std::string events = "0 b 45\n";  // the first file is read in order
+    dir.write("break.1", events);
+    events = "10 d 45\n";  // the event before a run is counted on its own
+    for (const char* c = run; *c != '\0'; ++c) {
+      if (*c != ' ') {
+        events += std::string("10 ") + *c + " 80\n";
+      }
+    }
+    dir.write("break.2", events);
+    std::vector<std::uint8_t> pictures[2];
+    for (int each_event : {0, 1}) {
+      reset_all();
+      ASSERT_TRUE(batch_open_screen(480));
+      shell::shared.pop = 1;
+      DisplayDriver driver{true, each_event, {}};
+      if (each_event) {
+        driver.frame = [] {};
+      }
+      ASSERT_EQ(bars_replay(bars_of(dir.path()), driver), "");
+      pictures[each_event] = device::device_state.fb.pixels;
+      batch_close_screen();
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]);
+  }
+}
+
 // An event counts on the first bar of its size and, by genotype, its label;
 // a label or a size that no bar has counts nowhere.
 TEST_F(DisplaysGif, EachEventCountsOnTheBarOfItsClass) {
@@ -351,8 +387,8 @@ TEST_F(DisplaysGif, AnimationFramesSpreadOverTheRunWhateverItsLength) {
     bool bars;
     int events;
     const char* delta;  // hexadecimal instructions between events: 100 millions in all
-  } cases[] = {{true, 1000, "186a0"}, {true, 4000, "61a8"}, {false, 1000, "186a0"},
-               {false, 4000, "61a8"}};
+  } cases[] = {
+      {true, 1000, "186a0"}, {true, 4000, "61a8"}, {false, 1000, "186a0"}, {false, 4000, "61a8"}};
   for (const Case& c : cases) {
     reset_all();
     dir.write("run_info", summary);
@@ -368,7 +404,8 @@ TEST_F(DisplaysGif, AnimationFramesSpreadOverTheRunWhateverItsLength) {
     DisplayDriver driver{true, 0, [&frames] { ++frames; }};
     driver.frame_auto = true;
     ASSERT_EQ(c.bars ? bars_replay(bars_of(dir.path()), driver)
-                     : trace_replay(trace_of(dir.path()), driver), "");
+                     : trace_replay(trace_of(dir.path()), driver),
+              "");
     EXPECT_GE(frames, kAutoFrames - 2) << (c.bars ? "bars " : "trace ") << c.events;
     EXPECT_LE(frames, kAutoFrames) << (c.bars ? "bars " : "trace ") << c.events;
     batch_close_screen();
@@ -527,7 +564,7 @@ TEST_F(DisplaysGif, TraceLabelsTooWideForTheirRoomKeepEveryDigit) {
   // "Xi(80aaa)=2400000" and "Yi(45aaa)=18585": 17 and 15 cells of 8 pixels.
   EXPECT_TRUE(any(g, 175, 10, 175 + 17 * 8 - 1, 17, kMark));
   EXPECT_TRUE(any(g, 420 + 14 * 8, 10, 420 + 15 * 8 - 1, 17, kMark));  // the last digit
-  EXPECT_FALSE(any(g, 175 + 17 * 8, 10, 419, 25, kMark));               // the gap stays clear
+  EXPECT_FALSE(any(g, 175 + 17 * 8, 10, 419, 25, kMark));              // the gap stays clear
   EXPECT_FALSE(any(g, 420 + 15 * 8, 10, 639, 25, kMark));
   EXPECT_FALSE(any(g, 175, 18, 639, 25, kMark));  // 8 rows high, not 16
 }
