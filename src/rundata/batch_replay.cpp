@@ -42,6 +42,11 @@ struct BatchReplay::Job {
   Result result = Result::kDecoded;
   LaterLines decoded;            // the events, time counted from the file's start
   std::uint64_t skip_lines = 0;  // lines the plain Replay has read already
+  // Who completes the events from the file before: a worker, once that
+  // file's events are complete and this job is next in line for them, or
+  // the replay's thread when it takes the job first. Claimed by exchange.
+  enum class Completion { kOpen, kClaimed, kWhole };
+  std::atomic<Completion> completion = Completion::kOpen;
 };
 
 namespace {
@@ -159,12 +164,57 @@ BatchReplay::Job* BatchReplay::claim(bool front_only) {
   return nullptr;
 }
 
+// The decoded job that follows the last file whose events are complete,
+// now the caller's to complete from prev; or none. Called with mutex_ held.
+BatchReplay::Job* BatchReplay::claim_completion(last_out& prev) {
+  if (chain_number_ == 0) {
+    return nullptr;
+  }
+  for (const std::shared_ptr<Job>& job : queue_) {
+    if (job->number != chain_number_ + 1) {
+      continue;
+    }
+    auto open = Job::Completion::kOpen;
+    if (job->state.load() == Job::State::kDone && job->result == Job::Result::kDecoded &&
+        job->skip_lines == 0 && job->genotypes == chain_genotypes_ &&
+        job->completion.compare_exchange_strong(open, Job::Completion::kClaimed)) {
+      prev = chain_lo_;
+      return job.get();
+    }
+    break;
+  }
+  return nullptr;
+}
+
+// Completes a job that a worker claimed, and makes it the last complete
+// file, so that the next one may follow. The job is not touched once it
+// is marked whole: the replay's thread may then hand it out.
+void BatchReplay::complete_ahead(Job& job, const last_out& prev) {
+  complete(job.decoded, prev);
+  job.decoded.whole = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (chain_number_ == job.number - 1) {  // not forgotten by drain() meanwhile
+      chain_number_ = job.number;
+      chain_lo_ = job.decoded.events.empty() ? prev : job.decoded.events.back();
+    }
+    job.completion.store(Job::Completion::kWhole);
+  }
+  done_.ring();
+}
+
+// A worker decodes the files queued and, while there are none to decode,
+// completes those whose file before is complete: where the replay's thread
+// is the slower, it then takes files that are whole.
 void BatchReplay::worker_loop() {
   std::vector<char> text;  // this worker's file, reused for the next
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     Job* job = nullptr;
-    while (!stop_ && (job = claim(false)) == nullptr) {
+    Job* ahead = nullptr;
+    last_out prev;
+    while (!stop_ && (job = claim(false)) == nullptr &&
+           (ahead = claim_completion(prev)) == nullptr) {
       ++idle_;
       work_.wait(lock);
       --idle_;
@@ -173,9 +223,13 @@ void BatchReplay::worker_loop() {
       return;
     }
     lock.unlock();
-    decode_job(*job, text);
-    job->state.store(Job::State::kDone);
-    done_.ring();
+    if (job != nullptr) {
+      decode_job(*job, text);
+      job->state.store(Job::State::kDone);
+      done_.ring();
+    } else {
+      complete_ahead(*ahead, prev);
+    }
     lock.lock();
   }
 }
@@ -233,6 +287,7 @@ void BatchReplay::queue_job(int number, std::string path, std::uint64_t skip_lin
     spare_.pop_back();
     job->decoded.events.clear();
     job->state = Job::State::kWaiting;
+    job->completion = Job::Completion::kOpen;
   }
   job->number = number;
   job->path = std::move(path);
@@ -262,6 +317,7 @@ void BatchReplay::recycle(std::shared_ptr<Job> job) {
 void BatchReplay::drain() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    chain_number_ = 0;  // no completion follows on from these jobs
     for (auto& job : queue_) {
       if (job->state.load() == Job::State::kWaiting) {
         job->state.store(Job::State::kDone);
@@ -271,6 +327,9 @@ void BatchReplay::drain() {
   for (auto& job : queue_) {
     if (job->state.load() == Job::State::kRunning) {
       done_.wait([&] { return job->state.load() != Job::State::kRunning; });
+    }
+    if (job->completion.load() == Job::Completion::kClaimed) {
+      done_.wait([&] { return job->completion.load() != Job::Completion::kClaimed; });
     }
   }
   std::lock_guard<std::mutex> lock(mutex_);
@@ -442,7 +501,7 @@ Step BatchReplay::next() {
       continue;
     }
     dispatch();
-    complete(job->decoded, seq_.lo);
+    settle(*job);
     if (job->decoded.events.empty()) {
       recycle(std::move(job));
       continue;  // a file of blank lines
@@ -457,7 +516,7 @@ Step BatchReplay::next() {
 Step BatchReplay::rest_of_file() {
   std::shared_ptr<Job> job = take();
   if (job->result == Job::Result::kDecoded && job->genotypes == seq_.genotypes) {
-    complete(job->decoded, seq_.lo);
+    settle(*job);
     number_ = 0;  // the plain Replay is done with the file
     dispatch();
     if (!job->decoded.events.empty()) {
@@ -471,6 +530,19 @@ Step BatchReplay::rest_of_file() {
 // Hands out a job's completed events.
 Step BatchReplay::hand_out(std::shared_ptr<Job> job) {
   seq_.lo = job->decoded.events.back();
+  {
+    // The workers may complete the files after this one from its last
+    // event, unless they already follow on further.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (job->number > chain_number_) {
+      chain_number_ = job->number;
+      chain_lo_ = seq_.lo;
+      chain_genotypes_ = job->genotypes;
+      if (idle_ > 0) {
+        work_.notify_one();
+      }
+    }
+  }
   batch_ = job->decoded.events;
   handed_.push_back(std::move(job));
   if (handed_.size() >= keep_) {
@@ -478,6 +550,18 @@ Step BatchReplay::hand_out(std::shared_ptr<Job> job) {
     handed_.pop_front();
   }
   return Step::kEvent;
+}
+
+// The events of a job this thread has taken, completed from the running
+// record, or by the worker that claimed them from the same record.
+void BatchReplay::settle(Job& job) {
+  auto open = Job::Completion::kOpen;
+  if (job.completion.compare_exchange_strong(open, Job::Completion::kClaimed)) {
+    complete(job.decoded, seq_.lo);
+    job.completion.store(Job::Completion::kWhole);
+    return;
+  }
+  done_.wait([&] { return job.completion.load() == Job::Completion::kWhole; });
 }
 
 // Completes a file's events from the record before them, prev: the fields

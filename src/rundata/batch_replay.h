@@ -91,6 +91,9 @@ class BatchReplay : public EventReplay {
   void stop_workers();
   void recycle(std::shared_ptr<Job> job);
   static void complete(LaterLines& decoded, const last_out& prev);
+  void settle(Job& job);
+  Job* claim_completion(last_out& prev);
+  void complete_ahead(Job& job, const last_out& prev);
   Step rest_of_file();
   Step hand_out(std::shared_ptr<Job> job);
   void queue_job(int number, std::string path, std::uint64_t skip_lines);
@@ -120,9 +123,14 @@ class BatchReplay : public EventReplay {
   std::mutex mutex_;              // guards queue_, the claims of jobs and stop_
   std::condition_variable work_;  // a job is waiting, or stop
   int idle_ = 0;                  // workers asleep on work_
-  Doorbell done_;                 // a job is finished
-  bool spare_cpus_ = false;       // a CPU for every thread and one more
-  bool stop_ = false;             // the workers end
+  // The last file whose events are complete (0 for none), its last event
+  // and its label flag: the file after it may be completed by a worker.
+  int chain_number_ = 0;
+  last_out chain_lo_;
+  int chain_genotypes_ = 0;
+  Doorbell done_;            // a job is finished
+  bool spare_cpus_ = false;  // a CPU for every thread and one more
+  bool stop_ = false;        // the workers end
   std::vector<std::thread> threads_;
   int workers_ = 0;  // how many threads to start
 };

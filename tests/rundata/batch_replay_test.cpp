@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gzip_text.h"
@@ -35,8 +37,12 @@ int& genotypes_of(BatchReplay& r) {
 
 // Everything a replay hands out, as text. Each batch of more than one
 // event is checked to stay as it was handed out for keep calls of next().
+// A slow reader pauses after each batch, so that the workers run ahead.
 template <typename R>
-std::vector<std::string> replay_all(const ScratchDir& run, const char* first, std::size_t keep) {
+std::vector<std::string> replay_all(const ScratchDir& run,
+                                    const char* first,
+                                    std::size_t keep,
+                                    bool slow = false) {
   R r;
   if (!r.open(run.path(), first)) {
     return {"not found"};
@@ -64,6 +70,9 @@ std::vector<std::string> replay_all(const ScratchDir& run, const char* first, st
       EXPECT_EQ(now, h.seen) << "a batch changed " << h.calls << " calls after it was handed out";
     }
     if (s == Step::kEvent) {
+      if (slow) {
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+      }
       EXPECT_FALSE(r.events().empty());
       Held h{r.events(), {}, 0};
       for (const last_out& lo : r.events()) {
@@ -111,8 +120,12 @@ struct NoThreads : BatchReplay {
   NoThreads() : BatchReplay(kNoThreads) {}
 };
 
+// Threaded with a quick and with a slow reader (whose files the workers
+// have completed from the file before by the time it takes them), and
+// without threads: all three alike.
 std::vector<std::string> batched(const ScratchDir& run, const char* first) {
   std::vector<std::string> threaded = replay_all<TwoWorkers>(run, first, TwoWorkers::kKeep);
+  EXPECT_EQ(replay_all<TwoWorkers>(run, first, TwoWorkers::kKeep, true), threaded) << first;
   EXPECT_EQ(replay_all<NoThreads>(run, first, 2), threaded) << first;
   return threaded;
 }
