@@ -2,14 +2,14 @@
 // time, while worker threads decode the files ahead. A worker does not know
 // the record at the start of its file: it decodes with the time counted from
 // 0 and notes which fields the first lines leave out, and the batch is
-// completed from the file before when its turn comes. The first event of
-// the series, which sets the label flag, fragment headers, lines outside
-// the format, and files decoded under another label flag go through the
-// plain Replay instead, so results and messages are the same as the plain
-// Replay's; once it has read an event of a file, the rest of the file is
-// decoded whole again. The caller's
-// thread decodes a file itself rather than wait for a worker that has not
-// started it.
+// completed from the file before: by a worker with nothing to decode once
+// that file is complete, or by the caller's thread when its turn comes. The
+// first event of the series, which sets the label flag, fragment headers,
+// lines outside the format, and files decoded under another label flag go
+// through the plain Replay instead, so results and messages are the same
+// as the plain Replay's; once it has read an event of a file, the rest of
+// the file is decoded whole again. The caller's thread decodes a file
+// itself rather than wait for a worker that has not started it.
 #pragma once
 
 #include <condition_variable>
