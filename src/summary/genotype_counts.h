@@ -130,10 +130,6 @@ class GenotypeCounts {
     d.max = gone_.max_of(static_cast<std::uint32_t>(r - slots_.size()));
     return d;
   }
-  std::int32_t max_at(Ref r) const {
-    return r < slots_.size() ? slots_[r].d.max
-                             : gone_.max_of(static_cast<std::uint32_t>(r - slots_.size()));
-  }
   // Genotypes whose highest count is above 0: those a block lists.
   std::size_t listed() const {
     std::size_t n = gone_.size();

@@ -9,6 +9,7 @@
 // are CPUs for it, large batches of events go to a tree thread through a
 // ring (tree_thread.h) while this thread reads on; with two CPUs or one,
 // this thread fills the trees itself. Start at replay().
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -107,10 +108,9 @@ const char* tree_events(RunInfoReplay& s,
       // At most one block per event, however far it passed the threshold.
       const rundata::last_out& lo = batch[j];
       upcount += update;
-      const bool followed = s.whole_follows;
       window_block(s, update);
-      if (followed && !s.whole_follows) {
-        whole_from = j;
+      if (!s.whole_follows) {
+        whole_from = std::min(whole_from, j);
       }
       s.out.sctime = lo.ctime;
       s.out.stime = lo.time;

@@ -16,7 +16,7 @@ namespace {
 
 // The highest count of an entry of t.
 std::int32_t key(const tnode& t, GenotypeCounts::Ref e) {
-  return e == SortTree::kClass ? t.sd.max : t.g.max_at(e);
+  return e == SortTree::kClass ? t.sd.max : t.g.stats_at(e).max;
 }
 
 // A genotype of a class as its run is sorted: by decreasing highest count,
