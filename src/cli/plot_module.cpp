@@ -39,9 +39,11 @@ const PlotModuleInterface* load(std::string& why) {
     if (!fs::exists(path, failed)) {
       continue;
     }
-    // RTLD_NOW: a library or a symbol that is missing shows here, not in the
-    // middle of a figure.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily, as the program's own libraries are: binding every
+    // function of cairo, pango and theirs at once would cost more than
+    // --version's whole start. A library that is missing still shows here;
+    // the tests bind everything (LD_BIND_NOW) to show that no symbol is.
+    void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) {
       why = std::string("cannot load the figure module: ") + dlerror();
       return nullptr;
