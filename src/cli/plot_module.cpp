@@ -42,7 +42,8 @@ const PlotModuleInterface* load(std::string& why) {
     // Bound lazily, as the program's own libraries are: binding every
     // function of cairo, pango and theirs at once would cost more than
     // --version's whole start. A library that is missing still shows here;
-    // the tests bind everything (LD_BIND_NOW) to show that no symbol is.
+    // the build binds everything once (cmake/check_plot_module.cmake) to
+    // show that no symbol is.
     void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) {
       why = std::string("cannot load the figure module: ") + dlerror();

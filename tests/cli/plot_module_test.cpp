@@ -54,19 +54,6 @@ TEST(PlotModule, OnlyPlotAndVersionLoadTheFigureLibraries) {
   EXPECT_TRUE(dir.exists("d.svg"));
 }
 
-// The module is bound lazily; binding all of it at once shows that the
-// program holds every function of its own that the module calls, so that
-// no figure can stop half-way on a missing symbol.
-TEST(PlotModule, TheProgramHoldsAllTheModuleCalls) {
-  ScratchDir dir;
-  ASSERT_EQ(run(dir.path(), QUORIN_BINARY, "demo . --events 3000").status, 0);
-  Ran ran = run(dir.path(), QUORIN_BINARY, "plot diversity --output d.svg ovrana/rd",
-                "LD_BIND_NOW=1");
-  EXPECT_EQ(ran.status, 0) << ran.output;
-  EXPECT_EQ(ran.output, "");
-  EXPECT_TRUE(dir.exists("d.svg"));
-}
-
 TEST(PlotModule, AProgramWithoutItsModuleSaysSoAndWritesNothing) {
   ScratchDir dir;
   fs::create_directory(dir.path("bin"));
