@@ -34,6 +34,10 @@ std::vector<fs::path> plot_module_paths() {
 
 const PlotModuleInterface* load(std::string& why) {
   std::vector<fs::path> paths = plot_module_paths();
+  if (paths.empty()) {
+    why = "cannot find the figure module: the program's own path (/proc/self/exe) cannot be read";
+    return nullptr;
+  }
   for (const fs::path& path : paths) {
     std::error_code failed;
     if (!fs::exists(path, failed)) {
