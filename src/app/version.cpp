@@ -1,25 +1,37 @@
 // "quorin --version": the build's version (the git description when it was
 // built from a checkout) and the versions of the libraries it links, for
-// bug reports and for the methods section of a paper.
+// bug reports and for the methods section of a paper. The figure libraries
+// are those of the figure module, which only this and "quorin plot" load.
 #include "app/version.h"
 
 #include <cstdio>
 
+#include "cli/plot_module.h"
 #include "graphics/gif_dump.h"
 #include "platform/console/terminal_console.h"
-#include "plots/figure.h"
 #include "rundata/series_file.h"
 #include "rundata/series_output.h"
 #include "tables/table_writer.h"
 #include "version_info.h"
 
 namespace app {
+namespace {
+
+// The figure libraries' versions, from the figure module, which is loaded
+// for them; said so when it cannot be.
+std::string figure_library_versions() {
+  std::string why;
+  const cli::PlotModuleInterface* module = cli::plot_module(why);
+  return module != nullptr ? module->library_versions() : "cairo and pango not installed";
+}
+
+}  // namespace
 
 std::string version_text() {
   return "quorin " QUORIN_VERSION_TEXT "\nlibraries: " + graphics::gif_library_version() + ", " +
          console::terminal_library_version() + ", " + rundata::zlib_library_version() + ", " +
-         rundata::libdeflate_library_version() + ", " +
-         plots::figure_library_versions() + ", " + tables::json_library_version() + "\n";
+         rundata::libdeflate_library_version() + ", " + figure_library_versions() + ", " +
+         tables::json_library_version() + "\n";
 }
 
 }  // namespace app

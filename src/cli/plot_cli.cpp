@@ -2,15 +2,18 @@
 // one of the displays' data, or of the class abundances over a run. Each
 // kind takes the options of its batch command and makes its checks; the
 // options every kind shares (--output, --size, --title) are read here.
+// This is the figure module's command (it runs inside the module, see
+// cli/plot_module.h); the kinds' descriptions are the program's.
 // Start at plot_main.
-#include <string>
-#include <string_view>
-
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
+
 #include "cli/args.h"
 #include "cli/display_args.h"
+#include "cli/plot_kinds.h"
 #include "cli/subcommands.h"
 
 #include "displays/batch.h"
@@ -26,48 +29,14 @@
 namespace cli {
 namespace {
 
-constexpr const char* kUsage =
-    "quorin plot diversity|abundance|bars|trace [options] [--size WxH] [--title TEXT] "
-    "--output FILE.png|.svg|.pdf DIR";
-
 struct PlotKind {
-  const char* name;
-  CommandDescription description;  // its own options, then the shared ones
+  const char* name;  // as the program describes it (cli/plot_kinds.cpp)
   // Runs the kind on parsed arguments and the figure asked for: the exit status.
   int (*run)(const std::string& command,
              const char* usage,
              const ParsedArgs& args,
              const plots::FigureRequest& request);
 };
-
-// A kind's own options, then those every kind shares.
-std::vector<OptionDescription> with_figure_options(std::vector<OptionDescription> options) {
-  options.push_back({"--size", "WxH",
-                     "the figure's size, whole numbers from 1 to 20000: pixels for PNG (1050x750 "
-                     "by default), points for SVG and PDF (252x180)"});
-  options.push_back({"--title", "TEXT", "the figure's title; by default the kind and DIR"});
-  options.push_back({"--output", "FILE.png|.svg|.pdf",
-                     "the figure, in the format its extension names (required)"});
-  return options;
-}
-
-// The options of a batch command that a kind takes as they are, then its own.
-std::vector<OptionDescription> options_of(const CommandDescription& command,
-                                   std::initializer_list<std::string_view> names,
-                                   std::vector<OptionDescription> own = {}) {
-  std::vector<OptionDescription> options;
-  for (std::string_view name : names) {
-    for (const OptionDescription& option : command.options) {
-      if (option.name == name) {
-        options.push_back(option);
-      }
-    }
-  }
-  options.insert(options.end(), own.begin(), own.end());
-  return options;
-}
-
-const std::vector<OperandDescription> kPlotOperands = {{"DIR", "the run directory"}};
 
 int run_diversity(const std::string& command,
                   const char*,
@@ -211,62 +180,10 @@ int run_bars(const std::string& command,
 }
 
 const PlotKind kKinds[] = {
-    {"diversity",
-     {.name = "plot diversity",
-      .usage =
-          "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
-          "[--against-time] [--size WxH] [--title TEXT] --output FILE DIR",
-      .summary = "two diversity indices against each other, or both against time",
-      .options = with_figure_options(
-          options_of(diversity_description(),
-                     {"--x", "--y", "--data", "--range"},
-                     {{"--against-time", "", "plot --x and --y each against time"}})),
-      .operands = kPlotOperands,
-      .example = "quorin plot diversity --x NumGeno --y GenoDiv --output diversity.pdf ovrana/rd"},
-     run_diversity},
-    {"abundance",
-     {.name = "plot abundance",
-      .usage = "quorin plot abundance [--input NAME] [--genotypes] [--top K] [--lines] [--every N] "
-               "[--size WxH] [--title TEXT] --output FILE DIR",
-      .summary = "the populations of the most abundant classes over the run",
-      .options = with_figure_options(
-          {{"--input", "NAME", "the break file the replay starts at", "break.1"},
-           {"--genotypes", "", "classes of genotypes, not of sizes"},
-           {"--top", "K",
-            "how many of the most abundant classes are drawn on their own, 1 to 100; the others "
-            "are summed",
-            "12"},
-           {"--lines", "", "lines, not stacked areas"},
-           {"--every", "N",
-            "millions of instructions between points; by default about 500 steps over the run"}}),
-      .operands = kPlotOperands,
-      .example = "quorin plot abundance --genotypes --output abundance.svg ovrana/rd"},
-     run_abundance},
-    {"trace",
-     {.name = "plot trace",
-      .usage = "quorin plot trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] "
-               "[--genotypes yes|no] [--size WxH] [--title TEXT] --output FILE DIR",
-      .summary = "the trajectory of two classes through the run, coloured by time",
-      .options = with_figure_options(
-          options_of(trace_description(), {"--input", "--x", "--y", "--axis", "--genotypes"})),
-      .operands = kPlotOperands,
-      .example = "quorin plot trace --x 80aaa --y 45aaa --output trace.png ovrana/rd"},
-     run_trace},
-    {"bars",
-     {.name = "plot bars",
-      .usage = "quorin plot bars [--input NAME] [--x-axis pop|inst] [--genotypes yes|no] "
-               "[--update-display yes|no] [--bars N] [--time T] [--size WxH] [--title TEXT] "
-               "--output FILE DIR",
-      .summary = "the size distribution at the end of the run, or at a time",
-      .options = with_figure_options(options_of(
-          bars_description(),
-          {"--input", "--x-axis", "--genotypes", "--update-display", "--bars"},
-          {{"--time", "T",
-            "the chart at T millions of instructions (its last refresh before, every 1,000 "
-            "events); by default at the end"}})),
-      .operands = kPlotOperands,
-      .example = "quorin plot bars --x-axis pop --genotypes no --output bars.pdf ovrana/rd"},
-     run_bars},
+    {"diversity", run_diversity},
+    {"abundance", run_abundance},
+    {"trace", run_trace},
+    {"bars", run_bars},
 };
 
 const PlotKind* find_kind(std::string_view name) {
@@ -280,33 +197,17 @@ const PlotKind* find_kind(std::string_view name) {
 
 }  // namespace
 
-const CommandDescription& plot_description() {
-  static const CommandDescription description = [] {
-    CommandDescription s{
-        .name = "plot",
-        .usage = kUsage,
-        .summary = "draw a figure of a run as PNG, SVG or PDF",
-        .operands = {{"KIND", "the figure"}, {"DIR", "the run directory"}},
-        .example = "quorin plot diversity --output diversity.pdf ovrana/rd",
-    };
-    for (const PlotKind& kind : kKinds) {
-      s.kinds.push_back(&kind.description);
-    }
-    return s;
-  }();
-  return description;
-}
-
 int plot_main(int argc, char** argv) {
   const PlotKind* kind = argc > 1 ? find_kind(argv[1]) : nullptr;
-  if (kind == nullptr) {
+  const CommandDescription* description = argc > 1 ? plot_kind(argv[1]) : nullptr;
+  if (kind == nullptr || description == nullptr) {
     return usage_error("plot", argc > 1 ? "unknown kind " + std::string(argv[1]) : "which kind?",
-                       kUsage);
+                       kPlotUsage);
   }
   const std::string command = std::string("plot ") + kind->name;
-  const char* usage = kind->description.usage.data();  // a literal, so ends in a null
+  const char* usage = description->usage.data();  // a literal, so ends in a null
   std::string error;
-  std::optional<ParsedArgs> args = parse_args(argc, argv, 2, kind->description, error);
+  std::optional<ParsedArgs> args = parse_args(argc, argv, 2, *description, error);
   if (!args) {
     return usage_error(command, error, usage);
   }

@@ -1,5 +1,8 @@
-// The dispatch table of the batch subcommands.
+// The dispatch table of the batch subcommands. "plot" runs in the figure
+// module, loaded when it is called (cli/plot_module.h).
 #include "cli/subcommands.h"
+
+#include "cli/plot_module.h"
 
 #include <cstring>
 
@@ -15,7 +18,7 @@ const Subcommand kSubcommands[] = {
     {"bars", bars_main, bars_description},
     {"trace", trace_main, trace_description},
     {"diversity", diversity_main, diversity_description},
-    {"plot", plot_main, plot_description},
+    {"plot", plot_module_main, plot_description},
     {"demo", demo_main, demo_description},
     {"gfx-test", gfx_test_main, gfx_test_description},
     {nullptr, nullptr, nullptr},

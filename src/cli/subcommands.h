@@ -20,6 +20,8 @@ int probe_main(int argc, char** argv);
 int bars_main(int argc, char** argv);
 int trace_main(int argc, char** argv);
 int diversity_main(int argc, char** argv);
+// The figure module's command (cli/plot_cli.cpp, not in the program itself,
+// which runs it through plot_module_main).
 int plot_main(int argc, char** argv);
 int demo_main(int argc, char** argv);
 int gfx_test_main(int argc, char** argv);

@@ -106,7 +106,7 @@ constexpr const char* kExitStatus =
     ".SH EXIT STATUS\n"
     ".TP\n.B 0\nQuit; a batch command that did its work.\n"
     ".TP\n.B 1\nA batch command's input was refused (the form's own message on standard "
-    "error).\n"
+    "error); plot without its figure module.\n"
     ".TP\n.B 2\nA command line or a \\-\\-script file that cannot be run.\n"
     ".TP\n.B 3\nA \\-\\-script that ran out of keys, or the keyboard's input ended.\n"
     ".TP\n.B 4\nA replay stopped by a fatal error of the run's data; nothing half\\-written is "
@@ -157,7 +157,10 @@ std::string man_page() {
       "interactive screen keeps its colours.\n"
       ".SH FILES\n"
       ".TP\n.I quorin.hlp\nThe help of the menu items, looked for in the working directory, "
-      "then in share/quorin beside the installed program.\n";
+      "then in share/quorin beside the installed program.\n"
+      ".TP\n.I quorin\\-plots.so\nThe figure module, which plot and \\-\\-version load: in "
+      "lib/quorin under the installed program's prefix (lib/<triplet>/quorin for /usr), or "
+      "beside the program in a build tree.\n";
   return page;
 }
 

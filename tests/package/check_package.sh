@@ -2,7 +2,8 @@
 # Installs the build tree under a scratch prefix and packs it as a .deb,
 # then checks what each holds: the program, its help file, the man page
 # and both completions; the .deb's declared dependencies; and that the
-# unpacked program runs demo and run-info from a directory of its own.
+# unpacked program runs demo, run-info and plot (from its figure module)
+# from a directory of its own.
 # Usage: check_package.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -16,6 +17,9 @@ for f in bin/quorin share/quorin/quorin.hlp share/man/man1/quorin.1.gz \
   [ -f "$scratch/prefix/$f" ] || fail "cmake --install left out $f"
 done
 ls "$scratch"/prefix/share/zsh/*/_quorin >/dev/null 2>&1 || fail "no zsh completion installed"
+# The figure module, in LIBDIR/quorin (lib/ or lib/<triplet>/ by the prefix).
+[ -n "$(find "$scratch/prefix" -path '*/lib*/quorin/quorin-plots.so')" ] ||
+  fail "cmake --install left out the figure module"
 MANWIDTH=80 man -l "$scratch/prefix/share/man/man1/quorin.1.gz" 2>/dev/null | grep -q '^   run-info' ||
   fail "man -l of the installed page shows no run-info"
 
@@ -27,6 +31,7 @@ for f in ./usr/bin/quorin ./usr/share/quorin/quorin.hlp ./usr/share/man/man1/quo
   grep -q " $f\$" <<<"$contents" || fail "the .deb lacks $f"
 done
 grep -q '/_quorin$' <<<"$contents" || fail "the .deb lacks the zsh completion"
+grep -q ' \./usr/lib/.*quorin/quorin-plots\.so$' <<<"$contents" || fail "the .deb lacks the figure module"
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libgif libncursesw zlib1g libdeflate0 libcairo2 libpango-1.0 fonts-dejavu-core; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
@@ -39,4 +44,8 @@ mkdir "$scratch/work"
 cd "$scratch/work"
 "$scratch/root/usr/bin/quorin" demo --events 2000 . >/dev/null || fail "quorin demo failed"
 "$scratch/root/usr/bin/quorin" run-info ovrana/rd | grep -q '^wrote .*run_info$' || fail "quorin run-info failed"
+# The unpacked program finds its figure module from its own path.
+"$scratch/root/usr/bin/quorin" plot diversity --output d.svg ovrana/rd >/dev/null && [ -s d.svg ] ||
+  fail "quorin plot failed"
+"$scratch/root/usr/bin/quorin" --version | grep -q ', cairo [0-9]' || fail "quorin --version names no cairo"
 echo "check_package: $(basename "$deb") holds $(wc -l <<<"$contents") entries; Depends: $depends"

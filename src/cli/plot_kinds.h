@@ -1,0 +1,22 @@
+// The kinds of "quorin plot" as the program describes them: their options
+// for the parser, --help, the man page and the completions. The program
+// holds them, so help needs no figure libraries; the figure module
+// (cli/plot_cli.cpp) runs them.
+#pragma once
+
+#include <string_view>
+
+#include "cli/args.h"
+
+namespace cli {
+
+// The usage line of "quorin plot" itself.
+inline constexpr const char* kPlotUsage =
+    "quorin plot diversity|abundance|bars|trace [options] [--size WxH] [--title TEXT] "
+    "--output FILE.png|.svg|.pdf DIR";
+
+// The description of "plot KIND" for KIND "diversity", "abundance", ...; null
+// for a name that is none of them.
+const CommandDescription* plot_kind(std::string_view kind);
+
+}  // namespace cli
