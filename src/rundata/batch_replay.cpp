@@ -1,8 +1,8 @@
 // Decoding files ahead on worker threads. A job holds one whole file and
 // its decoded events; the main thread completes the events in file order
-// (inherited fields, absolute time) and hands them out. Time adds up
-// because deltas carry whole millions, so a file's events can be timed
-// from 0 and shifted afterwards.
+// (inherited fields, absolute time) and hands them out a chunk at a time.
+// Time adds up because deltas carry whole millions, so a file's events can
+// be timed from 0 and shifted afterwards.
 #include "rundata/batch_replay.h"
 
 #include <sched.h>
@@ -26,10 +26,18 @@ constexpr std::uint64_t kMillion = 1000000;
 constexpr std::size_t kMaxJobFile = 64 << 20;
 // The fewest files queued for the workers.
 constexpr std::size_t kAhead = 6;
+// The most chunks of events the files queued may hold, a file not yet
+// decoded counted as the largest so far: enough for every worker to
+// decode a file while the replay's thread takes the last one, in a run
+// whose files are of the usual density, and the same however long the
+// series, so that memory is too.
+constexpr std::size_t kQueuedChunks = 56;
 
 }  // namespace
 
 struct BatchReplay::Job {
+  explicit Job(EventPool& pool) : decoded(&pool) {}
+
   enum class State { kWaiting, kRunning, kDone };
   enum class Result { kDecoded, kMissing, kEmpty, kIrregular, kUnreadable };
 
@@ -142,8 +150,10 @@ void BatchReplay::stop_workers() {
 void BatchReplay::release() {
   drain();
   stop_workers();
+  waiting_.clear();
   handed_.clear();
   spare_.clear();
+  pool_.trim();
   batch_ = {};
   std::vector<char>().swap(text_);
   std::vector<last_out>().swap(one_);
@@ -240,10 +250,8 @@ bool BatchReplay::open(std::string_view directory, std::string_view first_name) 
   first_name_ = first_name;
   base_ = series_base_name(first_name);
   ended_ = false;
-  while (!handed_.empty()) {
-    recycle(std::move(handed_.front()));
-    handed_.pop_front();
-  }
+  waiting_.clear();
+  handed_.clear();
   seq_.genotypes = 0;
   seq_.lo = last_out();
   if (!seq_.open_file(directory, first_name)) {
@@ -259,7 +267,8 @@ bool BatchReplay::open(std::string_view directory, std::string_view first_name) 
 // Keeps a file queued for every worker and one more, in file order, and
 // at least kAhead: a worker that runs out of files sleeps, and where one or
 // two decode while this thread fills the trees, waking them would cost more
-// than the files they decode. Few enough to bound memory.
+// than the files they decode. No more than kQueuedChunks hold, to bound
+// memory.
 void BatchReplay::dispatch() {
   if (threads_.empty()) {
     for (int i = 0; i < workers_; ++i) {  // none on one CPU: take() decodes
@@ -269,10 +278,22 @@ void BatchReplay::dispatch() {
   std::lock_guard<std::mutex> lock(mutex_);
   const std::size_t ahead =
       workers_ == 0 ? 1 : std::max(static_cast<std::size_t>(workers_ + 1), kAhead);
-  while (queue_.size() < ahead) {
+  while (queue_.size() < ahead &&
+         (queue_.empty() || queued_chunks() + most_chunks_ <= kQueuedChunks)) {
     const int number = next_dispatch_++;
     queue_job(number, files::series_file(directory_, base_, number), 0);
   }
+}
+
+// The chunks the files queued hold: as many as the largest file so far for
+// one not decoded yet. Called with mutex_ held.
+std::size_t BatchReplay::queued_chunks() const {
+  std::size_t chunks = 0;
+  for (const std::shared_ptr<Job>& job : queue_) {
+    chunks +=
+        job->state.load() == Job::State::kDone ? job->decoded.events.chunk_count() : most_chunks_;
+  }
+  return chunks;
 }
 
 // Puts a file at the end of the queue, in a spare job if there is one; a
@@ -281,11 +302,10 @@ void BatchReplay::dispatch() {
 void BatchReplay::queue_job(int number, std::string path, std::uint64_t skip_lines) {
   std::shared_ptr<Job> job;
   if (spare_.empty()) {
-    job = std::make_shared<Job>();
+    job = std::make_shared<Job>(pool_);
   } else {
     job = std::move(spare_.back());
     spare_.pop_back();
-    job->decoded.events.clear();
     job->state = Job::State::kWaiting;
     job->completion = Job::Completion::kOpen;
   }
@@ -303,10 +323,10 @@ void BatchReplay::queue_job(int number, std::string path, std::uint64_t skip_lin
   }
 }
 
-// Keeps a finished job's buffers for a later file: memory then stays what
-// the first files needed, however long the series.
+// Keeps a finished job for a later file, its chunks given back.
 void BatchReplay::recycle(std::shared_ptr<Job> job) {
   if (job != nullptr && job.use_count() == 1) {
+    job->decoded.events.clear();
     spare_.push_back(std::move(job));
   }
 }
@@ -363,6 +383,7 @@ std::shared_ptr<BatchReplay::Job> BatchReplay::take() {
     }
     done_.wait([&] { return front.state.load() == Job::State::kDone; });
   }
+  most_chunks_ = std::max(most_chunks_, front.decoded.events.chunk_count());
   std::lock_guard<std::mutex> lock(mutex_);
   std::shared_ptr<Job> job = std::move(queue_.front());
   queue_.pop_front();
@@ -429,6 +450,9 @@ Step BatchReplay::next_sequential() {
 }
 
 Step BatchReplay::next() {
+  if (!waiting_.empty()) {
+    return hand_out_chunk();
+  }
   for (;;) {
     if (ended_ || seq_.failed()) {
       return Step::kEnd;
@@ -527,26 +551,35 @@ Step BatchReplay::rest_of_file() {
   return Step::kEnd;
 }
 
-// Hands out a job's completed events.
+// Hands out a job's completed events, the first of its chunks now.
 Step BatchReplay::hand_out(std::shared_ptr<Job> job) {
-  seq_.lo = job->decoded.events.back();
   {
     // The workers may complete the files after this one from its last
     // event, unless they already follow on further.
     std::lock_guard<std::mutex> lock(mutex_);
     if (job->number > chain_number_) {
       chain_number_ = job->number;
-      chain_lo_ = seq_.lo;
+      chain_lo_ = job->decoded.events.back();
       chain_genotypes_ = job->genotypes;
       if (idle_ > 0) {
         work_.notify_one();
       }
     }
   }
-  batch_ = job->decoded.events;
-  handed_.push_back(std::move(job));
-  if (handed_.size() >= keep_) {
-    recycle(std::move(handed_.front()));
+  job->decoded.events.hand_over(waiting_);
+  recycle(std::move(job));
+  return hand_out_chunk();
+}
+
+// Hands out the next chunk of the file handed out. Its events stay as they
+// are until keep_ more chunks have been.
+Step BatchReplay::hand_out_chunk() {
+  EventChunks::Held& next = waiting_.front();
+  batch_ = next.events;
+  seq_.lo = batch_.back();
+  handed_.push_back(std::move(next.chunk));
+  waiting_.pop_front();
+  if (handed_.size() > keep_) {
     handed_.pop_front();
   }
   return Step::kEvent;
@@ -571,7 +604,7 @@ void BatchReplay::complete(LaterLines& decoded, const last_out& prev) {
   if (decoded.whole) {
     return;
   }
-  std::vector<last_out>& ev = decoded.events;
+  EventChunks& ev = decoded.events;
   for (std::size_t i = 0; i < decoded.known[0]; ++i) {
     ev[i].bd = prev.bd;
   }
@@ -586,11 +619,13 @@ void BatchReplay::complete(LaterLines& decoded, const last_out& prev) {
   const std::uint64_t base = std::uint64_t{prev.ctime} * kMillion + prev.time;
   const auto base_ctime = static_cast<std::uint32_t>(base / kMillion);
   const auto base_time = static_cast<std::uint32_t>(base % kMillion);
-  for (last_out& e : ev) {
-    const std::uint32_t t = base_time + e.time;
-    const std::uint32_t carry = t >= kMillion ? 1 : 0;
-    e.time = t - carry * static_cast<std::uint32_t>(kMillion);
-    e.ctime += base_ctime + carry;
+  for (std::size_t k = 0; k < ev.chunk_count(); ++k) {
+    for (last_out& e : ev.chunk(k)) {
+      const std::uint32_t t = base_time + e.time;
+      const std::uint32_t carry = t >= kMillion ? 1 : 0;
+      e.time = t - carry * static_cast<std::uint32_t>(kMillion);
+      e.ctime += base_ctime + carry;
+    }
   }
 }
 

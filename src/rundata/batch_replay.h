@@ -1,5 +1,5 @@
-// A replay that hands out events in batches, one file of the series at a
-// time, while worker threads decode the files ahead. A worker does not know
+// A replay that hands out events in batches, a chunk of a file of the series
+// at a time, while worker threads decode the files ahead. A worker does not know
 // the record at the start of its file: it decodes with the time counted from
 // 0 and notes which fields the first lines leave out, and the batch is
 // completed from the file before: by a worker with nothing to decode once
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "rundata/doorbell.h"
+#include "rundata/event_chunks.h"
 #include "rundata/later_lines.h"
 #include "rundata/series.h"
 
@@ -96,12 +97,17 @@ class BatchReplay : public EventReplay {
   void complete_ahead(Job& job, const last_out& prev);
   Step rest_of_file();
   Step hand_out(std::shared_ptr<Job> job);
+  Step hand_out_chunk();
+  std::size_t queued_chunks() const;
   void queue_job(int number, std::string path, std::uint64_t skip_lines);
   Job* claim(bool front_only);
   void decode_here(Job& job);
   std::shared_ptr<Job> take();
   void worker_loop();
 
+  // The chunks of every decoded file; it outlives the jobs and batches that
+  // hold them.
+  EventPool pool_;
   Replay seq_;                  // the record, the flags, and files read in order
   std::string directory_;       // the run directory
   std::string first_name_;      // the first file as the form gives it
@@ -110,13 +116,15 @@ class BatchReplay : public EventReplay {
   bool ended_ = false;          // the series has ended
   bool event_in_file_ = false;  // seq_ has read an event since the file or its last header began
   std::vector<last_out> one_;   // a batch of one event from seq_
-  std::span<const last_out> batch_;          // what next() returned
-  std::size_t keep_ = 2;                     // batches handed out that stay valid
-  std::deque<std::shared_ptr<Job>> handed_;  // the last keep_ jobs handed out, oldest first
-  std::vector<char> text_;                   // the file this thread decodes itself
+  std::span<const last_out> batch_;        // what next() returned
+  std::size_t keep_ = 2;                   // batches handed out that stay valid
+  std::deque<EventChunks::Held> waiting_;  // the chunks still to come of the file handed out
+  std::deque<ChunkPtr> handed_;            // the last keep_ chunks handed out, oldest first
+  std::vector<char> text_;                 // the file this thread decodes itself
 
   int next_dispatch_ = 0;                    // next file number to give to a worker
-  std::vector<std::shared_ptr<Job>> spare_;  // finished jobs whose buffers are kept
+  std::size_t most_chunks_ = 0;              // the most chunks a file has taken
+  std::vector<std::shared_ptr<Job>> spare_;  // finished jobs, kept for later files
   // Jobs in file order, handed out or not. Only this thread changes it, under
   // mutex_: it reads it without the lock, the workers only with it.
   std::deque<std::shared_ptr<Job>> queue_;

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -174,7 +173,7 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
       dst += sizeof record;
     }
     const last_out* const made = std::launder(reinterpret_cast<const last_out*>(buffer));
-    out.events.insert(out.events.end(), made, made + (dst - buffer) / sizeof(last_out));
+    out.events.append({made, static_cast<std::size_t>(dst - buffer) / sizeof(last_out)});
   }
   return ok;
 }
@@ -211,10 +210,6 @@ bool decode_later_lines(const char* text,
                         Simd simd,
                         const last_out* before) {
   out.events.clear();
-  // An event line takes at least two bytes: this never reallocates, and the
-  // part never written is never touched, so it costs no memory. Rounded up,
-  // so that a reused vector seldom grows again for a file a little larger.
-  out.events.reserve(std::bit_ceil(size / 2 + 1));
   const Running from = before != nullptr ? running_from(*before) : Running();
   out.whole = before != nullptr;
   std::fill(std::begin(out.known), std::end(out.known), out.whole ? 0 : SIZE_MAX);

@@ -6,10 +6,10 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 #include "rundata/break_reader.h"
 #include "rundata/byte_classes.h"
+#include "rundata/event_chunks.h"
 
 namespace rundata {
 
@@ -18,7 +18,9 @@ inline constexpr std::size_t kLaterLinesPadding = 128;
 
 // What decode_later_lines made of a text.
 struct LaterLines {
-  std::vector<last_out> events;  // time counted from 0; fields not given yet are 0 or ""
+  explicit LaterLines(EventPool* pool = nullptr) : events(pool) {}
+
+  EventChunks events;  // time counted from 0; fields not given yet are 0 or ""
   // For bd, size and label: the first event that gave the field, or the
   // number of events; the events before it take the field from the record
   // before the text.

@@ -47,8 +47,9 @@ struct RunInfoReplay {
   std::uint32_t blocks = 0;  // window blocks written during the replay
 };
 
-// Batches smaller than this are not worth a hand-over to the tree thread.
-constexpr std::size_t kThreadedBatch = 4096;
+// A batch of one event, which the replay keeps only until its next step,
+// is put into the trees on this thread; larger ones go to the tree thread.
+constexpr std::size_t kThreadedBatch = 2;
 
 // Every event of a batch into the whole-run tree.
 const char* whole_events(RunInfoReplay& s,

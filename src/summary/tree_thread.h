@@ -1,5 +1,5 @@
 // The trees of a Run Info replay filled on a thread of their own. The
-// reading thread puts each large batch into a ring of a few slots and reads
+// reading thread puts each batch of more than one event into a ring and reads
 // on; the tree thread works through the ring in order, and the reader waits
 // only when the ring is full, so that neither waits for the other batch by
 // batch. Start at TreeThread::push.
@@ -26,7 +26,10 @@ namespace summary {
 struct ThreadPlan {
   bool tree_thread = false;  // the trees are filled on a thread of their own
   int workers = 0;           // decoding threads, as BatchReplay takes them
-  std::size_t ring = 8;      // batches between the replay's thread and the tree thread
+  // Batches between the replay's thread and the tree thread: chunks of a
+  // file, some 4 MiB of events, enough to bridge the replay's thread's
+  // pauses for a file still being decoded.
+  std::size_t ring = 32;
 };
 ThreadPlan plan_threads(unsigned cpus);
 

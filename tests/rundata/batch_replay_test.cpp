@@ -37,7 +37,8 @@ int& genotypes_of(BatchReplay& r) {
 
 // Everything a replay hands out, as text. Each batch of more than one
 // event is checked to stay as it was handed out for keep calls of next().
-// A slow reader pauses after each batch, so that the workers run ahead.
+// A slow reader pauses after each batch of a file decoded ahead, so that
+// the workers run further ahead.
 template <typename R>
 std::vector<std::string> replay_all(const ScratchDir& run,
                                     const char* first,
@@ -70,7 +71,7 @@ std::vector<std::string> replay_all(const ScratchDir& run,
       EXPECT_EQ(now, h.seen) << "a batch changed " << h.calls << " calls after it was handed out";
     }
     if (s == Step::kEvent) {
-      if (slow) {
+      if (slow && r.events().size() > 1) {
         std::this_thread::sleep_for(std::chrono::microseconds(300));
       }
       EXPECT_FALSE(r.events().empty());
@@ -211,6 +212,30 @@ TEST(BatchReplay, ManyFilesComeOutInOrder) {
   }
   EXPECT_EQ(batched(run, "break.1"), plain(run, "break.1"));
   EXPECT_EQ(batched(run, "break.1").size(), 1 + 39 * 50 + 1u);
+}
+
+// Files of more events than a chunk holds are handed out a chunk at a time:
+// fields left out for more than a chunk are completed from the file before,
+// and a header past the first chunk is read in order.
+TEST(BatchReplay, FilesOfManyChunksComeOutAsThePlainReplayGivesThem) {
+  ScratchDir run;
+  run.write("break.1", "0 b 80 aaa\n");
+  std::string text(2 * (kEventsPerChunk + 7), ' ');
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    text[i] = '1';  // the time alone
+    text[i + 1] = '\n';
+  }
+  for (int f = 2; f <= 6; ++f) {
+    std::string more;
+    for (std::size_t i = 0; i < kEventsPerChunk; ++i) {
+      more += (i + f) % 3 == 0 ? "3e8 d\n" : (i % 5 == 0 ? "1 b 81 aab\n" : "2 b 80\n");
+    }
+    if (f == 4) {
+      more += "num_sp = 1  ctime = 90000  time = 5\n0060aac 2\n3 b 60 aac\n";
+    }
+    run.write("break." + std::to_string(f), text + more);
+  }
+  EXPECT_EQ(batched(run, "break.1"), plain(run, "break.1"));
 }
 
 // Released halfway (workers busy with files ahead) and at the end, the

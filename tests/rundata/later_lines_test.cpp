@@ -102,7 +102,7 @@ LaterLines reference(const std::string& text, int genotypes, const last_out* bef
         }
       }
     }
-    want.events.push_back(lo);
+    want.events.append({&lo, 1});
   }
   for (std::size_t& k : want.known) {
     k = std::min(k, want.events.size());
@@ -165,6 +165,19 @@ TEST(LaterLines, AgreeWithTReadOnRandomTextsInEveryWay) {
     const int genotypes = static_cast<int>(rng() % 2);
     expect_every_way_as_t_read(text, genotypes, "round " + std::to_string(round));
   }
+}
+
+// Events run on from one chunk of the output into the next, and fields
+// first given past the first chunk are found there.
+TEST(LaterLines, TextsOfMoreEventsThanAChunkHolds) {
+  std::string text;
+  for (std::size_t i = 0; i < kEventsPerChunk + 10; ++i) {
+    text += "1\n";  // the time alone
+  }
+  for (std::size_t i = 0; i < 2 * kEventsPerChunk; ++i) {
+    text += i % 3 == 0 ? "2 b 80 aab\n" : (i % 3 == 1 ? "3e8 d\n" : "5 b 81\n");
+  }
+  expect_every_way_as_t_read(text, 1, "three chunks");
 }
 
 // The masks of a line come from one or two words of 64 bytes, and its
