@@ -119,7 +119,9 @@ BatchReplay::BatchReplay(int workers, std::size_t keep) : keep_(std::max<std::si
   if (workers == kNoThreads || (workers == 0 && cpus == 1)) {
     workers_ = 0;
   } else {
-    workers_ = workers > 0 ? workers : static_cast<int>(std::clamp(cpus - 1, 1u, 6u));
+    // Three decoders outrun every consumer of the events; more only add to
+    // the traffic between the cores, and were slower.
+    workers_ = workers > 0 ? workers : static_cast<int>(std::clamp(cpus - 1, 1u, 3u));
   }
   spin_with(0);
 }

@@ -11,7 +11,7 @@ ThreadPlan plan_threads(unsigned cpus) {
   ThreadPlan plan;
   if (cpus > 2) {
     plan.tree_thread = true;
-    plan.workers = std::clamp(static_cast<int>(cpus) - 3, 1, 6);
+    plan.workers = std::clamp(static_cast<int>(cpus) - 3, 1, 3);
   }
   return plan;
 }

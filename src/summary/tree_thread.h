@@ -21,8 +21,10 @@ namespace summary {
 // How a Run Info replay uses the CPUs it may run on. On one there are no
 // threads at all; on two one thread decodes and the replay's own fills the
 // trees (decoding too when the other falls behind); with more, the trees
-// have a thread of their own and up to six decoders take what is left, one
-// CPU kept free where there are four or more.
+// have a thread of their own and up to three decoders take what is left,
+// one CPU kept free where there are four or more. Three decode files twice
+// as fast as the tree thread takes them, compressed ones too; more only
+// add to the traffic between the cores and were slower.
 struct ThreadPlan {
   bool tree_thread = false;  // the trees are filled on a thread of their own
   int workers = 0;           // decoding threads, as BatchReplay takes them

@@ -86,7 +86,7 @@ TEST(ThreadPlan, KeepsTheThreadsWithinTheCpus) {
   };
   const Case cases[] = {
       {1, false, 0}, {2, false, 0}, {3, true, 1}, {4, true, 1},
-      {5, true, 2},  {6, true, 3},  {9, true, 6}, {64, true, 6},
+      {5, true, 2},  {6, true, 3},  {9, true, 3}, {64, true, 3},
   };
   for (const Case& c : cases) {
     const ThreadPlan plan = plan_threads(c.cpus);
