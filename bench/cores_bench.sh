@@ -63,10 +63,12 @@ for pin in "$all" 0,1 0; do
 done
 echo "load at end: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# Peak memory: the largest of three runs, all CPUs.
+# Peak memory: the largest of five runs, all CPUs. The peak varies by a
+# megabyte or more from run to run with how full the ring of decoded events
+# and the queue of files happen to be at its moment.
 peak_mb() {
   local most=0 m
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4 5; do
     /usr/bin/time -o "$work/time" -f %M "$quorin" run-info "$1" >/dev/null 2>&1
     m=$(cat "$work/time")
     [ "$m" -gt "$most" ] && most=$m
