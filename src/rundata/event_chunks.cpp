@@ -7,7 +7,6 @@
 namespace rundata {
 
 std::unique_ptr<EventChunk> EventPool::take() {
-  in_use_.fetch_add(1, std::memory_order_relaxed);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!free_.empty()) {
@@ -20,7 +19,6 @@ std::unique_ptr<EventChunk> EventPool::take() {
 }
 
 void EventPool::give(std::unique_ptr<EventChunk> chunk) {
-  in_use_.fetch_sub(1, std::memory_order_relaxed);
   std::lock_guard<std::mutex> lock(mutex_);
   free_.push_back(std::move(chunk));
 }

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -37,15 +36,12 @@ class EventPool {
   // A chunk no one holds, made when there is none.
   std::unique_ptr<EventChunk> take();
   void give(std::unique_ptr<EventChunk> chunk);
-  // The chunks taken and not given back.
-  std::size_t in_use() const { return in_use_.load(std::memory_order_relaxed); }
   // Frees the chunks no one holds.
   void trim();
 
  private:
   std::mutex mutex_;
   std::vector<std::unique_ptr<EventChunk>> free_;
-  std::atomic<std::size_t> in_use_{0};
 };
 
 // Gives a chunk back to its pool; without one, frees it.
