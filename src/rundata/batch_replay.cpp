@@ -164,7 +164,7 @@ void BatchReplay::release() {
 // The first job no thread has started, now this thread's; the front job
 // only, or none. Called with mutex_ held.
 BatchReplay::Job* BatchReplay::claim(bool front_only) {
-  for (const std::shared_ptr<Job>& job : queue_) {
+  for (const std::unique_ptr<Job>& job : queue_) {
     if (job->state.load() == Job::State::kWaiting) {
       job->state.store(Job::State::kRunning);
       return job.get();
@@ -182,7 +182,7 @@ BatchReplay::Job* BatchReplay::claim_completion(last_out& prev) {
   if (chain_number_ == 0) {
     return nullptr;
   }
-  for (const std::shared_ptr<Job>& job : queue_) {
+  for (const std::unique_ptr<Job>& job : queue_) {
     if (job->number != chain_number_ + 1) {
       continue;
     }
@@ -291,7 +291,7 @@ void BatchReplay::dispatch() {
 // one not decoded yet. Called with mutex_ held.
 std::size_t BatchReplay::queued_chunks() const {
   std::size_t chunks = 0;
-  for (const std::shared_ptr<Job>& job : queue_) {
+  for (const std::unique_ptr<Job>& job : queue_) {
     chunks +=
         job->state.load() == Job::State::kDone ? job->decoded.events.chunk_count() : most_chunks_;
   }
@@ -302,9 +302,9 @@ std::size_t BatchReplay::queued_chunks() const {
 // file the plain Replay reads goes to the front, its lines read skipped.
 // Called with mutex_ held.
 void BatchReplay::queue_job(int number, std::string path, std::uint64_t skip_lines) {
-  std::shared_ptr<Job> job;
+  std::unique_ptr<Job> job;
   if (spare_.empty()) {
-    job = std::make_shared<Job>(pool_);
+    job = std::make_unique<Job>(pool_);
   } else {
     job = std::move(spare_.back());
     spare_.pop_back();
@@ -326,11 +326,9 @@ void BatchReplay::queue_job(int number, std::string path, std::uint64_t skip_lin
 }
 
 // Keeps a finished job for a later file, its chunks given back.
-void BatchReplay::recycle(std::shared_ptr<Job> job) {
-  if (job != nullptr && job.use_count() == 1) {
-    job->decoded.events.clear();
-    spare_.push_back(std::move(job));
-  }
+void BatchReplay::recycle(std::unique_ptr<Job> job) {
+  job->decoded.events.clear();
+  spare_.push_back(std::move(job));
 }
 
 // Waits for every queued job and forgets them: the label flag they were
@@ -371,7 +369,7 @@ void BatchReplay::decode_here(Job& job) {
 // The front job once it is decoded. Rather than wait, this thread decodes
 // the front job itself when no worker has started it, and, where there is
 // no CPU to spare for waiting, any later job no worker has started.
-std::shared_ptr<BatchReplay::Job> BatchReplay::take() {
+std::unique_ptr<BatchReplay::Job> BatchReplay::take() {
   Job& front = *queue_.front();
   while (front.state.load() != Job::State::kDone) {
     Job* job = nullptr;
@@ -387,7 +385,7 @@ std::shared_ptr<BatchReplay::Job> BatchReplay::take() {
   }
   most_chunks_ = std::max(most_chunks_, front.decoded.events.chunk_count());
   std::lock_guard<std::mutex> lock(mutex_);
-  std::shared_ptr<Job> job = std::move(queue_.front());
+  std::unique_ptr<Job> job = std::move(queue_.front());
   queue_.pop_front();
   return job;
 }
@@ -508,7 +506,7 @@ Step BatchReplay::next() {
         dispatch();
       }
     }
-    std::shared_ptr<Job> job = take();
+    std::unique_ptr<Job> job = take();
     if (job->result == Job::Result::kMissing || job->result == Job::Result::kEmpty) {
       ended_ = true;
       drain();
@@ -540,7 +538,7 @@ Step BatchReplay::next() {
 // after the last it read, and handed out when it decoded; otherwise the
 // plain Replay reads on. kEvent when a batch is handed out.
 Step BatchReplay::rest_of_file() {
-  std::shared_ptr<Job> job = take();
+  std::unique_ptr<Job> job = take();
   if (job->result == Job::Result::kDecoded && job->genotypes == seq_.genotypes) {
     settle(*job);
     number_ = 0;  // the plain Replay is done with the file
@@ -554,7 +552,7 @@ Step BatchReplay::rest_of_file() {
 }
 
 // Hands out a job's completed events, the first of its chunks now.
-Step BatchReplay::hand_out(std::shared_ptr<Job> job) {
+Step BatchReplay::hand_out(std::unique_ptr<Job> job) {
   {
     // The workers may complete the files after this one from its last
     // event, unless they already follow on further.

@@ -90,19 +90,19 @@ class BatchReplay : public EventReplay {
   void dispatch();
   void drain();
   void stop_workers();
-  void recycle(std::shared_ptr<Job> job);
+  void recycle(std::unique_ptr<Job> job);
   static void complete(LaterLines& decoded, const last_out& prev);
   void settle(Job& job);
   Job* claim_completion(last_out& prev);
   void complete_ahead(Job& job, const last_out& prev);
   Step rest_of_file();
-  Step hand_out(std::shared_ptr<Job> job);
+  Step hand_out(std::unique_ptr<Job> job);
   Step hand_out_chunk();
   std::size_t queued_chunks() const;
   void queue_job(int number, std::string path, std::uint64_t skip_lines);
   Job* claim(bool front_only);
   void decode_here(Job& job);
-  std::shared_ptr<Job> take();
+  std::unique_ptr<Job> take();
   void worker_loop();
 
   // The chunks of every decoded file; it outlives the jobs and batches that
@@ -124,10 +124,10 @@ class BatchReplay : public EventReplay {
 
   int next_dispatch_ = 0;                    // next file number to give to a worker
   std::size_t most_chunks_ = 0;              // the most chunks a file has taken
-  std::vector<std::shared_ptr<Job>> spare_;  // finished jobs, kept for later files
-  // Jobs in file order, handed out or not. Only this thread changes it, under
+  std::vector<std::unique_ptr<Job>> spare_;  // finished jobs, kept for later files
+  // Jobs in file order, decoded or not. Only this thread changes it, under
   // mutex_: it reads it without the lock, the workers only with it.
-  std::deque<std::shared_ptr<Job>> queue_;
+  std::deque<std::unique_ptr<Job>> queue_;
   std::mutex mutex_;              // guards queue_, the claims of jobs and stop_
   std::condition_variable work_;  // a job is waiting, or stop
   int idle_ = 0;                  // workers asleep on work_

@@ -203,7 +203,7 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
       progress.show_memory();
     }
   };
-  auto report_trees = [&] { report(s.window.allocations + s.whole.allocations + s.blocks); };
+  auto report_trees = [&] { report(trees.reports()); };
   // Large batches go to the tree thread while this one reads on; anything
   // else waits until it has done every batch handed to it.
   bool pending = false;
