@@ -3,6 +3,7 @@
 // counts of the step length the figure chose, so merging windows of one
 // million gives what a replay in longer windows gives.
 #include "plots/abundance_plot.h"
+#include "plots/window_ends.h"
 
 #include <gtest/gtest.h>
 
@@ -151,12 +152,12 @@ TEST_F(AbundancePlot, TheNumbersAreThoseOfCountsForTheSameWindows) {
   }
 }
 
-TEST(AbundanceDefaultEvery, AboutFiveHundredStepsOfANiceLength) {
+TEST(WindowEndsDefaultStep, AboutFiveHundredStepsOfANiceLength) {
   struct Case {
     long millions, every;
   } cases[] = {{39, 1}, {500, 1}, {539, 2}, {21166, 50}, {1, 1}};
   for (const Case& c : cases) {
-    EXPECT_EQ(abundance_default_every(c.millions), c.every) << c.millions;
+    EXPECT_EQ(default_step(c.millions), c.every) << c.millions;
   }
 }
 
