@@ -1,5 +1,6 @@
 // "quorin plot KIND [options] --output FILE DIR": a figure for a paper of
-// one of the displays' data, or of the class abundances over a run. Each
+// one of the displays' data, of the class abundances over a run, or of the
+// genebank's history (Muller bands, the tree against time). Each
 // kind takes the options of its batch command and makes its checks; the
 // options every kind shares (--output, --size, --title) are read here.
 // This is the figure module's command (it runs inside the module, see
@@ -10,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "cli/args.h"
 #include "cli/display_args.h"
@@ -17,14 +20,19 @@
 #include "cli/subcommands.h"
 
 #include "displays/batch.h"
+#include "history/genotype_table.h"
+#include "history/phylogeny.h"
 #include "plots/abundance_plot.h"
 #include "plots/bars_plot.h"
 #include "plots/diversity_plot.h"
+#include "plots/muller_plot.h"
 #include "plots/path_figure.h"
+#include "plots/phylogeny_plot.h"
 #include "plots/plot_output.h"
 #include "plots/trace_plot.h"
 #include "shell/fields.h"
 #include "summary/messages.h"
+#include "tables/table_output.h"
 
 namespace cli {
 namespace {
@@ -53,6 +61,56 @@ int run_diversity(const std::string& command,
   return why.empty() ? 0 : input_error(command, why);
 }
 
+// The steps of --every (0 when it is not given, the kind's own choice), or
+// nothing after the usage error.
+std::optional<long> every_arg(const std::string& command,
+                              const char* usage,
+                              const ParsedArgs& args) {
+  if (!args.has("--every")) {
+    return 0;
+  }
+  std::optional<long> every = parse_long(args.value_or("--every", ""));
+  if (!every || *every < 1 || *every > INT_MAX) {
+    usage_error(command, "--every takes a whole number of at least 1", usage);
+    return std::nullopt;
+  }
+  return every;
+}
+
+std::unique_ptr<summary::Progress> replay_progress() {
+  if (progress_wanted()) {
+    return std::make_unique<summary::LineProgress>(false);
+  }
+  return std::make_unique<summary::NoProgress>();
+}
+
+// The exit status of a replay that did not succeed, after its message.
+int replay_failure(const std::string& command, const summary::Result& res) {
+  int status = input_error(command, res.message);
+  return res.outcome == summary::Outcome::kFatal ? summary::kFatalStatus : status;
+}
+
+// The genebank of dir and its phylogeny, the builder's warnings on stderr;
+// false after the refusal.
+bool load_phylogeny(const std::string& command,
+                    const std::string& dir,
+                    history::GenotypeTable& table,
+                    history::Phylogeny& tree) {
+  std::string error;
+  if (!history::read_genotype_table(dir, false, table, error)) {
+    input_error(command, error);
+    return false;
+  }
+  tree = history::build_phylogeny(table);
+  for (const std::vector<std::string>* warnings :
+       {&std::as_const(table.warnings), &tree.warnings()}) {
+    for (const std::string& w : *warnings) {
+      std::fprintf(stderr, "quorin %s: warning: %s\n", command.c_str(), w.c_str());
+    }
+  }
+  return true;
+}
+
 int run_abundance(const std::string& command,
                   const char* usage,
                   const ParsedArgs& args,
@@ -61,15 +119,12 @@ int run_abundance(const std::string& command,
   values.counts.directory = args.positional[0];
   values.counts.input = args.value_or("--input", values.counts.input);
   values.counts.genotypes = args.has("--genotypes");
-  values.counts.every = 0;
   values.lines = args.has("--lines");
-  if (args.has("--every")) {
-    std::optional<long> every = parse_long(args.value_or("--every", ""));
-    if (!every || *every < 1 || *every > INT_MAX) {
-      return usage_error(command, "--every takes a whole number of at least 1", usage);
-    }
-    values.counts.every = *every;
+  std::optional<long> every = every_arg(command, usage, args);
+  if (!every) {
+    return kUsageStatus;
   }
+  values.counts.every = *every;
   std::optional<long> top = parse_long(args.value_or("--top", "12"));
   if (!top || *top < 1 || *top > 100) {
     return usage_error(command, "--top takes a whole number from 1 to 100", usage);
@@ -78,21 +133,110 @@ int run_abundance(const std::string& command,
   if (shell::Refusal refused = tables::check_counts(values.counts)) {
     return input_error(command, refused.batch_text());
   }
-  std::unique_ptr<summary::Progress> progress;
-  if (progress_wanted()) {
-    progress = std::make_unique<summary::LineProgress>(false);
-  } else {
-    progress = std::make_unique<summary::NoProgress>();
-  }
+  std::unique_ptr<summary::Progress> progress = replay_progress();
   plots::AbundanceData data;
   summary::Result res = plots::abundance_plot_data(values, *progress, data);
   progress.reset();
   if (res.outcome != summary::Outcome::kDone) {
-    int status = input_error(command, res.message);
-    return res.outcome == summary::Outcome::kFatal ? summary::kFatalStatus : status;
+    return replay_failure(command, res);
   }
   std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
     return plots::draw_abundance(figure, data, values.lines, request.title);
+  });
+  return why.empty() ? 0 : input_error(command, why);
+}
+
+int run_muller(const std::string& command,
+               const char* usage,
+               const ParsedArgs& args,
+               const plots::FigureRequest& request) {
+  if (!args.has("--genebank")) {
+    return usage_error(command, "--genebank GBDIR is required", usage);
+  }
+  plots::MullerValues values;
+  values.counts.directory = args.positional[0];
+  values.counts.input = args.value_or("--input", values.counts.input);
+  values.counts.genotypes = true;
+  std::optional<long> every = every_arg(command, usage, args);
+  if (!every) {
+    return kUsageStatus;
+  }
+  values.counts.every = *every;
+  std::optional<double> min_share = parse_double(args.value_or("--min-share", "0.01"));
+  if (!min_share || !(*min_share >= 0 && *min_share <= 1)) {
+    return usage_error(command, "--min-share takes a number from 0 to 1", usage);
+  }
+  values.min_share = *min_share;
+  std::optional<DataArg> data_out;
+  if (!data_arg(args, "--data", command, usage, data_out)) {
+    return kUsageStatus;
+  }
+  if (shell::Refusal refused = tables::check_counts(values.counts)) {
+    return input_error(command, refused.batch_text());
+  }
+  history::GenotypeTable table;
+  history::Phylogeny tree;
+  if (!load_phylogeny(command, args.value_or("--genebank", ""), table, tree)) {
+    return 1;
+  }
+  std::unique_ptr<summary::Progress> progress = replay_progress();
+  plots::MullerData data;
+  summary::Result res = plots::muller_plot_data(values, tree, *progress, data);
+  progress.reset();
+  if (res.outcome != summary::Outcome::kDone) {
+    return replay_failure(command, res);
+  }
+  // The table is written first and kept only when the figure is.
+  tables::TableOutput out;
+  if (data_out) {
+    if (!out.open(data_out->path)) {
+      return input_error(command, tables::cannot_write(out));
+    }
+    tables::TableWriter w(out.stream(), data_out->format, plots::muller_shape());
+    plots::write_muller_data(data, w);
+  }
+  std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
+    return plots::draw_muller(figure, data, request.title);
+  });
+  if (!why.empty()) {
+    return input_error(command, why);
+  }
+  if (data_out && !out.commit()) {
+    return input_error(command, tables::cannot_write(out));
+  }
+  return 0;
+}
+
+int run_phylogeny(const std::string& command,
+                  const char*,
+                  const ParsedArgs& args,
+                  const plots::FigureRequest& asked) {
+  plots::PhylogenyPlotValues values;
+  if (args.has("--run")) {
+    values.run = args.value_or("--run", "");
+  }
+  values.input = args.value_or("--input", values.input);
+  history::GenotypeTable table;
+  history::Phylogeny tree;
+  if (!load_phylogeny(command, args.positional[0], table, tree)) {
+    return 1;
+  }
+  std::unique_ptr<summary::Progress> progress = replay_progress();
+  plots::PhylogenyPlotData data;
+  summary::Result res = plots::phylogeny_plot_data(table, tree, values, *progress, data);
+  progress.reset();
+  if (res.outcome != summary::Outcome::kDone) {
+    return replay_failure(command, res);
+  }
+  plots::FigureRequest request = asked;
+  if (!args.has("--size")) {
+    // A journal column as wide as ever, as high as the genotypes' names need.
+    double scale = request.format == plots::FigureFormat::kPng ? plots::kPngPixelsPerPoint : 1;
+    request.size.height =
+        static_cast<int>(plots::phylogeny_page_height(data.rows.size()) * scale + 0.5);
+  }
+  std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
+    return plots::draw_phylogeny(figure, data, request.title);
   });
   return why.empty() ? 0 : input_error(command, why);
 }
@@ -180,10 +324,8 @@ int run_bars(const std::string& command,
 }
 
 const PlotKind kKinds[] = {
-    {"diversity", run_diversity},
-    {"abundance", run_abundance},
-    {"trace", run_trace},
-    {"bars", run_bars},
+    {"diversity", run_diversity}, {"abundance", run_abundance}, {"trace", run_trace},
+    {"bars", run_bars},           {"muller", run_muller},       {"phylogeny", run_phylogeny},
 };
 
 const PlotKind* find_kind(std::string_view name) {

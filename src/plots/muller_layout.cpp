@@ -111,7 +111,7 @@ MullerLayout muller_layout(const std::vector<int>& parent,
   m.own.assign(bands, std::vector<double>(t_count, 0));
   m.lower = m.own;
   m.upper = m.own;
-  m.own_total.assign(bands, 0);
+  m.count.assign(bands, std::vector<std::int64_t>(t_count, 0));
   m.other_lower.assign(t_count, 0);
   m.other_upper.assign(t_count, 0);
   std::vector<double> width(bands);
@@ -120,11 +120,11 @@ MullerLayout muller_layout(const std::vector<int>& parent,
     const MullerPoint& p = points[t];
     for (const auto& [v, count] : p.counts) {
       if (v >= 0 && static_cast<std::size_t>(v) < n && m.band_of[v] >= 0) {
-        m.own[m.band_of[v]][t] += share(count, p.living);
-        m.own_total[m.band_of[v]] += count;
+        m.count[m.band_of[v]][t] += count;
       }
     }
     for (std::size_t b = 0; b < bands; ++b) {
+      m.own[b][t] = share(m.count[b][t], p.living);
       width[b] = m.own[b][t];
     }
     for (std::size_t b = bands; b-- > 0;) {

@@ -28,7 +28,7 @@ struct MullerLayout {
   // [band][point], shares of the living: what the band holds alone (its
   // node and the nodes merged into it), and its extent with what it holds.
   std::vector<std::vector<double>> own, lower, upper;
-  std::vector<std::int64_t> own_total;  // [band]: creatures over all points, for ranking
+  std::vector<std::vector<std::int64_t>> count;  // [band][point]: the creatures it holds alone
   // [point]: the grey band of everything else, above the trees.
   std::vector<double> other_lower, other_upper;
   std::vector<int> band_of;  // [node]: the band it is drawn in, -1 for the grey band

@@ -30,7 +30,7 @@ TEST(MullerLayout, SmallGenotypesGoIntoTheirNearestDrawnAncestor) {
   // E is merged into D; F's tree stays under 0.1 and the cycle reaches no
   // root: both go to the grey band.
   EXPECT_EQ(m.band_of, (std::vector<int>{0, 1, 2, 3, 3, -1, -1, -1}));
-  EXPECT_EQ(m.own_total, (std::vector<std::int64_t>{14, 6, 4, 3}));
+  EXPECT_EQ(m.count[3], (std::vector<std::int64_t>{0, 3, 0}));
 }
 
 TEST(MullerLayout, EachBandHoldsItsOwnShareCentredAroundItsChildren) {
