@@ -11,17 +11,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "cli/args.h"
 #include "cli/display_args.h"
+#include "cli/history_args.h"
 #include "cli/plot_kinds.h"
 #include "cli/subcommands.h"
 
 #include "displays/batch.h"
-#include "history/genotype_table.h"
-#include "history/phylogeny.h"
 #include "plots/abundance_plot.h"
 #include "plots/bars_plot.h"
 #include "plots/diversity_plot.h"
@@ -90,27 +88,6 @@ int replay_failure(const std::string& command, const summary::Result& res) {
   return res.outcome == summary::Outcome::kFatal ? summary::kFatalStatus : status;
 }
 
-// The genebank of dir and its phylogeny, the builder's warnings on stderr;
-// false after the refusal.
-bool load_phylogeny(const std::string& command,
-                    const std::string& dir,
-                    history::GenotypeTable& table,
-                    history::Phylogeny& tree) {
-  std::string error;
-  if (!history::read_genotype_table(dir, false, table, error)) {
-    input_error(command, error);
-    return false;
-  }
-  tree = history::build_phylogeny(table);
-  for (const std::vector<std::string>* warnings :
-       {&std::as_const(table.warnings), &tree.warnings()}) {
-    for (const std::string& w : *warnings) {
-      std::fprintf(stderr, "quorin %s: warning: %s\n", command.c_str(), w.c_str());
-    }
-  }
-  return true;
-}
-
 int run_abundance(const std::string& command,
                   const char* usage,
                   const ParsedArgs& args,
@@ -174,14 +151,14 @@ int run_muller(const std::string& command,
   if (shell::Refusal refused = tables::check_counts(values.counts)) {
     return input_error(command, refused.batch_text());
   }
-  history::GenotypeTable table;
-  history::Phylogeny tree;
-  if (!load_phylogeny(command, args.value_or("--genebank", ""), table, tree)) {
-    return 1;
+  HistoryInput in;
+  if (int status =
+          load_genebank(command, args.value_or("--genebank", ""), false, request.output, in)) {
+    return status;
   }
   std::unique_ptr<summary::Progress> progress = replay_progress();
   plots::MullerData data;
-  summary::Result res = plots::muller_plot_data(values, tree, *progress, data);
+  summary::Result res = plots::muller_plot_data(values, in.tree, *progress, data);
   progress.reset();
   if (res.outcome != summary::Outcome::kDone) {
     return replay_failure(command, res);
@@ -212,18 +189,22 @@ int run_phylogeny(const std::string& command,
                   const ParsedArgs& args,
                   const plots::FigureRequest& asked) {
   plots::PhylogenyPlotValues values;
+  values.input = args.value_or("--input", values.input);
   if (args.has("--run")) {
     values.run = args.value_or("--run", "");
+    // The run is checked as Run Info checks it, before the genebank is read.
+    tables::CountsValues run{*values.run, values.input, 0, true};
+    if (shell::Refusal refused = tables::check_counts(run)) {
+      return input_error(command, refused.batch_text());
+    }
   }
-  values.input = args.value_or("--input", values.input);
-  history::GenotypeTable table;
-  history::Phylogeny tree;
-  if (!load_phylogeny(command, args.positional[0], table, tree)) {
-    return 1;
+  HistoryInput in;
+  if (int status = load_genebank(command, args.positional[0], false, asked.output, in)) {
+    return status;
   }
   std::unique_ptr<summary::Progress> progress = replay_progress();
   plots::PhylogenyPlotData data;
-  summary::Result res = plots::phylogeny_plot_data(table, tree, values, *progress, data);
+  summary::Result res = plots::phylogeny_plot_data(in.table, in.tree, values, *progress, data);
   progress.reset();
   if (res.outcome != summary::Outcome::kDone) {
     return replay_failure(command, res);

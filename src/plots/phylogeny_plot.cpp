@@ -20,6 +20,8 @@ constexpr double kMillion = 1e6;
 // Past this many rows the page stops growing and the names are left out.
 constexpr std::size_t kNamedRows = 150;
 constexpr double kRowPoints = 10;
+// The top of viridis the sizes take: its last yellows vanish as thin lines.
+constexpr double kSizeTop = 0.82;
 
 // The nodes from the roots down, each before its children.
 std::vector<int> rows_of(const history::Phylogeny& tree) {
@@ -44,7 +46,7 @@ double line_width(double share) {
 
 Rgb size_colour(const PhylogenyPlotData& data, std::int32_t size) {
   double span = data.size_hi - data.size_lo;
-  return viridis(span > 0 ? (size - data.size_lo) / span : 0.5);
+  return viridis((span > 0 ? (size - data.size_lo) / span : 0.5) * kSizeTop);
 }
 
 }  // namespace
@@ -221,7 +223,7 @@ std::string draw_phylogeny(Figure& figure,
   double legend_height = (legend.empty() ? 0 : 2) * measure("0", kTextPoints).height;
   bar.y += legend_height;
   bar.height -= legend_height;
-  draw_colour_bar(figure, bar, data.size_lo, data.size_hi, size_name);
+  draw_colour_bar(figure, bar, data.size_lo, data.size_hi, size_name, kSizeTop);
   return {};
 }
 
