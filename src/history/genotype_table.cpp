@@ -89,7 +89,7 @@ bool open_checked(const std::string& path,
   }
   const long bytes = std::ftell(f.fp);
   if (bytes < rundata::kHeadBytes) {
-    error = say(kGenebankCut, name.c_str(), 0, 0L);
+    error = say(kGenebankCutHeader, name.c_str());
     return false;
   }
   f.head = rundata::read_head(f.fp);

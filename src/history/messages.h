@@ -23,6 +23,7 @@ inline constexpr const char* kNoGenebank = "no genebank file (NNNN.gen) in %s";
 inline constexpr const char* kCannotReadGenebank = "cannot read %s";
 inline constexpr const char* kGenebankCut =
     "%s is cut short: its header counts %d genotypes, the file holds %ld";
+inline constexpr const char* kGenebankCutHeader = "%s is cut short inside its header";
 inline constexpr const char* kGenebankDamaged = "%s has a damaged header";
 // GENOTYPE of a lineage: its name, then the file it was looked for in.
 inline constexpr const char* kBadGenotypeName =
