@@ -129,10 +129,16 @@ std::string draw_muller(Figure& figure, const MullerData& data, const std::strin
       std::max(1.0, std::floor(column / measure("0", kTextPoints).height)));
   std::vector<LegendItem> legend;
   legend.push_back({"not in the genebank", other_colour(), LegendItem::kSwatch});
+  std::vector<std::size_t> roots;
   for (std::size_t b = 0; b < m.node.size(); ++b) {
     if (m.parent[b] < 0) {
-      legend.push_back({data.names[b] + " (root)", root_colour(), LegendItem::kSwatch});
+      roots.push_back(b);
     }
+  }
+  if (!roots.empty()) {
+    std::string name = roots.size() == 1 ? data.names[roots[0]] + " (root)"
+                                         : std::to_string(roots.size()) + " roots";
+    legend.push_back({name, root_colour(), LegendItem::kSwatch});
   }
   std::vector<std::size_t> ranked(data.clades.size());
   std::iota(ranked.begin(), ranked.end(), 0);
@@ -160,28 +166,46 @@ std::string draw_muller(Figure& figure, const MullerData& data, const std::strin
   const Panel& panel = layout->panels[0];
   cairo_t* cr = figure.cr();
   clip_to(figure, panel);
+  // A band's outline over the points where it has a height, and one on
+  // either side where it opens and closes: a long run's bands live briefly.
   auto band = [&](const std::vector<double>& upper, const std::vector<double>& lower) {
-    for (std::size_t t = 0; t < data.times.size(); ++t) {
+    std::size_t first = 0;
+    std::size_t last = data.times.size();
+    while (first < last && upper[first] <= lower[first]) {
+      ++first;
+    }
+    while (last > first && upper[last - 1] <= lower[last - 1]) {
+      --last;
+    }
+    if (first == last) {
+      return false;
+    }
+    first = first > 0 ? first - 1 : 0;
+    last = std::min(last + 1, data.times.size());
+    for (std::size_t t = first; t < last; ++t) {
       cairo_line_to(cr, panel.page_x(data.times[t]), panel.page_y(upper[t]));
     }
-    for (std::size_t t = data.times.size(); t-- > 0;) {
+    for (std::size_t t = last; t-- > first;) {
       cairo_line_to(cr, panel.page_x(data.times[t]), panel.page_y(lower[t]));
     }
     cairo_close_path(cr);
+    return true;
   };
   if (!data.times.empty()) {
     Rgb grey = other_colour();
     cairo_set_source_rgb(cr, grey.r, grey.g, grey.b);
-    band(m.other_upper, m.other_lower);
-    cairo_fill(cr);
+    if (band(m.other_upper, m.other_lower)) {
+      cairo_fill(cr);
+    }
     cairo_set_line_width(cr, 0.25);
     for (std::size_t b = 0; b < m.node.size(); ++b) {
       Rgb c = band_colour(m, b);
       cairo_set_source_rgb(cr, c.r, c.g, c.b);
-      band(m.upper[b], m.lower[b]);
-      cairo_fill_preserve(cr);
-      cairo_set_source_rgb(cr, 1, 1, 1);
-      cairo_stroke(cr);
+      if (band(m.upper[b], m.lower[b])) {
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_stroke(cr);
+      }
     }
   }
   unclip(figure);

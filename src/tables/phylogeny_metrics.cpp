@@ -1,12 +1,14 @@
-// Each window end looks up the saved genotypes' counts in the tracker by
-// size and label number, worked out once, so that a window costs a pass
-// over the saved genotypes and one walk of the tree whatever the run's
-// other genotypes.
+// Each window end walks the genotypes alive then, each found once on the
+// tree by size and label number when the tracker first meets it, and the
+// metrics walk their paths to the roots: a window costs what lives, not the
+// genebank or the run's other genotypes.
 #include "tables/phylogeny_metrics.h"
 
 #include <climits>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "history/run_tracker.h"
@@ -16,11 +18,9 @@
 namespace tables {
 namespace {
 
-struct Saved {
-  int id = 0;              // the node
-  std::int32_t size = 0;   // its genome size
-  std::int32_t label = 0;  // and label number, as the tracker keys it
-};
+std::int64_t key(std::int32_t size, std::int32_t label) {
+  return static_cast<std::int64_t>(size) << 32 | static_cast<std::uint32_t>(label);
+}
 
 template <typename T>
 Cell or_none(const std::optional<T>& v) {
@@ -41,26 +41,33 @@ summary::Result write_phylogeny_metrics(const history::Phylogeny& tree,
                                         const MetricsValues& values,
                                         summary::Progress& progress,
                                         TableWriter& w) {
-  std::vector<Saved> saved;
+  std::unordered_map<std::int64_t, int> saved;  // size and label number -> node
   for (int id = 0; id < tree.size(); ++id) {
     const history::PhyloNode& n = tree.node(id);
     if (n.saved) {
-      saved.push_back({id, n.size, summary::Lbl2Int(n.label.c_str())});
+      saved.emplace(key(n.size, summary::Lbl2Int(n.label.c_str())), id);
     }
   }
+  std::vector<int> node_of;  // [the tracker's genotype] its saved node, -1 for none
   std::vector<int> living_ids;
+  history::MetricsScratch scratch;
   auto window_end = [&](std::uint64_t time, const history::RunTracker& tracker) {
+    std::span<const history::GenotypeRun> met = tracker.genotypes();
+    for (std::size_t i = node_of.size(); i < met.size(); ++i) {
+      auto it = saved.find(key(met[i].size, met[i].label));
+      node_of.push_back(it != saved.end() ? it->second : -1);
+    }
     living_ids.clear();
     std::int64_t covered = 0;
-    for (const Saved& s : saved) {
-      const history::GenotypeRun* g = tracker.find(s.size, s.label);
-      if (g != nullptr && g->count > 0) {
-        living_ids.push_back(s.id);
-        covered += g->count;
+    for (int i : tracker.alive()) {
+      const int id = node_of[static_cast<std::size_t>(i)];
+      if (id >= 0) {
+        living_ids.push_back(id);
+        covered += met[static_cast<std::size_t>(i)].count;
       }
     }
     const std::int64_t living = tracker.living();
-    const history::TreeMetrics m = history::tree_metrics(tree, living_ids);
+    const history::TreeMetrics m = history::tree_metrics(tree, living_ids, scratch);
     std::optional<double> coverage;
     if (living > 0) {
       coverage = static_cast<double>(covered) / static_cast<double>(living);
