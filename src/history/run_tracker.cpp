@@ -125,7 +125,8 @@ const GenotypeRun* RunTracker::dominant() const {
 summary::Result track_run(const RunValues& values,
                           summary::Progress& progress,
                           RunTracker& tracker,
-                          const WindowEnd& window_end) {
+                          const WindowEnd& window_end,
+                          const WindowEnd& first_start) {
   rundata::BatchReplay r;
   if (!r.open(values.directory, values.input)) {
     return summary::fail(summary::Outcome::kInputMissing, summary::kInputNotFound);
@@ -171,6 +172,9 @@ summary::Result track_run(const RunValues& values,
         return summary::fail(summary::Outcome::kBadInput, kNoLabels);
       }
       labels_checked = true;
+      if (first_start) {
+        first_start(last, tracker);
+      }
     }
     const std::span<const rundata::last_out> batch = r.events();
     for (std::size_t i = (100 - c % 100) % 100; i < batch.size(); i += 100) {

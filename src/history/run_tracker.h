@@ -83,9 +83,12 @@ using WindowEnd = std::function<void(std::uint64_t time, const RunTracker& track
 
 // Replays the run through tracker. A Result that is not kDone says why (a
 // missing series, a bad line, a run whose events carry no labels).
+// first_start is called once, before the first event, with the time the
+// first window starts (0, or the fragment header's before it).
 summary::Result track_run(const RunValues& values,
                           summary::Progress& progress,
                           RunTracker& tracker,
-                          const WindowEnd& window_end = {});
+                          const WindowEnd& window_end = {},
+                          const WindowEnd& first_start = {});
 
 }  // namespace history

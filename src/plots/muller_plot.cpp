@@ -1,9 +1,8 @@
 // The Muller figure. Every point's genotype counts are found on the tree
 // once, by size and label number, through a table filled as names are met;
 // each band is then a polygon along its upper edge and back along its
-// lower one, drawn after the band that holds it. A clade's bands share its
-// hue and alternate in depth between it and a darker shade, with a thin
-// white edge, so that nested bands stay apart in any number of clades.
+// lower one, drawn after the band that holds it, in its clade's hue (see
+// band_colour), so that nested bands stay apart in any number of clades.
 #include "plots/muller_plot.h"
 
 #include <algorithm>
@@ -21,13 +20,19 @@ Rgb root_colour() {
   return {0xD9 / 255.0, 0xCF / 255.0, 0xB8 / 255.0};
 }
 
-Rgb band_colour(const MullerLayout& m, std::size_t band) {
+// A band in its clade's hue, darker at every other depth and lighter for
+// every other sibling, so that a band differs from the band holding it and
+// from the one beside it without an edge drawn between them.
+Rgb band_colour(const MullerLayout& m, std::size_t band, int sibling) {
   if (m.clade[band] < 0) {
     return root_colour();
   }
   Rgb c = class_colour(m.clade[band]);
   if (m.depth[band] % 2 == 0) {
     c = {c.r * 0.72, c.g * 0.72, c.b * 0.72};
+  }
+  if (sibling % 2 == 1) {
+    c = {c.r + (1 - c.r) * 0.35, c.g + (1 - c.g) * 0.35, c.b + (1 - c.b) * 0.35};
   }
   return c;
 }
@@ -60,10 +65,8 @@ summary::Result muller_plot_data(const MullerValues& values,
                                  summary::Progress& progress,
                                  MullerData& data) {
   data = {};
-  tables::CountsValues counts = values.counts;
-  counts.genotypes = true;
   WindowEnds ends;
-  summary::Result res = replay_window_ends(counts, progress, ends);
+  summary::Result res = replay_genotype_ends(values.counts, progress, ends);
   if (res.outcome != summary::Outcome::kDone) {
     return res;
   }
@@ -197,14 +200,13 @@ std::string draw_muller(Figure& figure, const MullerData& data, const std::strin
     if (band(m.other_upper, m.other_lower)) {
       cairo_fill(cr);
     }
-    cairo_set_line_width(cr, 0.25);
+    std::vector<int> children(m.node.size(), 0);
     for (std::size_t b = 0; b < m.node.size(); ++b) {
-      Rgb c = band_colour(m, b);
+      int sibling = m.parent[b] < 0 ? 0 : children[static_cast<std::size_t>(m.parent[b])]++;
+      Rgb c = band_colour(m, b, sibling);
       cairo_set_source_rgb(cr, c.r, c.g, c.b);
       if (band(m.upper[b], m.lower[b])) {
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_stroke(cr);
+        cairo_fill(cr);
       }
     }
   }

@@ -6,7 +6,9 @@
 #include "plots/window_ends.h"
 
 #include <algorithm>
+#include <tuple>
 
+#include "history/run_tracker.h"
 #include "plots/ticks.h"
 
 namespace plots {
@@ -93,14 +95,32 @@ long default_step(long millions) {
   return std::max(1L, static_cast<long>(nice_step(static_cast<double>(millions), 500)));
 }
 
+// The points of the collected windows: each one's end, or each step's.
+void merge_windows(WindowEnds& ends, Collected& c, long every, double last) {
+  const bool merge = every == 0;
+  ends.every = merge ? 1 : every;
+  if (merge && !c.windows.empty()) {
+    ends.every = default_step(c.windows.back().sctime - c.windows.front().sctime + 1);
+  }
+  std::vector<std::size_t> starts;
+  if (merge) {
+    starts = step_starts(c.windows, ends.every);
+  } else {
+    for (std::size_t i = 0; i < c.windows.size(); ++i) {
+      starts.push_back(i);
+    }
+  }
+  fill(ends, c, starts, last);
+  ends.peaks = std::move(c.peaks);
+}
+
 summary::Result replay_window_ends(const tables::CountsValues& values,
                                    summary::Progress& progress,
                                    WindowEnds& ends) {
   ends = {};
   Collected c;
   tables::CountsValues counts = values;
-  bool merge = counts.every == 0;
-  if (merge) {
+  if (counts.every == 0) {
     counts.every = 1;
   }
   LastTime timed(progress);
@@ -119,23 +139,51 @@ summary::Result replay_window_ends(const tables::CountsValues& values,
       }
     }
   });
+  if (res.outcome == summary::Outcome::kDone) {
+    merge_windows(ends, c, values.every, timed.last());
+  }
+  return res;
+}
+
+summary::Result replay_genotype_ends(const tables::CountsValues& values,
+                                     summary::Progress& progress,
+                                     WindowEnds& ends) {
+  ends = {};
+  Collected c;
+  std::uint64_t start = 0;  // the next window's start, instructions
+  auto alive = [](const history::RunTracker& t, std::vector<ClassCount>& into) {
+    for (int i : t.alive()) {
+      const history::GenotypeRun& g = t.genotypes()[static_cast<std::size_t>(i)];
+      into.push_back({g.size, g.label, static_cast<std::int32_t>(g.count)});
+    }
+  };
+  auto first_start = [&](std::uint64_t time, const history::RunTracker& t) {
+    start = time;
+    alive(t, c.first_begin);
+  };
+  auto window_end = [&](std::uint64_t time, const history::RunTracker& t) {
+    c.windows.push_back({static_cast<double>(start) / 1e6,
+                         static_cast<std::uint32_t>(start / 1000000u), c.rows.size(), 0});
+    alive(t, c.rows);
+    c.windows.back().count = c.rows.size() - c.windows.back().first;
+    start = time;
+  };
+  history::RunValues run{values.directory, values.input, values.every == 0 ? 1 : values.every,
+                         std::nullopt};
+  history::RunTracker tracker;
+  summary::Result res = history::track_run(run, progress, tracker, window_end, first_start);
   if (res.outcome != summary::Outcome::kDone) {
     return res;
   }
-  ends.every = counts.every;
-  if (merge && !c.windows.empty()) {
-    ends.every = default_step(c.windows.back().sctime - c.windows.front().sctime + 1);
-  }
-  std::vector<std::size_t> starts;
-  if (merge) {
-    starts = step_starts(c.windows, ends.every);
-  } else {
-    for (std::size_t i = 0; i < c.windows.size(); ++i) {
-      starts.push_back(i);
+  for (const history::GenotypeRun& g : tracker.genotypes()) {
+    if (g.peak > 0) {
+      c.peaks.push_back({g.size, g.label, static_cast<std::int32_t>(g.peak)});
     }
   }
-  fill(ends, c, starts, timed.last());
-  ends.peaks = std::move(c.peaks);
+  std::stable_sort(c.peaks.begin(), c.peaks.end(), [](const ClassCount& a, const ClassCount& b) {
+    return std::tie(b.count, a.size, a.label) < std::tie(a.count, b.size, b.label);
+  });
+  merge_windows(ends, c, values.every, static_cast<double>(start) / 1e6);
   return res;
 }
 

@@ -44,5 +44,12 @@ long default_step(long millions);
 summary::Result replay_window_ends(const tables::CountsValues& values,
                                    summary::Progress& progress,
                                    WindowEnds& ends);
+// The same points of the genotypes (values.genotypes is not read), through
+// history's run tracker: each window end takes only the genotypes alive,
+// and no block is sorted, so windows of a million cost little more than the
+// replay. The last point is the last event's time.
+summary::Result replay_genotype_ends(const tables::CountsValues& values,
+                                     summary::Progress& progress,
+                                     WindowEnds& ends);
 
 }  // namespace plots

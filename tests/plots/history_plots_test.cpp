@@ -172,7 +172,7 @@ TEST_F(HistoryPlots, TheFiguresAreWrittenInEachFormatWithTheirNames) {
   EXPECT_TRUE(has(texts, rd() + ": muller"));
   EXPECT_TRUE(has(texts, "share of the population"));
   EXPECT_TRUE(has(texts, "not in the genebank"));
-  EXPECT_TRUE(has(texts, "0080aaa (root)"));
+  EXPECT_TRUE(has(texts, "2 roots"));  // the ancestor, and a parent the genebank only names
   texts = svg_texts(read_file(out("p.svg")));
   EXPECT_TRUE(has(texts, gb() + ": phylogeny"));
   EXPECT_TRUE(has(texts, "genome size"));
