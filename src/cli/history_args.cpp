@@ -33,9 +33,14 @@ int load_genebank(std::string_view command,
     return input_error(command, error);
   }
   if (!output.empty()) {
+    // Records of one file are together: each file is looked at once.
+    const std::string* last = nullptr;
     for (const history::GenotypeRecord& r : in.table.records) {
-      if (files::same_output(output, files::join(directory, r.file))) {
-        return input_error(command, "output file is a file of the genebank");
+      if (last == nullptr || *last != r.file) {
+        last = &r.file;
+        if (files::same_output(output, files::join(directory, r.file))) {
+          return input_error(command, "output file is a file of the genebank");
+        }
       }
     }
   }

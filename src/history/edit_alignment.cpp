@@ -1,7 +1,7 @@
 // Row i of the band holds the cells (i, j) with |j - i| <= k, at index
 // j - i + k. Any alignment that leaves the band pays more than k, so a band
 // result of at most k is the optimum; otherwise k doubles, up to the whole
-// matrix. Two rows of costs and a byte of direction per cell are kept.
+// matrix. Two rows of costs and a byte of optimal ways per cell are kept.
 #include "history/edit_alignment.h"
 
 #include <algorithm>
@@ -19,7 +19,7 @@ enum Move : std::uint8_t { kDiagonal, kUp, kLeft };  // up: a deletion, left: an
 struct Band {
   int k = 0;
   int width = 0;
-  std::vector<std::uint8_t> moves;  // (n + 1) x width
+  std::vector<std::uint8_t> moves;  // (n + 1) x width: a bit for each optimal way in
   int cost = 0;                     // of the cell (n, m)
 };
 
@@ -31,7 +31,7 @@ Band fill_band(std::span<const rundata::Instruction> p,
   Band b;
   b.k = k;
   b.width = 2 * k + 1;
-  b.moves.assign(static_cast<std::size_t>(n + 1) * static_cast<std::size_t>(b.width), kLeft);
+  b.moves.assign(static_cast<std::size_t>(n + 1) * static_cast<std::size_t>(b.width), 1 << kLeft);
   std::vector<int> prev(static_cast<std::size_t>(b.width), kFar);
   std::vector<int> cur(static_cast<std::size_t>(b.width), kFar);
   for (int j = 0; j <= std::min(m, k); ++j) {
@@ -46,25 +46,26 @@ Band fill_band(std::span<const rundata::Instruction> p,
     const int j_to = std::min(m, i + k);
     for (int j = j_from; j <= j_to; ++j) {
       const int at = j - i + k;
-      int best = kFar;
-      std::uint8_t move = kLeft;
+      // The cost of each way into the cell, then which of them are optimal.
+      int ways[3] = {kFar, kFar, kFar};
       if (j > 0) {
-        const int diagonal = prev[static_cast<std::size_t>(at)] +
-                             (rundata::inst_of(p[static_cast<std::size_t>(i - 1)]) !=
-                              rundata::inst_of(c[static_cast<std::size_t>(j - 1)]));
-        best = diagonal;
-        move = kDiagonal;
+        ways[kDiagonal] = prev[static_cast<std::size_t>(at)] +
+                          (rundata::inst_of(p[static_cast<std::size_t>(i - 1)]) !=
+                           rundata::inst_of(c[static_cast<std::size_t>(j - 1)]));
       }
-      if (at + 1 < b.width && prev[static_cast<std::size_t>(at + 1)] + 1 < best) {
-        best = prev[static_cast<std::size_t>(at + 1)] + 1;
-        move = kUp;
+      if (at + 1 < b.width) {
+        ways[kUp] = prev[static_cast<std::size_t>(at + 1)] + 1;
       }
-      if (j > 0 && at > 0 && cur[static_cast<std::size_t>(at - 1)] + 1 < best) {
-        best = cur[static_cast<std::size_t>(at - 1)] + 1;
-        move = kLeft;
+      if (j > 0 && at > 0) {
+        ways[kLeft] = cur[static_cast<std::size_t>(at - 1)] + 1;
+      }
+      const int best = std::min({ways[0], ways[1], ways[2]});
+      std::uint8_t moves = 0;
+      for (int w = 0; w < 3; ++w) {
+        moves |= ways[w] == best ? static_cast<std::uint8_t>(1 << w) : 0;
       }
       cur[static_cast<std::size_t>(at)] = best;
-      row[at] = move;
+      row[at] = moves;
     }
   }
   b.cost = cur[static_cast<std::size_t>(m - n + k)];
@@ -87,11 +88,23 @@ EditAlignment align_genomes(std::span<const rundata::Instruction> parent,
   EditAlignment a;
   int i = n;
   int j = m;
+  int last = kDiagonal;  // the move taken before, from the end
   while (i > 0 || j > 0) {
-    const std::uint8_t move =
-        i == 0 ? std::uint8_t{kLeft}
+    const std::uint8_t ways =
+        i == 0 ? std::uint8_t{1 << kLeft}
                : b.moves[static_cast<std::size_t>(i) * static_cast<std::size_t>(b.width) +
                          static_cast<std::size_t>(j - i + b.k)];
+    // A gap goes on while that stays optimal, so gaps come in runs; else a
+    // match or substitution, then a deletion, then an insertion.
+    int move = kLeft;
+    if (last != kDiagonal && (ways & (1 << last)) != 0) {
+      move = last;
+    } else if ((ways & (1 << kDiagonal)) != 0) {
+      move = kDiagonal;
+    } else if ((ways & (1 << kUp)) != 0) {
+      move = kUp;
+    }
+    last = move;
     if (move == kDiagonal) {
       const bool same = rundata::inst_of(parent[static_cast<std::size_t>(i - 1)]) ==
                         rundata::inst_of(child[static_cast<std::size_t>(j - 1)]);

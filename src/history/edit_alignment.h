@@ -1,8 +1,9 @@
 // One optimal global alignment of two genomes with unit costs (substitution,
 // insertion, deletion each 1; instructions compared by opcode), by a banded
 // Needleman-Wunsch whose band doubles until it holds the optimum (the edit
-// distance is at most the band), with a traceback of two bits a cell.
-// Among optimal alignments the traceback prefers, from the end, a match or
+// distance is at most the band), keeping for each cell which ways into it
+// are optimal. Among optimal alignments the traceback, from the end, goes on
+// with a gap while it can (so gaps come in runs), else prefers a match or
 // substitution, then a deletion, then an insertion.
 #pragma once
 

@@ -19,7 +19,8 @@ namespace history {
 // different trees.
 int mrca(const Phylogeny& tree, int a, int b);
 // The patristic distance of a and b, in instructions: the branch lengths on
-// the path between them; nothing when they are in different trees.
+// the path between them; nothing when they are in different trees. Exact
+// for paths of up to some 8,000 branches of the origins a genebank can hold.
 std::optional<std::uint64_t> patristic_distance(const Phylogeny& tree, int a, int b);
 
 struct TreeMetrics {

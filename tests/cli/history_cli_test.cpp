@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "history/phylogeny.h"
@@ -246,6 +247,58 @@ TEST_F(HistoryDemo, TheNewickReadByDendropyGivesTheTreeMetricsOfTheGenotypesAliv
     EXPECT_NEAR(m.pd, pd, 1e-9 * std::max(1.0, pd));
     ASSERT_TRUE(m.mpd.has_value());
     EXPECT_NEAR(*m.mpd, std::stod(mpd), 1e-9 * std::max(1.0, *m.mpd));
+  }
+}
+
+TEST_F(HistoryDemo, TheRunsColumnsAgreeWithTheCountsOfRunInfosReplay) {
+  for (int seed : kSeeds) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    // The whole-run block: each genotype's highest count and its count at the end.
+    Ran counts = quorin("counts --genotypes --every 0 --format csv '" + rd(seed) + "'");
+    ASSERT_EQ(counts.status, 0);
+    auto rows = csv_rows(counts.output);
+    std::map<std::string, std::pair<std::string, long>> whole;  // class: max, end
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+      whole[rows[k][column(rows[0], "class")]] = {rows[k][column(rows[0], "max")],
+                                                  std::stol(rows[k][column(rows[0], "end")])};
+    }
+    Ran alife = quorin("phylogeny --run '" + rd(seed) + "' '" + gb(seed) + "'");
+    ASSERT_EQ(alife.status, 0);
+    rows = csv_rows(alife.output);
+    const std::size_t name = column(rows[0], "genotype"), peak = column(rows[0], "peak"),
+                      gone = column(rows[0], "destruction_time");
+    int seen = 0;
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+      auto it = whole.find(rows[k][name]);
+      if (it == whole.end()) {
+        EXPECT_EQ(rows[k][peak], "0") << rows[k][name];
+        continue;
+      }
+      ++seen;
+      EXPECT_EQ(rows[k][peak], it->second.first) << rows[k][name];
+      EXPECT_EQ(rows[k][gone].empty(), it->second.second > 0) << rows[k][name];
+    }
+    EXPECT_GT(seen, 10);
+
+    // The dominant genotype at 10 million instructions is the first
+    // window's largest at its end (ties: smaller size, then lower label).
+    counts = quorin("counts --genotypes --every 10 --format csv '" + rd(seed) + "'");
+    rows = csv_rows(counts.output);
+    std::tuple<long, int, std::string> best{-1, 0, ""};
+    for (std::size_t k = 1; k < rows.size() && rows[k][0] == rows[1][0]; ++k) {
+      const long end = std::stol(rows[k][column(rows[0], "end")]);
+      const int size = std::stoi(rows[k][column(rows[0], "size")]);
+      const std::string& label = rows[k][column(rows[0], "label")];
+      if (end > std::get<0>(best) ||
+          (end == std::get<0>(best) &&
+           std::tie(size, label) < std::tie(std::get<1>(best), std::get<2>(best)))) {
+        best = {end, size, label};
+      }
+    }
+    Ran line = quorin("lineage --format csv --dominant --at 10 --run '" + rd(seed) + "' '" +
+                      gb(seed) + "'");
+    ASSERT_EQ(line.status, 0);
+    EXPECT_EQ(csv_rows(line.output)[1][0], name_of(std::get<1>(best), std::get<2>(best)));
   }
 }
 

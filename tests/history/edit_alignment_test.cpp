@@ -120,7 +120,7 @@ TEST(AlignGenomes, EqualsThePlainEditDistanceFromIdenticalToUnrelated) {
   }
 }
 
-TEST(AlignGenomes, ComparesOpcodesOnlyAndPrefersSubstitutionThenDeletion) {
+TEST(AlignGenomes, ComparesOpcodesOnlyAndKeepsGapsInRuns) {
   // The flag bits above the opcode do not make a mutation.
   const Genome p{0x01, 0x02, 0x03};
   const Genome flagged{0x21, 0x42, 0x63};
@@ -137,6 +137,14 @@ TEST(AlignGenomes, ComparesOpcodesOnlyAndPrefersSubstitutionThenDeletion) {
   const history::EditAlignment a = history::align_genomes(host, parasite);
   EXPECT_EQ(a.deletions, 35);
   EXPECT_EQ(a.substitutions + a.insertions, 0);
+  // Its lost instructions come as one run, however many chance matches
+  // another optimal alignment could scatter through it.
+  const auto first = std::find_if(a.columns.begin(), a.columns.end(), [](const auto& c) {
+    return c.kind == history::EditKind::kDeletion;
+  });
+  ASSERT_NE(first, a.columns.end());
+  EXPECT_TRUE(std::all_of(first, first + 35,
+                          [](const auto& c) { return c.kind == history::EditKind::kDeletion; }));
 }
 
 }  // namespace
