@@ -72,6 +72,9 @@ TEST(OutputsOverTheRun, AreRefusedBeforeAnythingIsReadAndTheRunIsUntouched) {
   fs::create_directory(dir.path("small"));
   dir.write("small/break.1", "0 b 80 aaa\n");
   fs::create_symlink("break.1", dir.path("small/run_info"));
+  fs::create_directory(dir.path("twin"));
+  dir.write("twin/break.1", "0 b 80 aaa\n");
+  fs::create_symlink("run_info", dir.path("twin/run_info.g"));
   fs::create_symlink("ovrana/rd/break.1", dir.path("image.gif"));
   fs::create_symlink("new.gif", dir.path("dangling.lnk"));
   dir.write("stop.keys", "B <C-Enter> <Esc> <wait> g <Esc> <Esc> Q\n");
@@ -117,6 +120,7 @@ TEST(OutputsOverTheRun, AreRefusedBeforeAnythingIsReadAndTheRunIsUntouched) {
       {"run-info --input run_info ovrana/rd", 1,
        "quorin run-info: output file is a file of the input series\n"},
       {"run-info small", 1, "quorin run-info: output file is a file of the input series\n"},
+      {"run-info twin", 1, "quorin run-info: run_info and run_info.g are one file\n"},
       {"fragment --start 0 --stop 9 --output run_info.g ovrana/rd", 1,
        "quorin fragment: output file is a file of the input series\n"},
       // Two outputs of one command over one file.
