@@ -34,7 +34,8 @@ std::optional<bool> pair_color(const std::string& when, const std::string& outpu
     return std::nullopt;
   }
   const char* no_color = std::getenv("NO_COLOR");
-  return (output.empty() || output == "-") && isatty(STDOUT_FILENO) != 0 && (no_color == nullptr || *no_color == '\0');
+  return (output.empty() || output == "-") && isatty(STDOUT_FILENO) != 0 &&
+         (no_color == nullptr || *no_color == '\0');
 }
 }  // namespace
 
