@@ -1,9 +1,8 @@
 // Temporary-and-rename output, or straight into what is not a regular file.
-// The temporary is opened with O_TMPFILE in the
-// target's directory and linked through /proc/self/fd on commit; where that
-// is not to be had, mkstemp names it at once. Either name is short and
-// hidden (".quorin.XXXXXX"), and is in the table of temporaries while it
-// exists.
+// The temporary is opened with O_TMPFILE in the target's directory and
+// linked through /proc/self/fd on commit; where that is not to be had,
+// mkstemp names it at once. Either name is short and hidden
+// (".quorin.XXXXXX"), and is in the table of temporaries while it exists.
 #include "platform/files/output_file.h"
 
 #include <fcntl.h>
