@@ -16,10 +16,12 @@
 #include "cli/args.h"
 #include "cli/display_args.h"
 #include "cli/history_args.h"
+#include "cli/output_checks.h"
 #include "cli/plot_kinds.h"
 #include "cli/subcommands.h"
 
 #include "displays/batch.h"
+#include "platform/files/paths.h"
 #include "plots/abundance_plot.h"
 #include "plots/bars_plot.h"
 #include "plots/diversity_plot.h"
@@ -309,6 +311,41 @@ const PlotKind kKinds[] = {
     {"bars", run_bars},           {"muller", run_muller},       {"phylogeny", run_phylogeny},
 };
 
+// What a kind reads: the run directory (or genebank directory), the other
+// directory --genebank or --run names, the series --input names and
+// diversity's --data, and the range file --range names, each where the
+// kind takes it. Muller's --data is a table it writes.
+rundata::RunInputs plot_inputs(std::string_view kind, const ParsedArgs& args) {
+  const std::string& directory = args.positional[0];
+  rundata::RunInputs inputs{{directory}, {}, {}, {}};
+  for (const char* option : {"--genebank", "--run"}) {
+    if (args.has(option)) {
+      inputs.directories.push_back(args.value_or(option, ""));
+    }
+  }
+  // The series is in the run directory, which is --run for the phylogeny.
+  const std::string run = args.has("--run") ? args.value_or("--run", "") : directory;
+  for (const char* option : {"--input", "--data"}) {
+    if (args.has(option) && !(kind == "muller" && std::string_view(option) == "--data")) {
+      inputs.series.push_back(args.value_or(option, ""));
+      inputs.files.push_back(files::join(run, args.value_or(option, "")));
+    }
+  }
+  if (args.has("--range")) {
+    inputs.files.push_back(files::join(directory, args.value_or("--range", "")));
+  }
+  return inputs;
+}
+
+// What a kind writes: the figure, and the table of muller's --data.
+std::vector<CommandOutput> plot_outputs(std::string_view kind, const ParsedArgs& args) {
+  std::vector<CommandOutput> outputs = {{"--output", args.value_or("--output", "")}};
+  if (kind == "muller" && args.has("--data")) {
+    outputs.push_back({"--data", args.value_or("--data", "")});
+  }
+  return outputs;
+}
+
 const PlotKind* find_kind(std::string_view name) {
   for (const PlotKind& kind : kKinds) {
     if (name == kind.name) {
@@ -339,9 +376,15 @@ int plot_main(int argc, char** argv) {
   }
   plots::FigureRequest request;
   request.output = args->value_or("--output", "");
-  std::optional<plots::FigureFormat> format = plots::figure_format(request.output);
+  std::optional<plots::FigureFormat> format = plots::figure_format(
+      args->has("--format") ? "." + args->value_or("--format", "") : request.output);
   if (!format) {
-    return usage_error(command, "--output must end in .png, .svg or .pdf", usage);
+    return usage_error(command, "--output must end in .png, .svg or .pdf, or --format name one",
+                       usage);
+  }
+  if (std::optional<int> refused = refuse_outputs(command, usage, plot_outputs(kind->name, *args),
+                                                  plot_inputs(kind->name, *args))) {
+    return *refused;
   }
   request.format = *format;
   request.size = plots::default_figure_size(*format);
