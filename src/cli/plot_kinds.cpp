@@ -78,7 +78,8 @@ const CommandDescription kKinds[] = {
      .example = "quorin plot abundance --genotypes --output abundance.svg ovrana/rd"},
     {.name = "plot muller",
      .usage = "quorin plot muller --genebank GBDIR [--input NAME] [--min-share F] [--every N] "
-              "[--data FILE.tsv|.csv|.json] [--size WxH] [--title TEXT] --output FILE DIR",
+              "[--data FILE.tsv|.csv|.json] [--size WxH] [--title TEXT] [--format png|svg|pdf] "
+              "--output FILE DIR",
      .summary = "the share of each saved genotype and its descendants through the run",
      .options = with_figure_options(
          {{"--genebank", "GBDIR", "the genebank directory whose genotypes are drawn (required)"},
@@ -95,7 +96,7 @@ const CommandDescription kKinds[] = {
      .example = "quorin plot muller --genebank ovrana/gb --output muller.png ovrana/rd"},
     {.name = "plot phylogeny",
      .usage = "quorin plot phylogeny [--run RUNDIR] [--input NAME] [--size WxH] [--title TEXT] "
-              "--output FILE GBDIR",
+              "[--format png|svg|pdf] --output FILE GBDIR",
      .summary = "the genebank's tree against time, the dominant line of descent marked",
      .options = with_figure_options(
          {{"--run", "RUNDIR",
