@@ -5,11 +5,13 @@ On demo runs of several seeds, the last row of the metrics (the end of the
 run) holds the phylogenetic diversity and the mean pairwise distance that
 dendropy gives for the Newick of the same genebank, with the genotypes alive
 at the end taken from `quorin counts --genotypes`; the table with --every 0
-is that row alone. usage: phylogeny_metrics.py QUORIN
+is that row alone. Bad command lines and runs are refused with nothing
+written. usage: phylogeny_metrics.py QUORIN
 """
 import csv
 import io
 import math
+import os
 import subprocess
 import sys
 import tempfile
@@ -88,7 +90,36 @@ def main():
                 if not ok:
                     print(f"seed {seed}: {name} differs: {values}")
                     failed = True
+        failed |= refusals(work, f"{work}/2/ovrana/rd", f"{work}/2/ovrana/gb")
     return 1 if failed else 0
+
+
+def refusals(work, rd, gb):
+    """Bad command lines and runs: the message, the status, no table."""
+    unlabelled = f"{work}/unlabelled"
+    subprocess.run(["mkdir", "-p", unlabelled], check=True)
+    with open(f"{unlabelled}/break.1", "w") as f:
+        f.write("0 b 80\n1 b 45\n")
+    out = f"{work}/metrics.tsv"
+    cases = [
+        (["--metrics", gb], 2, "quorin phylogeny: --metrics needs --run RUNDIR"),
+        (["--run", rd, "--metrics", "--format", "newick", gb], 2,
+         "quorin phylogeny: --format with --metrics must be tsv, csv or json"),
+        (["--run", rd, "--metrics", "--every", "x", gb], 2,
+         "quorin phylogeny: --every needs a whole number"),
+        (["--run", f"{work}/nowhere", "--metrics", "--output", out, gb], 1, "quorin phylogeny: "),
+        (["--run", unlabelled, "--metrics", "--output", out, gb], 1,
+         "quorin phylogeny: no genotypes in this run: its events carry no labels"),
+        (["--run", rd, "--metrics", "--output", out, f"{work}/nowhere"], 1,
+         f"quorin phylogeny: no genebank file (NNNN.gen) in {work}/nowhere"),
+    ]
+    failed = False
+    for args, status, message in cases:
+        r = subprocess.run([sys.argv[1], "phylogeny", *args], capture_output=True, text=True)
+        if r.returncode != status or not r.stderr.startswith(message) or os.path.exists(out):
+            print(f"phylogeny {' '.join(args)}: status {r.returncode}, stderr {r.stderr!r}")
+            failed = True
+    return failed
 
 
 if __name__ == "__main__":
