@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "history/messages.h"
 #include "platform/files/paths.h"
 #include "summary/messages.h"
 
@@ -39,7 +40,7 @@ int load_genebank(std::string_view command,
       if (last == nullptr || *last != r.file) {
         last = &r.file;
         if (files::same_output(output, files::join(directory, r.file))) {
-          return input_error(command, "output file is a file of the genebank");
+          return input_error(command, history::kOutputIsGenebank);
         }
       }
     }
