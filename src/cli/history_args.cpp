@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "history/messages.h"
+#include "platform/files/destination.h"
 #include "platform/files/paths.h"
-#include "rundata/run_files.h"
 #include "summary/messages.h"
 
 namespace cli {
@@ -33,9 +34,17 @@ int load_genebank(std::string_view command,
   if (!history::read_genotype_table(directory, genomes, in.table, error)) {
     return input_error(command, error);
   }
-  if (!output.empty() &&
-      rundata::output_overwrites_run(output, {{std::string(directory)}, {}, {}, {}})) {
-    return input_error(command, "output file is a file of the genebank");
+  if (!output.empty()) {
+    // Records of one file are together: each file is looked at once.
+    const std::string* last = nullptr;
+    for (const history::GenotypeRecord& r : in.table.records) {
+      if (last == nullptr || *last != r.file) {
+        last = &r.file;
+        if (files::same_output(output, files::join(directory, r.file))) {
+          return input_error(command, history::kOutputIsGenebank);
+        }
+      }
+    }
   }
   in.tree = history::build_phylogeny(in.table);
   for (const std::string& w : in.table.warnings) {

@@ -134,19 +134,22 @@ void write_phylogeny(const history::Phylogeny& tree,
   }
   TableWriter w(out, json ? Format::kJson : Format::kCsv, Shape{columns, 0, "", "nodes"},
                 {{"genebank", table.directory}});
-  std::string ancestors;
   for (int id = 0; id < tree.size(); ++id) {
     const history::PhyloNode& n = tree.node(id);
     const history::GenotypeRecord* r =
         n.saved ? &table.records[static_cast<std::size_t>(n.record)] : nullptr;
     const history::GenotypeRun* g = run_of(run, n);
-    ancestors = n.parent < 0 ? "[]" : "[" + std::to_string(n.parent) + "]";
+    char ancestors[16] = "[]";
+    if (n.parent >= 0) {
+      std::snprintf(ancestors, sizeof ancestors, "[%d]", n.parent);
+    }
     const Cell origin = n.saved ? Cell(n.origin_time) : Cell(std::nullopt);
     const Cell gone = g != nullptr ? maybe(g->destruction_time()) : Cell(std::nullopt);
     const Cell mpp = r != nullptr ? Cell(r->max_prop_pop) : Cell(std::nullopt);
     const Cell mpi = r != nullptr ? Cell(r->max_prop_inst) : Cell(std::nullopt);
-    std::vector<Cell> cells{id,     ancestors, origin,  gone, n.genotype,
-                            n.size, n.label,   n.saved, mpp,  mpi};
+    std::vector<Cell> cells{
+        id, std::string_view(ancestors), origin, gone, n.genotype, n.size, n.label, n.saved, mpp,
+        mpi};
     if (json) {
       cells.erase(cells.begin() + 1);
     }

@@ -14,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "history/phylogeny.h"
 #include "history/run_tracker.h"
 #include "history/tree_metrics.h"
@@ -187,6 +189,23 @@ TEST_F(HistoryDemo, EveryRecordIsAGenotypeRowAndThePhylogenysEdgesAreTheParentFi
     }
     EXPECT_EQ(unsaved_nodes, unsaved_parents);
     EXPECT_EQ(rows.size(), raw.size() + unsaved_parents.size() + 1);
+
+    // The JSON document holds the same nodes, ancestors as lists of ids.
+    Ran json = quorin("phylogeny --format json --run '" + rd(seed) + "' '" + gb(seed) + "'");
+    ASSERT_EQ(json.status, 0);
+    const nlohmann::json doc = nlohmann::json::parse(json.output);
+    ASSERT_EQ(doc["nodes"].size(), rows.size() - 1);
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+      const nlohmann::json& node = doc["nodes"][k - 1];
+      EXPECT_EQ(node["genotype"], rows[k][name]);
+      const std::string list =
+          node["ancestor_list"].empty()
+              ? "[]"
+              : "[" + std::to_string(node["ancestor_list"][0].get<int>()) + "]";
+      EXPECT_EQ(list, rows[k][anc]);
+      EXPECT_EQ(node["origin_time"].is_null(), rows[k][origin].empty());
+      EXPECT_EQ(node["saved"].get<bool>(), rows[k][saved] == "true");
+    }
 
     Ran edges = quorin("phylogeny --format edges '" + gb(seed) + "'");
     ASSERT_EQ(edges.status, 0);
@@ -425,6 +444,10 @@ TEST(HistoryBadInput, RefusalsSayWhyAndWriteNothing) {
        {{"0004.gen", good}},
        "genotypes --output GB/0004.gen GB",
        "quorin genotypes: output file is a file of the genebank"},
+      {"a run without break files",
+       {{"0004.gen", good}},
+       "phylogeny --run GB GB",
+       "quorin phylogeny: input file not found: GB/break.1"},
       {"--dominant without a run",
        {{"0004.gen", good}},
        "lineage --dominant GB",
