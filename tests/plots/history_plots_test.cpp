@@ -86,18 +86,29 @@ class HistoryPlots : public testing::Test {
 ScratchDir* HistoryPlots::demo_ = nullptr;
 
 TEST_F(HistoryPlots, EachMullerBandIsTheShareOfItsGenotypeAndItsDescendants) {
-  history::GenotypeTable table;
-  std::string error;
-  ASSERT_TRUE(history::read_genotype_table(gb(), false, table, error)) << error;
-  history::Phylogeny tree = history::build_phylogeny(table);
-  for (const char* min_share : {"0.01", "0.1", "0"}) {
-    SCOPED_TRACE(testing::Message() << "--min-share " << min_share);
-    Outcome o = run(cli::counts_main, {"counts", "--genotypes", "--every", "20", "--output",
-                                       out("counts.tsv"), rd()});
+  ScratchDir other_seed;
+  ASSERT_EQ(run(cli::demo_main, {"demo", other_seed.path(), "--seed", "5", "--quiet"}).status, 0);
+  struct Case {
+    std::string dir;  // holds ovrana/rd and ovrana/gb
+    const char* min_share;
+  } cases[] = {{demo_->path(), "0.01"},
+               {demo_->path(), "0.1"},
+               {demo_->path(), "0"},
+               {other_seed.path(), "0.01"}};
+  for (const Case& c : cases) {
+    const std::string rd = c.dir + "/ovrana/rd";
+    const std::string gb = c.dir + "/ovrana/gb";
+    const char* min_share = c.min_share;
+    SCOPED_TRACE(testing::Message() << c.dir << " --min-share " << min_share);
+    history::GenotypeTable table;
+    std::string error;
+    ASSERT_TRUE(history::read_genotype_table(gb, false, table, error)) << error;
+    history::Phylogeny tree = history::build_phylogeny(table);
+    Outcome o = run(cli::counts_main,
+                    {"counts", "--genotypes", "--every", "20", "--output", out("counts.tsv"), rd});
     ASSERT_EQ(o.status, 0) << o.err;
-    o = run(cli::plot_main,
-            {"plot", "muller", "--genebank", gb(), "--every", "20", "--min-share", min_share,
-             "--data", out("bands.tsv"), "--output", out("m.png"), rd()});
+    o = run(cli::plot_main, {"plot", "muller", "--genebank", gb, "--every", "20", "--min-share",
+                             min_share, "--data", out("bands.tsv"), "--output", out("m.png"), rd});
     ASSERT_EQ(o.status, 0) << o.err;
     // The counts at each window's end, the whole run left out.
     std::vector<std::map<std::string, double>> ends;
@@ -138,8 +149,8 @@ TEST_F(HistoryPlots, EachMullerBandIsTheShareOfItsGenotypeAndItsDescendants) {
         stack.pop_back();
         auto it = counts.find(tree.node(v).genotype);
         held += it != counts.end() ? it->second : 0;
-        for (int c : tree.children(v)) {
-          stack.push_back(c);
+        for (int child : tree.children(v)) {
+          stack.push_back(child);
         }
       }
       double height = std::stod(r[5]) - std::stod(r[4]);
