@@ -228,11 +228,12 @@ void write_muller_data(const MullerData& data, tables::TableWriter& w) {
     std::int64_t in_bands = 0;
     for (std::size_t b = 0; b < m.node.size(); ++b) {
       in_bands += m.count[b][t];
-      std::string_view parent =
-          m.parent[b] < 0 ? std::string_view() : data.names[static_cast<std::size_t>(m.parent[b])];
+      tables::Cell parent = m.parent[b] < 0
+                                ? tables::Cell(std::nullopt)
+                                : tables::Cell(data.names[static_cast<std::size_t>(m.parent[b])]);
       w.row({data.names[b], parent, m.count[b][t], m.lower[b][t], m.upper[b][t]});
     }
-    w.row({"other", "", data.living[t] - in_bands, m.other_lower[t], m.other_upper[t]});
+    w.row({"other", std::nullopt, data.living[t] - in_bands, m.other_lower[t], m.other_upper[t]});
   }
   w.finish();
 }
