@@ -204,14 +204,19 @@ TEST(TerminalConsole, AMultiplexerIsAskedNoKittyQuestion) {
     std::string replies;
     std::string frame_start;
   } cases[] = {
-      {"TMUX set", {"xterm-256color", "/tmp/tmux-0/default,1,0", nullptr}, "\x1b[?62;4;22c",
+      {"TMUX set",
+       {"xterm-256color", "/tmp/tmux-0/default,1,0", nullptr},
+       "\x1b[?62;4;22c",
        "\x1bPq\"1;1;512;384"},
-      {"STY set", {"xterm-256color", nullptr, "123.pts-0.host"}, "\x1b[?62;22c",
+      {"STY set",
+       {"xterm-256color", nullptr, "123.pts-0.host"},
+       "\x1b[?62;22c",
        "\x1b[1;1H\x1b[31;41m\xe2\x96\x80"},
-      {"TERM screen", {"screen.xterm-256color", nullptr, nullptr},
-       "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", "\x1b[1;1H\x1b[31;41m\xe2\x96\x80"},
-      {"TERM tmux", {"tmux-256color", nullptr, nullptr}, "\x1b[?62;4;22c",
-       "\x1bPq\"1;1;512;384"},
+      {"TERM screen",
+       {"screen.xterm-256color", nullptr, nullptr},
+       "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c",
+       "\x1b[1;1H\x1b[31;41m\xe2\x96\x80"},
+      {"TERM tmux", {"tmux-256color", nullptr, nullptr}, "\x1b[?62;4;22c", "\x1bPq\"1;1;512;384"},
   };
   for (const Case& c : cases) {
     int status = -1;
@@ -256,9 +261,9 @@ TEST(TerminalConsole, KittySendsOnlyWhatChanged) {
   }
   {
     int status = -1;
-    std::string out = run_console(console::GraphicsMethod::kAuto,
-                                  kKittyReply + kEditReply + kAttributes, Script::kOneRowChanged,
-                                  status);
+    std::string out =
+        run_console(console::GraphicsMethod::kAuto, kKittyReply + kEditReply + kAttributes,
+                    Script::kOneRowChanged, status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(count(out, "\x1b[1;9H\x1b_Ga=T,f=24,o=z,s=16,v=48,c=64,r=24,i=1,"), 1);
     EXPECT_EQ(count(out, "\x1b_Ga=T,"), 1);
