@@ -2,10 +2,13 @@
 // print, and the form checks' messages with exit status 1.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/subcommands.h"
 #include "genome/align.h"
 #include "genome/genebank.h"
 #include "support/genebank_writer.h"
+#include "support/run_shell.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -78,6 +81,19 @@ TEST_F(BatchTest, TemplatePrintsOneTrimmedRowPerUse) {
   EXPECT_EQ(o.out, "locus:     10, jmp    001\nlocus:     40, adr    1101\n");
   o = run(cli::template_main, {"template", "--min", "4", dir_.string(), "0080.gen", "aaa"});
   EXPECT_EQ(o.out, "locus:     40, adr    1101\n");
+}
+
+// The program itself, from the genebank directory: the JSON names the
+// genotype and the file that were searched, as they were typed.
+TEST_F(BatchTest, TemplateJsonNamesTheGenotypeAndItsFile) {
+  auto ran = testing_support::run_shell("cd '" + dir_.string() + "' && '" QUORIN_BINARY
+                                        "' template --format json . 0080.gen aaa");
+  ASSERT_EQ(ran.status, 0) << ran.output;
+  const auto doc = nlohmann::json::parse(ran.output);
+  EXPECT_EQ(doc["genome"],
+            nlohmann::json({{"name", "0080aaa"}, {"label", "aaa"}, {"size", 80}, {"file", "0080.gen"}}));
+  EXPECT_EQ(doc["templates"].size(), 2u);
+  EXPECT_EQ(doc["templates"][1]["locus"], 40);
 }
 
 TEST_F(BatchTest, TemplateChecksFailWithTheFormsMessages) {
