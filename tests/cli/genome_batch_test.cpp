@@ -153,6 +153,32 @@ TEST_F(BatchTest, ProbePrintsPlacementsThenTheMatchRows) {
   }
 }
 
+// --matches N is the number of placements shown: N windows in the JSON, N
+// placements in the pair view, every one where N passes the list; the help
+// says so.
+TEST_F(BatchTest, ProbeMatchesIsTheNumberOfPlacementsShown) {
+  const std::string probe = "cd '" + dir_.string() + "' && '" QUORIN_BINARY "' probe --matches ";
+  const std::string genomes = " . 0080.gen aaa . 0045.gen aaa";
+  for (int n : {0, 1, 2, 99}) {
+    auto json = testing_support::run_shell(probe + std::to_string(n) + " --format json" + genomes);
+    ASSERT_EQ(json.status, 0) << n;
+    const auto placements = nlohmann::json::parse(json.output)["placements"];
+    int windows = 0;
+    for (const auto& p : placements) {
+      windows += p.contains("window") ? 1 : 0;
+    }
+    const int shown = std::min<int>(n, static_cast<int>(placements.size()));
+    EXPECT_EQ(windows, shown) << n;
+    auto pair = testing_support::run_shell(probe + std::to_string(n) + " --format pair" + genomes +
+                                           " | grep -c identity");
+    EXPECT_EQ(pair.output, std::to_string(shown) + "\n") << n;
+  }
+  auto help = testing_support::run_shell("'" QUORIN_BINARY "' probe --help");
+  EXPECT_NE(help.output.find("--matches N           the number of placements shown"),
+            std::string::npos)
+      << help.output;
+}
+
 TEST_F(BatchTest, ProbeChecksAndMatchCount) {
   Outcome o = run(cli::probe_main,
                   {"probe", dir_.string(), "0080.gen", "aaa", dir_.string(), "0045.gen", "abc"});
