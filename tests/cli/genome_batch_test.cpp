@@ -102,7 +102,8 @@ TEST_F(BatchTest, TemplateChecksFailWithTheFormsMessages) {
     std::string err;
   };
   const Case cases[] = {
-      {{dir_.string() + "/none", "0080.gen", "aaa"}, "quorin template: directory not found\n"},
+      {{dir_.string() + "/none", "0080.gen", "aaa"},
+       "quorin template: directory not found: " + dir_.string() + "/none\n"},
       {{dir_.string(), "0081.gen", "aaa"},
        "quorin template: file not found: " + dir_.string() + "/0081.gen\n"},
       {{dir_.string(), "0080.gen", "aab"}, "quorin template: genotype not contained in file\n"},
@@ -186,7 +187,7 @@ TEST_F(BatchTest, ProbeChecksAndMatchCount) {
   EXPECT_EQ(o.err, "quorin probe: genotype not contained in probefile\n");
   o = run(cli::probe_main,
           {"probe", dir_.string(), "0080.gen", "aaa", "/nonexistent", "0045.gen", "aaa"});
-  EXPECT_EQ(o.err, "quorin probe: probepath not found\n");
+  EXPECT_EQ(o.err, "quorin probe: probepath not found: /nonexistent\n");
   // More matches than records: every record is drawn, none beyond.
   o = run(cli::probe_main, {"probe", "--matches", "99", dir_.string(), "0080.gen", "aaa",
                             dir_.string(), "0045.gen", "aaa"});
