@@ -63,10 +63,12 @@ TEST(ExitChecks, OnlyALetterColonAndSeparatorIsADrive) {
 }
 
 // A missing directory is named, and a path is named with '/' between its
-// names however it was typed; the forms keep their own words.
-TEST(ExitChecks, MessagesNameTheMissingDirectoryWithSlashes) {
+// names however it was typed, an input's as an output's; the forms keep
+// their own words.
+TEST(ExitChecks, MessagesNamePathsWithSlashesAndTheMissingDirectory) {
   ScratchDir dir;
   ASSERT_EQ(quorin(dir.path(), "demo . --events 3000").status, 0);
+  ASSERT_EQ(quorin(dir.path(), "run-info ovrana/rd").status, 0);
   const struct {
     const char* args;
     const char* message;
@@ -90,6 +92,14 @@ TEST(ExitChecks, MessagesNameTheMissingDirectoryWithSlashes) {
        "quorin probe: genomepath not found: ovrana/x"},
       {"probe ovrana/gb 0080.gen aaa 'ovrana\\x' 0045.gen aaa",
        "quorin probe: probepath not found: ovrana/x"},
+      {"counts --output 'none\\c.tsv' ovrana/rd", "quorin counts: cannot write none/c.tsv"},
+      {"bars --gif b.gif --data 'none\\d.tsv' ovrana/rd", "quorin bars: cannot write none/d.tsv"},
+      {"bars --gif b.gif --animate 'none\\a.gif' ovrana/rd",
+       "quorin bars: cannot write none/a.gif"},
+      {"gfx-test --gif 'none\\g.gif'",
+       "quorin gfx-test: cannot write none/g.gif: Failed to open given file"},
+      {"plot abundance --output 'none\\a.svg' ovrana/rd",
+       "quorin plot abundance: cannot write none/a.svg"},
   };
   for (const auto& c : cases) {
     Ran ran = quorin(dir.path(), c.args);
