@@ -100,6 +100,8 @@ TEST(ExitChecks, MessagesNamePathsWithSlashesAndTheMissingDirectory) {
        "quorin gfx-test: cannot write none/g.gif: Failed to open given file"},
       {"plot abundance --output 'none\\a.svg' ovrana/rd",
        "quorin plot abundance: cannot write none/a.svg"},
+      {"counts --output 'ovrana\\rd\\break.1' ovrana/rd",
+       "quorin counts: --output ovrana/rd/break.1 is a file of the run"},
   };
   for (const auto& c : cases) {
     Ran ran = quorin(dir.path(), c.args);
