@@ -443,7 +443,7 @@ TEST(HistoryBadInput, RefusalsSayWhyAndWriteNothing) {
       {"an output over a genebank file",
        {{"0004.gen", good}},
        "genotypes --output GB/0004.gen GB",
-       "quorin genotypes: output file is a file of the genebank"},
+       "quorin genotypes: --output GB/0004.gen is a file of the run"},
       {"a run without break files",
        {{"0004.gen", good}},
        "phylogeny --run GB GB",
