@@ -38,8 +38,12 @@ int genotypes_main(int argc, char** argv) {
     return usage_error("genotypes", error, kUsage);
   }
   const bool genome = args->has("--genome");
+  if (std::optional<int> refused = refuse_outputs("genotypes", kUsage, {table_output(*table)},
+                                                  history_inputs(args->positional[0], *args))) {
+    return *refused;
+  }
   HistoryInput in;
-  if (int status = load_genebank("genotypes", args->positional[0], genome, table->output, in)) {
+  if (int status = load_genebank("genotypes", args->positional[0], genome, in)) {
     return status;
   }
   return write_table("genotypes", *table, [&](std::FILE* out) {

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "history/messages.h"
-#include "platform/files/destination.h"
 #include "platform/files/paths.h"
 #include "summary/messages.h"
 
@@ -25,26 +23,26 @@ OptionDescription run_option() {
           "a run directory whose break files give each genotype's births, peak and extinction"};
 }
 
+rundata::RunInputs history_inputs(const std::string& genebank, const ParsedArgs& args) {
+  rundata::RunInputs inputs{{genebank}, {}, {}, {}};
+  if (args.has("--run")) {
+    const history::RunValues values;
+    const rundata::RunInputs run = rundata::series_inputs(args.value_or("--run", ""), values.input);
+    inputs.directories.insert(inputs.directories.end(), run.directories.begin(),
+                              run.directories.end());
+    inputs.series = run.series;
+    inputs.files = run.files;
+  }
+  return inputs;
+}
+
 int load_genebank(std::string_view command,
                   std::string_view directory,
                   bool genomes,
-                  const std::string& output,
                   HistoryInput& in) {
   std::string error;
   if (!history::read_genotype_table(directory, genomes, in.table, error)) {
     return input_error(command, error);
-  }
-  if (!output.empty()) {
-    // Records of one file are together: each file is looked at once.
-    const std::string* last = nullptr;
-    for (const history::GenotypeRecord& r : in.table.records) {
-      if (last == nullptr || *last != r.file) {
-        last = &r.file;
-        if (files::same_output(output, files::join(directory, r.file))) {
-          return input_error(command, history::kOutputIsGenebank);
-        }
-      }
-    }
   }
   in.tree = history::build_phylogeny(in.table);
   for (const std::string& w : in.table.warnings) {

@@ -1,7 +1,8 @@
-// What the history commands share: the genebank read into its table and
-// phylogeny with the warnings of what was mended, the --run replay through
-// a genotype tracker, and the refusal of an output that would replace a
-// genebank file. Each returns 0, or the exit status after its message.
+// What the history commands share: what they read (for the check that no
+// output is written over it), the genebank read into its table and
+// phylogeny with the warnings of what was mended, and the --run replay
+// through a genotype tracker. Each returns 0, or the exit status after its
+// message.
 #pragma once
 
 #include <optional>
@@ -12,6 +13,7 @@
 #include "history/genotype_table.h"
 #include "history/phylogeny.h"
 #include "history/run_tracker.h"
+#include "rundata/run_files.h"
 
 namespace cli {
 
@@ -24,12 +26,15 @@ struct HistoryInput {
 // The --run option of the history commands.
 OptionDescription run_option();
 
-// Reads the genebank directory (genomes: with every genome), refusing an
-// output among its files, and prints the warnings of the table and tree.
+// What a history command reads: the genebank directory and, with --run,
+// the run's break series.
+rundata::RunInputs history_inputs(const std::string& genebank, const ParsedArgs& args);
+
+// Reads the genebank directory (genomes: with every genome) and prints the
+// warnings of the table and tree.
 int load_genebank(std::string_view command,
                   std::string_view directory,
                   bool genomes,
-                  const std::string& output,
                   HistoryInput& in);
 
 // Replays the run directory of --run (stop_at: the last time wanted, in

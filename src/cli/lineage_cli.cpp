@@ -126,8 +126,12 @@ int lineage_main(int argc, char** argv) {
     at = static_cast<std::uint64_t>(*t * 1e6);
   }
   const std::string directory = args->positional[0];
+  if (std::optional<int> refused = refuse_outputs("lineage", kUsage, {table_output(*table)},
+                                                  history_inputs(directory, *args))) {
+    return *refused;
+  }
   HistoryInput in;
-  if (int status = load_genebank("lineage", directory, true, table->output, in)) {
+  if (int status = load_genebank("lineage", directory, true, in)) {
     return status;
   }
   if (pair && !read_map(directory)) {

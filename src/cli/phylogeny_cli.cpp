@@ -61,8 +61,12 @@ int phylogeny_main(int argc, char** argv) {
   }
   TableArgs table;
   table.output = args->value_or("--output", "");
+  if (std::optional<int> refused = refuse_outputs("phylogeny", kUsage, {table_output(table)},
+                                                  history_inputs(args->positional[0], *args))) {
+    return *refused;
+  }
   HistoryInput in;
-  if (int status = load_genebank("phylogeny", args->positional[0], false, table.output, in)) {
+  if (int status = load_genebank("phylogeny", args->positional[0], false, in)) {
     return status;
   }
   if (args->has("--run")) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "cli/history_args.h"
+#include "cli/output_checks.h"
 #include "cli/table_args.h"
 #include "tables/counts.h"
 #include "tables/phylogeny_metrics.h"
@@ -44,12 +45,16 @@ int phylogeny_metrics_main(const ParsedArgs& args, const char* usage) {
     return usage_error(kCommand, "--every needs a whole number", usage);
   }
   values.every = *every;
+  if (std::optional<int> refused = refuse_outputs(kCommand, usage, {table_output(table)},
+                                                  history_inputs(args.positional[0], args))) {
+    return *refused;
+  }
   if (shell::Refusal refused =
           tables::check_counts({values.directory, values.input, values.every, true})) {
     return input_error(kCommand, refused.batch_text());
   }
   HistoryInput in;
-  if (int status = load_genebank(kCommand, args.positional[0], false, table.output, in)) {
+  if (int status = load_genebank(kCommand, args.positional[0], false, in)) {
     return status;
   }
   return write_table(kCommand, table, [&](std::FILE* out) {

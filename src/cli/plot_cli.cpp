@@ -156,8 +156,7 @@ int run_muller(const std::string& command,
     return input_error(command, refused.batch_text());
   }
   HistoryInput in;
-  if (int status =
-          load_genebank(command, args.value_or("--genebank", ""), false, request.output, in)) {
+  if (int status = load_genebank(command, args.value_or("--genebank", ""), false, in)) {
     return status;
   }
   std::unique_ptr<summary::Progress> progress = replay_progress();
@@ -203,7 +202,7 @@ int run_phylogeny(const std::string& command,
     }
   }
   HistoryInput in;
-  if (int status = load_genebank(command, args.positional[0], false, asked.output, in)) {
+  if (int status = load_genebank(command, args.positional[0], false, in)) {
     return status;
   }
   std::unique_ptr<summary::Progress> progress = replay_progress();

@@ -29,7 +29,6 @@ inline constexpr const char* kGenebankDamaged = "%s has a damaged header";
 inline constexpr const char* kBadGenotypeName =
     "%s is not a genotype: four digits and three letters, as 0045aaa";
 inline constexpr const char* kGenotypeAbsent = "genotype %s is not in %s";
-inline constexpr const char* kOutputIsGenebank = "output file is a file of the genebank";
 inline constexpr const char* kNoDominant = "no creature lives at %s: there is no dominant genotype";
 
 // --run on a run whose events carry no labels.

@@ -443,7 +443,7 @@ TEST(HistoryBadInput, RefusalsSayWhyAndWriteNothing) {
       {"an output over a genebank file",
        {{"0004.gen", good}},
        "genotypes --output GB/0004.gen GB",
-       "quorin genotypes: output file is a file of the genebank"},
+       "quorin genotypes: --output GB/0004.gen is a file of the run"},
       {"a run without break files",
        {{"0004.gen", good}},
        "phylogeny --run GB GB",
@@ -501,6 +501,29 @@ TEST(HistoryBadInput, CyclesDuplicatesAndOlderChildrenAreMendedWithAWarning) {
             "quorin phylogeny: warning: 0004aad originated before its parent 0004aae: its branch "
             "has length 0\n");
   EXPECT_EQ(warned.output, "0004aaf;\n(0004aac:1)0004aab;\n(0004aad:0)0004aae;\n");
+
+  // The line of 0004aac ends at the mended root; the table names no parent there.
+  Ran line = quorin("lineage --format csv '" + dir.path() + "' 0004aac");
+  EXPECT_EQ(line.output,
+            "genotype,parent,origin_time,size_change,substitutions,insertions,deletions\n"
+            "0004aac,0004aab,3000000,0,0,0,0\n"
+            "0004aab,,2000000,,,,\n");
+}
+
+TEST(HistoryBadInput, ALineEndsAtAParentThatIsNotSavedAndSaysSo) {
+  ScratchDir dir;
+  Entry child = entry("aab", "aaa", 4, 6);
+  child.genome = {1, 2, 9, 4, 5};
+  genome_test::write_bank(dir.path("0004.gen"), Bank{4, {entry("aaa", "zzz", 5, 2), child}});
+  Ran line = run_shell("'" QUORIN_BINARY "' lineage --format csv '" + dir.path() + "' 0004aab 2>'" +
+                       dir.path("err") + "'");
+  EXPECT_EQ(line.status, 0);
+  EXPECT_EQ(read_file(dir.path("err")),
+            "quorin lineage: the line ends at 0004aaa: its parent 0005zzz is not saved\n");
+  EXPECT_EQ(line.output,
+            "genotype,parent,origin_time,size_change,substitutions,insertions,deletions\n"
+            "0004aab,0004aaa,6000000,0,1,0,0\n"
+            "0004aaa,0005zzz,2000000,-1,,,\n");
 }
 
 }  // namespace
