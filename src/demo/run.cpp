@@ -57,6 +57,9 @@ void list_files(const std::string& dir,
   }
 }
 
+// Events between two looks at options.interrupted.
+constexpr std::uint64_t kInterruptEvery = 4096;
+
 void report_progress(std::uint64_t done, std::uint64_t total) {
   std::fprintf(stderr, "\rquorin demo: %3d%% of %llu events", static_cast<int>(done * 100 / total),
                static_cast<unsigned long long>(total));
@@ -71,7 +74,8 @@ bool write_genebank(const std::string& gb,
     by_size[g.size].push_back(g);
   }
   for (const auto& [size, genotypes] : by_size) {
-    if (!rundata::write_whole_file(files::join(gb, genebank_name(size)), genebank_bytes(genotypes), error)) {
+    if (!rundata::write_whole_file(files::join(gb, genebank_name(size)), genebank_bytes(genotypes),
+                                   error)) {
       return false;
     }
     summary.genebank_sizes.push_back(size);
@@ -87,6 +91,27 @@ std::string run_dir(const std::string& dir) {
 }
 std::string genebank_dir(const std::string& dir) {
   return files::join(dir, "ovrana/gb");
+}
+
+std::uint64_t estimated_run_bytes(const DemoOptions& options) {
+  constexpr std::uint64_t kSampleEvents = 65536;
+  constexpr std::uint64_t kSmallFiles = 1 << 20;
+  Model model(ModelParams{}, options.seed);
+  const std::uint64_t sample = std::min(options.events, kSampleEvents);
+  std::uint64_t bytes = 0;
+  rundata::BreakEvent last{};
+  for (std::uint64_t i = 0; i < sample; ++i) {
+    const Event e = model.next();
+    bytes += rundata::break_line(e.time - last.time, e, i == 0 ? nullptr : &last).size();
+    last = e;
+  }
+  const double per_event =
+      sample > 0 ? static_cast<double>(bytes) / static_cast<double>(sample) : 0;
+  double total = per_event * static_cast<double>(options.events) * 1.25;
+  if (options.compress) {
+    total /= 2;
+  }
+  return static_cast<std::uint64_t>(total) + kSmallFiles;
 }
 
 std::vector<std::string> existing_run_files(const std::string& dir) {
@@ -111,10 +136,10 @@ bool write_demo_run(const std::string& dir,
       return false;
     }
   }
-  summary.started = true;
   Model model(ModelParams{}, options.seed);
   rundata::BreakWriter breaks(rd, options.break_file_bytes, options.compress);
-  rundata::DiversityWriter diversity(rd, options.text_diversity, options.diversity_records_per_file);
+  rundata::DiversityWriter diversity(rd, options.text_diversity,
+                                     options.diversity_records_per_file);
   std::uint64_t next_record = options.diversity_step;
   std::uint64_t progress_every = std::max<std::uint64_t>(options.events / 100, 1);
   for (std::uint64_t i = 0; i < options.events; ++i) {
@@ -132,6 +157,10 @@ bool write_demo_run(const std::string& dir,
     }
     if (options.progress && i % progress_every == 0) {
       report_progress(i, options.events);
+    }
+    if (options.interrupted && i % kInterruptEvery == 0 && options.interrupted()) {
+      error.clear();
+      return false;
     }
   }
   if (options.progress) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,19 @@ struct DemoOptions {
   std::uint64_t diversity_step = 1000000;  // instructions between records
   bool progress = false;                   // report on stderr as the run is written
   bool compress = false;                   // break files gzip-compressed: break.1.gz, ...
+  std::function<bool()> interrupted;       // asked now and then: true stops the run
 };
+
+// The most events a demo run may hold: about 8.5 GB of break files.
+inline constexpr std::uint64_t kMaxEvents = 1000000000;
+
+// The bytes a run of these options takes on disk, a little more rather than
+// less: the break lines the writer makes for the model's first events (at
+// most 65,536 of them), per event, for all the events with a quarter more
+// (later lines are a little longer, and the diversity records come on top),
+// half of that with compress (gzip packs the lines to about a third), and
+// a MiB for the genebank and the small files.
+std::uint64_t estimated_run_bytes(const DemoOptions& options);
 
 // What was written, for the closing message and the tests.
 struct DemoSummary {
@@ -30,7 +43,6 @@ struct DemoSummary {
   int diversity_files = 0;
   std::vector<int> genebank_sizes;  // ascending
   int saved_genotypes = 0;
-  bool started = false;  // files were being written: a failure leaves a part of a run
 };
 
 // dir/ovrana/rd and dir/ovrana/gb, the run and genebank directories.
@@ -42,7 +54,8 @@ std::string genebank_dir(const std::string& dir);
 std::vector<std::string> existing_run_files(const std::string& dir);
 
 // Writes the run under dir, creating the directories. On failure returns
-// false with error set; files already completed stay.
+// false with error set; files already completed stay. A run that
+// options.interrupted stopped returns false with error empty.
 bool write_demo_run(const std::string& dir,
                     const DemoOptions& options,
                     DemoSummary& summary,
