@@ -115,7 +115,7 @@ int demo_main(int argc, char** argv) {
     constexpr double kMB = 1e6;
     char text[160];
     std::snprintf(text, sizeof text,
-                  "a run of %llu events needs about %.0f MB; the disk has %.0f MB free",
+                  "a run of %llu events needs about %.1f MB; the disk has %.1f MB free",
                   static_cast<unsigned long long>(options.events), needed / kMB, *room / kMB);
     return input_error("demo", where + ": " + text);
   }

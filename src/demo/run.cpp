@@ -95,7 +95,7 @@ std::string genebank_dir(const std::string& dir) {
 
 std::uint64_t estimated_run_bytes(const DemoOptions& options) {
   constexpr std::uint64_t kSampleEvents = 65536;
-  constexpr std::uint64_t kSmallFiles = 1 << 20;
+  constexpr std::uint64_t kSmallFiles = 128 << 10;
   Model model(ModelParams{}, options.seed);
   const std::uint64_t sample = std::min(options.events, kSampleEvents);
   std::uint64_t bytes = 0;
@@ -107,9 +107,9 @@ std::uint64_t estimated_run_bytes(const DemoOptions& options) {
   }
   const double per_event =
       sample > 0 ? static_cast<double>(bytes) / static_cast<double>(sample) : 0;
-  double total = per_event * static_cast<double>(options.events) * 1.25;
+  double total = per_event * static_cast<double>(options.events) * 1.5;
   if (options.compress) {
-    total /= 2;
+    total /= 3;
   }
   return static_cast<std::uint64_t>(total) + kSmallFiles;
 }

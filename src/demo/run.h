@@ -27,12 +27,13 @@ struct DemoOptions {
 // The most events a demo run may hold: about 8.5 GB of break files.
 inline constexpr std::uint64_t kMaxEvents = 1000000000;
 
-// The bytes a run of these options takes on disk, a little more rather than
-// less: the break lines the writer makes for the model's first events (at
-// most 65,536 of them), per event, for all the events with a quarter more
-// (later lines are a little longer, and the diversity records come on top),
-// half of that with compress (gzip packs the lines to about a third), and
-// a MiB for the genebank and the small files.
+// The bytes a run of these options takes on disk, rather more than less:
+// the break lines the writer makes for the model's first events (at most
+// 65,536 of them), per event, for all the events with a half more (later
+// lines are longer: 7.3 bytes an event in the first 65,536 of the default
+// seed, 8.5 over ten million; the diversity records come on top), a third
+// of that with compress (gzip packs the lines to under 30%), and 128 KiB
+// for the genebank and the small files.
 std::uint64_t estimated_run_bytes(const DemoOptions& options);
 
 // What was written, for the closing message and the tests.
