@@ -52,15 +52,15 @@ std::vector<std::string> written_files(const std::string& dir,
 }  // namespace
 
 const CommandDescription& demo_description() {
+  static const std::string events_help =
+      "how many births and deaths the run holds, at most " + std::to_string(demo::kMaxEvents) +
+      " (about 8.5 bytes each on disk); a run the disk has no room for is refused";
   static const CommandDescription description{
       .name = "demo",
       .usage = kUsage,
       .summary = "write a synthetic run directory to try quorin on",
       .options = {{"--seed", "N", "the random seed of the run", "2"},
-                  {"--events", "N",
-                   "how many births and deaths the run holds, at most 1000000000 (about 8.5 "
-                   "bytes each on disk); a run the disk has no room for is refused",
-                   "250000"},
+                  {"--events", "N", events_help, "250000"},
                   {"--text-diversity", "", "write the diversity data as text, not binary"},
                   {"--compress", "", "write the break files gzip-compressed: break.1.gz, ..."},
                   {"--force", "", "replace a run already in DIR/ovrana"}},
@@ -87,7 +87,9 @@ int demo_main(int argc, char** argv) {
   if (args->has("--events")) {
     auto events = parse_long(args->value_or("--events", ""));
     if (!events || *events < 1 || static_cast<std::uint64_t>(*events) > demo::kMaxEvents) {
-      return usage_error("demo", "--events needs a whole number from 1 to 1000000000", kUsage);
+      return usage_error(
+          "demo", "--events needs a whole number from 1 to " + std::to_string(demo::kMaxEvents),
+          kUsage);
     }
     options.events = static_cast<std::uint64_t>(*events);
   }
