@@ -1,6 +1,7 @@
 // Texts that are not UTF-8, or hold control bytes, through every kind of
 // writer of the real program: a run directory's name, a label edited into
-// run_info.g by hand, a class named on the command line, a title. Each command ends
+// run_info.g by hand, a genebank file's name, a class named on the command
+// line, a title. Each command ends
 // with status 0 (not SIGABRT, as the JSON library's refusal made it), its
 // file is valid in its format (JSON parsed, SVG read by a strict XML
 // parser, TSV and CSV valid UTF-8 without control bytes) and it says so in
@@ -55,7 +56,8 @@ class BadText : public testing::Test {
  protected:
   // A demo run in a directory whose name holds kBadBytes, with the label of
   // the first class of every block of run_info.g made kBadBytes and "é"
-  // (four bytes, cut to three where a label is).
+  // (four bytes, cut to three where a label is), and a genebank file named
+  // with kBadBytes.
   static void SetUpTestSuite() {
     base_ = new ScratchDir;
     run_ = base_->path("run" + kBadBytes);
@@ -71,12 +73,14 @@ class BadText : public testing::Test {
       g.replace(label, 3, kBadBytes + "\xc3\xa9");
     }
     std::ofstream(rd() + "/run_info.g", std::ios::binary) << g;
+    fs::copy_file(gb() + "/0080.gen", gb() + "/0080" + kBadBytes + ".gen");
   }
   static void TearDownTestSuite() {
     delete base_;
     base_ = nullptr;
   }
   static std::string rd() { return run_ + "/ovrana/rd"; }
+  static std::string gb() { return run_ + "/ovrana/gb"; }
 
   static ScratchDir* base_;
   static std::string run_;
@@ -108,6 +112,10 @@ TEST_F(BadText, EveryWriterWritesAValidFileAndSaysSoOnce) {
       {"trace --data json",
        {"trace", "--x", class_x, "--gif", gif, "--data", "OUT", rd()},
        "t.json"},
+      {"template json",
+       {"template", "--format", "json", "--output", "OUT", gb(), "0080" + kBadBytes + ".gen",
+        "aaa"},
+       "tp.json"},
       {"plot bars svg", {"plot", "bars", "--output", "OUT", rd()}, "pb.svg"},
       {"plot bars titled svg",
        {"plot", "bars", "--title", "T\x01" + kBadBytes, "--output", "OUT", rd()},
