@@ -146,8 +146,13 @@ std::optional<FigureSize> parse_figure_size(std::string_view text) {
   return FigureSize{*w, *h};
 }
 
-FigureSize default_figure_size(FigureFormat format) {
-  return format == FigureFormat::kPng ? FigureSize{1050, 750} : FigureSize{252, 180};
+FigureSize default_figure_size(FigureFormat format, int dpi) {
+  return {figure_units(format, dpi, 252), figure_units(format, dpi, 180)};
+}
+
+int figure_units(FigureFormat format, int dpi, double points) {
+  double scale = format == FigureFormat::kPng ? png_pixels_per_point(dpi) : 1;
+  return static_cast<int>(std::lround(points * scale));
 }
 
 Figure::Figure() = default;
@@ -161,10 +166,10 @@ Figure::~Figure() {
   }
 }
 
-std::string Figure::open(const std::string& path, FigureFormat format, FigureSize size) {
+std::string Figure::open(const std::string& path, FigureFormat format, FigureSize size, int dpi) {
   path_ = path;
   format_ = format;
-  double scale = format == FigureFormat::kPng ? kPngPixelsPerPoint : 1;
+  double scale = format == FigureFormat::kPng ? png_pixels_per_point(dpi) : 1;
   width_ = size.width / scale;
   height_ = size.height / scale;
   switch (format) {
@@ -191,8 +196,21 @@ std::string Figure::open(const std::string& path, FigureFormat format, FigureSiz
   return {};
 }
 
+std::string Figure::open_scratch(FigureFormat format, FigureSize size, int dpi) {
+  double scale = format == FigureFormat::kPng ? png_pixels_per_point(dpi) : 1;
+  width_ = size.width / scale;
+  height_ = size.height / scale;
+  format_ = FigureFormat::kPng;  // texts drawn, not kept
+  surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    return "cannot measure the figure";
+  }
+  cr_ = cairo_create(surface_);
+  return {};
+}
+
 TextExtent Figure::measure(const std::string& raw, double points) const {
-  PangoLayout* layout = make_layout(cr_, text::valid_text(raw), points);
+  PangoLayout* layout = make_layout(cr_, text::valid_text(raw), points * text_scale_);
   TextExtent e = layout_extent(layout);
   g_object_unref(layout);
   return e;
@@ -205,6 +223,7 @@ void Figure::text(double x,
                   TextPlace place,
                   Rgb colour) {
   const std::string valid = text::valid_text(raw);
+  points *= text_scale_;
   PangoLayout* layout = make_layout(cr_, valid, points);
   TextExtent e = layout_extent(layout);
   double left = -e.width * place.across;

@@ -1,8 +1,9 @@
 // The Muller figure. Every point's genotype counts are found on the tree
 // once, by size and label number, through a table filled as names are met;
 // each band is then a polygon along its upper edge and back along its
-// lower one, drawn after the band that holds it, in its clade's hue (see
-// band_colour), so that nested bands stay apart in any number of clades.
+// lower one, drawn after the band that holds it, in its clade's hue and
+// style (see band_colour), so that nested bands stay apart in any number of
+// clades.
 #include "plots/muller_plot.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 #include <numeric>
 #include <unordered_map>
 
-#include "plots/chart.h"
+#include "plots/class_strokes.h"
 #include "plots/window_ends.h"
 
 namespace plots {
@@ -125,16 +126,16 @@ summary::Result muller_plot_data(const MullerValues& values,
   return res;
 }
 
-std::string draw_muller(Figure& figure, const MullerData& data, const std::string& title) {
+std::string draw_muller(Figure& figure,
+                        const MullerData& data,
+                        const std::string& title,
+                        LegendMode legend_mode) {
   Measure measure = figure_measure(figure);
   const MullerLayout& m = data.layout;
   Axis time{"Time (millions of instructions)", data.times.empty() ? 0 : data.times.front(),
             data.times.empty() ? 1 : data.times.back(), "Time (millions)", true};
-  // One column of legend: the grey band, the roots, then the clades that
-  // peak highest, in their colours' order, as many as fit.
-  double column = chart_side_height(measure, figure.height(), title, time.name);
-  std::size_t fit = static_cast<std::size_t>(
-      std::max(1.0, std::floor(column / measure("0", kTextPoints).height)));
+  // The legend: the grey band, the roots, then the clades that peak
+  // highest, as many as fit.
   std::vector<LegendItem> legend;
   legend.push_back({data.small_trees ? "not in the genebank, small trees" : "not in the genebank",
                     other_colour(), LegendItem::kSwatch});
@@ -154,22 +155,17 @@ std::string draw_muller(Figure& figure, const MullerData& data, const std::strin
   std::stable_sort(ranked.begin(), ranked.end(), [&](std::size_t a, std::size_t b) {
     return data.clade_peak[a] > data.clade_peak[b];
   });
-  std::size_t room = fit > legend.size() ? fit - legend.size() : 0;
-  std::size_t named = ranked.size() <= room ? ranked.size() : (room > 0 ? room - 1 : 0);
-  std::sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(named));
-  for (std::size_t i = 0; i < named; ++i) {
-    legend.push_back(
-        {data.clades[ranked[i]], class_colour(static_cast<int>(ranked[i])), LegendItem::kSwatch});
-  }
-  if (ranked.size() > named) {
-    legend.push_back({"and " + std::to_string(ranked.size() - named) + " more clades", ink_colour(),
-                      LegendItem::kLine});
+  for (std::size_t clade : ranked) {
+    int n = static_cast<int>(clade);
+    legend.push_back({data.clades[clade], class_colour(n), LegendItem::kSwatch, class_style(n)});
   }
   Axis share{"share of the population", 0, 1, "share", true};
-  double side =
-      legend_width(measure, legend, chart_side_height(measure, figure.height(), title, time.name));
-  auto layout = chart_layout(measure, figure.width(), figure.height(), title, time, {share}, side);
-  if (!layout) {
+  LegendPlacement placed = place_legend(
+      measure, figure.width(), figure.height(), title, time.name, legend, legend_mode, true,
+      [](std::size_t left) { return "and " + std::to_string(left) + " more clades"; });
+  auto layout = chart_layout(measure, figure.width(), figure.height(), title, time, {share},
+                             placed.side_width, placed.below_height);
+  if (!layout || (!placed.named_enough && !figure.smallest_text())) {
     return kFigureTooSmall;
   }
   const Panel& panel = layout->panels[0];
@@ -209,16 +205,14 @@ std::string draw_muller(Figure& figure, const MullerData& data, const std::strin
     std::vector<int> children(m.node.size(), 0);
     for (std::size_t b = 0; b < m.node.size(); ++b) {
       int sibling = m.parent[b] < 0 ? 0 : children[static_cast<std::size_t>(m.parent[b])]++;
-      Rgb c = band_colour(m, b, sibling);
-      cairo_set_source_rgb(cr, c.r, c.g, c.b);
       if (band(m.upper[b], m.lower[b])) {
-        cairo_fill(cr);
+        fill_styled(cr, band_colour(m, b, sibling), m.clade[b] < 0 ? 0 : class_style(m.clade[b]));
       }
     }
   }
   unclip(figure);
   draw_chart_frame(figure, *layout);
-  draw_legend(figure, layout->side, legend);
+  draw_legend(figure, placed.below_height > 0 ? layout->below : layout->side, placed.items);
   return {};
 }
 
