@@ -111,15 +111,15 @@ std::string draw_abundance(Figure& figure,
   } else if (lines && look.share) {
     value.hi = std::max(highest, 0.01);
   }
-  LegendPlacement placed =
-      place_legend(measure, figure.width(), figure.height(), title, time.name, legend, legend_mode,
-                   figure.smallest_text(),
+  LegendChart chart =
+      legend_chart(measure, figure.width(), figure.height(), title, time, {value}, legend,
+                   legend_mode, figure.smallest_text(),
                    [](std::size_t left) { return "and " + std::to_string(left) + " more"; });
+  LegendPlacement& placed = chart.legend;
+  const std::optional<ChartLayout>& layout = chart.layout;
   if (!lines && placed.items.size() == legend.size()) {
     std::reverse(placed.items.begin(), placed.items.end());  // as the bands lie, top first
   }
-  auto layout = chart_layout(measure, figure.width(), figure.height(), title, time, {value},
-                             placed.side_width, placed.below_height);
   if (!layout || (!placed.named_enough && !figure.smallest_text())) {
     return kFigureTooSmall;
   }

@@ -12,7 +12,8 @@
 namespace plots {
 namespace {
 
-constexpr double kPanelGap = 8;     // between two stacked panels
+constexpr double kPanelGap = 0.8;   // lines of text between two stacked panels
+constexpr double kLeastArea = 2;    // lines of text a plot area is high and wide at least
 constexpr double kSwatch = 8;       // legend swatch and colour bar width
 constexpr double kLineWidth = 0.8;  // data lines
 
@@ -157,8 +158,8 @@ std::optional<ChartLayout> chart_layout(const Measure& measure,
   double below = below_height > 0 ? below_height + pad : 0;
   double bottom = height - top - chart_side_height(measure, height, title, x.name) + below;
   std::size_t n = std::max<std::size_t>(ys.size(), 1);
-  double panel_height =
-      (height - top - bottom - kPanelGap * static_cast<double>(n - 1)) / static_cast<double>(n);
+  double panel_height = (height - top - bottom - kPanelGap * line * static_cast<double>(n - 1)) /
+                        static_cast<double>(n);
 
   double left_labels = 0;
   for (std::size_t i = 0; i < ys.size(); ++i) {
@@ -185,7 +186,7 @@ std::optional<ChartLayout> chart_layout(const Measure& measure,
   double x_label = widest_label(measure, x_ticks);
   double right = std::max(x_label / 2, pad) + (side_width > 0 ? side_width + 2 * pad : pad);
   double area_width = width - left - right;
-  if (area_width < 20 || panel_height < 20) {
+  if (area_width < kLeastArea * line || panel_height < kLeastArea * line) {
     return std::nullopt;
   }
   std::vector<bool> x_labels = tick_labels(x_ticks, area_width, x_label + 2 * pad);
@@ -195,7 +196,7 @@ std::optional<ChartLayout> chart_layout(const Measure& measure,
     p.area = {left, y, area_width, panel_height};
     p.x = x_ticks;
     p.x_labels = x_labels;
-    y += panel_height + kPanelGap;
+    y += panel_height + kPanelGap * line;
   }
   layout.side = {width - side_width - pad, top, side_width, height - top - bottom};
   layout.below = {pad, height - pad - below_height, width - 2 * pad, below_height};
@@ -406,7 +407,8 @@ LegendPlacement place_legend(const Measure& measure,
                              const std::vector<LegendItem>& items,
                              LegendMode mode,
                              bool cut,
-                             const std::function<std::string(std::size_t)>& more) {
+                             const std::function<std::string(std::size_t)>& more,
+                             std::size_t rows) {
   const double pad = pad_of(measure);
   LegendPlacement placed;
   if (mode == LegendMode::kNone || items.empty()) {
@@ -429,7 +431,9 @@ LegendPlacement place_legend(const Measure& measure,
   std::vector<LegendItem> below = items;
   if (cut) {
     // As many as fit in the rows, the text of those left out among them.
-    double most = std::max(1.0, std::floor(height / 4 / line)) * line;
+    double most =
+        (rows > 0 ? static_cast<double>(rows) : std::max(1.0, std::floor(height / 4 / line))) *
+        line;
     for (std::size_t keep = items.size();
          keep > 1 && legend_height_below(measure, below, across) > most + 1e-9; --keep) {
       below = cut_items(items, keep - 1, more);
@@ -439,6 +443,32 @@ LegendPlacement place_legend(const Measure& measure,
   placed.named_enough = below.size() == items.size() || below.size() > kFewestNamed;
   placed.items = std::move(below);
   return placed;
+}
+
+LegendChart legend_chart(const Measure& measure,
+                         double width,
+                         double height,
+                         const std::string& title,
+                         const Axis& x,
+                         const std::vector<Axis>& ys,
+                         const std::vector<LegendItem>& items,
+                         LegendMode mode,
+                         bool cut,
+                         const std::function<std::string(std::size_t)>& more) {
+  LegendChart chart;
+  std::size_t rows = 0;
+  for (;;) {
+    chart.legend =
+        place_legend(measure, width, height, title, x.name, items, mode, cut, more, rows);
+    chart.layout = chart_layout(measure, width, height, title, x, ys, chart.legend.side_width,
+                                chart.legend.below_height);
+    double line = measure("0", kTextPoints).height;
+    std::size_t shown = static_cast<std::size_t>(std::lround(chart.legend.below_height / line));
+    if (chart.layout || !cut || shown <= 1) {
+      return chart;
+    }
+    rows = shown - 1;
+  }
 }
 
 double chart_side_height(const Measure& measure,

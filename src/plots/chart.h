@@ -140,8 +140,9 @@ inline constexpr double kLegendShare = 1.0 / 3;
 
 // Places items on a page of width x height with the chart's title and x
 // name. With `cut`, a legend that would take more than a column on the
-// right (or a quarter of the page's height below) keeps the items that fit,
-// the last replaced by more(n), n the items left out.
+// right (or below more than `rows` rows, by default those of a quarter of
+// the page's height) keeps the items that fit, the last replaced by
+// more(n), n the items left out.
 LegendPlacement place_legend(const Measure& measure,
                              double width,
                              double height,
@@ -150,7 +151,26 @@ LegendPlacement place_legend(const Measure& measure,
                              const std::vector<LegendItem>& items,
                              LegendMode mode,
                              bool cut,
-                             const std::function<std::string(std::size_t)>& more);
+                             const std::function<std::string(std::size_t)>& more,
+                             std::size_t rows = 0);
+
+// A chart and its legend: the legend placed, then the chart laid out in
+// the room it leaves; a cut legend below gives up rows until the chart
+// fits. No layout when it does not fit even so.
+struct LegendChart {
+  LegendPlacement legend;
+  std::optional<ChartLayout> layout;
+};
+LegendChart legend_chart(const Measure& measure,
+                         double width,
+                         double height,
+                         const std::string& title,
+                         const Axis& x,
+                         const std::vector<Axis>& ys,
+                         const std::vector<LegendItem>& items,
+                         LegendMode mode,
+                         bool cut,
+                         const std::function<std::string(std::size_t)>& more);
 // The room a chart leaves above and below its side column on a page of that
 // height, for sizing a legend before the layout is made.
 double chart_side_height(const Measure& measure,

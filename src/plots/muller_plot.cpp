@@ -160,11 +160,11 @@ std::string draw_muller(Figure& figure,
     legend.push_back({data.clades[clade], class_colour(n), LegendItem::kSwatch, class_style(n)});
   }
   Axis share{"share of the population", 0, 1, "share", true};
-  LegendPlacement placed = place_legend(
-      measure, figure.width(), figure.height(), title, time.name, legend, legend_mode, true,
+  LegendChart chart = legend_chart(
+      measure, figure.width(), figure.height(), title, time, {share}, legend, legend_mode, true,
       [](std::size_t left) { return "and " + std::to_string(left) + " more clades"; });
-  auto layout = chart_layout(measure, figure.width(), figure.height(), title, time, {share},
-                             placed.side_width, placed.below_height);
+  const LegendPlacement& placed = chart.legend;
+  const std::optional<ChartLayout>& layout = chart.layout;
   if (!layout || (!placed.named_enough && !figure.smallest_text())) {
     return kFigureTooSmall;
   }

@@ -1,6 +1,9 @@
 // Nice ticks. The candidate steps are tried from the power of ten below a
 // sixth of the span; the largest step of 1, 2 or 5 that gives 5 to 8 ticks
-// is taken, else one of 2.5, else of 1.5, 3 or 4, else the one nearest.
+// is taken, else one of 2.5, else (on a padded axis) one of those with the
+// ends rounded out to whole steps, else of 1.5, 3, 4, 6 or 8 (no two of
+// all these more than 1.6 apart, so one always fits an exact axis), else
+// the one nearest.
 // Values are compared with a small tolerance, so that a range ending on a
 // step (up to rounding in the data) gains no extra tick.
 #include "plots/ticks.h"
@@ -19,8 +22,9 @@ struct Candidate {
   int count = 0;
 };
 
-// Ticks at step on lo..hi; a padded axis' ends are found first.
-Ticks at_step(double lo, double hi, double step, bool exact) {
+// Ticks at step on lo..hi; a padded axis' ends are found first, at a
+// tenth of the step or at whole steps.
+Ticks at_step(double lo, double hi, double step, bool exact, bool whole = false) {
   Ticks t;
   t.step = step;
   if (exact) {
@@ -28,7 +32,7 @@ Ticks at_step(double lo, double hi, double step, bool exact) {
     t.hi = hi;
   } else {
     double pad = (hi - lo) * kPadding;
-    double unit = step / 10;
+    double unit = whole ? step : step / 10;
     double eps = unit * 1e-6;
     t.lo = std::floor((lo - pad + eps) / unit) * unit;
     t.hi = std::ceil((hi + pad - eps) / unit) * unit;
@@ -79,13 +83,21 @@ Ticks axis_ticks(double lo, double hi, bool exact) {
   }
   double base = std::pow(10.0, std::floor(std::log10((hi - lo) / 6)) - 1);
   // The candidates by preference; within each, from the largest step down.
-  const std::vector<std::vector<double>> rounds = {{1, 2, 5}, {2.5}, {1.5, 3, 4}};
+  struct Round {
+    std::vector<double> multipliers;
+    bool whole;  // the ends at whole steps
+  };
+  const std::vector<Round> rounds = {
+      {{1, 2, 5}, false}, {{2.5}, false}, {{1, 2, 2.5, 5}, true}, {{1.5, 3, 4, 6, 8}, false}};
   Candidate nearest;
   int nearest_miss = 1 << 30;
-  for (const std::vector<double>& multipliers : rounds) {
+  for (const auto& [multipliers, whole] : rounds) {
+    if (whole && exact) {
+      continue;
+    }
     for (double power = base * 1000; power >= base; power /= 10) {
       for (auto m = multipliers.rbegin(); m != multipliers.rend(); ++m) {
-        Ticks t = at_step(lo, hi, *m * power, exact);
+        Ticks t = at_step(lo, hi, *m * power, exact, whole);
         int count = static_cast<int>(t.values.size());
         if (fits(count)) {
           return t;

@@ -2,8 +2,9 @@
 // those miss) and the text of each tick, with as many decimals as the step
 // needs and no more, so that a column of labels reads evenly. Every axis
 // has 5 to 8 ticks; a padded axis ends a twentieth of the data's span past
-// it, rounded out to a tenth of the step, so data on 0 sits clear of the
-// axis line. Start at axis_ticks.
+// it, rounded out to a tenth of the step (or, where no step fits so, to a
+// whole step), so data on 0 sits clear of the axis line. Start at
+// axis_ticks.
 #pragma once
 
 #include <string>

@@ -45,7 +45,7 @@ TEST(Figure, APngHasTheSizeAskedFor) {
   figure.text(10, 10, "label", kTextPoints, {});
   ASSERT_EQ(figure.finish(), "");
   EXPECT_EQ(png_size(read_file(path)), std::make_pair(300, 120));
-  EXPECT_DOUBLE_EQ(figure.width(), 300 / kPngPixelsPerPoint);
+  EXPECT_DOUBLE_EQ(figure.width(), 300 / png_pixels_per_point(kDefaultDpi));
 }
 
 TEST(Figure, AnSvgKeepsItsTextsAsEscapedText) {
