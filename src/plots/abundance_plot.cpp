@@ -1,14 +1,17 @@
-// The abundance figure. The replay hands over windows (and the whole run
-// last, whose highest counts rank the classes); only each window's end
-// counts are kept, in one flat array, so that a long run of windows of a
-// million instructions stays small. Merging those into longer steps follows
-// the replay's own threshold: a step ends at the first window that starts
-// at or past the next multiple of the step.
+// The abundance figure, in two replays of the run so that what it holds
+// grows with the figure and not with the windows times the classes alive:
+// the first finds the classes shown (the whole run's highest counts rank
+// them) and the span of the windows, the second takes at each window only
+// the shown classes' counts and the total of the others, merged into steps
+// as it goes. Merging follows the replay's own threshold for longer windows:
+// a step ends at the first window that starts at or past the next multiple
+// of the step.
 #include "plots/abundance_plot.h"
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 
 #include "plots/chart.h"
 #include "plots/ticks.h"
@@ -16,111 +19,159 @@
 namespace plots {
 namespace {
 
-struct WindowEnd {
-  double start = 0;          // millions of instructions
-  std::uint32_t sctime = 0;  // the start's whole millions
-  std::size_t first = 0;     // its rows in Collected::rows
-  std::size_t count = 0;
-};
-
-struct Row {
+// A class shown on its own.
+struct Shown {
   std::int32_t size = 0;
-  std::int32_t label = 0;
-  std::int32_t end = 0;
+  std::int32_t label = 0;  // 0 for the size class as a whole
 };
 
-struct Collected {
-  std::vector<WindowEnd> windows;
-  std::vector<Row> rows;         // every window's rows, one after the other
-  std::vector<Row> first_begin;  // the first window's classes with their counts at its start
-  std::vector<Row> peaks;        // the whole run: each class with its highest count
-  double last_time = 0;          // the last time the replay showed, millions
-};
-
-// Takes the times the replay shows, to place the end of the last window.
-class LastTime : public summary::Progress {
+// The first replay's blocks: the window span and the classes shown.
+class Survey : public summary::BlockSink {
  public:
-  explicit LastTime(summary::Progress& inner) : inner_(inner) {}
+  Survey(int index, int top) : index_(index), top_(top) {}
+  bool wants(int index) const override { return index == index_; }
+  void block(int,
+             const summary::SortTree& s,
+             int update,
+             std::uint32_t sctime,
+             std::uint32_t) override {
+    if (update != 0) {
+      first_sctime = windows == 0 ? sctime : first_sctime;
+      last_sctime = sctime;
+      ++windows;
+      return;
+    }
+    summary::ForEachRecord(s, [&](const summary::gene_dat& e, const summary::pop_dat&) {
+      if (static_cast<int>(shown.size()) >= top_) {
+        return false;
+      }
+      shown.push_back({e.t->size, e.index < 0 ? 0 : e.index});
+      return true;
+    });
+  }
+
+  std::size_t windows = 0;         // window blocks
+  std::uint32_t first_sctime = 0;  // the first window's start, whole millions
+  std::uint32_t last_sctime = 0;   // the last one's
+  std::vector<Shown> shown;        // highest peak first
+
+ private:
+  const int index_;  // 0 size classes, 1 genotypes
+  const int top_;    // classes shown at most
+};
+
+// The second replay's blocks, each window's numbers held only until the
+// next window says whether the step ends with it.
+class Points : public summary::BlockSink {
+ public:
+  Points(int index, long every, bool merge, const std::vector<Shown>& shown, AbundanceData& data)
+      : index_(index), every_(every), merge_(merge), shown_(shown), data_(data) {
+    data_.counts.assign(shown.size(), {});
+    pending_.counts.resize(shown.size());
+  }
+  bool wants(int index) const override { return index == index_; }
+  void block(int,
+             const summary::SortTree& s,
+             int update,
+             std::uint32_t sctime,
+             std::uint32_t stime) override {
+    if (update == 0) {
+      return;
+    }
+    const double start = static_cast<double>(tables::window_start(sctime, stime)) / 1e6;
+    if (!started_) {
+      started_ = true;
+      first_point(s, start);
+      threshold_ = every_;
+      while (threshold_ < sctime) {
+        threshold_ += every_;
+      }
+    } else if (!merge_ || sctime >= threshold_) {
+      // This window starts a step: the one before ended the last.
+      threshold_ += merge_ ? every_ : 0;
+      add(start);
+    }
+    pending_.start = start;
+    pending_.other = static_cast<double>(s.ends());
+    for (std::size_t k = 0; k < shown_.size(); ++k) {
+      const std::int32_t end = s.end_of(shown_[k].size, shown_[k].label);
+      pending_.counts[k] = end;
+      pending_.other -= end;
+    }
+  }
+  // The last step ends with the replay.
+  void finish(double last_time) {
+    if (started_) {
+      add(std::max(last_time, pending_.start));
+    }
+  }
+
+ private:
+  // The last window seen.
+  struct Pending {
+    double start = 0;            // millions
+    std::vector<double> counts;  // the shown classes' counts at its end
+    double other = 0;            // the others' together
+  };
+
+  // The first point: the counts at the first window's start.
+  void first_point(const summary::SortTree& s, double start) {
+    pending_.other = 0;
+    std::fill(pending_.counts.begin(), pending_.counts.end(), 0);
+    summary::ForEachRecord(s, [&](const summary::gene_dat& e, const summary::pop_dat& d) {
+      const std::int32_t label = e.index < 0 ? 0 : e.index;
+      auto it = std::find_if(shown_.begin(), shown_.end(), [&](const Shown& c) {
+        return c.size == e.t->size && c.label == label;
+      });
+      if (it == shown_.end()) {
+        pending_.other += d.beg;
+      } else {
+        pending_.counts[static_cast<std::size_t>(it - shown_.begin())] = d.beg;
+      }
+      return true;
+    });
+    add(start);
+  }
+  void add(double time) {
+    data_.times.push_back(time);
+    for (std::size_t k = 0; k < shown_.size(); ++k) {
+      data_.counts[k].push_back(pending_.counts[k]);
+    }
+    data_.other.push_back(pending_.other);
+  }
+
+  const int index_;                  // 0 size classes, 1 genotypes
+  const long every_;                 // the step, millions
+  const bool merge_;                 // windows of a million merged into steps
+  const std::vector<Shown>& shown_;  // the classes shown
+  AbundanceData& data_;              // where the points go
+  bool started_ = false;             // the first window has been seen
+  std::int64_t threshold_ = 0;       // where the next step starts, millions
+  Pending pending_;
+};
+
+// The progress of one replay of two: the times shown, the last one kept
+// to place the end of the last window; the series ends only with the last.
+class Pass : public summary::Progress {
+ public:
+  Pass(summary::Progress& inner, bool last) : inner_(inner), last_pass_(last) {}
   void show_time(std::uint32_t ctime, std::uint32_t time) override {
     last_ = static_cast<double>(tables::window_start(ctime, time)) / 1e6;
     inner_.show_time(ctime, time);
   }
   void show_memory() override { inner_.show_memory(); }
-  void done() override { inner_.done(); }
+  void done() override {
+    if (last_pass_) {
+      inner_.done();
+    }
+  }
   double last() const { return last_; }
 
  private:
   summary::Progress& inner_;  // who shows the progress
+  const bool last_pass_;      // the second replay
   double last_ = 0;           // millions
 };
-
-std::int64_t key(std::int32_t size, std::int32_t label) {
-  return static_cast<std::int64_t>(size) << 32 | static_cast<std::uint32_t>(label);
-}
-
-// The windows that end a step of `every` millions: indexes of the windows
-// that start a step, the first included.
-std::vector<std::size_t> step_starts(const std::vector<WindowEnd>& windows, long every) {
-  std::vector<std::size_t> starts;
-  if (windows.empty()) {
-    return starts;
-  }
-  starts.push_back(0);
-  std::int64_t threshold = every;
-  while (threshold < windows[0].sctime) {
-    threshold += every;
-  }
-  for (std::size_t i = 1; i < windows.size(); ++i) {
-    if (windows[i].sctime >= threshold) {
-      starts.push_back(i);
-      threshold += every;
-    }
-  }
-  return starts;
-}
-
-void fill(AbundanceData& data,
-          const Collected& c,
-          const std::vector<std::size_t>& starts,
-          int top) {
-  std::map<std::int64_t, std::size_t> shown;  // class -> its row of data.counts
-  for (const Row& p : c.peaks) {
-    if (static_cast<int>(shown.size()) >= top) {
-      break;
-    }
-    shown.emplace(key(p.size, p.label), shown.size());
-    data.names.push_back(tables::class_name(p.size, p.label));
-  }
-  data.counts.assign(data.names.size(), {});
-  auto add_point = [&](double time, const Row* rows, std::size_t count) {
-    data.times.push_back(time);
-    for (auto& series : data.counts) {
-      series.push_back(0);
-    }
-    double other = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      auto it = shown.find(key(rows[i].size, rows[i].label));
-      if (it != shown.end()) {
-        data.counts[it->second].back() = rows[i].end;
-      } else {
-        other += rows[i].end;
-      }
-    }
-    data.other.push_back(other);
-  };
-  if (c.windows.empty()) {
-    return;
-  }
-  add_point(c.windows[0].start, c.first_begin.data(), c.first_begin.size());
-  for (std::size_t s = 0; s < starts.size(); ++s) {
-    // A step ends with the window before the next step's start.
-    std::size_t next = s + 1 < starts.size() ? starts[s + 1] : c.windows.size();
-    const WindowEnd& last = c.windows[next - 1];
-    double end =
-        next < c.windows.size() ? c.windows[next].start : std::max(c.last_time, last.start);
-    add_point(end, c.rows.data() + last.first, last.count);
-  }
-}
 
 }  // namespace
 
@@ -132,47 +183,37 @@ summary::Result abundance_plot_data(const AbundanceValues& values,
                                     summary::Progress& progress,
                                     AbundanceData& data) {
   data = {};
-  Collected c;
   tables::CountsValues counts = values.counts;
-  bool merge = counts.every == 0;
+  const bool merge = counts.every == 0;
   if (merge) {
     counts.every = 1;
   }
-  LastTime timed(progress);
-  summary::Result res = tables::counts_replay(counts, timed, [&c](const tables::CountsWindow& w) {
-    std::vector<Row>* into = nullptr;
-    if (w.update == 0) {
-      into = &c.peaks;
-    } else {
-      c.windows.push_back({static_cast<double>(tables::window_start(w.sctime, w.stime)) / 1e6,
-                           w.sctime, c.rows.size(), w.rows.size()});
-      into = &c.rows;
-    }
-    bool first = c.windows.size() == 1 && w.update != 0;
-    for (const tables::CountRow& r : w.rows) {
-      into->push_back({r.size, r.label, w.update == 0 ? r.max : r.end});
-      if (first) {
-        c.first_begin.push_back({r.size, r.label, r.beg});
-      }
-    }
-  });
+  const int index = counts.genotypes ? 1 : 0;
+  Survey survey(index, values.top);
+  Pass first(progress, false);
+  summary::Result res = tables::counts_blocks(counts, first, survey);
   if (res.outcome != summary::Outcome::kDone) {
     return res;
   }
-  c.last_time = timed.last();
   data.every = counts.every;
-  if (merge && !c.windows.empty()) {
-    data.every = abundance_default_every(c.windows.back().sctime - c.windows.front().sctime + 1);
+  if (merge && survey.windows != 0) {
+    data.every = abundance_default_every(static_cast<long>(survey.last_sctime) -
+                                         static_cast<long>(survey.first_sctime) + 1);
   }
-  std::vector<std::size_t> starts;
-  if (merge) {
-    starts = step_starts(c.windows, data.every);
-  } else {
-    for (std::size_t i = 0; i < c.windows.size(); ++i) {
-      starts.push_back(i);
-    }
+  for (const Shown& c : survey.shown) {
+    data.names.push_back(tables::class_name(c.size, c.label));
   }
-  fill(data, c, starts, values.top);
+  // The first replay's trees are freed, but in the malloc arenas of its
+  // threads, which the second replay's threads need not get: their pages
+  // go back now, or the peak would hold both replays' trees.
+  malloc_trim(0);
+  Points points(index, data.every, merge, survey.shown, data);
+  Pass second(progress, true);
+  res = tables::counts_blocks(counts, second, points);
+  if (res.outcome != summary::Outcome::kDone) {
+    return res;
+  }
+  points.finish(second.last());
   return res;
 }
 

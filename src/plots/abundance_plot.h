@@ -1,10 +1,11 @@
 // `quorin plot abundance`: the counts of the classes that peak highest over
 // a run, through time, as a stacked area or as lines, the other classes in
 // one grey band. The counts come from the counts replay of the tables, one
-// point per window end. Without --every the replay runs in windows of one
-// million instructions, and these are merged into about 500 steps by the
-// rule the replay itself follows for longer windows, so the figure holds
-// exactly the numbers `quorin counts --every N` gives. Start at
+// point per window end, in two replays: one ranks the classes, the other
+// keeps only the counts the figure draws. Without --every the replay runs in
+// windows of one million instructions, and these are merged into about 500
+// steps by the rule the replay itself follows for longer windows, so the
+// figure holds exactly the numbers `quorin counts --every N` gives. Start at
 // abundance_plot_data.
 #pragma once
 
