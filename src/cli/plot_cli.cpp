@@ -13,10 +13,12 @@
 
 #include "cli/args.h"
 #include "cli/display_args.h"
+#include "cli/output_checks.h"
 #include "cli/plot_kinds.h"
 #include "cli/subcommands.h"
 
 #include "displays/batch.h"
+#include "platform/files/paths.h"
 #include "plots/abundance_plot.h"
 #include "plots/bars_plot.h"
 #include "plots/diversity_plot.h"
@@ -186,6 +188,23 @@ const PlotKind kKinds[] = {
     {"bars", run_bars},
 };
 
+// What a kind reads: the run directory, the series --input or --data
+// names and the range file --range names, each where the kind takes it.
+rundata::RunInputs plot_inputs(const ParsedArgs& args) {
+  const std::string& directory = args.positional[0];
+  rundata::RunInputs inputs{{directory}, {}, {}, {}};
+  for (const char* option : {"--input", "--data"}) {
+    if (args.has(option)) {
+      inputs.series.push_back(args.value_or(option, ""));
+      inputs.files.push_back(files::join(directory, args.value_or(option, "")));
+    }
+  }
+  if (args.has("--range")) {
+    inputs.files.push_back(files::join(directory, args.value_or("--range", "")));
+  }
+  return inputs;
+}
+
 const PlotKind* find_kind(std::string_view name) {
   for (const PlotKind& kind : kKinds) {
     if (name == kind.name) {
@@ -216,9 +235,15 @@ int plot_main(int argc, char** argv) {
   }
   plots::FigureRequest request;
   request.output = args->value_or("--output", "");
-  std::optional<plots::FigureFormat> format = plots::figure_format(request.output);
+  std::optional<plots::FigureFormat> format = plots::figure_format(
+      args->has("--format") ? "." + args->value_or("--format", "") : request.output);
   if (!format) {
-    return usage_error(command, "--output must end in .png, .svg or .pdf", usage);
+    return usage_error(command, "--output must end in .png, .svg or .pdf, or --format name one",
+                       usage);
+  }
+  if (std::optional<int> refused =
+          refuse_outputs(command, usage, {{"--output", request.output}}, plot_inputs(*args))) {
+    return *refused;
   }
   request.format = *format;
   request.size = plots::default_figure_size(*format);
