@@ -3,7 +3,8 @@
 # starts at the default pace shown on the last line, with the hint that
 # names the terminals of sharper pictures; its texts ("T =", "I_max =", the
 # class names) are on the screen as text; + and - double and halve the pace,
-# p holds the clock still, 0 runs the rest at full speed to the end.
+# p holds the clock still, 0 runs the rest at full speed to the end; a
+# series with a number missing names at its end the file it did not read.
 # Times are read from the screen's "T =" label, never from a clock.
 set -uo pipefail
 quorin=$(realpath "$1")
@@ -79,6 +80,24 @@ tmux_keys Escape
 tmux_wait_for "│ Quit"
 tmux_keys M-q
 tmux_wait_exit
+
+# a series that stops at a missing number says on the last line, at the
+# end, which file it did not read
+mv ovrana/rd/break.3 break.3.away
+rm -f "$tmux_dir"/stty.* "$tmux_dir/status"
+tmux_start "$quorin" --pace 0
+tmux_wait_for "│ Quit"
+tmux_keys b
+tmux_wait_for "Ctrl-Enter to run"
+tmux_keys F10
+tmux_wait_for "break.4 not read: the series ends at break.3, which is missing; replay ended"
+tmux_keys Escape
+tmux_wait_for "Ctrl-Enter to run"
+tmux_keys Escape
+tmux_wait_for "│ Quit"
+tmux_keys M-q
+tmux_wait_exit
+mv break.3.away ovrana/rd/break.3
 
 "$quorin" --pace soon 2>/dev/null
 [ $? = 2 ] || fail "--pace soon was not refused with status 2"
