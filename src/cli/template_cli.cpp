@@ -71,7 +71,7 @@ int template_main(int argc, char** argv) {
   }
   if (args->has("--format") || args->has("--output")) {
     return write_table("template", *table, [&](std::FILE* out) {
-      tables::write_templates(out, table->format);
+      tables::write_templates(out, table->format, v);
       return summary::Result{};
     });
   }
