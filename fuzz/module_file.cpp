@@ -8,7 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view head(reinterpret_cast<const char*>(data), size);
-  for (const std::uint64_t file : {std::uint64_t{size}, size + (size > 0 ? data[0] : 0) * 4096ull}) {
+  const std::uint64_t longer = size + std::uint64_t{size > 0 ? data[0] : 0u} * 4096;
+  for (const std::uint64_t file : {std::uint64_t{size}, longer}) {
     const cli::ModuleFile m = cli::read_module_file(head, file);
     if (m.verdict == cli::ModuleFile::Verdict::kCutShort && m.needed <= file) {
       __builtin_trap();

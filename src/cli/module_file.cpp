@@ -73,10 +73,12 @@ ModuleFile read_module_file(std::string_view head, std::uint64_t size) {
   head = head.substr(0, std::min<std::uint64_t>(head.size(), size));
   Elf64_Ehdr eh;
   if (!record_at(head, 0, eh)) {
-    // Shorter than an ELF header: cut short if what is there begins like one.
+    // A file shorter than an ELF header: cut short if what is there begins
+    // like one.
     const std::string_view magic(ELFMAG, SELFMAG);
-    if (head.size() < magic.size() ? magic.substr(0, head.size()) == head
-                                   : head.substr(0, SELFMAG) == magic) {
+    const bool begins = head.size() < magic.size() ? magic.substr(0, head.size()) == head
+                                                   : head.substr(0, SELFMAG) == magic;
+    if (size < sizeof eh && begins) {
       file.verdict = ModuleFile::Verdict::kCutShort;
       file.needed = sizeof eh;
     }
