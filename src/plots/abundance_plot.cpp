@@ -3,9 +3,7 @@
 // the first finds the classes shown (the whole run's highest counts rank
 // them) and the span of the windows, the second takes at each window only
 // the shown classes' counts and the total of the others, merged into steps
-// as it goes. Merging follows the replay's own threshold for longer windows:
-// a step ends at the first window that starts at or past the next multiple
-// of the step.
+// as it goes by the rule of plots/window_ends.h.
 #include "plots/abundance_plot.h"
 
 #include <malloc.h>
@@ -14,7 +12,7 @@
 #include <cstdint>
 
 #include "plots/chart.h"
-#include "plots/ticks.h"
+#include "plots/window_ends.h"
 
 namespace plots {
 namespace {
@@ -65,7 +63,7 @@ class Survey : public summary::BlockSink {
 class Points : public summary::BlockSink {
  public:
   Points(int index, long every, bool merge, const std::vector<Shown>& shown, AbundanceData& data)
-      : index_(index), every_(every), merge_(merge), shown_(shown), data_(data) {
+      : index_(index), steps_(every, merge), shown_(shown), data_(data) {
     data_.counts.assign(shown.size(), {});
     pending_.counts.resize(shown.size());
   }
@@ -79,18 +77,16 @@ class Points : public summary::BlockSink {
       return;
     }
     const double start = static_cast<double>(tables::window_start(sctime, stime)) / 1e6;
-    if (!started_) {
-      started_ = true;
-      first_point(s, start);
-      threshold_ = every_;
-      while (threshold_ < sctime) {
-        threshold_ += every_;
+    // The first window starts the first step; a later one that starts a
+    // step ends the last with the window before it.
+    if (steps_.starts_step(sctime)) {
+      if (started_) {
+        add(start);
+      } else {
+        first_point(s, start);
       }
-    } else if (!merge_ || sctime >= threshold_) {
-      // This window starts a step: the one before ended the last.
-      threshold_ += merge_ ? every_ : 0;
-      add(start);
     }
+    started_ = true;
     pending_.start = start;
     pending_.other = static_cast<double>(s.ends());
     for (std::size_t k = 0; k < shown_.size(); ++k) {
@@ -141,12 +137,10 @@ class Points : public summary::BlockSink {
   }
 
   const int index_;                  // 0 size classes, 1 genotypes
-  const long every_;                 // the step, millions
-  const bool merge_;                 // windows of a million merged into steps
+  StepRule steps_;                   // which windows end a step
   const std::vector<Shown>& shown_;  // the classes shown
   AbundanceData& data_;              // where the points go
   bool started_ = false;             // the first window has been seen
-  std::int64_t threshold_ = 0;       // where the next step starts, millions
   Pending pending_;
 };
 
@@ -175,10 +169,6 @@ class Pass : public summary::Progress {
 
 }  // namespace
 
-long abundance_default_every(long millions) {
-  return std::max(1L, static_cast<long>(nice_step(static_cast<double>(millions), 500)));
-}
-
 summary::Result abundance_plot_data(const AbundanceValues& values,
                                     summary::Progress& progress,
                                     AbundanceData& data) {
@@ -197,8 +187,8 @@ summary::Result abundance_plot_data(const AbundanceValues& values,
   }
   data.every = counts.every;
   if (merge && survey.windows != 0) {
-    data.every = abundance_default_every(static_cast<long>(survey.last_sctime) -
-                                         static_cast<long>(survey.first_sctime) + 1);
+    data.every = default_step(static_cast<long>(survey.last_sctime) -
+                              static_cast<long>(survey.first_sctime) + 1);
   }
   for (const Shown& c : survey.shown) {
     data.names.push_back(tables::class_name(c.size, c.label));
