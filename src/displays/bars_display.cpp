@@ -27,6 +27,7 @@
 #include "graphics/graphics.h"
 #include "platform/device/device.h"
 #include "platform/files/paths.h"
+#include "rundata/break_line.h"
 #include "rundata/series_file.h"
 
 namespace displays {
@@ -180,10 +181,6 @@ int count_event(const rundata::last_out& lo, bool inst) {
   return i;
 }
 
-std::uint64_t instant(const rundata::last_out& lo) {
-  return std::uint64_t{lo.ctime} * 1000000u + lo.time;
-}
-
 // How far a run of events may go with nothing but their bars moved.
 struct QuietLimits {
   std::uint64_t ctime_stop = UINT64_MAX;    // the first ctime that shows a new million or a block
@@ -251,7 +248,8 @@ std::size_t count_quiet_run(std::span<const rundata::last_out> events,
   for (; k < n; ++k) {
     const rundata::last_out& lo = events[k];
     // A time of a million or more (never written) takes the exact way.
-    if (lo.ctime >= q.ctime_stop || lo.time >= 1000000u || instant(lo) >= q.instant_stop) {
+    if (lo.ctime >= q.ctime_stop || lo.time >= rundata::kMillion ||
+        rundata::clock_instant(lo) >= q.instant_stop) {
       break;
     }
     if (!settles) {
@@ -477,7 +475,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
   QuietLimits quiet;
   double frame_time = -1;  // the frame time quiet.instant_stop was found for
   const bool inst = inst_mode();
-  std::uint64_t now = std::uint64_t{ps.block_ctime} * 1000000u + ps.block_time;
+  std::uint64_t now = rundata::clock_instant(ps.block_ctime, ps.block_time);
   // A frame shows the bars as they are.
   DisplayDriver framed = driver;
   framed.frame = [&driver, &now] {
@@ -526,7 +524,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
     }
     firstr = false;
     const rundata::last_out& lo = replay.event();
-    now = instant(lo);
+    now = rundata::clock_instant(lo);
     if (lo.ctime > otime) {
       if (driver.batch) {
         st.time_due = static_cast<long>(lo.ctime);
@@ -546,7 +544,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
     if (i >= 0 && !driver.batch) {
       bar_draw(i);  // the console may show any event
     }
-    const double clock = display_clock(lo.ctime, lo.time);
+    const double clock = rundata::clock_millions(lo.ctime, lo.time);
     display_count_event(framed, frames, clock);
     if (display_poll(driver, clock)) {
       break;
@@ -566,7 +564,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
       if (run > 0) {
         replay.advance(run);
         frames.events += static_cast<long>(run);
-        now = instant(replay.event());
+        now = rundata::clock_instant(replay.event());
       }
     }
   }

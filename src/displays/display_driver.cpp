@@ -10,6 +10,7 @@
 #include "graphics/world.h"
 #include "platform/device/device.h"
 #include "platform/kit/windows.h"
+#include "rundata/break_line.h"
 #include "shell/fields.h"
 #include "shell/windows.h"
 
@@ -130,14 +131,13 @@ void display_count_event(const DisplayDriver& driver, FrameSchedule& s, double t
   }
 }
 
-
 std::uint64_t display_frame_instant(const FrameSchedule& s) {
-  constexpr std::uint64_t kMillion = 1000000;
   auto clock = [](std::uint64_t at) {
-    return display_clock(static_cast<std::uint32_t>(at / kMillion),
-                         static_cast<std::uint32_t>(at % kMillion));
+    return rundata::clock_millions(static_cast<double>(at / rundata::kMillion),
+                                   static_cast<double>(at % rundata::kMillion));
   };
-  std::uint64_t end = (std::uint64_t{UINT32_MAX} + 1) * kMillion;  // no instant is here
+  std::uint64_t end =
+      rundata::clock_instant(std::uint64_t{UINT32_MAX} + 1, 0);  // no instant is here
   if (s.every_time <= 0 || clock(end - 1) < s.next_time) {
     return UINT64_MAX;
   }

@@ -67,13 +67,9 @@ FrameSchedule display_frames(const DisplayDriver& driver, double span_start, dou
 // frame when the schedule says; one frame however far the clock jumps.
 void display_count_event(const DisplayDriver& driver, FrameSchedule& schedule, double time);
 
-// The simulated time of an event in millions, as the schedule and the pace
-// take it.
-inline double display_clock(std::uint32_t ctime, std::uint32_t time) {
-  return ctime + time / 1e6;
-}
 // For replays that count a run of events at once: the first instant
-// (ctime * 10^6 + time, time below a million) whose display_clock reaches
+// (rundata::clock_instant, time below a million) whose clock in millions
+// (rundata::clock_millions, as the schedule and the pace take it) reaches
 // the next frame by time, UINT64_MAX when none does; and how many events may
 // be counted before one is due a frame by count, LONG_MAX when none is.
 std::uint64_t display_frame_instant(const FrameSchedule& schedule);

@@ -12,6 +12,7 @@
 
 #include "displays/messages.h"
 #include "platform/files/paths.h"
+#include "rundata/break_line.h"
 #include "rundata/run_summary.h"
 #include "rundata/summary_reader.h"
 
@@ -107,7 +108,7 @@ bool population_time_span(double& start, double& end) {
     if (h.update <= 0) {
       continue;
     }
-    const double at = h.sctime + h.stime / 1e6;
+    const double at = rundata::clock_millions(h.sctime, h.stime);
     start = windows ? std::min(start, at) : at;
     end = windows ? std::max(end, at + h.update) : at + h.update;
     windows = true;

@@ -13,6 +13,7 @@
 #include "graphics/graphics.h"
 #include "graphics/world.h"
 #include "platform/device/device.h"
+#include "rundata/break_line.h"
 
 namespace displays {
 
@@ -183,7 +184,7 @@ std::string trace_replay(const TraceValues& v, const DisplayDriver& driver) {
       p.x = scaled(vx, pl.xlpl);
       p.y = scaled(vy, pl.ylpl);
       if (driver.data != nullptr) {
-        driver.data->trace_point(std::uint64_t{lo.ctime} * 1000000u + lo.time, num_x, num_y);
+        driver.data->trace_point(rundata::clock_instant(lo), num_x, num_y);
       }
       if (first_point) {
         graphics::sline(&p);
@@ -192,7 +193,7 @@ std::string trace_replay(const TraceValues& v, const DisplayDriver& driver) {
         graphics::cline(&p);
       }
     }
-    const double clock = lo.ctime + lo.time / 1e6;
+    const double clock = rundata::clock_millions(lo.ctime, lo.time);
     display_count_event(driver, frames, clock);
     if (display_poll(driver, clock)) {
       break;

@@ -12,6 +12,7 @@
 
 #include "plots/chart.h"
 #include "plots/ticks.h"
+#include "rundata/break_line.h"
 
 namespace plots {
 namespace {
@@ -42,7 +43,7 @@ class LastTime : public summary::Progress {
  public:
   explicit LastTime(summary::Progress& inner) : inner_(inner) {}
   void show_time(std::uint32_t ctime, std::uint32_t time) override {
-    last_ = static_cast<double>(tables::window_start(ctime, time)) / 1e6;
+    last_ = rundata::instant_millions(rundata::clock_instant(ctime, time));
     inner_.show_time(ctime, time);
   }
   void show_memory() override { inner_.show_memory(); }
@@ -144,7 +145,7 @@ summary::Result abundance_plot_data(const AbundanceValues& values,
     if (w.update == 0) {
       into = &c.peaks;
     } else {
-      c.windows.push_back({static_cast<double>(tables::window_start(w.sctime, w.stime)) / 1e6,
+      c.windows.push_back({rundata::instant_millions(rundata::clock_instant(w.sctime, w.stime)),
                            w.sctime, c.rows.size(), w.rows.size()});
       into = &c.rows;
     }

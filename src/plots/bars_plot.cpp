@@ -12,6 +12,7 @@
 #include "displays/display_data.h"
 #include "graphics/graphics.h"
 #include "plots/chart.h"
+#include "rundata/break_line.h"
 #include "tables/counts.h"
 
 namespace plots {
@@ -23,7 +24,7 @@ class BarsSnapshot : public displays::DisplayData {
  public:
   BarsSnapshot(BarsData& data, std::optional<double> at) : data_(data), at_(at) {}
   void bars(std::uint64_t time, std::span<const displays::BarValue> bars) override {
-    double millions = static_cast<double>(time) / 1e6;
+    double millions = rundata::instant_millions(time);
     if (at_ && millions > *at_) {
       return;
     }

@@ -12,6 +12,7 @@
 #include "displays/batch.h"
 #include "displays/display_data.h"
 #include "displays/trace.h"
+#include "rundata/break_line.h"
 #include "tables/counts.h"
 
 namespace plots {
@@ -23,7 +24,7 @@ class TracePoints : public displays::DisplayData {
       : points_(points), x_size_(x_size), y_size_(y_size) {}
   void trace_point(std::uint64_t time, std::int32_t x, std::int32_t y) override {
     PathPoint p{static_cast<double>(x) * x_size_, static_cast<double>(y) * y_size_,
-                static_cast<double>(time) / 1e6};
+                rundata::instant_millions(time)};
     if (points_.empty() || points_.back().x != p.x || points_.back().y != p.y) {
       points_.push_back(p);
     }

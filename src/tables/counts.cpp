@@ -8,10 +8,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "rundata/break_line.h"
 #include "summary/size_tree.h"
 #include "summary/sort_tree.h"
-#include "tables/messages.h"
 #include "summary/values.h"
+#include "tables/messages.h"
 
 namespace tables {
 namespace {
@@ -58,10 +59,6 @@ summary::Result counts_replay(const CountsValues& values,
   return summary::run_info_blocks(values.directory, values.input, every, sink, progress);
 }
 
-std::uint64_t window_start(std::uint32_t sctime, std::uint32_t stime) {
-  return std::uint64_t{sctime} * 1000000u + stime;
-}
-
 std::string class_name(std::int32_t size, std::int32_t label) {
   char lbl[4];
   summary::Int2Lbl(label, lbl);
@@ -85,7 +82,7 @@ summary::Result write_counts(const CountsValues& values,
                              summary::Progress& progress,
                              TableWriter& w) {
   summary::Result res = counts_replay(values, progress, [&](const CountsWindow& win) {
-    w.group({window_start(win.sctime, win.stime), win.update});
+    w.group({rundata::clock_instant(win.sctime, win.stime), win.update});
     for (const CountRow& r : win.rows) {
       const std::string name = class_name(r.size, r.label);
       const std::string_view label = std::string_view(name).substr(name.size() - 3);

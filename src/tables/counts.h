@@ -57,8 +57,6 @@ summary::Result counts_replay(const CountsValues& values,
                               summary::Progress& progress,
                               const CountsCallback& each_window);
 
-// The start of a window in instructions: sctime x 1,000,000 + stime.
-std::uint64_t window_start(std::uint32_t sctime, std::uint32_t stime);
 // A class's name as the run summaries write it: "0080aaa", "0080---", from
 // the label's number or its text.
 std::string class_name(std::int32_t size, std::int32_t label);

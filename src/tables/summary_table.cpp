@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files/paths.h"
+#include "rundata/break_line.h"
 #include "rundata/run_summary.h"
 #include "rundata/summary_reader.h"
 #include "summary/values.h"
@@ -66,7 +67,7 @@ summary::Result write_summary(const SummaryValues& values, TableWriter& w) {
   }
   summary::Result res;
   for (const rundata::SummaryBlock& b : blocks) {
-    w.group({window_start(b.header.sctime, b.header.stime), b.header.update});
+    w.group({rundata::clock_instant(b.header.sctime, b.header.stime), b.header.update});
     for (const rundata::SummaryRecord& r : b.records) {
       const std::string cls = class_name(r.size, r.label);
       const std::string_view label = r.label.starts_with('-') ? std::string_view() : r.label;
