@@ -8,7 +8,7 @@
 #include "cli/subcommands.h"
 #include "displays/bars.h"
 #include "displays/batch.h"
-#include "shell/fields.h"
+#include "platform/kit/refusal.h"
 
 namespace cli {
 namespace {
@@ -56,7 +56,8 @@ const CommandDescription& bars_description() {
 }
 
 int bars_main(int argc, char** argv) {
-  std::optional<ParsedArgs> args = parse_display_args(argc, argv, bars_description(), kCommand, kUsage);
+  std::optional<ParsedArgs> args =
+      parse_display_args(argc, argv, bars_description(), kCommand, kUsage);
   if (!args) {
     return kUsageStatus;
   }
@@ -83,8 +84,7 @@ int bars_main(int argc, char** argv) {
   v.genotypes = *genotypes;
   v.udisplay = *udisplay;
   v.nbr = *nbr;
-  if (shell::Refusal refused =
-          shell::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
+  if (kit::Refusal refused = kit::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
     return input_error(kCommand, refused.batch_text());
   }
 

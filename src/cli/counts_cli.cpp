@@ -51,7 +51,7 @@ int counts_main(int argc, char** argv) {
     return usage_error("counts", "--every needs a whole number", kUsage);
   }
   values.every = *every;
-  if (shell::Refusal refused = tables::check_counts(values)) {
+  if (kit::Refusal refused = tables::check_counts(values)) {
     return input_error("counts", refused.batch_text());
   }
   return write_table("counts", *table, [&](std::FILE* out) {

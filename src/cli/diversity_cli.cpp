@@ -66,8 +66,8 @@ int diversity_main(int argc, char** argv) {
   v.datafile = args->value_or("--data", rundata::kDivDataFirst);
   v.rangefile = args->value_or("--range", rundata::kDivRangeName);
   v.shrink = static_cast<float>(*shrink);
-  if (shell::Refusal refused =
-          shell::first_refusal(v, displays::diversity_check, displays::kDiversityFields)) {
+  if (kit::Refusal refused =
+          kit::first_refusal(v, displays::diversity_check, displays::kDiversityFields)) {
     return input_error(kCommand, refused.batch_text());
   }
 

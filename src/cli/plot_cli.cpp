@@ -17,13 +17,13 @@
 #include "cli/subcommands.h"
 
 #include "displays/batch.h"
+#include "platform/kit/refusal.h"
 #include "plots/abundance_plot.h"
 #include "plots/bars_plot.h"
 #include "plots/diversity_plot.h"
 #include "plots/path_figure.h"
 #include "plots/plot_output.h"
 #include "plots/trace_plot.h"
-#include "shell/fields.h"
 #include "summary/messages.h"
 
 namespace cli {
@@ -75,7 +75,7 @@ int run_abundance(const std::string& command,
     return usage_error(command, "--top takes a whole number from 1 to 100", usage);
   }
   values.top = static_cast<int>(*top);
-  if (shell::Refusal refused = tables::check_counts(values.counts)) {
+  if (kit::Refusal refused = tables::check_counts(values.counts)) {
     return input_error(command, refused.batch_text());
   }
   std::unique_ptr<summary::Progress> progress;
@@ -112,8 +112,7 @@ int run_trace(const std::string& command,
   v.gen_y = args.value_or("--y", v.gen_y);
   v.axes = args.value_or("--axis", v.axes);
   v.genotypes = *genotypes;
-  if (shell::Refusal refused =
-          shell::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
+  if (kit::Refusal refused = kit::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
     return input_error(command, refused.batch_text());
   }
   plots::TraceData data;
@@ -153,8 +152,7 @@ int run_bars(const std::string& command,
   v.genotypes = *genotypes;
   v.udisplay = *udisplay;
   v.nbr = *nbr;
-  if (shell::Refusal refused =
-          shell::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
+  if (kit::Refusal refused = kit::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
     return input_error(command, refused.batch_text());
   }
   plots::BarsData data;

@@ -93,7 +93,7 @@ int probe_main(int argc, char** argv) {
   }
   const auto& pos = args->positional;
   const genome::ProbeValues v{pos[0], pos[1], pos[2], pos[3], pos[4], pos[5]};
-  if (shell::Refusal refused = shell::first_refusal(v, genome::probe_check, genome::kProbeFields)) {
+  if (kit::Refusal refused = kit::first_refusal(v, genome::probe_check, genome::kProbeFields)) {
     return input_error("probe", refused.batch_text());
   }
   genome::ProbeLoad load = genome::prob_load(v);

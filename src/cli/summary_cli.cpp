@@ -42,7 +42,7 @@ int summary_main(int argc, char** argv) {
   values.directory = args->positional[0];
   values.input = args->value_or("--input", "");
   values.genotypes = args->has("--genotypes");
-  if (shell::Refusal refused = tables::check_summary(values)) {
+  if (kit::Refusal refused = tables::check_summary(values)) {
     return input_error("summary", refused.batch_text());
   }
   return write_table("summary", *table, [&](std::FILE* out) {

@@ -56,8 +56,8 @@ int template_main(int argc, char** argv) {
   v.genepath = pos[0];
   v.genefile = pos[1];
   v.genotype = pos[2];
-  if (shell::Refusal refused =
-          shell::first_refusal(v, genome::template_check, genome::kTemplateFields)) {
+  if (kit::Refusal refused =
+          kit::first_refusal(v, genome::template_check, genome::kTemplateFields)) {
     return input_error("template", refused.batch_text());
   }
   if (!genome::templat_search(v)) {

@@ -8,7 +8,7 @@
 #include "cli/subcommands.h"
 #include "displays/batch.h"
 #include "displays/trace.h"
-#include "shell/fields.h"
+#include "platform/kit/refusal.h"
 #include "tables/counts.h"
 
 namespace cli {
@@ -46,7 +46,8 @@ const CommandDescription& trace_description() {
 }
 
 int trace_main(int argc, char** argv) {
-  std::optional<ParsedArgs> args = parse_display_args(argc, argv, trace_description(), kCommand, kUsage);
+  std::optional<ParsedArgs> args =
+      parse_display_args(argc, argv, trace_description(), kCommand, kUsage);
   if (!args) {
     return kUsageStatus;
   }
@@ -76,8 +77,7 @@ int trace_main(int argc, char** argv) {
   v.axes = args->value_or("--axis", "pop");
   v.shrink = static_cast<float>(*shrink);
   v.genotypes = *genotypes;
-  if (shell::Refusal refused =
-          shell::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
+  if (kit::Refusal refused = kit::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
     return input_error(kCommand, refused.batch_text());
   }
 

@@ -30,7 +30,7 @@ struct BarsValues {
 };
 inline constexpr int kBarsFields = 7;
 // Field 0 the directory, 1 the input file, 2 the axis, 6 the bar count.
-shell::Refusal bars_check(const BarsValues& v, int field);
+kit::Refusal bars_check(const BarsValues& v, int field);
 
 // What the events since a bar was last drawn did to its end.
 struct BarTrack {

@@ -584,7 +584,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
 
 }  // namespace
 
-shell::Refusal bars_check(const BarsValues& v, int field) {
+kit::Refusal bars_check(const BarsValues& v, int field) {
   switch (field) {
     case 0:
       return shell::directory_refusal(v.directory);

@@ -29,7 +29,7 @@ inline constexpr int kDiversityFields = 6;
 // Field 0 the directory, 1 and 2 the variables (one of the eight, as the
 // form's menu offers them), 3 and 4 the data and range files. Diversity
 // shows its refusals lower and further left than the other forms.
-shell::Refusal diversity_check(const DiversityValues& v, int field);
+kit::Refusal diversity_check(const DiversityValues& v, int field);
 
 // A message and the error window position the form shows it at.
 struct DisplayError {

@@ -48,17 +48,17 @@ bool diversity_file_opens(const std::string& directory,
   return shell::file_opens(directory, name);
 }
 
-shell::Refusal diversity_check(const DiversityValues& v, int field) {
+kit::Refusal diversity_check(const DiversityValues& v, int field) {
   constexpr int kRow = 11;
   constexpr int kCol = 10;
-  auto file_refusal = [&v](const std::string& name) -> shell::Refusal {
+  auto file_refusal = [&v](const std::string& name) -> kit::Refusal {
     std::string shown;
     if (diversity_file_opens(v.directory, name, shown)) {
       return {};
     }
     return {diversity_message(msg::kFileOrPathNotFound, shown), kRow, kCol};
   };
-  auto variable_refusal = [](const std::string& name) -> shell::Refusal {
+  auto variable_refusal = [](const std::string& name) -> kit::Refusal {
     if (setxy(name.c_str()) != 0) {
       return {};
     }

@@ -67,7 +67,7 @@ namespace {
 
 // The refusal of a class that the whole-run block does not hold among the
 // classes a replay uses, naming the ones it holds.
-shell::Refusal class_refusal(const TraceValues& v, const std::string& text) {
+kit::Refusal class_refusal(const TraceValues& v, const std::string& text) {
   std::optional<PopulationSummary> summary = population_read_summary(v.directory, v.genotypes);
   if (!summary) {
     return {};  // the replay says which file is missing
@@ -100,7 +100,7 @@ shell::Refusal class_refusal(const TraceValues& v, const std::string& text) {
 
 }  // namespace
 
-shell::Refusal trace_check(const TraceValues& v, int field) {
+kit::Refusal trace_check(const TraceValues& v, int field) {
   switch (field) {
     case 0:
       return shell::directory_refusal(v.directory);

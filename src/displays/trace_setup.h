@@ -37,7 +37,7 @@ inline constexpr int kTraceFields = 7;
 // Field 0 the directory, 2 and 3 the classes, which the whole-run block of
 // the run summary must hold (a summary that cannot be read is left to the
 // replay to report), 4 the axis.
-shell::Refusal trace_check(const TraceValues& v, int field);
+kit::Refusal trace_check(const TraceValues& v, int field);
 
 // The layout of 480- and 200-line screens; other heights have none (zeros).
 tracest tracest_setup(float y_res);

@@ -54,16 +54,16 @@ bool genebank_file_opens(std::string_view dir, std::string_view name) {
   return true;
 }
 
-shell::Refusal genebank_file_refusal(std::string_view dir,
-                                     std::string_view name,
-                                     const char* missing) {
+kit::Refusal genebank_file_refusal(std::string_view dir,
+                                   std::string_view name,
+                                   const char* missing) {
   if (genebank_file_opens(dir, name)) {
     return nullptr;
   }
   return shell::file_refusal(missing, files::join(dir, name));
 }
 
-shell::Refusal genebank_dir_error(std::string_view dir, const char* missing_dir) {
+kit::Refusal genebank_dir_error(std::string_view dir, const char* missing_dir) {
   if (!files::directory_exists(dir)) {
     return missing_dir;
   }

@@ -43,15 +43,15 @@ void GetAMap(std::string_view file);
 // Whether dir/name opens for reading.
 bool genebank_file_opens(std::string_view dir, std::string_view name);
 // Null when dir/name opens; else the refusal with the form's message.
-shell::Refusal genebank_file_refusal(std::string_view dir,
-                                     std::string_view name,
-                                     const char* missing);
+kit::Refusal genebank_file_refusal(std::string_view dir,
+                                   std::string_view name,
+                                   const char* missing);
 
 // The rules that the Template and Probe forms share, as the message that
 // refuses the field or nullptr. Each form names the missing directory and the
 // missing genotype in its own words: missing_dir, not_contained.
 // A genebank directory must exist and hold opcode.map.
-shell::Refusal genebank_dir_error(std::string_view dir, const char* missing_dir);
+kit::Refusal genebank_dir_error(std::string_view dir, const char* missing_dir);
 // The genotype's whole genome must be in dir/file.
 const char* genebank_label_error(std::string_view dir,
                                  std::string_view file,

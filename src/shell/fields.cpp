@@ -21,7 +21,7 @@ void shared_reset() {
   shared = SharedFields{};
 }
 
-int refusal_chk(const Refusal& refused) {
+int refusal_chk(const kit::Refusal& refused) {
   if (!refused) {
     return 1;
   }
@@ -36,7 +36,7 @@ int refusal_chk(const Refusal& refused) {
   return 0;
 }
 
-Refusal directory_refusal(std::string_view dir) {
+kit::Refusal directory_refusal(std::string_view dir) {
   return files::directory_exists(dir) ? nullptr : kDirectoryNotFound;
 }
 
@@ -44,8 +44,8 @@ int directory_chk(std::string_view dir) {
   return refusal_chk(directory_refusal(dir));
 }
 
-Refusal file_refusal(const char* message, const std::string& path) {
-  Refusal refused(message);
+kit::Refusal file_refusal(const char* message, const std::string& path) {
+  kit::Refusal refused(message);
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     refused.batch_message = path + ": not a regular file";

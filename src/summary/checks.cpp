@@ -10,7 +10,7 @@ namespace summary {
 
 namespace {
 
-shell::Refusal input_file_refusal(const std::string& directory, const std::string& name) {
+kit::Refusal input_file_refusal(const std::string& directory, const std::string& name) {
   if (rundata::series_file_opens(directory, name)) {
     return nullptr;
   }
@@ -38,7 +38,7 @@ bool overwrites_series(const FragmentValues& v) {
 
 }  // namespace
 
-shell::Refusal run_info_check(const RunInfoValues& v, int field) {
+kit::Refusal run_info_check(const RunInfoValues& v, int field) {
   switch (field) {
     case 0:
       return shell::directory_refusal(v.directory);
@@ -52,7 +52,7 @@ shell::Refusal run_info_check(const RunInfoValues& v, int field) {
   }
 }
 
-shell::Refusal fragment_check(const FragmentValues& v, int field) {
+kit::Refusal fragment_check(const FragmentValues& v, int field) {
   switch (field) {
     case 0:
       return shell::directory_refusal(v.directory);

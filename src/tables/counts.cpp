@@ -44,11 +44,11 @@ class CountsSink : public summary::BlockSink {
 
 }  // namespace
 
-shell::Refusal check_counts(const CountsValues& values) {
+kit::Refusal check_counts(const CountsValues& values) {
   const int every =
       values.every < INT_MIN ? INT_MIN : static_cast<int>(std::min<long>(values.every, INT_MAX));
   const summary::RunInfoValues run_info{values.directory, values.input, every};
-  return shell::first_refusal(run_info, summary::run_info_check, summary::kRunInfoFields);
+  return kit::first_refusal(run_info, summary::run_info_check, summary::kRunInfoFields);
 }
 
 summary::Result counts_replay(const CountsValues& values,

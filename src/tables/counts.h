@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "shell/fields.h"
+#include "platform/kit/refusal.h"
 #include "summary/analysis.h"
 #include "tables/table_writer.h"
 
@@ -25,7 +25,7 @@ struct CountsValues {
 
 // The check of the Run Info form on these values: empty when they are
 // accepted, else the refusal.
-shell::Refusal check_counts(const CountsValues& values);
+kit::Refusal check_counts(const CountsValues& values);
 
 // One class in one window, with Run Info's statistics.
 struct CountRow {

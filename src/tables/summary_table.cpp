@@ -32,10 +32,10 @@ std::string summary_input(const SummaryValues& values) {
   return values.genotypes ? rundata::kRunInfoGName : rundata::kRunInfoName;
 }
 
-shell::Refusal check_summary(const SummaryValues& values) {
+kit::Refusal check_summary(const SummaryValues& values) {
   // The directory and input file rules of Run Info: fields 0 and 1.
   const summary::RunInfoValues run_info{values.directory, summary_input(values)};
-  return shell::first_refusal(run_info, summary::run_info_check, 2);
+  return kit::first_refusal(run_info, summary::run_info_check, 2);
 }
 
 summary::Result write_summary(const SummaryValues& values, TableWriter& w) {

@@ -115,14 +115,14 @@ TEST(TraceCheck, RefusesAClassTheSummaryDoesNotHold) {
   }
   v.gen_x = "80";
   v.gen_y = "99";
-  EXPECT_EQ(shell::first_refusal(v, trace_check, kTraceFields).message,
+  EXPECT_EQ(kit::first_refusal(v, trace_check, kTraceFields).message,
             "no class 99 in run_info; it holds 80");
   v.axes = "POP";
   v.directory = dir.path("nowhere");
-  EXPECT_EQ(shell::first_refusal(v, trace_check, kTraceFields).message, "directory not found");
+  EXPECT_EQ(kit::first_refusal(v, trace_check, kTraceFields).message, "directory not found");
   v.directory = dir.path();
   v.gen_y = "80";
-  EXPECT_EQ(shell::first_refusal(v, trace_check, kTraceFields).message, "pop or inst please");
+  EXPECT_EQ(kit::first_refusal(v, trace_check, kTraceFields).message, "pop or inst please");
 }
 
 }  // namespace
