@@ -93,7 +93,7 @@ int bars_main(int argc, char** argv) {
   output.frame_auto = !args->has("--frame-events");
   return run_display(
       kCommand, output,
-      [&v](const displays::DisplayDriver& d) { return displays::bars_replay(v, d); }, data,
+      [&v](const displays::DisplayDriver& d) { return displays::bars_replay(v, d).error; }, data,
       tables::DisplayTable::for_bars);
 }
 

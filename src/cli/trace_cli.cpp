@@ -95,7 +95,8 @@ int trace_main(int argc, char** argv) {
   };
   return run_display(
       kCommand, output,
-      [&v](const displays::DisplayDriver& d) { return displays::trace_replay(v, d); }, data, table);
+      [&v](const displays::DisplayDriver& d) { return displays::trace_replay(v, d).error; }, data,
+      table);
 }
 
 }  // namespace cli

@@ -11,7 +11,6 @@
 #include "platform/device/device.h"
 #include "platform/kit/windows.h"
 #include "rundata/break_line.h"
-#include "shell/fields.h"
 #include "shell/windows.h"
 
 namespace displays {
@@ -32,9 +31,17 @@ const DisplayDriver& display_console() {
   return console_driver;
 }
 
-void display_at_console(
-    const std::function<std::string(const std::string& directory, const DisplayDriver&)>& replay) {
-  std::string error = replay(shell::shared.directory, display_console());
+DisplayDriver display_numbers(DisplayData& data, long frame_events) {
+  DisplayDriver driver;
+  driver.batch = true;
+  driver.draw = false;
+  driver.data = &data;
+  driver.frame_events = frame_events;
+  return driver;
+}
+
+void display_at_console(const std::function<std::string(const DisplayDriver&)>& replay) {
+  std::string error = replay(display_console());
   if (!error.empty()) {
     shell::wierror(2, 45, error);
   }

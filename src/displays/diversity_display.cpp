@@ -11,7 +11,6 @@
 #include "platform/device/device.h"
 #include "platform/files/paths.h"
 #include "shell/fields.h"
-#include "shell/windows.h"
 
 namespace displays {
 
@@ -24,7 +23,6 @@ float length_or_one(float length) {
 }  // namespace
 
 void diversity_set_shrink(float shrink) {
-  shell::shared.shrink = shrink;
   graphics::PlotState& pl = graphics::plot;
   pl.xln = 1.5f * shrink;
   pl.yln = shrink;
@@ -98,7 +96,7 @@ bool setranges(const DiversityValues& v) {
   return true;
 }
 
-DisplayError diversity_replay(const DiversityValues& d, const DisplayDriver& driver) {
+DiversityResult diversity_replay(const DiversityValues& d, const DisplayDriver& driver) {
   graphics::PlotState& pl = graphics::plot;
   diversity_set_shrink(d.shrink);
   int x = setxy(d.x_var.c_str());
@@ -107,15 +105,15 @@ DisplayError diversity_replay(const DiversityValues& d, const DisplayDriver& dri
   setranges(d);
   rundata::DivSeries series(diversity);
   if (!series.open(d.directory, d.datafile)) {
-    return {diversity_message(msg::kDataFileNotFound, d.datafile), 2, 35};
+    return {diversity_message(msg::kDataFileNotFound, d.datafile), 2, 35, std::nullopt};
   }
-  shell::shared.genotypes = series.genotypes() ? 1 : 0;
+  const int genotypes = series.genotypes() ? 1 : 0;
   if (!series.genotypes()) {
     if (x >= kFirstGenotypeVariable) {
-      return {diversity_message(msg::kNoGenotypes, d.x_var, d.datafile), 2, 15};
+      return {diversity_message(msg::kNoGenotypes, d.x_var, d.datafile), 2, 15, genotypes};
     }
     if (y >= kFirstGenotypeVariable) {
-      return {diversity_message(msg::kNoGenotypes, d.y_var, d.datafile), 2, 15};
+      return {diversity_message(msg::kNoGenotypes, d.y_var, d.datafile), 2, 15, genotypes};
     }
   }
   device::setgraphmode(graphics::screen.graphics_mode);
@@ -146,20 +144,13 @@ DisplayError diversity_replay(const DiversityValues& d, const DisplayDriver& dri
   series.close();
   display_finish(driver);
   if (!stopped && !series.unreadable().empty()) {
-    return {diversity_message(msg::kDataFileUnreadable, series.unreadable()), 2, 35};
+    return {diversity_message(msg::kDataFileUnreadable, series.unreadable()), 2, 35, genotypes};
   }
   if (!stopped && series.cut()) {
     // The curve shown is all the files hold, but not the whole series.
-    return {diversity_message(msg::kDataFileCut, d.datafile), 2, 35};
+    return {diversity_message(msg::kDataFileCut, d.datafile), 2, 35, genotypes};
   }
-  return {};
-}
-
-void divers() {
-  DisplayError error = diversity_replay(diversity_values(), display_console());
-  if (!error.text.empty()) {
-    shell::wierror(error.row, error.col, error.text.c_str());
-  }
+  return {{}, 2, 45, genotypes};
 }
 
 }  // namespace displays

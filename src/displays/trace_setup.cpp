@@ -115,18 +115,17 @@ kit::Refusal trace_check(const TraceValues& v, int field) {
   }
 }
 
-TraceProposal trace_propose() {
+TraceProposal trace_propose(int genotypes) {
   const species* ex = &population.sp[0];
   const species* ey = &population.sp[1];
   if (ex->size < 57 && ey->size > 56) {
     std::swap(ex, ey);
   }
-  return {trace_class_text(ex->size, ex->label, shell::shared.genotypes),
-          trace_class_text(ey->size, ey->label, shell::shared.genotypes)};
+  return {trace_class_text(ex->size, ex->label, genotypes),
+          trace_class_text(ey->size, ey->label, genotypes)};
 }
 
 void trace_set_shrink(float shrink) {
-  shell::shared.shrink = shrink;
   graphics::PlotState& pl = graphics::plot;
   pl.xln = pl.yln = shrink;
   pl.xo = (1 - shrink) / 2;

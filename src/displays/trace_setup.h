@@ -54,13 +54,13 @@ std::optional<TraceClass> trace_parse_class(const std::string& text, int genotyp
 std::string trace_class_text(int size, const std::string& label, int genotypes);
 
 // The x and y classes proposed from entries 0 and 1 of sp, as the size
-// fields show them: a size above 56 goes on x when the other is below 57,
+// fields show them with genotypes or without: a size above 56 goes on x when the other is below 57,
 // else entry 0 is x.
 struct TraceProposal {
   std::string gen_x;
   std::string gen_y;
 };
-TraceProposal trace_propose();
+TraceProposal trace_propose(int genotypes);
 // The shrink transform of the trace plot: the unit square scaled by shrink,
 // centred across, its top edge kept at world y = 1.
 void trace_set_shrink(float shrink);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/files/input_file.h"
 #include "platform/files/paths.h"
@@ -19,6 +20,29 @@ SharedFields shared;
 
 void shared_reset() {
   shared = SharedFields{};
+}
+
+void shared_set_axis(const std::string& axis) {
+  if (axis == "pop") {
+    shared.pop = 1, shared.inst = 0;
+  } else if (axis == "inst") {
+    shared.pop = 0, shared.inst = 1;
+  }
+}
+
+std::string shared_shrink_text() {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", shared.shrink);
+  return buf;
+}
+
+void shared_read_shrink(const std::string& text) {
+  const char* start = text.c_str();
+  char* end = nullptr;
+  float f = std::strtof(start, &end);  // the conversion "%f" made
+  if (end != start) {
+    shared.shrink = f;
+  }
 }
 
 int refusal_chk(const kit::Refusal& refused) {

@@ -36,6 +36,13 @@ struct SharedFields {
 extern SharedFields shared;
 // Back to program start, for tests.
 void shared_reset();
+// Sets pop and inst from the text of an axis field: "pop" or "inst"; any
+// other text leaves both as they are.
+void shared_set_axis(const std::string& axis);
+// The shrink factor as the Trace and Diversity forms edit it ("%g"), and
+// back from the field: a text that does not start with a number leaves it.
+std::string shared_shrink_text();
+void shared_read_shrink(const std::string& text);
 
 // The end of every field check: 1 when refused is empty (the field is
 // accepted); else shows it in the error window, cut to the screen's width,

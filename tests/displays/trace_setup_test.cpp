@@ -23,22 +23,18 @@ TEST(TraceSetup, ProposesLargeSizeOnX) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << ", " << c.second);
     population_reset();
-    shell::shared_reset();
-    shell::shared.genotypes = 1;
     population.sp[0].size = static_cast<std::int16_t>(c.first);
     std::strcpy(population.sp[0].label, "aaa");
     population.sp[1].size = static_cast<std::int16_t>(c.second);
     std::strcpy(population.sp[1].label, "aab");
-    TraceProposal proposed = trace_propose();
+    TraceProposal proposed = trace_propose(1);
     EXPECT_EQ(proposed.gen_x, c.x);
     EXPECT_EQ(proposed.gen_y, c.y);
   }
-  shell::shared.genotypes = 0;
-  TraceProposal proposed = trace_propose();
+  TraceProposal proposed = trace_propose(0);
   EXPECT_EQ(proposed.gen_x, "57");
   EXPECT_EQ(proposed.gen_y, "56");
   population_reset();
-  shell::shared_reset();
 }
 
 TEST(TraceSetup, ReadsSizeFields) {
