@@ -32,7 +32,8 @@ void read_every_block(const std::string& text) {
     if (read.status == Status::kEnd) {
       break;
     }
-    int at = read.status == Status::kNotHeader ? read.line : read.block.line;
+    const bool no_block = read.status == Status::kNotHeader || read.status == Status::kOutOfRange;
+    int at = no_block ? read.line : read.block.line;
     if (at <= last_line) {
       __builtin_trap();  // every call passes at least its header line
     }
@@ -53,14 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   displays::PopulationBlock& ps = displays::population;
   const double nbr = static_cast<double>(size % 57);
   const displays::Axis axis = size % 2 == 0 ? displays::Axis::kPop : displays::Axis::kInst;
-  displays::population_open_text(text);
+  displays::population_open_text(text, "run_info");
   // Each successful call consumes its header line at least, so this ends.
   while (displays::species_array_setup(&ps.species, nbr, true, axis)) {
     check_loaded(nbr);
     displays::population_sort();
     displays::population_sort(axis);
   }
-  displays::population_open_text(text);  // from the start again
+  displays::population_open_text(text, "run_info");  // from the start again
   if (displays::species_array_setup(&ps.species, nbr, false, axis)) {
     check_loaded(nbr);
   }

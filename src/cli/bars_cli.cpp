@@ -84,6 +84,11 @@ int bars_main(int argc, char** argv) {
   v.genotypes = *genotypes;
   v.udisplay = *udisplay;
   v.nbr = *nbr;
+  if (std::optional<int> refused =
+          refuse_outputs(kCommand, kUsage, display_outputs(*args, "--data"),
+                         rundata::series_inputs(v.directory, v.ifile))) {
+    return *refused;
+  }
   if (kit::Refusal refused = kit::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
     return input_error(kCommand, refused.batch_text());
   }

@@ -1,6 +1,6 @@
 // The descriptions of "quorin plot" and its kinds. Each kind takes the
 // options of its batch command that apply to a figure, then the options
-// every kind shares (--size, --title, --output).
+// every kind shares (--size, --title, --format, --output).
 #include "cli/plot_kinds.h"
 
 #include <initializer_list>
@@ -18,8 +18,15 @@ std::vector<OptionDescription> with_figure_options(std::vector<OptionDescription
                      "the figure's size, whole numbers from 1 to 20000: pixels for PNG (1050x750 "
                      "by default), points for SVG and PDF (252x180)"});
   options.push_back({"--title", "TEXT", "the figure's title; by default the kind and DIR"});
+  options.push_back(
+      {"--format",
+       "FORMAT",
+       "the figure's format; by default the one --output's extension names (needed with --output -)",
+       {},
+       {"png", "svg", "pdf"}});
   options.push_back({"--output", "FILE.png|.svg|.pdf",
-                     "the figure, in the format its extension names (required)"});
+                     "the figure, in the format its extension names (required; - for standard "
+                     "output, with --format)"});
   return options;
 }
 
@@ -43,8 +50,9 @@ const std::vector<OperandDescription> kPlotOperands = {{"DIR", "the run director
 
 const CommandDescription kKinds[] = {
     {.name = "plot diversity",
-     .usage = "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
-              "[--against-time] [--size WxH] [--title TEXT] --output FILE DIR",
+     .usage =
+         "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
+         "[--against-time] [--size WxH] [--title TEXT] [--format png|svg|pdf] --output FILE DIR",
      .summary = "two diversity indices against each other, or both against time",
      .options = with_figure_options(
          options_of(diversity_description(),
@@ -54,7 +62,7 @@ const CommandDescription kKinds[] = {
      .example = "quorin plot diversity --x NumGeno --y GenoDiv --output diversity.pdf ovrana/rd"},
     {.name = "plot abundance",
      .usage = "quorin plot abundance [--input NAME] [--genotypes] [--top K] [--lines] [--every N] "
-              "[--size WxH] [--title TEXT] --output FILE DIR",
+              "[--size WxH] [--title TEXT] [--format png|svg|pdf] --output FILE DIR",
      .summary = "the populations of the most abundant classes over the run",
      .options = with_figure_options(
          {{"--input", "NAME", "the break file the replay starts at", "break.1"},
@@ -68,9 +76,39 @@ const CommandDescription kKinds[] = {
            "millions of instructions between points; by default about 500 steps over the run"}}),
      .operands = kPlotOperands,
      .example = "quorin plot abundance --genotypes --output abundance.svg ovrana/rd"},
+    {.name = "plot muller",
+     .usage = "quorin plot muller --genebank GBDIR [--input NAME] [--min-share F] [--every N] "
+              "[--data FILE.tsv|.csv|.json] [--size WxH] [--title TEXT] [--format png|svg|pdf] "
+              "--output FILE DIR",
+     .summary = "the share of each saved genotype and its descendants through the run",
+     .options = with_figure_options(
+         {{"--genebank", "GBDIR", "the genebank directory whose genotypes are drawn (required)"},
+          {"--input", "NAME", "the break file the replay starts at", "break.1"},
+          {"--min-share", "F",
+           "genotypes whose highest share of the population stays below F (0 to 1) are drawn "
+           "in the band of their nearest drawn ancestor",
+           "0.01"},
+          {"--every", "N",
+           "millions of instructions between points; by default about 500 steps over the run"},
+          {"--data", "FILE.tsv|.csv|.json",
+           "also write the bands as drawn: time, genotype, parent, population, lower, upper"}}),
+     .operands = kPlotOperands,
+     .example = "quorin plot muller --genebank ovrana/gb --output muller.png ovrana/rd"},
+    {.name = "plot phylogeny",
+     .usage = "quorin plot phylogeny [--run RUNDIR] [--input NAME] [--size WxH] [--title TEXT] "
+              "[--format png|svg|pdf] --output FILE GBDIR",
+     .summary = "the genebank's tree against time, the dominant line of descent marked",
+     .options = with_figure_options(
+         {{"--run", "RUNDIR",
+           "the run directory: each line ends at its genotype's extinction, and the line of "
+           "the genotype with the most creatures at the end is marked"},
+          {"--input", "NAME", "the break file the replay of --run starts at", "break.1"}}),
+     .operands = {{"GBDIR", "the genebank directory"}},
+     .example = "quorin plot phylogeny --run ovrana/rd --output phylogeny.pdf ovrana/gb"},
     {.name = "plot trace",
-     .usage = "quorin plot trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] "
-              "[--genotypes yes|no] [--size WxH] [--title TEXT] --output FILE DIR",
+     .usage =
+         "quorin plot trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] "
+         "[--genotypes yes|no] [--size WxH] [--title TEXT] [--format png|svg|pdf] --output FILE DIR",
      .summary = "the trajectory of two classes through the run, coloured by time",
      .options = with_figure_options(
          options_of(trace_description(), {"--input", "--x", "--y", "--axis", "--genotypes"})),
@@ -79,7 +117,7 @@ const CommandDescription kKinds[] = {
     {.name = "plot bars",
      .usage = "quorin plot bars [--input NAME] [--x-axis pop|inst] [--genotypes yes|no] "
               "[--update-display yes|no] [--bars N] [--time T] [--size WxH] [--title TEXT] "
-              "--output FILE DIR",
+              "[--format png|svg|pdf] --output FILE DIR",
      .summary = "the size distribution at the end of the run, or at a time",
      .options = with_figure_options(options_of(
          bars_description(),

@@ -10,6 +10,7 @@
 #include "genome/messages.h"
 #include "genome/rows.h"
 #include "genome/templates.h"
+#include "platform/files/paths.h"
 #include "tables/genome_tables.h"
 
 namespace cli {
@@ -56,6 +57,11 @@ int template_main(int argc, char** argv) {
   v.genepath = pos[0];
   v.genefile = pos[1];
   v.genotype = pos[2];
+  const rundata::RunInputs inputs{{v.genepath}, {}, {files::join(v.genepath, v.genefile)}, {}};
+  if (std::optional<int> refused =
+          refuse_outputs("template", kUsage, {table_output(*table)}, inputs)) {
+    return *refused;
+  }
   if (kit::Refusal refused =
           kit::first_refusal(v, genome::template_check, genome::kTemplateFields)) {
     return input_error("template", refused.batch_text());
@@ -65,7 +71,7 @@ int template_main(int argc, char** argv) {
   }
   if (args->has("--format") || args->has("--output")) {
     return write_table("template", *table, [&](std::FILE* out) {
-      tables::write_templates(out, table->format);
+      tables::write_templates(out, table->format, v);
       return summary::Result{};
     });
   }

@@ -77,6 +77,11 @@ int trace_main(int argc, char** argv) {
   v.axes = args->value_or("--axis", "pop");
   v.shrink = static_cast<float>(*shrink);
   v.genotypes = *genotypes;
+  if (std::optional<int> refused =
+          refuse_outputs(kCommand, kUsage, display_outputs(*args, "--data"),
+                         rundata::series_inputs(v.directory, v.ifile))) {
+    return *refused;
+  }
   if (kit::Refusal refused = kit::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
     return input_error(kCommand, refused.batch_text());
   }

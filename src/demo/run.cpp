@@ -15,38 +15,15 @@
 #include "platform/files/paths.h"
 #include "rundata/break_writer.h"
 #include "rundata/diversity_writer.h"
-#include "rundata/run_summary.h"
+#include "rundata/run_files.h"
 
 namespace demo {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A numbered series file ("break.12") of the given base name.
-bool is_series_file(const std::string& name, const std::string& base) {
-  if (name.size() <= base.size() + 1 || name.compare(0, base.size() + 1, base + ".") != 0) {
-    return false;
-  }
-  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(base.size()) + 1, name.end(),
-                     [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool is_run_file(const std::string& name) {
-  const bool compressed = name.ends_with(".gz");
-  if (compressed && is_series_file(name.substr(0, name.size() - 3), "break")) {
-    return true;
-  }
-  return is_series_file(name, "break") || is_series_file(name, rundata::kDivDataBase) ||
-         name == rundata::kDivRangeName || name == rundata::kRunInfoName ||
-         name == rundata::kRunInfoGName;
-}
-
-bool is_genebank_file(const std::string& name) {
-  return name == "opcode.map" || (name.size() > 4 && name.compare(name.size() - 4, 4, ".gen") == 0);
-}
-
 void list_files(const std::string& dir,
-                bool (*wanted)(const std::string&),
+                bool (*wanted)(std::string_view),
                 std::vector<std::string>& out) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
@@ -56,6 +33,9 @@ void list_files(const std::string& dir,
     }
   }
 }
+
+// Events between two looks at options.interrupted.
+constexpr std::uint64_t kInterruptEvery = 4096;
 
 void report_progress(std::uint64_t done, std::uint64_t total) {
   std::fprintf(stderr, "\rquorin demo: %3d%% of %llu events", static_cast<int>(done * 100 / total),
@@ -71,13 +51,15 @@ bool write_genebank(const std::string& gb,
     by_size[g.size].push_back(g);
   }
   for (const auto& [size, genotypes] : by_size) {
-    if (!rundata::write_whole_file(files::join(gb, genebank_name(size)), genebank_bytes(genotypes), error)) {
+    if (!rundata::write_whole_file(files::join(gb, genebank_name(size)), genebank_bytes(genotypes),
+                                   error)) {
       return false;
     }
     summary.genebank_sizes.push_back(size);
   }
   summary.saved_genotypes = static_cast<int>(saved.size());
-  return rundata::write_whole_file(files::join(gb, "opcode.map"), opcode_map_text(), error);
+  return rundata::write_whole_file(files::join(gb, rundata::kOpcodeMapName), opcode_map_text(),
+                                   error);
 }
 
 }  // namespace
@@ -89,10 +71,31 @@ std::string genebank_dir(const std::string& dir) {
   return files::join(dir, "ovrana/gb");
 }
 
+std::uint64_t estimated_run_bytes(const DemoOptions& options) {
+  constexpr std::uint64_t kSampleEvents = 65536;
+  constexpr std::uint64_t kSmallFiles = 128 << 10;
+  Model model(ModelParams{}, options.seed);
+  const std::uint64_t sample = std::min(options.events, kSampleEvents);
+  std::uint64_t bytes = 0;
+  rundata::BreakEvent last{};
+  for (std::uint64_t i = 0; i < sample; ++i) {
+    const Event e = model.next();
+    bytes += rundata::break_line(e.time - last.time, e, i == 0 ? nullptr : &last).size();
+    last = e;
+  }
+  const double per_event =
+      sample > 0 ? static_cast<double>(bytes) / static_cast<double>(sample) : 0;
+  double total = per_event * static_cast<double>(options.events) * 1.5;
+  if (options.compress) {
+    total /= 3;
+  }
+  return static_cast<std::uint64_t>(total) + kSmallFiles;
+}
+
 std::vector<std::string> existing_run_files(const std::string& dir) {
   std::vector<std::string> out;
-  list_files(run_dir(dir), is_run_file, out);
-  list_files(genebank_dir(dir), is_genebank_file, out);
+  list_files(run_dir(dir), rundata::is_run_directory_file_name, out);
+  list_files(genebank_dir(dir), rundata::is_genebank_file_name, out);
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -111,10 +114,10 @@ bool write_demo_run(const std::string& dir,
       return false;
     }
   }
-  summary.started = true;
   Model model(ModelParams{}, options.seed);
   rundata::BreakWriter breaks(rd, options.break_file_bytes, options.compress);
-  rundata::DiversityWriter diversity(rd, options.text_diversity, options.diversity_records_per_file);
+  rundata::DiversityWriter diversity(rd, options.text_diversity,
+                                     options.diversity_records_per_file);
   std::uint64_t next_record = options.diversity_step;
   std::uint64_t progress_every = std::max<std::uint64_t>(options.events / 100, 1);
   for (std::uint64_t i = 0; i < options.events; ++i) {
@@ -132,6 +135,10 @@ bool write_demo_run(const std::string& dir,
     }
     if (options.progress && i % progress_every == 0) {
       report_progress(i, options.events);
+    }
+    if (options.interrupted && i % kInterruptEvery == 0 && options.interrupted()) {
+      error.clear();
+      return false;
     }
   }
   if (options.progress) {

@@ -81,6 +81,7 @@ void bars_animate() {
     f.inst = 1;  // an axis text that is neither: the form's first choice
   }
   display_at_console(
+      rundata::series_inputs(f.directory, f.ifile),
       [&v](const DisplayDriver& driver) { return keep_learned(bars_replay(v, driver)); });
 }
 

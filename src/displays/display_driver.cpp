@@ -11,6 +11,7 @@
 #include "platform/device/device.h"
 #include "platform/kit/windows.h"
 #include "rundata/break_line.h"
+#include "rundata/run_files.h"
 #include "shell/windows.h"
 
 namespace displays {
@@ -19,16 +20,25 @@ namespace {
 
 constexpr int kEsc = 0x1B;
 
-void save_screen() {
+constexpr const char* kScreenDump = "image.gif";  // in the working directory
+
+void save_screen(const DisplayDriver& driver) {
+  // Where image.gif is (or leads to) a file of the run being shown, it is
+  // not written: the status line says so.
+  if (rundata::output_overwrites_run(kScreenDump, driver.run)) {
+    kit::gfstatus("image.gif is a file of the run: not saved");
+    return;
+  }
   // A failed save shows nothing and the display goes on.
-  graphics::DumpScreen2Gif("image.gif", 9, 2, 2, 2);
+  graphics::DumpScreen2Gif(kScreenDump, 9, 2, 2, 2);
 }
 
 }  // namespace
 
-const DisplayDriver& display_console() {
-  static const DisplayDriver console_driver;
-  return console_driver;
+DisplayDriver display_console(rundata::RunInputs run) {
+  DisplayDriver driver;
+  driver.run = std::move(run);
+  return driver;
 }
 
 DisplayDriver display_numbers(DisplayData& data, long frame_events) {
@@ -40,8 +50,9 @@ DisplayDriver display_numbers(DisplayData& data, long frame_events) {
   return driver;
 }
 
-void display_at_console(const std::function<std::string(const DisplayDriver&)>& replay) {
-  std::string error = replay(display_console());
+void display_at_console(rundata::RunInputs run,
+                        const std::function<std::string(const DisplayDriver&)>& replay) {
+  std::string error = replay(display_console(std::move(run)));
   if (!error.empty()) {
     shell::wierror(2, 45, error);
   }
@@ -77,7 +88,7 @@ bool display_poll(const DisplayDriver& driver, double time) {
       return true;
     case 'g':
     case 'G':
-      save_screen();
+      save_screen(driver);
       return false;
     default:
       return false;
@@ -96,7 +107,7 @@ void display_end(const DisplayDriver& driver) {
       return;
     }
     if (key == 'g' || key == 'G') {
-      save_screen();
+      save_screen(driver);
     }
   }
 }

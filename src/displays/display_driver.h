@@ -8,6 +8,7 @@
 #include <string>
 
 #include "displays/display_data.h"
+#include "rundata/run_files.h"
 
 namespace displays {
 
@@ -19,17 +20,20 @@ struct DisplayDriver {
   DisplayData* data = nullptr;  // takes the numbers drawn; may be null
   bool frame_auto = false;      // frames spaced over the run's span instead (display_frames)
   bool draw = true;             // batch: false draws nothing (no screen); data takes the numbers
+  rundata::RunInputs run = {};  // the console: the run's files, which the g key never writes over
 };
 
-// The driver of the interactive displays.
-const DisplayDriver& display_console();
+// The driver of the interactive displays, over the files of the run shown.
+DisplayDriver display_console(rundata::RunInputs run = {});
 // The driver of a replay that draws nothing: its numbers go to data, with
 // a frame (a refresh of the numbers) every frame_events events, 0: none.
 DisplayDriver display_numbers(DisplayData& data, long frame_events);
 
 // The menu command of a display that fails with one message: replay run at
-// the console, a failure shown in the error window at (2, 45).
-void display_at_console(const std::function<std::string(const DisplayDriver&)>& replay);
+// the console over the files of run, a failure shown in the error window at
+// (2, 45).
+void display_at_console(rundata::RunInputs run,
+                        const std::function<std::string(const DisplayDriver&)>& replay);
 
 // After an event or record: handles a waiting key. p or P pauses until the
 // next key, Esc asks to stop, g or G saves the screen as "image.gif".

@@ -41,7 +41,10 @@ void run_plot() {
 }  // namespace
 
 void divers() {
-  DiversityResult r = diversity_replay(diversity_values(), display_console());
+  // The g key's dump never writes over a file of the run the forms name.
+  const shell::SharedFields& f = shell::shared;
+  DiversityResult r = diversity_replay(
+      diversity_values(), display_console(rundata::series_inputs(f.directory, f.ifile)));
   shell::shared.genotypes = r.genotypes.value_or(shell::shared.genotypes);
   if (!r.text.empty()) {
     shell::wierror(r.row, r.col, r.text.c_str());

@@ -60,6 +60,7 @@ void trac() {
   const TraceValues v = trace_values();
   shell::shared_set_axis(v.axes);
   display_at_console(
+      rundata::series_inputs(shell::shared.directory, shell::shared.ifile),
       [&v](const DisplayDriver& driver) { return keep_learned(trace_replay(v, driver)); });
 }
 

@@ -64,8 +64,8 @@ kit::Refusal genebank_file_refusal(std::string_view dir,
 }
 
 kit::Refusal genebank_dir_error(std::string_view dir, const char* missing_dir) {
-  if (!files::directory_exists(dir)) {
-    return missing_dir;
+  if (kit::Refusal refused = shell::directory_refusal(dir, missing_dir)) {
+    return refused;
   }
   return genebank_file_refusal(dir, "opcode.map", msg::kMapNotFound);
 }

@@ -60,8 +60,13 @@ int refusal_chk(const kit::Refusal& refused) {
   return 0;
 }
 
-kit::Refusal directory_refusal(std::string_view dir) {
-  return files::directory_exists(dir) ? nullptr : kDirectoryNotFound;
+kit::Refusal directory_refusal(std::string_view dir, const char* message) {
+  if (files::directory_exists(dir)) {
+    return {};
+  }
+  kit::Refusal refused(message);
+  refused.batch_message = std::string(message) + ": " + files::resolve(dir);
+  return refused;
 }
 
 int directory_chk(std::string_view dir) {

@@ -54,14 +54,24 @@ constexpr char kEnterKeyModes[] = "\x1b[>1u\x1b[>4;2m";
 constexpr char kLeaveKeyModes[] = "\x1b[<u\x1b[>4m";
 // The kitty graphics query (a 1x1 RGB image, query only); a 1x1 image
 // loaded, its frame edited (the one question answered, OK where the
-// terminal can change an image in place) and deleted; device attributes.
-std::string probe_questions() {
+// terminal can change an image in place) and deleted; device attributes,
+// the only question where a multiplexer would show the others as a title.
+std::string probe_questions(bool ask_kitty) {
+  if (!ask_kitty) {
+    return "\x1b[c";
+  }
   const std::string edit_id = std::to_string(kKittyEditId);
   return "\x1b_Gi=" + std::to_string(kKittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" +
          "\x1b_Ga=t,i=" + edit_id + ",s=1,v=1,t=d,f=24,q=2;AAAA\x1b\\" +
-         "\x1b_Ga=f,r=1,i=" + edit_id + ",s=1,v=1,f=24;AAAA\x1b\\" +
-         "\x1b_Ga=d,d=I,i=" + edit_id + ",q=2\x1b\\\x1b[c";
+         "\x1b_Ga=f,r=1,i=" + edit_id + ",s=1,v=1,f=24;AAAA\x1b\\" + "\x1b_Ga=d,d=I,i=" + edit_id +
+         ",q=2\x1b\\\x1b[c";
 }
+
+// xterm's title stack: the title (and icon name) as found is pushed at
+// start and popped at exit, so nothing the program or a terminal that takes
+// a question for a title leaves in it outlasts the program.
+constexpr char kSaveTitle[] = "\x1b[22;0t";
+constexpr char kRestoreTitle[] = "\x1b[23;0t";
 
 // The line under a picture in half blocks that the terminal chose (not the
 // user), the first time in a run of the program.
@@ -126,7 +136,11 @@ class TerminalConsole final : public Console {
   void draw_text();
   void draw_too_small();
   void send_frame();
-  void send_kitty(const Framebuffer& fb, const std::string& at_row, int row0, int col0, int cols,
+  void send_kitty(const Framebuffer& fb,
+                  const std::string& at_row,
+                  int row0,
+                  int col0,
+                  int cols,
                   int rows);
   std::string kitty_delete_all() const;
   bool picture_changed() const;
@@ -148,14 +162,14 @@ class TerminalConsole final : public Console {
   int rows_ = 25, cols_ = 80;                        // terminal size in cells
   int xpixel_ = 0, ypixel_ = 0;                      // and in pixels (0: unknown)
 
-  int gfx_fd_ = STDOUT_FILENO;       // non-blocking descriptor for frames
-  std::string out_;                  // frame bytes not yet written
-  std::size_t out_pos_ = 0;          // how much of out_ is written
-  bool frame_shown_ = false;         // the terminal shows framebuffer frame_version_
-  std::uint64_t frame_version_ = 0;  // the framebuffer version last sent
-  int kitty_ids_ = 0;                // kitty images 1..kitty_ids_ of ours are in the terminal
-  long last_frame_ms_ = 0;           // when the last frame or text refresh went out
-  std::vector<std::uint8_t> sent_;   // the pixels of the frame last sent
+  int gfx_fd_ = STDOUT_FILENO;          // non-blocking descriptor for frames
+  std::string out_;                     // frame bytes not yet written
+  std::size_t out_pos_ = 0;             // how much of out_ is written
+  bool frame_shown_ = false;            // the terminal shows framebuffer frame_version_
+  std::uint64_t frame_version_ = 0;     // the framebuffer version last sent
+  int kitty_ids_ = 0;                   // kitty images 1..kitty_ids_ of ours are in the terminal
+  long last_frame_ms_ = 0;              // when the last frame or text refresh went out
+  std::vector<std::uint8_t> sent_;      // the pixels of the frame last sent
   std::vector<TextLabel> sent_labels_;  // and its texts (half blocks write them)
   std::vector<BlockCell> sent_cells_;   // the half-block cells the terminal shows
 
@@ -189,6 +203,7 @@ std::string TerminalConsole::undo_bytes(bool in_handler) const {
   undo += kLeaveKeyModes;
   undo += kitty_delete_all();
   undo += "\x1b[0m\x1b[?25h";
+  undo += kRestoreTitle;
   if (in_handler) {
     const char* rmcup = tigetstr(const_cast<char*>("rmcup"));
     if (rmcup != nullptr && rmcup != reinterpret_cast<char*>(-1)) {
@@ -240,7 +255,8 @@ void TerminalConsole::probe_terminal() {
     kitty_edits_ = true;  // who asks for kitty knows the terminal has all of it
     return;
   }
-  write_all(STDOUT_FILENO, probe_questions());
+  const bool ask_kitty = !inside_multiplexer(term, std::getenv("TMUX"), std::getenv("STY"));
+  write_all(STDOUT_FILENO, probe_questions(ask_kitty));
   TerminalReplies replies;
   long start = now_ms();
   while (!replies.da1) {
@@ -256,6 +272,9 @@ void TerminalConsole::probe_terminal() {
     }
     in_.append(buf, static_cast<std::size_t>(n));
     take_replies(in_, replies);
+  }
+  if (!ask_kitty) {
+    replies.kitty = replies.kitty_edits = false;  // an answer to no question of ours
   }
   method_ = choose_graphics(requested_, replies);
   kitty_edits_ = replies.kitty_edits;
@@ -293,7 +312,7 @@ bool TerminalConsole::start() {
   init_colours();
   curs_set(0);
   refresh();  // curses is in full-screen mode now: the key modes belong to this screen
-  write_all(STDOUT_FILENO, kEnterKeyModes);
+  write_all(STDOUT_FILENO, std::string(kSaveTitle) + kEnterKeyModes);
   terminal_signals::set_undo(undo_bytes(true));
   if (const char* tty = ttyname(STDOUT_FILENO)) {
     int fd = ::open(tty, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -442,7 +461,8 @@ void TerminalConsole::send_frame() {
     sent_ = fb->pixels;
     sent_labels_ = fb->labels;
     // The first picture of the run in half blocks the terminal chose.
-    if (!g_hint_given && requested_ == GraphicsMethod::kAuto && method_ == GraphicsMethod::kBlocks) {
+    if (!g_hint_given && requested_ == GraphicsMethod::kAuto &&
+        method_ == GraphicsMethod::kBlocks) {
       g_hint_given = hint_ = true;
       status_shown_ = false;
     }
@@ -457,8 +477,12 @@ void TerminalConsole::send_frame() {
 // they cover half the screen. Elsewhere the screen is tiles of cells, one
 // image each, and a frame sends the tiles whose pixels changed. The first
 // frame, and the first after a resize, sends everything.
-void TerminalConsole::send_kitty(const Framebuffer& fb, const std::string& at, int row0, int col0,
-                                 int cols, int rows) {
+void TerminalConsole::send_kitty(const Framebuffer& fb,
+                                 const std::string& at,
+                                 int row0,
+                                 int col0,
+                                 int cols,
+                                 int rows) {
   bool all = !frame_shown_ || sent_.size() != fb.pixels.size();
   if (kitty_edits_ && !all) {
     std::vector<PixelBox> boxes = changed_boxes(sent_, fb.pixels, fb.width, fb.height);
@@ -709,7 +733,7 @@ void TerminalConsole::set_mode(Mode mode) {
   write_all(gfx_fd_, kitty_delete_all());
   write_all(gfx_fd_, "\x1b[0m\x1b[H\x1b[2J");
   mode_ = Mode::kText;
-  status_.clear();  // a status belongs to the picture it was set for
+  status_.clear();        // a status belongs to the picture it was set for
   clearok(curscr, TRUE);  // the terminal shows our frames; curses repaints all
   draw_text();
 }
