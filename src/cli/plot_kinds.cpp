@@ -66,7 +66,8 @@ const CommandDescription kKinds[] = {
     {.name = "plot diversity",
      .usage =
          "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
-         "[--against-time] [--size WxH] [--title TEXT] [--format png|svg|pdf] --output FILE DIR",
+         "[--against-time] [--size WxH] [--dpi N] [--font-size POINTS] [--title TEXT] "
+         "[--legend WHERE] [--format png|svg|pdf] --output FILE DIR",
      .summary = "two diversity indices against each other, or both against time",
      .options = with_figure_options(
          options_of(diversity_description(),
@@ -78,8 +79,8 @@ const CommandDescription kKinds[] = {
      .example = "quorin plot diversity --x NumGeno --y GenoDiv --output diversity.pdf ovrana/rd"},
     {.name = "plot abundance",
      .usage = "quorin plot abundance [--input NAME] [--genotypes] [--top K] [--lines] [--share] "
-              "[--log-y] [--every N] [--size WxH] [--title TEXT] [--format png|svg|pdf] "
-              "--output FILE DIR",
+              "[--log-y] [--every N] [--size WxH] [--dpi N] [--font-size POINTS] [--title TEXT] "
+              "[--legend WHERE] [--format png|svg|pdf] --output FILE DIR",
      .summary = "the populations of the most abundant classes over the run",
      .options = with_figure_options(
          {{"--input", "NAME", "the break file the replay starts at", "break.1"},
@@ -97,8 +98,8 @@ const CommandDescription kKinds[] = {
      .example = "quorin plot abundance --genotypes --output abundance.svg ovrana/rd"},
     {.name = "plot muller",
      .usage = "quorin plot muller --genebank GBDIR [--input NAME] [--min-share F] [--every N] "
-              "[--data FILE.tsv|.csv|.json] [--size WxH] [--title TEXT] [--format png|svg|pdf] "
-              "--output FILE DIR",
+              "[--data FILE.tsv|.csv|.json] [--size WxH] [--dpi N] [--font-size POINTS] "
+              "[--title TEXT] [--legend WHERE] [--format png|svg|pdf] --output FILE DIR",
      .summary = "the share of each saved genotype and its descendants through the run",
      .options = with_figure_options(
          {{"--genebank", "GBDIR", "the genebank directory whose genotypes are drawn (required)"},
@@ -114,8 +115,9 @@ const CommandDescription kKinds[] = {
      .operands = kPlotOperands,
      .example = "quorin plot muller --genebank ovrana/gb --output muller.png ovrana/rd"},
     {.name = "plot phylogeny",
-     .usage = "quorin plot phylogeny [--run RUNDIR] [--input NAME] [--size WxH] [--title TEXT] "
-              "[--format png|svg|pdf] --output FILE GBDIR",
+     .usage = "quorin plot phylogeny [--run RUNDIR] [--input NAME] [--size WxH] [--dpi N] "
+              "[--font-size POINTS] [--title TEXT] [--legend WHERE] [--format png|svg|pdf] "
+              "--output FILE GBDIR",
      .summary = "the genebank's tree against time, the dominant line of descent marked",
      .options = with_figure_options(
          {{"--run", "RUNDIR",
@@ -125,9 +127,9 @@ const CommandDescription kKinds[] = {
      .operands = {{"GBDIR", "the genebank directory"}},
      .example = "quorin plot phylogeny --run ovrana/rd --output phylogeny.pdf ovrana/gb"},
     {.name = "plot trace",
-     .usage =
-         "quorin plot trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] "
-         "[--genotypes yes|no] [--size WxH] [--title TEXT] [--format png|svg|pdf] --output FILE DIR",
+     .usage = "quorin plot trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] "
+              "[--genotypes yes|no] [--size WxH] [--dpi N] [--font-size POINTS] [--title TEXT] "
+              "[--legend WHERE] [--format png|svg|pdf] --output FILE DIR",
      .summary = "the trajectory of two classes through the run, coloured by time",
      .options = with_figure_options(
          options_of(trace_description(), {"--input", "--x", "--y", "--axis", "--genotypes"})),
@@ -136,7 +138,8 @@ const CommandDescription kKinds[] = {
     {.name = "plot bars",
      .usage = "quorin plot bars [--input NAME] [--x-axis pop|inst] [--genotypes yes|no] "
               "[--update-display yes|no] [--bars N] [--time T] [--sort count|name] [--size WxH] "
-              "[--title TEXT] [--format png|svg|pdf] --output FILE DIR",
+              "[--dpi N] [--font-size POINTS] [--title TEXT] [--legend WHERE] "
+              "[--format png|svg|pdf] --output FILE DIR",
      .summary = "the size distribution at the end of the run, or at a time",
      .options = with_figure_options(options_of(
          bars_description(),
