@@ -21,7 +21,8 @@ std::vector<OptionDescription> with_figure_options(std::vector<OptionDescription
                      "(252x180); a page too small for the text at --font-size is set in smaller "
                      "text, down to 6 points, and a page too small even so is refused with the "
                      "smallest size that fits"});
-  options.push_back({"--dpi", "N", "pixels per inch of a PNG, 50 to 2400", "300"});
+  options.push_back(
+      {"--dpi", "N", "pixels per inch of a PNG, 50 to 2400, recorded in the file", "300"});
   options.push_back({"--font-size", "POINTS",
                      "the size of the figure's text, 6 to 36 points; the title is an eighth larger",
                      "8"});
@@ -64,10 +65,9 @@ const std::vector<OperandDescription> kPlotOperands = {{"DIR", "the run director
 
 const CommandDescription kKinds[] = {
     {.name = "plot diversity",
-     .usage =
-         "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
-         "[--against-time] [--size WxH] [--dpi N] [--font-size POINTS] [--title TEXT] "
-         "[--legend WHERE] [--format png|svg|pdf] --output FILE DIR",
+     .usage = "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
+              "[--against-time] [--size WxH] [--dpi N] [--font-size POINTS] [--title TEXT] "
+              "[--legend WHERE] [--format png|svg|pdf] --output FILE DIR",
      .summary = "two diversity indices against each other, or both against time",
      .options = with_figure_options(
          options_of(diversity_description(),

@@ -1,5 +1,6 @@
-// Figures through cairo and pango. Cairo turns the text of an SVG into glyph
-// outlines, which a reader cannot search or edit; so in an SVG every text is
+// Figures through cairo and pango. Cairo writes no resolution into a PNG, so
+// a pHYs chunk is put after the header for --dpi, as print workflows read it. Cairo turns the text
+// of an SVG into glyph outlines, which a reader cannot search or edit; so in an SVG every text is
 // kept as a <text> element instead, added to the document when it is done.
 // PNG and PDF draw the text with pango, laid out at 72 units per inch so
 // that a point of the layout is a unit of the page. Every text is made
@@ -10,9 +11,11 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <pango/pangocairo.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 
@@ -102,6 +105,33 @@ std::string svg_colour(Rgb c) {
   return buf;
 }
 
+void put_be32(std::string& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    out += static_cast<char>((v >> shift) & 0xff);
+  }
+}
+
+// The PNG with its resolution recorded: a pHYs chunk (pixels per metre on
+// both axes) after the IHDR chunk, which always comes first and is 25 bytes.
+std::string with_resolution(const std::string& png, int dpi) {
+  constexpr std::size_t kAfterHeader = 8 + 25;
+  if (png.size() < kAfterHeader || png.compare(12, 4, "IHDR") != 0) {
+    return png;
+  }
+  auto per_metre = static_cast<std::uint32_t>(std::lround(dpi / 0.0254));
+  std::string chunk = "pHYs";
+  put_be32(chunk, per_metre);
+  put_be32(chunk, per_metre);
+  chunk += '\x01';  // the unit is the metre
+  std::string out = png.substr(0, kAfterHeader);
+  put_be32(out, 9);
+  out += chunk;
+  put_be32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(chunk.data()),
+                                                 static_cast<uInt>(chunk.size()))));
+  out += png.substr(kAfterHeader);
+  return out;
+}
+
 }  // namespace
 
 std::optional<FigureFormat> figure_format(std::string_view path) {
@@ -169,6 +199,7 @@ Figure::~Figure() {
 std::string Figure::open(const std::string& path, FigureFormat format, FigureSize size, int dpi) {
   path_ = path;
   format_ = format;
+  dpi_ = dpi;
   double scale = format == FigureFormat::kPng ? png_pixels_per_point(dpi) : 1;
   width_ = size.width / scale;
   height_ = size.height / scale;
@@ -285,7 +316,9 @@ std::string Figure::finish() {
   ok = ok && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface_);
   surface_ = nullptr;
-  std::string out = format_ == FigureFormat::kSvg && ok ? svg_with_texts() : bytes_;
+  std::string out = format_ == FigureFormat::kSvg && ok ? svg_with_texts()
+                    : format_ == FigureFormat::kPng     ? with_resolution(bytes_, dpi_)
+                                                        : bytes_;
   files::OutputFile file;
   ok = ok && !out.empty() && file.open(path_) &&
        std::fwrite(out.data(), 1, out.size(), file.stream()) == out.size() && file.commit();

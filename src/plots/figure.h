@@ -113,6 +113,7 @@ class Figure {
   double width_ = 0;  // page in points
   double height_ = 0;
   double text_scale_ = 1;               // the text's size over the size the code gives
+  int dpi_ = kDefaultDpi;               // a PNG's pixels per inch, recorded in it
   cairo_surface_t* surface_ = nullptr;  // the page, null until open()
   cairo_t* cr_ = nullptr;               // drawing on it
   std::string bytes_;                   // what cairo has written so far
