@@ -17,8 +17,9 @@ namespace plots {
 namespace {
 
 struct WindowEnd {
-  double start = 0;          // millions of instructions
-  std::uint32_t sctime = 0;  // the start's whole millions
+  double start = 0;          // the window's bounds, millions of instructions
+  double end = 0;
+  std::uint64_t sctime = 0;  // the start's whole millions
   std::size_t first = 0;     // its rows in Collected::rows
   std::size_t count = 0;
 };
@@ -34,24 +35,6 @@ struct Collected {
   std::vector<Row> rows;         // every window's rows, one after the other
   std::vector<Row> first_begin;  // the first window's classes with their counts at its start
   std::vector<Row> peaks;        // the whole run: each class with its highest count
-  double last_time = 0;          // the last time the replay showed, millions
-};
-
-// Takes the times the replay shows, to place the end of the last window.
-class LastTime : public summary::Progress {
- public:
-  explicit LastTime(summary::Progress& inner) : inner_(inner) {}
-  void show_time(std::uint32_t ctime, std::uint32_t time) override {
-    last_ = static_cast<double>(tables::window_start(ctime, time)) / 1e6;
-    inner_.show_time(ctime, time);
-  }
-  void show_memory() override { inner_.show_memory(); }
-  void done() override { inner_.done(); }
-  double last() const { return last_; }
-
- private:
-  summary::Progress& inner_;  // who shows the progress
-  double last_ = 0;           // millions
 };
 
 std::int64_t key(std::int32_t size, std::int32_t label) {
@@ -66,7 +49,7 @@ std::vector<std::size_t> step_starts(const std::vector<WindowEnd>& windows, long
     return starts;
   }
   starts.push_back(0);
-  std::int64_t threshold = every;
+  std::uint64_t threshold = static_cast<std::uint64_t>(every);
   while (threshold < windows[0].sctime) {
     threshold += every;
   }
@@ -116,9 +99,7 @@ void fill(AbundanceData& data,
     // A step ends with the window before the next step's start.
     std::size_t next = s + 1 < starts.size() ? starts[s + 1] : c.windows.size();
     const WindowEnd& last = c.windows[next - 1];
-    double end =
-        next < c.windows.size() ? c.windows[next].start : std::max(c.last_time, last.start);
-    add_point(end, c.rows.data() + last.first, last.count);
+    add_point(last.end, c.rows.data() + last.first, last.count);
   }
 }
 
@@ -138,14 +119,13 @@ summary::Result abundance_plot_data(const AbundanceValues& values,
   if (merge) {
     counts.every = 1;
   }
-  LastTime timed(progress);
-  summary::Result res = tables::counts_replay(counts, timed, [&c](const tables::CountsWindow& w) {
+  summary::Result res = tables::counts_replay(counts, progress, [&c](const tables::CountsWindow& w) {
     std::vector<Row>* into = nullptr;
     if (w.update == 0) {
       into = &c.peaks;
     } else {
-      c.windows.push_back({static_cast<double>(tables::window_start(w.sctime, w.stime)) / 1e6,
-                           w.sctime, c.rows.size(), w.rows.size()});
+      c.windows.push_back({static_cast<double>(w.start) / 1e6, static_cast<double>(w.end) / 1e6,
+                           w.start / 1000000u, c.rows.size(), w.rows.size()});
       into = &c.rows;
     }
     bool first = c.windows.size() == 1 && w.update != 0;
@@ -159,10 +139,10 @@ summary::Result abundance_plot_data(const AbundanceValues& values,
   if (res.outcome != summary::Outcome::kDone) {
     return res;
   }
-  c.last_time = timed.last();
   data.every = counts.every;
   if (merge && !c.windows.empty()) {
-    data.every = abundance_default_every(c.windows.back().sctime - c.windows.front().sctime + 1);
+    data.every = abundance_default_every(
+        static_cast<long>(c.windows.back().sctime - c.windows.front().sctime + 1));
   }
   std::vector<std::size_t> starts;
   if (merge) {

@@ -43,9 +43,15 @@ struct RunInfoReplay {
   std::uint32_t c = 0;       // event lines read
   std::uint32_t tctime = 0;  // start of the replay, millions
   std::uint32_t ttime = 0;   // and instructions within the million
-  BlockFiles out;            // the open summary files and the window start
+  BlockFiles out;            // the open summary files and the window's times
   std::uint32_t blocks = 0;  // window blocks written during the replay
+  std::uint64_t last = 0;    // time of the last event or header, instructions
 };
+
+// A time of the clock in instructions.
+std::uint64_t instant(std::uint32_t ctime, std::uint32_t time) {
+  return std::uint64_t{ctime} * 1000000u + time;
+}
 
 // A batch of one event, which the replay keeps only until its next step,
 // is put into the trees on this thread; larger ones go to the tree thread.
@@ -108,13 +114,16 @@ const char* tree_events(RunInfoReplay& s,
       }
       // At most one block per event, however far it passed the threshold.
       const rundata::last_out& lo = batch[j];
+      // A window that a fragment header opened past the threshold is empty.
+      const std::uint64_t threshold =
+          std::max(static_cast<std::uint64_t>(upcount) * 1000000u, s.out.when.start);
       upcount += update;
+      s.out.when.end = threshold;
       window_block(s, update);
       if (!s.whole_follows) {
         whole_from = std::min(whole_from, j);
       }
-      s.out.sctime = lo.ctime;
-      s.out.stime = lo.time;
+      s.out.when = {lo.ctime, lo.time, threshold, 0};
       if (!AddTree(s.window, lo, genotypes)) {
         failure = kNewNodeDeath;
       }
@@ -240,6 +249,10 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
         if (update != 0 && s.c != 0 && s.whole_follows) {
           AddWindowTree(s.whole, s.window);
         }
+        // The header closes the window so far and opens the next.
+        const std::uint64_t at = instant(s.r.header().ctime, s.r.header().time);
+        s.out.when.end = at;
+        s.last = at;
         if (!StartFragment(s.r, s.window, s.whole, s.c, update, s.out, progress)) {
           return fail(Outcome::kBadInput, s.r.error());
         }
@@ -247,8 +260,7 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
         s.whole_follows = true;
         report_trees();
         const rundata::last_out& lo = s.r.record();
-        s.out.sctime = lo.ctime;
-        s.out.stime = lo.time;
+        s.out.when = {lo.ctime, lo.time, at, 0};
         if (s.c == 0) {
           s.tctime = lo.ctime;
           s.ttime = lo.time;
@@ -263,6 +275,7 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
         progress.show_time(batch[i].ctime, batch[i].time);
       }
       s.c += static_cast<std::uint32_t>(batch.size());
+      s.last = instant(batch.back().ctime, batch.back().time);
       const int genotypes = s.r.genotypes();
       if (threaded) {
         tree_thread->push(batch, genotypes);
@@ -280,11 +293,11 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
     progress.done();
     s.out.progress = &progress;
     if (update != 0) {
+      s.out.when.end = s.last;
       window_block(s, update);
     }
     FreeTTree(s.window);
-    s.out.sctime = s.tctime;
-    s.out.stime = s.ttime;
+    s.out.when = {s.tctime, s.ttime, instant(s.tctime, s.ttime), s.last};
     DoUpdate(s.whole, 0, s.out);
     FreeTTree(s.whole);
   } catch (const TreeError& e) {

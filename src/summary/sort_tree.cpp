@@ -170,9 +170,9 @@ void DoUpdate(SizeTree& p, int update, const BlockFiles& out) {
     SortTree s;
     Tree2Tree(p, s, index);
     if (out.sink != nullptr) {
-      out.sink->block(index, s, update, out.sctime, out.stime);
+      out.sink->block(index, s, update, out.when);
     } else {
-      OutUpdate(s, files[index], update, out.sctime, out.stime);
+      OutUpdate(s, files[index], update, out.when.sctime, out.when.stime);
     }
     FreeSTree(s);
     if (out.progress != nullptr) {

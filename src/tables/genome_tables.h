@@ -7,17 +7,19 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "tables/table_writer.h"
 
 namespace tables {
 
-// After templat_search: locus, mnemonic, template; JSON names the genome.
-void write_templates(std::FILE* out, Format format);
+// After templat_search for genotype: genome, locus, mnemonic, template
+// (as nop0011, so that it stays a text).
+void write_templates(std::FILE* out, Format format, const std::string& genotype);
 
 // After prob_load, with align.num_match set: every placement of the list
-// (position, fit, diff, idpos) in its order; JSON adds the two genomes and,
-// on each of the first num_match placements, its window of the match page.
+// (genome, probe, position, fit, indel, indel_at) in its order; JSON adds to
+// each of the first num_match placements its window of the match page.
 // Prepares the placements for display as the match window does.
 void write_placements(std::FILE* out, Format format);
 
