@@ -40,7 +40,9 @@ int write_table(std::string_view command,
     return input_error(command, res.message);
   }
   if (!out.commit()) {
-    return input_error(command, tables::cannot_write(out));
+    // Standard output that was lost is told once, by the program's own
+    // check of it at the end.
+    return table.output.empty() ? 1 : input_error(command, tables::cannot_write(out));
   }
   return 0;
 }

@@ -72,12 +72,15 @@ class BatchTest : public ::testing::Test {
   std::vector<Instruction> gene_;
 };
 
-TEST_F(BatchTest, TemplatePrintsOneTrimmedRowPerUse) {
+TEST_F(BatchTest, TemplateWritesATsvRowPerUse) {
   Outcome o = run(cli::template_main, {"template", dir_.string(), "0080.gen", "aaa"});
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out, "locus:     10, jmp    001\nlocus:     40, adr    1101\n");
+  EXPECT_EQ(o.out,
+            "genome\tlocus\tmnemonic\ttemplate\n"
+            "0080aaa\t10\tjmp\tnop001\n"
+            "0080aaa\t40\tadr\tnop1101\n");
   o = run(cli::template_main, {"template", "--min", "4", dir_.string(), "0080.gen", "aaa"});
-  EXPECT_EQ(o.out, "locus:     40, adr    1101\n");
+  EXPECT_EQ(o.out, "genome\tlocus\tmnemonic\ttemplate\n0080aaa\t40\tadr\tnop1101\n");
 }
 
 TEST_F(BatchTest, TemplateChecksFailWithTheFormsMessages) {

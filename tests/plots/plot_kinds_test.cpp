@@ -263,8 +263,9 @@ TEST_F(PlotKinds, TraceNamesItsClassesAndPlotsTheNumbersOfTraceData) {
   std::string line;
   std::getline(table, line);
   std::vector<PathPoint> expected;
+  std::string x_taxon, y_taxon;
   double time = 0, x = 0, y = 0;
-  while (table >> time >> x >> y) {
+  while (table >> x_taxon >> y_taxon >> time >> x >> y) {
     PathPoint p{x * 80, y * 45, time / 1e6};
     if (expected.empty() || expected.back().x != p.x || expected.back().y != p.y) {
       expected.push_back(p);
@@ -294,7 +295,7 @@ TEST_F(PlotKinds, BarsShowTheLastChartOfBarsDataWithTheTimeInTheTitle) {
   Outcome o = run(cli::bars_main,
                   {"bars", "--x-axis", "pop", "--gif", out("b.gif"), "--data", out("b.tsv"), rd()});
   ASSERT_EQ(o.status, 0) << o.err;
-  // The table's last chart: its rows share the last time.
+  // The table's last chart: its rows share the last refresh.
   std::istringstream table(read_file(out("b.tsv")));
   std::string line;
   std::getline(table, line);
@@ -308,8 +309,9 @@ TEST_F(PlotKinds, BarsShowTheLastChartOfBarsDataWithTheTimeInTheTitle) {
     rows.push_back(f);
   }
   ASSERT_FALSE(rows.empty());
-  std::string last = rows.back()[0];
-  std::erase_if(rows, [&](const std::vector<std::string>& r) { return r[0] != last; });
+  const std::string refresh = rows.back()[0];
+  const std::string last = rows.back()[1];
+  std::erase_if(rows, [&](const std::vector<std::string>& r) { return r[0] != refresh; });
 
   o = run(cli::plot_main, {"plot", "bars", "--x-axis", "pop", "--output", out("b.svg"), rd()});
   ASSERT_EQ(o.status, 0) << o.err;
@@ -320,7 +322,7 @@ TEST_F(PlotKinds, BarsShowTheLastChartOfBarsDataWithTheTimeInTheTitle) {
   EXPECT_TRUE(has(texts, title)) << title;
   EXPECT_TRUE(has(texts, "population (cells)"));
   for (const auto& r : rows) {
-    EXPECT_TRUE(has(texts, r[1])) << r[1];
+    EXPECT_TRUE(has(texts, r[2])) << r[2];
   }
   // The numbers, from the display's replay on the same values.
   displays::BarsValues v;
@@ -331,9 +333,9 @@ TEST_F(PlotKinds, BarsShowTheLastChartOfBarsDataWithTheTimeInTheTitle) {
   ASSERT_EQ(data.bars.size(), rows.size());
   EXPECT_DOUBLE_EQ(data.time, std::stod(last) / 1e6);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(data.bars[i].name, rows[i][1]);
-    EXPECT_EQ(data.bars[i].count, std::stod(rows[i][4])) << rows[i][1];
-    EXPECT_EQ(data.bars[i].mark, std::stod(rows[i][5])) << rows[i][1];
+    EXPECT_EQ(data.bars[i].name, rows[i][2]);
+    EXPECT_EQ(data.bars[i].count, std::stod(rows[i][5])) << rows[i][2];
+    EXPECT_EQ(data.bars[i].mark, std::stod(rows[i][6])) << rows[i][2];
   }
   // At a time: the chart of the last refresh before it, and its time.
   ASSERT_EQ(bars_plot_data(v, 20.0, data), "");
