@@ -18,6 +18,7 @@
 
 #include "displays/batch.h"
 #include "plots/abundance_plot.h"
+#include "plots/abundance_table.h"
 #include "plots/bars_plot.h"
 #include "plots/diversity_plot.h"
 #include "plots/path_figure.h"
@@ -25,6 +26,7 @@
 #include "plots/trace_plot.h"
 #include "shell/fields.h"
 #include "summary/messages.h"
+#include "tables/table_output.h"
 
 namespace cli {
 namespace {
@@ -75,6 +77,10 @@ int run_abundance(const std::string& command,
     return usage_error(command, "--top takes a whole number from 1 to 100", usage);
   }
   values.top = static_cast<int>(*top);
+  std::optional<DataArg> table;
+  if (!data_arg(args, "--data", command, usage, table)) {
+    return kUsageStatus;
+  }
   if (shell::Refusal refused = tables::check_counts(values.counts)) {
     return input_error(command, refused.batch_text());
   }
@@ -91,9 +97,20 @@ int run_abundance(const std::string& command,
     int status = input_error(command, res.message);
     return res.outcome == summary::Outcome::kFatal ? summary::kFatalStatus : status;
   }
+  // The table is committed only with the figure: both or neither.
+  tables::TableOutput out;
+  if (table) {
+    if (!out.open(table->path)) {
+      return input_error(command, tables::cannot_write(out));
+    }
+    plots::write_abundance_table(out.stream(), table->format, data);
+  }
   std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
     return plots::draw_abundance(figure, data, values.lines, request.title);
   });
+  if (why.empty() && table && !out.commit()) {
+    why = tables::cannot_write(out);
+  }
   return why.empty() ? 0 : input_error(command, why);
 }
 
