@@ -91,7 +91,7 @@ void write_templates(std::FILE* out, Format format, const std::string& genotype)
 void write_placements(std::FILE* out, Format format) {
   ListedPlacements l = prepare_placements();
   TableWriter w(out, format,
-                Shape{{"genome", "probe", "position", "fit", "indel", "indel_at"}, 2});
+                Shape{{"genome", "probe", "position", "fit", "indel", "indel_index"}, 2});
   w.group({genome_name(genome::align.gsize, genome::probes.loaded_genome),
            genome_name(genome::align.psize, genome::probes.loaded_probe)});
   for (std::size_t i = 0; i < l.list.size(); ++i) {

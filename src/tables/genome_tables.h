@@ -18,7 +18,7 @@ namespace tables {
 void write_templates(std::FILE* out, Format format, const std::string& genotype);
 
 // After prob_load, with align.num_match set: every placement of the list
-// (genome, probe, position, fit, indel, indel_at) in its order; JSON adds to
+// (genome, probe, position, fit, indel, indel_index) in its order; JSON adds to
 // each of the first num_match placements its window of the match page.
 // Prepares the placements for display as the match window does.
 void write_placements(std::FILE* out, Format format);

@@ -99,12 +99,12 @@ TEST_F(GenomeTables, AnInsertionShowsAsPlusMarksWithoutProbePositions) {
 TEST_F(GenomeTables, PlacementsJsonHoldsTheTsvAndWindowsOfTheShownOnes) {
   std::string tsv = printed([](std::FILE* f) { write_placements(f, Format::kTsv); });
   EXPECT_EQ(tsv,
-            "genome\tprobe\tposition\tfit\tindel\tindel_at\n"
+            "genome\tprobe\tposition\tfit\tindel\tindel_index\n"
             "0070aaa\t0065aab\t5\t64\t0\t0\n"
             "0070aaa\t0065aab\t40\t3\t0\t0\n");
   genome::align.p = {{64, 5, 0, 0, 0, 0}, {3, 40, 0, 0, 0, 0}};
   std::string json = printed([](std::FILE* f) { write_placements(f, Format::kJson); });
-  Shape shape{{"genome", "probe", "position", "fit", "indel", "indel_at"}};
+  Shape shape{{"genome", "probe", "position", "fit", "indel", "indel_index"}};
   EXPECT_EQ(testing_tables::json_as_tsv(json, shape), tsv);
   auto doc = nlohmann::json::parse(json);
   EXPECT_TRUE(doc[0].contains("window"));
