@@ -56,7 +56,8 @@ const CommandDescription& bars_description() {
 }
 
 int bars_main(int argc, char** argv) {
-  std::optional<ParsedArgs> args = parse_display_args(argc, argv, bars_description(), kCommand, kUsage);
+  std::optional<ParsedArgs> args =
+      parse_display_args(argc, argv, bars_description(), kCommand, kUsage);
   if (!args) {
     return kUsageStatus;
   }
@@ -83,6 +84,11 @@ int bars_main(int argc, char** argv) {
   v.genotypes = *genotypes;
   v.udisplay = *udisplay;
   v.nbr = *nbr;
+  if (std::optional<int> refused =
+          refuse_outputs(kCommand, kUsage, display_outputs(*args, "--data"),
+                         rundata::series_inputs(v.directory, v.ifile))) {
+    return *refused;
+  }
   if (shell::Refusal refused =
           shell::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
     return input_error(kCommand, refused.batch_text());

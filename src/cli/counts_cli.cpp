@@ -51,6 +51,11 @@ int counts_main(int argc, char** argv) {
     return usage_error("counts", "--every needs a whole number", kUsage);
   }
   values.every = *every;
+  if (std::optional<int> refused =
+          refuse_outputs("counts", kUsage, {table_output(*table)},
+                         rundata::series_inputs(values.directory, values.input))) {
+    return *refused;
+  }
   if (shell::Refusal refused = tables::check_counts(values)) {
     return input_error("counts", refused.batch_text());
   }

@@ -3,13 +3,14 @@
 #include "cli/display_args.h"
 
 #include "displays/divdata.h"
-#include "platform/files/paths.h"
+#include "platform/files/destination.h"
 #include "tables/table_output.h"
 
 namespace cli {
 
 OptionDescription gif_option() {
-  return {"--gif", "FILE", "the GIF the final screen is saved as (required)"};
+  return {"--gif", "FILE",
+          "the GIF the final screen is saved as (required; - for standard output)"};
 }
 
 OptionDescription screen_option() {
@@ -21,12 +22,13 @@ OptionDescription screen_option() {
 }
 
 OptionDescription animate_option() {
-  return {"--animate", "FILE", "also save the replay as an animated GIF"};
+  return {"--animate", "FILE", "also save the replay as an animated GIF (- for standard output)"};
 }
 
 OptionDescription data_out_option(std::string_view name) {
   return {name, "FILE.tsv|.csv|.json",
-          "also write the numbers drawn as a table, in the format the extension names"};
+          "also write the numbers drawn as a table, in the format the extension names (- for TSV "
+          "on standard output)"};
 }
 
 std::vector<std::string_view> diversity_variable_names() {
@@ -52,13 +54,18 @@ std::optional<ParsedArgs> parse_display_args(int argc,
     usage_error(command, "--gif FILE is required", usage);
     return std::nullopt;
   }
-  // The animation would replace the still (or the still the animation).
-  if (args->has("--animate") &&
-      files::same_output(args->value_or("--animate", ""), args->value_or("--gif", ""))) {
-    usage_error(command, "--animate and --gif must name different files", usage);
-    return std::nullopt;
-  }
   return args;
+}
+
+std::vector<CommandOutput> display_outputs(const ParsedArgs& args, std::string_view data_option) {
+  std::vector<CommandOutput> outputs;
+  for (std::string_view option :
+       {std::string_view("--animate"), std::string_view("--gif"), data_option}) {
+    if (args.has(option)) {
+      outputs.push_back({std::string(option), args.value_or(option, "")});
+    }
+  }
+  return outputs;
 }
 
 std::optional<int> screen_lines_arg(const ParsedArgs& args,
@@ -94,9 +101,11 @@ bool data_arg(const ParsedArgs& args,
   }
   DataArg d;
   d.path = args.value_or(option, "");
-  std::optional<tables::Format> format = tables::format_of_path(d.path);
+  // Standard output has no extension: it takes the table commands' default.
+  std::optional<tables::Format> format =
+      d.path == files::kStandardOutputName ? tables::Format::kTsv : tables::format_of_path(d.path);
   if (!format) {
-    usage_error(command, std::string(option) + " needs a file ending in .tsv, .csv or .json",
+    usage_error(command, std::string(option) + " needs a file ending in .tsv, .csv or .json, or -",
                 usage);
     return false;
   }

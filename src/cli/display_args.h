@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "cli/args.h"
+#include "cli/output_checks.h"
 #include "displays/batch.h"
 #include "tables/display_tables.h"
 
@@ -30,6 +31,10 @@ std::optional<ParsedArgs> parse_display_args(int argc,
                                              const CommandDescription& description,
                                              std::string_view command,
                                              std::string_view usage);
+
+// The outputs given among --animate, --gif and data_option (--data, or
+// --data-out for diversity), in that order, for refuse_outputs.
+std::vector<CommandOutput> display_outputs(const ParsedArgs& args, std::string_view data_option);
 
 // The lines --screen names, 480 when it is not given.
 std::optional<int> screen_lines_arg(const ParsedArgs& args,

@@ -8,6 +8,7 @@
 #include "cli/subcommands.h"
 #include "displays/batch.h"
 #include "displays/diversity.h"
+#include "platform/files/paths.h"
 #include "rundata/diversity_series.h"
 
 namespace cli {
@@ -66,6 +67,12 @@ int diversity_main(int argc, char** argv) {
   v.datafile = args->value_or("--data", rundata::kDivDataFirst);
   v.rangefile = args->value_or("--range", rundata::kDivRangeName);
   v.shrink = static_cast<float>(*shrink);
+  rundata::RunInputs inputs = rundata::series_inputs(v.directory, v.datafile);
+  inputs.files.push_back(files::join(v.directory, v.rangefile));
+  if (std::optional<int> refused =
+          refuse_outputs(kCommand, kUsage, display_outputs(*args, "--data-out"), inputs)) {
+    return *refused;
+  }
   if (shell::Refusal refused =
           shell::first_refusal(v, displays::diversity_check, displays::kDiversityFields)) {
     return input_error(kCommand, refused.batch_text());

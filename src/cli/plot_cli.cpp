@@ -13,10 +13,12 @@
 
 #include "cli/args.h"
 #include "cli/display_args.h"
+#include "cli/output_checks.h"
 #include "cli/plot_kinds.h"
 #include "cli/subcommands.h"
 
 #include "displays/batch.h"
+#include "platform/files/paths.h"
 #include "plots/abundance_plot.h"
 #include "plots/abundance_table.h"
 #include "plots/bars_plot.h"
@@ -38,6 +40,8 @@ struct PlotKind {
              const char* usage,
              const ParsedArgs& args,
              const plots::FigureRequest& request);
+  // Whether --data names a table the kind writes, rather than a series it reads.
+  bool data_out = false;
 };
 
 int run_diversity(const std::string& command,
@@ -198,10 +202,31 @@ int run_bars(const std::string& command,
 
 const PlotKind kKinds[] = {
     {"diversity", run_diversity},
-    {"abundance", run_abundance},
+    {"abundance", run_abundance, true},
     {"trace", run_trace},
     {"bars", run_bars},
 };
+
+// What a kind reads: the run directory, the series --input or --data
+// names and the range file --range names, each where the kind takes it.
+rundata::RunInputs plot_inputs(const PlotKind& kind, const ParsedArgs& args) {
+  const std::string& directory = args.positional[0];
+  rundata::RunInputs inputs{{directory}, {}, {}, {}};
+  std::vector<const char*> series{"--input"};
+  if (!kind.data_out) {
+    series.push_back("--data");
+  }
+  for (const char* option : series) {
+    if (args.has(option)) {
+      inputs.series.push_back(args.value_or(option, ""));
+      inputs.files.push_back(files::join(directory, args.value_or(option, "")));
+    }
+  }
+  if (args.has("--range")) {
+    inputs.files.push_back(files::join(directory, args.value_or("--range", "")));
+  }
+  return inputs;
+}
 
 const PlotKind* find_kind(std::string_view name) {
   for (const PlotKind& kind : kKinds) {
@@ -233,9 +258,19 @@ int plot_main(int argc, char** argv) {
   }
   plots::FigureRequest request;
   request.output = args->value_or("--output", "");
-  std::optional<plots::FigureFormat> format = plots::figure_format(request.output);
+  std::optional<plots::FigureFormat> format = plots::figure_format(
+      args->has("--format") ? "." + args->value_or("--format", "") : request.output);
   if (!format) {
-    return usage_error(command, "--output must end in .png, .svg or .pdf", usage);
+    return usage_error(command, "--output must end in .png, .svg or .pdf, or --format name one",
+                       usage);
+  }
+  std::vector<CommandOutput> outputs{{"--output", request.output}};
+  if (kind->data_out && args->has("--data")) {
+    outputs.push_back({"--data", args->value_or("--data", "")});
+  }
+  if (std::optional<int> refused =
+          refuse_outputs(command, usage, outputs, plot_inputs(*kind, *args))) {
+    return *refused;
   }
   request.format = *format;
   request.size = plots::default_figure_size(*format);

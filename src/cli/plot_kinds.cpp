@@ -1,6 +1,6 @@
 // The descriptions of "quorin plot" and its kinds. Each kind takes the
 // options of its batch command that apply to a figure, then the options
-// every kind shares (--size, --title, --output).
+// every kind shares (--size, --title, --format, --output).
 #include "cli/plot_kinds.h"
 
 #include <initializer_list>
@@ -19,8 +19,15 @@ std::vector<OptionDescription> with_figure_options(std::vector<OptionDescription
                      "the figure's size, whole numbers from 1 to 20000: pixels for PNG (1050x750 "
                      "by default), points for SVG and PDF (252x180)"});
   options.push_back({"--title", "TEXT", "the figure's title; by default the kind and DIR"});
+  options.push_back(
+      {"--format",
+       "FORMAT",
+       "the figure's format; by default the one --output's extension names (needed with --output -)",
+       {},
+       {"png", "svg", "pdf"}});
   options.push_back({"--output", "FILE.png|.svg|.pdf",
-                     "the figure, in the format its extension names (required)"});
+                     "the figure, in the format its extension names (required; - for standard "
+                     "output, with --format)"});
   return options;
 }
 
@@ -44,8 +51,9 @@ const std::vector<OperandDescription> kPlotOperands = {{"DIR", "the run director
 
 const CommandDescription kKinds[] = {
     {.name = "plot diversity",
-     .usage = "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
-              "[--against-time] [--size WxH] [--title TEXT] --output FILE DIR",
+     .usage =
+         "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
+         "[--against-time] [--size WxH] [--title TEXT] [--format png|svg|pdf] --output FILE DIR",
      .summary = "two diversity indices against each other, or both against time",
      .options = with_figure_options(
          options_of(diversity_description(),
@@ -55,7 +63,8 @@ const CommandDescription kKinds[] = {
      .example = "quorin plot diversity --x NumGeno --y GenoDiv --output diversity.pdf ovrana/rd"},
     {.name = "plot abundance",
      .usage = "quorin plot abundance [--input NAME] [--genotypes] [--top K] [--lines] [--every N] "
-              "[--data FILE.tsv|.csv|.json] [--size WxH] [--title TEXT] --output FILE DIR",
+              "[--data FILE.tsv|.csv|.json] [--size WxH] [--title TEXT] [--format png|svg|pdf] "
+              "--output FILE DIR",
      .summary = "the populations of the most abundant classes over the run",
      .options = with_figure_options(
          {{"--input", "NAME", "the break file the replay starts at", "break.1"},
@@ -71,8 +80,9 @@ const CommandDescription kKinds[] = {
      .operands = kPlotOperands,
      .example = "quorin plot abundance --genotypes --output abundance.svg ovrana/rd"},
     {.name = "plot trace",
-     .usage = "quorin plot trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] "
-              "[--genotypes yes|no] [--size WxH] [--title TEXT] --output FILE DIR",
+     .usage =
+         "quorin plot trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] "
+         "[--genotypes yes|no] [--size WxH] [--title TEXT] [--format png|svg|pdf] --output FILE DIR",
      .summary = "the trajectory of two classes through the run, coloured by time",
      .options = with_figure_options(
          options_of(trace_description(), {"--input", "--x", "--y", "--axis", "--genotypes"})),
@@ -81,7 +91,7 @@ const CommandDescription kKinds[] = {
     {.name = "plot bars",
      .usage = "quorin plot bars [--input NAME] [--x-axis pop|inst] [--genotypes yes|no] "
               "[--update-display yes|no] [--bars N] [--time T] [--size WxH] [--title TEXT] "
-              "--output FILE DIR",
+              "[--format png|svg|pdf] --output FILE DIR",
      .summary = "the size distribution at the end of the run, or at a time",
      .options = with_figure_options(options_of(
          bars_description(),

@@ -14,6 +14,7 @@
 #include "genome/messages.h"
 #include "genome/probe.h"
 #include "genome/rows.h"
+#include "platform/files/paths.h"
 #include "tables/genome_tables.h"
 
 namespace cli {
@@ -33,7 +34,8 @@ std::optional<bool> pair_color(const std::string& when, const std::string& outpu
     return std::nullopt;
   }
   const char* no_color = std::getenv("NO_COLOR");
-  return output.empty() && isatty(STDOUT_FILENO) != 0 && (no_color == nullptr || *no_color == '\0');
+  return (output.empty() || output == "-") && isatty(STDOUT_FILENO) != 0 &&
+         (no_color == nullptr || *no_color == '\0');
 }
 }  // namespace
 
@@ -93,6 +95,12 @@ int probe_main(int argc, char** argv) {
   }
   const auto& pos = args->positional;
   const genome::ProbeValues v{pos[0], pos[1], pos[2], pos[3], pos[4], pos[5]};
+  const rundata::RunInputs inputs{
+      {pos[0], pos[3]}, {}, {files::join(pos[0], pos[1]), files::join(pos[3], pos[4])}, {}};
+  if (std::optional<int> refused =
+          refuse_outputs("probe", kUsage, {table_output(*table)}, inputs)) {
+    return *refused;
+  }
   if (shell::Refusal refused = shell::first_refusal(v, genome::probe_check, genome::kProbeFields)) {
     return input_error("probe", refused.batch_text());
   }

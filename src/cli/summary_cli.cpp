@@ -3,6 +3,7 @@
 #include "cli/args.h"
 #include "cli/subcommands.h"
 #include "cli/table_args.h"
+#include "platform/files/paths.h"
 #include "tables/counts.h"
 #include "tables/summary_table.h"
 
@@ -42,6 +43,12 @@ int summary_main(int argc, char** argv) {
   values.directory = args->positional[0];
   values.input = args->value_or("--input", "");
   values.genotypes = args->has("--genotypes");
+  const rundata::RunInputs inputs{
+      {values.directory}, {}, {files::join(values.directory, tables::summary_input(values))}, {}};
+  if (std::optional<int> refused =
+          refuse_outputs("summary", kUsage, {table_output(*table)}, inputs)) {
+    return *refused;
+  }
   if (shell::Refusal refused = tables::check_summary(values)) {
     return input_error("summary", refused.batch_text());
   }

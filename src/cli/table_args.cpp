@@ -8,7 +8,8 @@ namespace cli {
 
 std::vector<OptionDescription> with_table_options(std::vector<OptionDescription> options) {
   options.push_back({"--format", "FORMAT", "the table's format", "tsv", {"tsv", "csv", "json"}});
-  options.push_back({"--output", "FILE", "where the table goes; standard output without it"});
+  options.push_back(
+      {"--output", "FILE", "where the table goes; standard output without it or with -"});
   return options;
 }
 
@@ -22,6 +23,10 @@ std::optional<TableArgs> table_args(const ParsedArgs& args, std::string& error) 
   t.format = *format;
   t.output = args.value_or("--output", "");
   return t;
+}
+
+CommandOutput table_output(const TableArgs& table) {
+  return {"--output", table.output.empty() ? "-" : table.output};
 }
 
 int write_table(std::string_view command,
@@ -40,9 +45,7 @@ int write_table(std::string_view command,
     return input_error(command, res.message);
   }
   if (!out.commit()) {
-    // Standard output that was lost is told once, by the program's own
-    // check of it at the end.
-    return table.output.empty() ? 1 : input_error(command, tables::cannot_write(out));
+    return input_error(command, tables::cannot_write(out));
   }
   return 0;
 }

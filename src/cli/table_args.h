@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/args.h"
+#include "cli/output_checks.h"
 #include "summary/analysis.h"
 #include "tables/table_writer.h"
 
@@ -22,6 +23,10 @@ struct TableArgs {
 std::vector<OptionDescription> with_table_options(std::vector<OptionDescription> options);
 // The table options given; nothing, with error set, for an unknown format.
 std::optional<TableArgs> table_args(const ParsedArgs& args, std::string& error);
+
+// The table's output as refuse_outputs takes it: --output, else standard
+// output.
+CommandOutput table_output(const TableArgs& table);
 
 // Opens the output, lets write fill the table and commits it: the command's
 // exit status. A Result that is not kDone is reported as the batch commands

@@ -8,6 +8,7 @@
 #include "cli/table_args.h"
 #include "genome/messages.h"
 #include "genome/templates.h"
+#include "platform/files/paths.h"
 #include "tables/genome_tables.h"
 
 namespace cli {
@@ -54,6 +55,11 @@ int template_main(int argc, char** argv) {
   v.genepath = pos[0];
   v.genefile = pos[1];
   v.genotype = pos[2];
+  const rundata::RunInputs inputs{{v.genepath}, {}, {files::join(v.genepath, v.genefile)}, {}};
+  if (std::optional<int> refused =
+          refuse_outputs("template", kUsage, {table_output(*table)}, inputs)) {
+    return *refused;
+  }
   if (shell::Refusal refused =
           shell::first_refusal(v, genome::template_check, genome::kTemplateFields)) {
     return input_error("template", refused.batch_text());

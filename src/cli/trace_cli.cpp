@@ -46,7 +46,8 @@ const CommandDescription& trace_description() {
 }
 
 int trace_main(int argc, char** argv) {
-  std::optional<ParsedArgs> args = parse_display_args(argc, argv, trace_description(), kCommand, kUsage);
+  std::optional<ParsedArgs> args =
+      parse_display_args(argc, argv, trace_description(), kCommand, kUsage);
   if (!args) {
     return kUsageStatus;
   }
@@ -76,6 +77,11 @@ int trace_main(int argc, char** argv) {
   v.axes = args->value_or("--axis", "pop");
   v.shrink = static_cast<float>(*shrink);
   v.genotypes = *genotypes;
+  if (std::optional<int> refused =
+          refuse_outputs(kCommand, kUsage, display_outputs(*args, "--data"),
+                         rundata::series_inputs(v.directory, v.ifile))) {
+    return *refused;
+  }
   if (shell::Refusal refused =
           shell::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
     return input_error(kCommand, refused.batch_text());

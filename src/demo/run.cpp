@@ -15,38 +15,15 @@
 #include "platform/files/paths.h"
 #include "rundata/break_writer.h"
 #include "rundata/diversity_writer.h"
-#include "rundata/run_summary.h"
+#include "rundata/run_files.h"
 
 namespace demo {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A numbered series file ("break.12") of the given base name.
-bool is_series_file(const std::string& name, const std::string& base) {
-  if (name.size() <= base.size() + 1 || name.compare(0, base.size() + 1, base + ".") != 0) {
-    return false;
-  }
-  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(base.size()) + 1, name.end(),
-                     [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool is_run_file(const std::string& name) {
-  const bool compressed = name.ends_with(".gz");
-  if (compressed && is_series_file(name.substr(0, name.size() - 3), "break")) {
-    return true;
-  }
-  return is_series_file(name, "break") || is_series_file(name, rundata::kDivDataBase) ||
-         name == rundata::kDivRangeName || name == rundata::kRunInfoName ||
-         name == rundata::kRunInfoGName;
-}
-
-bool is_genebank_file(const std::string& name) {
-  return name == "opcode.map" || (name.size() > 4 && name.compare(name.size() - 4, 4, ".gen") == 0);
-}
-
 void list_files(const std::string& dir,
-                bool (*wanted)(const std::string&),
+                bool (*wanted)(std::string_view),
                 std::vector<std::string>& out) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
@@ -71,13 +48,15 @@ bool write_genebank(const std::string& gb,
     by_size[g.size].push_back(g);
   }
   for (const auto& [size, genotypes] : by_size) {
-    if (!rundata::write_whole_file(files::join(gb, genebank_name(size)), genebank_bytes(genotypes), error)) {
+    if (!rundata::write_whole_file(files::join(gb, genebank_name(size)), genebank_bytes(genotypes),
+                                   error)) {
       return false;
     }
     summary.genebank_sizes.push_back(size);
   }
   summary.saved_genotypes = static_cast<int>(saved.size());
-  return rundata::write_whole_file(files::join(gb, "opcode.map"), opcode_map_text(), error);
+  return rundata::write_whole_file(files::join(gb, rundata::kOpcodeMapName), opcode_map_text(),
+                                   error);
 }
 
 }  // namespace
@@ -91,8 +70,8 @@ std::string genebank_dir(const std::string& dir) {
 
 std::vector<std::string> existing_run_files(const std::string& dir) {
   std::vector<std::string> out;
-  list_files(run_dir(dir), is_run_file, out);
-  list_files(genebank_dir(dir), is_genebank_file, out);
+  list_files(run_dir(dir), rundata::is_run_directory_file_name, out);
+  list_files(genebank_dir(dir), rundata::is_genebank_file_name, out);
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -114,7 +93,8 @@ bool write_demo_run(const std::string& dir,
   summary.started = true;
   Model model(ModelParams{}, options.seed);
   rundata::BreakWriter breaks(rd, options.break_file_bytes, options.compress);
-  rundata::DiversityWriter diversity(rd, options.text_diversity, options.diversity_records_per_file);
+  rundata::DiversityWriter diversity(rd, options.text_diversity,
+                                     options.diversity_records_per_file);
   std::uint64_t next_record = options.diversity_step;
   std::uint64_t progress_every = std::max<std::uint64_t>(options.events / 100, 1);
   for (std::uint64_t i = 0; i < options.events; ++i) {

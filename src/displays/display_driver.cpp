@@ -10,6 +10,7 @@
 #include "graphics/world.h"
 #include "platform/device/device.h"
 #include "platform/kit/windows.h"
+#include "rundata/run_files.h"
 #include "shell/fields.h"
 #include "shell/windows.h"
 
@@ -19,9 +20,18 @@ namespace {
 
 constexpr int kEsc = 0x1B;
 
+constexpr const char* kScreenDump = "image.gif";  // in the working directory
+
 void save_screen() {
+  // Where image.gif is (or leads to) a file of the run being shown, it is
+  // not written: the status line says so.
+  if (rundata::output_overwrites_run(
+          kScreenDump, rundata::series_inputs(shell::shared.directory, shell::shared.ifile))) {
+    kit::gfstatus("image.gif is a file of the run: not saved");
+    return;
+  }
   // A failed save shows nothing and the display goes on.
-  graphics::DumpScreen2Gif("image.gif", 9, 2, 2, 2);
+  graphics::DumpScreen2Gif(kScreenDump, 9, 2, 2, 2);
 }
 
 }  // namespace
@@ -129,7 +139,6 @@ void display_count_event(const DisplayDriver& driver, FrameSchedule& s, double t
     driver.frame();
   }
 }
-
 
 std::uint64_t display_frame_instant(const FrameSchedule& s) {
   constexpr std::uint64_t kMillion = 1000000;

@@ -143,7 +143,11 @@ std::string man_page() {
       ".SH COMMANDS\n"
       "Each subcommand runs one command in batch, with the form's defaults and checks. A "
       "check's message goes to standard error as \"quorin COMMAND: message\"; results go "
-      "to standard output.\n"
+      "to standard output. An output FILE may be \\- (standard output), a device, a FIFO or "
+      "a link: a regular file is replaced through a temporary when complete, a link's target "
+      "is replaced and the link kept, anything else is written straight. An output that is, "
+      "or leads to, a file of the run the command reads is refused before anything is read, "
+      "as are two outputs over one file.\n.PP\n"
       ".B quorin help COMMAND\n"
       "shows a command's options.\n";
   for (const cli::Subcommand* s = cli::kSubcommands; s->name != nullptr; ++s) {

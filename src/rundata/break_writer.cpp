@@ -6,6 +6,8 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "rundata/run_files.h"
+
 namespace rundata {
 
 std::string label_text(std::uint16_t label) {
@@ -43,7 +45,7 @@ std::string break_line(std::uint64_t delta, const BreakEvent& e, const BreakEven
 }
 
 BreakWriter::BreakWriter(std::string dir, std::size_t max_bytes, bool compress)
-    : out_(std::move(dir), "break", compress), max_bytes_(max_bytes) {}
+    : out_(std::move(dir), kBreakBase, compress), max_bytes_(max_bytes) {}
 
 bool BreakWriter::write(const BreakEvent& e) {
   std::uint64_t delta = e.time - last_time_;

@@ -1,6 +1,9 @@
 // The checks of the Run Info and Fragment values, shared by the forms and the
 // batch commands, so both refuse the same values with the same words.
+#include "platform/files/destination.h"
 #include "platform/files/paths.h"
+#include "rundata/run_files.h"
+#include "rundata/run_summary.h"
 #include "rundata/series.h"
 #include "rundata/series_file.h"
 #include "summary/messages.h"
@@ -17,26 +20,27 @@ shell::Refusal input_file_refusal(const std::string& directory, const std::strin
   return shell::file_refusal(kFileNotFound, files::join(directory, name));
 }
 
-// Writing the fragment over a file of its own series would destroy the
-// input: the first file under another name, or any numbered file of the
-// series (break.2, break.2.gz).
+// Writing the fragment over a file of its own series (break.2, break.2.gz,
+// the first file under another name), or over another file of the run,
+// would destroy the input.
 bool overwrites_series(const FragmentValues& v) {
-  if (files::same_output(files::join(v.directory, v.oufile), files::join(v.directory, v.infile))) {
-    return true;
-  }
-  const std::string base = rundata::series_base_name(v.infile) + ".";
-  std::string_view rest(v.oufile);
-  if (rest.substr(0, base.size()) != base) {
-    return false;
-  }
-  rest.remove_prefix(base.size());
-  if (rest.size() > 3 && rest.substr(rest.size() - 3) == ".gz") {
-    rest.remove_suffix(3);
-  }
-  return !rest.empty() && rest.find_first_not_of("0123456789") == std::string_view::npos;
+  return rundata::output_overwrites_run(files::join(v.directory, v.oufile),
+                                        rundata::series_inputs(v.directory, v.infile));
 }
 
 }  // namespace
+
+const char* summaries_refusal(std::string_view directory, std::string_view infile) {
+  rundata::RunInputs inputs = rundata::series_inputs(std::string(directory), std::string(infile));
+  inputs.written = {rundata::kRunInfoName, rundata::kRunInfoGName};
+  const std::string spath = files::join(directory, rundata::kRunInfoName);
+  const std::string gpath = files::join(directory, rundata::kRunInfoGName);
+  if (rundata::output_overwrites_run(spath, inputs) ||
+      rundata::output_overwrites_run(gpath, inputs)) {
+    return kOutputIsInput;
+  }
+  return files::same_output(spath, gpath) ? kSummariesAreOneFile : nullptr;
+}
 
 shell::Refusal run_info_check(const RunInfoValues& v, int field) {
   switch (field) {

@@ -13,6 +13,7 @@ inline constexpr const char* kCountPastMax = "count past 2147483647, exiting";
 inline constexpr const char* kCountPastMin = "count below -2147483648, exiting";
 inline constexpr const char* kUpdateNegative = "negative update frequency";
 inline constexpr const char* kOutputIsInput = "output file is a file of the input series";
+inline constexpr const char* kSummariesAreOneFile = "run_info and run_info.g are one file";
 // Followed by the file name.
 inline constexpr const char* kCannotWrite = "cannot write ";
 

@@ -20,6 +20,7 @@
 #include "summary/analysis.h"
 #include "summary/messages.h"
 #include "summary/tree_thread.h"
+#include "summary/values.h"
 
 namespace summary {
 namespace {
@@ -319,6 +320,9 @@ Result govrarun(std::string_view directory,
   if (update < 0) {
     return fail(Outcome::kBadInput, kUpdateNegative);
   }
+  if (const char* why = summaries_refusal(directory, infile)) {
+    return fail(Outcome::kBadInput, why);
+  }
   RunInfoReplay s(plan_threads(rundata::usable_cpus()));
   if (!s.r.open(directory, infile)) {
     return fail(Outcome::kInputMissing, kInputNotFound);
@@ -342,7 +346,7 @@ Result govrarun(std::string_view directory,
     return res;
   }
   // A run without labels leaves no genotype summary, not even an old one.
-  bool g_ok = res.genotypes != 0 ? gouf.commit() : (gouf.discard(), files::remove_file(gpath));
+  bool g_ok = res.genotypes != 0 ? gouf.commit() : (gouf.discard(), files::remove_output(gpath));
   if (!g_ok) {
     return fail(Outcome::kCannotWrite, std::string(kCannotWrite) + rundata::kRunInfoGName);
   }
@@ -363,6 +367,9 @@ Result run_info_blocks(std::string_view directory,
                        Progress& progress) {
   if (update < 0) {
     return fail(Outcome::kBadInput, kUpdateNegative);
+  }
+  if (const char* why = summaries_refusal(directory, infile)) {
+    return fail(Outcome::kBadInput, why);
   }
   RunInfoReplay s(plan_threads(rundata::usable_cpus()));
   if (!s.r.open(directory, infile)) {

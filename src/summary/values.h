@@ -15,6 +15,10 @@ struct RunInfoValues {
 inline constexpr int kRunInfoFields = 3;
 // Field 0 the directory, 1 the input file, 2 the update frequency.
 shell::Refusal run_info_check(const RunInfoValues& v, int field);
+// Why Run Info may not write its summaries in directory when it replays
+// the series from infile (one of them is, or leads to, a file it reads, or
+// both are one file), or null. The run itself asks, before it reads.
+const char* summaries_refusal(std::string_view directory, std::string_view infile);
 
 struct FragmentValues {
   std::string directory = shell::kDefaultDirectory;  // the run directory

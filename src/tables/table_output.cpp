@@ -7,19 +7,17 @@
 namespace tables {
 
 bool TableOutput::open(const std::string& path) {
-  path_ = path;
-  return path_.empty() || file_.open(files::resolve(path_));
+  path_ = path == files::kStandardOutputName ? "" : path;
+  return file_.open(path_.empty() ? std::string(files::kStandardOutputName)
+                                  : files::resolve(path_));
 }
 
 std::FILE* TableOutput::stream() const {
-  return path_.empty() ? stdout : file_.stream();
+  return file_.stream();
 }
 
 bool TableOutput::commit() {
-  if (!path_.empty()) {
-    return file_.commit();
-  }
-  return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+  return file_.commit();
 }
 
 std::string TableOutput::name() const {

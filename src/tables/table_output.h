@@ -1,4 +1,5 @@
-// Where a table goes: standard output, or a file written through a
+// Where a table goes: standard output, or a file by the rule every output
+// follows (platform/files/destination.h): a file is written through a
 // temporary and renamed only when the whole table was written, so a failed
 // command leaves no half table behind.
 #pragma once
@@ -12,7 +13,8 @@ namespace tables {
 
 class TableOutput {
  public:
-  // path empty: standard output. False when the file cannot be created.
+  // path empty or "-": standard output. False when the output cannot be
+  // created or opened.
   bool open(const std::string& path);
   std::FILE* stream() const;
   // Flushes and, for a file, renames it into place. False on any write
@@ -22,8 +24,8 @@ class TableOutput {
   std::string name() const;
 
  private:
-  std::string path_;        // the file, empty for standard output
-  files::OutputFile file_;  // the file's temporary
+  std::string path_;        // the output as the user named it, empty for standard output
+  files::OutputFile file_;  // the output, through its temporary where it is a file
 };
 
 // "cannot write " and the name.

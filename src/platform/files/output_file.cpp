@@ -1,8 +1,8 @@
-// Temporary-and-rename output. The temporary is opened with O_TMPFILE in the
-// target's directory and linked through /proc/self/fd on commit; where that
-// is not to be had, mkstemp names it at once. Either name is short and
-// hidden (".quorin.XXXXXX"), and is in the table of temporaries while it
-// exists.
+// Temporary-and-rename output, or straight into what is not a regular file.
+// The temporary is opened with O_TMPFILE in the target's directory and
+// linked through /proc/self/fd on commit; where that is not to be had,
+// mkstemp names it at once. Either name is short and hidden
+// (".quorin.XXXXXX"), and is in the table of temporaries while it exists.
 #include "platform/files/output_file.h"
 
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 #include "platform/files/temporaries.h"
@@ -24,14 +25,6 @@ mode_t current_umask() {
   mode_t mask = umask(0);
   umask(mask);
   return mask;
-}
-
-std::string directory_of(const std::string& target) {
-  std::string::size_type slash = target.rfind('/');
-  if (slash == std::string::npos) {
-    return ".";
-  }
-  return slash == 0 ? "/" : target.substr(0, slash);
 }
 
 // The permissions the new file gets: those of the file it replaces, so that
@@ -68,6 +61,26 @@ std::string random_suffix() {
   return s;
 }
 
+// A stream writing straight into what d names; null on failure.
+std::FILE* open_straight(const Destination& d) {
+  int fd = -1;
+  if (d.kind == DestinationKind::kDescriptor) {
+    // What was printed before goes out first.
+    std::fflush(stdout);
+    fd = ::fcntl(d.descriptor, F_DUPFD_CLOEXEC, 0);
+  } else {
+    fd = ::open(d.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  }
+  if (fd < 0) {
+    return nullptr;
+  }
+  std::FILE* stream = fdopen(fd, "w");
+  if (stream == nullptr) {
+    ::close(fd);
+  }
+  return stream;
+}
+
 }  // namespace
 
 OutputFile::~OutputFile() {
@@ -76,9 +89,19 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::open(const std::string& target) {
   discard();
-  target_ = target;
-  const std::string dir = directory_of(target);
-  const mode_t mode = mode_for(target);
+  std::optional<Destination> destination = output_destination(target);
+  if (!destination) {
+    errno = ELOOP;
+    return false;
+  }
+  if (destination->kind != DestinationKind::kReplace) {
+    stream_ = open_straight(*destination);
+    straight_ = stream_ != nullptr;
+    return straight_;
+  }
+  target_ = destination->path;
+  const std::string dir = directory_of(target_);
+  const mode_t mode = mode_for(target_);
   int fd = open_unnamed(dir);
   if (fd < 0) {
     temp_ = dir + "/" + kTempName + "XXXXXX";
@@ -139,6 +162,12 @@ bool OutputFile::commit() {
     return false;
   }
   bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
+  if (straight_) {
+    ok = (std::fclose(stream_) == 0) && ok;
+    stream_ = nullptr;
+    straight_ = false;
+    return ok;
+  }
   ok = ok && name_temporary();
   ok = (std::fclose(stream_) == 0) && ok;
   stream_ = nullptr;
@@ -158,11 +187,20 @@ void OutputFile::discard() {
     std::fclose(stream_);
     stream_ = nullptr;
   }
+  straight_ = false;
   forget_temporary();
 }
 
 bool remove_file(const std::string& path) {
   return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+bool remove_output(const std::string& path) {
+  std::optional<Destination> destination = output_destination(path);
+  if (!destination) {
+    return false;
+  }
+  return destination->kind != DestinationKind::kReplace || remove_file(destination->path);
 }
 
 }  // namespace files

@@ -1,15 +1,19 @@
-// Output files that are never left half-written: data goes to a temporary
-// file beside the target, which replaces the target only on commit(). The
-// temporary has no name at all where the file system allows it (it is
-// linked under a short name only to be renamed onto the target); where it
-// must have one, a signal that ends the program removes it. An OutputFile
-// destroyed without a successful commit() removes its temporary.
+// Output files that are never left half-written: where the output is a
+// regular file (destination.h says where it goes), data goes to a temporary
+// file beside it, which replaces it only on commit(). The temporary has no
+// name at all where the file system allows it (it is linked under a short
+// name only to be renamed onto the target); where it must have one, a signal
+// that ends the program removes it. An OutputFile destroyed without a
+// successful commit() removes its temporary. A device, a FIFO or a
+// descriptor has no temporary: it is written as the data come.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdio>
 #include <string>
+
+#include "platform/files/destination.h"
 
 namespace files {
 
@@ -20,9 +24,10 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();
 
-  // Creates the temporary for the Unix path target, with the permissions of
-  // the file it replaces, or else mode 0666 less the umask like
-  // fopen(target, "w"). False when it cannot be created.
+  // Opens the output at the Unix path target ("-" for standard output).
+  // For a file, creates the temporary, with the permissions of the file it
+  // replaces, or else mode 0666 less the umask like fopen(target, "w").
+  // False when it cannot be created or opened.
   bool open(const std::string& target);
 
   // The stream to write to; null unless open() succeeded.
@@ -32,9 +37,12 @@ class OutputFile {
 
   // Flushes, closes and renames onto the target. False on any write, close
   // or rename error; the target is then untouched and the temporary removed.
+  // Written straight, the data are out already: false on any write or
+  // close error.
   bool commit();
 
-  // Closes and removes the temporary without touching the target.
+  // Closes and removes the temporary without touching the target; written
+  // straight, only closes (what went out cannot be taken back).
   void discard();
 
  private:
@@ -43,7 +51,8 @@ class OutputFile {
   bool name_temporary();
   void forget_temporary();
 
-  std::FILE* stream_ = nullptr;  // open temporary, null when closed
+  std::FILE* stream_ = nullptr;  // open temporary (or straight output), null when closed
+  bool straight_ = false;        // stream_ writes into the output itself: no temporary
   std::string target_;           // where commit() puts the data
   std::string temp_;             // the temporary's path, empty while it has none
   int slot_ = -1;                // its place among the temporaries a signal removes
@@ -51,5 +60,10 @@ class OutputFile {
 
 // Removes a file if it exists; true when it is gone afterwards.
 bool remove_file(const std::string& path);
+
+// Removes an output that is no longer wanted, by the rule it is written by:
+// the file a name or its links lead to; a device, FIFO or descriptor is left
+// alone. True when nothing of it is left to remove.
+bool remove_output(const std::string& path);
 
 }  // namespace files

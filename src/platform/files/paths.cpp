@@ -7,8 +7,6 @@
 
 #include <cctype>
 #include <climits>
-#include <filesystem>
-#include <system_error>
 
 namespace files {
 namespace {
@@ -61,35 +59,6 @@ bool directory_exists(std::string_view dos_path) {
   const std::string path = resolve(dos_path);
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-namespace {
-
-// The path made absolute and canonical as far as it exists; empty when the
-// working directory is gone or a part cannot be read.
-std::filesystem::path canonical_form(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::path abs = std::filesystem::absolute(path, ec);
-  if (ec) {
-    return {};
-  }
-  std::filesystem::path out = std::filesystem::weakly_canonical(abs, ec);
-  return ec ? std::filesystem::path{} : out;
-}
-
-}  // namespace
-
-bool same_output(std::string_view a, std::string_view b) {
-  const std::string pa = resolve(a);
-  const std::string pb = resolve(b);
-  const std::filesystem::path ca = canonical_form(pa);
-  if (pa == pb || (!ca.empty() && ca == canonical_form(pb))) {
-    return true;
-  }
-  struct stat sa {};
-  struct stat sb {};
-  return ::stat(pa.c_str(), &sa) == 0 && ::stat(pb.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
 }
 
 }  // namespace files

@@ -28,9 +28,4 @@ std::string series_file(std::string_view dir, std::string_view base, int number)
 // directory-field rule); the working directory plays no part.
 bool directory_exists(std::string_view dos_path);
 
-// Whether two paths name the same file: the same path once resolved and
-// made canonical ("./s.gif" is "s.gif"), or one file under two names (a
-// hard link) when it exists.
-bool same_output(std::string_view a, std::string_view b);
-
 }  // namespace files

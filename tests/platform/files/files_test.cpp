@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/files/destination.h"
 #include "platform/files/output_file.h"
 #include "platform/files/paths.h"
 #include "platform/files/temporaries.h"
@@ -154,3 +155,76 @@ TEST(FilesOutput, CommitFailsWhenTargetDirectoryIsGone) {
 }
 
 }  // namespace
+
+TEST(FilesDestination, EachKindOfPathGoesWhereItsRuleSays) {
+  testing_support::ScratchDir dir;
+  dir.write("plain", "x");
+  std::filesystem::create_directory(dir.path("sub"));
+  std::filesystem::create_symlink("sub/plain2", dir.path("dangling"));
+  std::filesystem::create_symlink("../plain", dir.path("sub/up"));
+  std::filesystem::create_symlink("sub/up", dir.path("chain"));
+  std::filesystem::create_symlink("loop2", dir.path("loop1"));
+  std::filesystem::create_symlink("loop1", dir.path("loop2"));
+  ASSERT_EQ(mkfifo(dir.path("fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("fifo", dir.path("to_fifo"));
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  const std::string own = "/proc/self/fd/" + std::to_string(p[1]);
+  std::filesystem::create_symlink(own, dir.path("to_own"));
+  using files::DestinationKind;
+  const struct {
+    std::string path;
+    DestinationKind kind;
+    std::string goes_to;  // the path replaced or opened
+    int descriptor;
+  } cases[] = {
+      {dir.path("plain"), DestinationKind::kReplace, dir.path("plain"), -1},
+      {dir.path("new"), DestinationKind::kReplace, dir.path("new"), -1},
+      {dir.path("dangling"), DestinationKind::kReplace, dir.path("sub/plain2"), -1},
+      {dir.path("chain"), DestinationKind::kReplace, dir.path("sub/../plain"), -1},
+      {dir.path("fifo"), DestinationKind::kStraight, dir.path("fifo"), -1},
+      {dir.path("to_fifo"), DestinationKind::kStraight, dir.path("fifo"), -1},
+      {dir.path("sub"), DestinationKind::kStraight, dir.path("sub"), -1},
+      {"-", DestinationKind::kDescriptor, "", 1},
+      {"/dev/stdout", DestinationKind::kDescriptor, "", 1},
+      {own, DestinationKind::kDescriptor, "", p[1]},
+      {dir.path("to_own"), DestinationKind::kDescriptor, "", p[1]},
+  };
+  for (const auto& c : cases) {
+    std::optional<files::Destination> d = files::output_destination(c.path);
+    ASSERT_TRUE(d.has_value()) << c.path;
+    EXPECT_EQ(d->kind, c.kind) << c.path;
+    EXPECT_EQ(d->path, c.goes_to) << c.path;
+    EXPECT_EQ(d->descriptor, c.descriptor) << c.path;
+  }
+  EXPECT_FALSE(files::output_destination(dir.path("loop1")).has_value());
+  files::OutputFile loop;
+  EXPECT_FALSE(loop.open(dir.path("loop1")));
+
+  // One file under two names is one output; two new names are two.
+  EXPECT_TRUE(files::same_output(dir.path("chain"), dir.path("plain")));
+  EXPECT_TRUE(files::same_output(dir.path("dangling"), dir.path("sub/plain2")));
+  EXPECT_TRUE(files::same_output("-", "/dev/stdout"));
+  EXPECT_FALSE(files::same_output(dir.path("new"), dir.path("sub/plain2")));
+  EXPECT_FALSE(files::same_output(own, "-"));
+
+  // What goes to a descriptor comes out of its pipe, which stays open.
+  files::OutputFile out;
+  ASSERT_TRUE(out.open(own));
+  std::fputs("through", out.stream());
+  EXPECT_TRUE(out.commit());
+  char buf[16] = {};
+  EXPECT_EQ(read(p[0], buf, sizeof buf), 7);
+  EXPECT_STREQ(buf, "through");
+  EXPECT_EQ(write(p[1], "", 0), 0) << "the descriptor itself was closed";
+  close(p[0]);
+  close(p[1]);
+
+  // Removing an output removes the file its links lead to, never the links
+  // or what is not a regular file.
+  EXPECT_TRUE(files::remove_output(dir.path("chain")));
+  EXPECT_FALSE(dir.exists("plain"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path("chain")));
+  EXPECT_TRUE(files::remove_output(dir.path("to_fifo")));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.path("fifo")));
+}
