@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/subcommands.h"
+#include "plots/abundance_plot.h"
 #include "plots/bars_plot.h"
 #include "plots/trace_plot.h"
 #include "support/figure_files.h"
@@ -177,6 +180,30 @@ TEST_F(PlotKinds, AbundanceSvgNamesTheClassesAndOther) {
           {"plot", "abundance", "--genotypes", "--lines", "--output", out("a.svg"), rd()});
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_TRUE(has(svg_texts(read_file(out("a.svg"))), "0080aaa"));
+}
+
+TEST_F(PlotKinds, AbundanceDataIsTheFiguresNumbers) {
+  Outcome o = run(cli::plot_main, {"plot", "abundance", "--top", "3", "--every", "5", "--data",
+                                   out("a.json"), "--output", out("a.svg"), rd()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  AbundanceValues v;
+  v.counts.directory = rd();
+  v.counts.every = 5;
+  v.top = 3;
+  summary::NoProgress quiet;
+  AbundanceData data;
+  ASSERT_EQ(abundance_plot_data(v, quiet, data).outcome, summary::Outcome::kDone);
+  auto rows = nlohmann::json::parse(read_file(out("a.json")));
+  ASSERT_EQ(rows.size(), data.times.size() * 4);
+  for (std::size_t t = 0; t < data.times.size(); ++t) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      const auto& r = rows[t * 4 + k];
+      EXPECT_EQ(r["time_millions"], data.times[t]);
+      EXPECT_EQ(r["time"], std::llround(data.times[t] * 1e6));
+      EXPECT_EQ(r["taxon"], k < 3 ? data.names[k] : "other");
+      EXPECT_EQ(r["population"], k < 3 ? data.counts[k][t] : data.other[t]) << r;
+    }
+  }
 }
 
 TEST_F(PlotKinds, AbundanceRefusesWhatCountsRefusesInItsWords) {
@@ -377,6 +404,19 @@ TEST_F(PlotKinds, CommandLinesThatCannotRunWriteNothing) {
       {{"plot", "abundance", "--top", "0", "--output", out("a.png"), rd()}, 2, "--top takes"},
       {{"plot", "abundance", "--every", "0", "--output", out("a.png"), rd()}, 2, "--every takes"},
       {{"plot", "abundance", "--every", "x", "--output", out("a.png"), rd()}, 2, "--every takes"},
+      {{"plot", "abundance", "--data", out("a.txt"), "--output", out("a.png"), rd()},
+       2,
+       "--data needs a file ending in .tsv"},
+      {{"plot", "abundance", "--data", out("a.png"), "--output", out("a.png"), rd()},
+       2,
+       "--output and --data must name different files"},
+      {{"plot", "abundance", "--data", rd() + "/break.1", "--output", out("a.png"), rd()},
+       1,
+       "is a file of the run"},
+      {{"plot", "abundance", "--data", out("a.tsv"), "--size", "40x30", "--output", out("a.png"),
+        rd()},
+       1,
+       "--size is too small"},
       {{"plot", "bars", "--time", "-1", "--output", out("b.png"), rd()}, 2, "--time takes"},
       {{"plot", "bars", "--genotypes", "maybe", "--output", out("b.png"), rd()}, 2, "yes or no"},
       {{"plot", "trace", "--genotypes", "maybe", "--output", out("t.png"), rd()}, 2, "yes or no"},
