@@ -45,8 +45,9 @@ const CommandDescription& probe_description() {
       .usage = kUsage,
       .summary = "align one genome against another",
       .options = {{"--matches", "N",
-                   "the fewest matching instructions a placement shows; by default one for "
-                   "every 80 instructions of the genome"},
+                   "the number of placements shown: the match rows, the pair view and the JSON "
+                   "windows show the first N of the list, best fit first; by default one for "
+                   "every 80 instructions of the genome, at least one"},
                   {"--format",
                    "FORMAT",
                    "the placements as a table, or (pair) the alignment of the two genomes; "

@@ -68,7 +68,7 @@ int template_main(int argc, char** argv) {
     return input_error("template", genome::msg::kGenotypeNotInFile);
   }
   return write_table("template", *table, [&](std::FILE* out) {
-    tables::write_templates(out, table->format, v.genotype);
+    tables::write_templates(out, table->format, v);
     return summary::Result{};
   });
 }

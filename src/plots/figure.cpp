@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "platform/files/output_file.h"
+#include "platform/files/paths.h"
 
 namespace plots {
 
@@ -269,7 +270,7 @@ std::string Figure::finish() {
 }
 
 std::string figure_write_error(const std::string& path) {
-  return "cannot write " + path;
+  return "cannot write " + files::resolve(path);
 }
 
 std::string figure_library_versions() {

@@ -76,10 +76,10 @@ nlohmann::json placement_window(int m) {
 
 }  // namespace
 
-void write_templates(std::FILE* out, Format format, const std::string& genotype) {
+void write_templates(std::FILE* out, Format format, const genome::TemplateValues& v) {
   const genome::TemplateState& t = genome::templates;
-  TableWriter w(out, format, Shape{{"genome", "locus", "mnemonic", "template"}, 1});
-  w.group({genome_name(static_cast<int>(t.gene.size()), genotype)});
+  TableWriter w(out, format, Shape{{"genome", "file", "locus", "mnemonic", "template"}, 2});
+  w.group({genome_name(static_cast<int>(t.gene.size()), v.genotype), v.genefile});
   for (const genome::use_template& u : t.t) {
     // "nop" before the nops' digits keeps a template such as 0011 a text
     // for the readers that would take it for the number 11.

@@ -7,15 +7,16 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
 
+#include "genome/templates.h"
 #include "tables/table_writer.h"
 
 namespace tables {
 
-// After templat_search for genotype: genome, locus, mnemonic, template
-// (as nop0011, so that it stays a text).
-void write_templates(std::FILE* out, Format format, const std::string& genotype);
+// After templat_search(v): genome (its name from the size and v's label),
+// file (as v gives it), locus, mnemonic, template (as nop0011, so that it
+// stays a text).
+void write_templates(std::FILE* out, Format format, const genome::TemplateValues& v);
 
 // After prob_load, with align.num_match set: every placement of the list
 // (genome, probe, position, fit, indel, indel_index) in its order; JSON adds to

@@ -2,10 +2,13 @@
 // print, and the form checks' messages with exit status 1.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/subcommands.h"
 #include "genome/align.h"
 #include "genome/genebank.h"
 #include "support/genebank_writer.h"
+#include "support/run_shell.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -76,11 +79,27 @@ TEST_F(BatchTest, TemplateWritesATsvRowPerUse) {
   Outcome o = run(cli::template_main, {"template", dir_.string(), "0080.gen", "aaa"});
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out,
-            "genome\tlocus\tmnemonic\ttemplate\n"
-            "0080aaa\t10\tjmp\tnop001\n"
-            "0080aaa\t40\tadr\tnop1101\n");
+            "genome\tfile\tlocus\tmnemonic\ttemplate\n"
+            "0080aaa\t0080.gen\t10\tjmp\tnop001\n"
+            "0080aaa\t0080.gen\t40\tadr\tnop1101\n");
   o = run(cli::template_main, {"template", "--min", "4", dir_.string(), "0080.gen", "aaa"});
-  EXPECT_EQ(o.out, "genome\tlocus\tmnemonic\ttemplate\n0080aaa\t40\tadr\tnop1101\n");
+  EXPECT_EQ(o.out,
+            "genome\tfile\tlocus\tmnemonic\ttemplate\n0080aaa\t0080.gen\t40\tadr\tnop1101\n");
+}
+
+// The program itself, from the genebank directory: the JSON names the
+// genotype and the file that were searched, as they were typed.
+TEST_F(BatchTest, TemplateRowsNameTheGenomeAndItsFile) {
+  auto ran = testing_support::run_shell("cd '" + dir_.string() + "' && '" QUORIN_BINARY
+                                        "' template --format json . 0080.gen aaa");
+  ASSERT_EQ(ran.status, 0) << ran.output;
+  const auto doc = nlohmann::json::parse(ran.output);
+  ASSERT_EQ(doc.size(), 2u);
+  EXPECT_EQ(doc[1], nlohmann::json({{"genome", "0080aaa"},
+                                    {"file", "0080.gen"},
+                                    {"locus", 40},
+                                    {"mnemonic", "adr"},
+                                    {"template", "nop1101"}}));
 }
 
 TEST_F(BatchTest, TemplateChecksFailWithTheFormsMessages) {
@@ -89,7 +108,8 @@ TEST_F(BatchTest, TemplateChecksFailWithTheFormsMessages) {
     std::string err;
   };
   const Case cases[] = {
-      {{dir_.string() + "/none", "0080.gen", "aaa"}, "quorin template: directory not found\n"},
+      {{dir_.string() + "/none", "0080.gen", "aaa"},
+       "quorin template: directory not found: " + dir_.string() + "/none\n"},
       {{dir_.string(), "0081.gen", "aaa"},
        "quorin template: file not found: " + dir_.string() + "/0081.gen\n"},
       {{dir_.string(), "0080.gen", "aab"}, "quorin template: genotype not contained in file\n"},
@@ -140,6 +160,32 @@ TEST_F(BatchTest, ProbePrintsPlacementsThenTheMatchRows) {
   }
 }
 
+// --matches N is the number of placements shown: N windows in the JSON, N
+// placements in the pair view, every one where N passes the list; the help
+// says so.
+TEST_F(BatchTest, ProbeMatchesIsTheNumberOfPlacementsShown) {
+  const std::string probe = "cd '" + dir_.string() + "' && '" QUORIN_BINARY "' probe --matches ";
+  const std::string genomes = " . 0080.gen aaa . 0045.gen aaa";
+  for (int n : {0, 1, 2, 99}) {
+    auto json = testing_support::run_shell(probe + std::to_string(n) + " --format json" + genomes);
+    ASSERT_EQ(json.status, 0) << n;
+    const auto placements = nlohmann::json::parse(json.output);
+    int windows = 0;
+    for (const auto& p : placements) {
+      windows += p.contains("window") ? 1 : 0;
+    }
+    const int shown = std::min<int>(n, static_cast<int>(placements.size()));
+    EXPECT_EQ(windows, shown) << n;
+    auto pair = testing_support::run_shell(probe + std::to_string(n) + " --format pair" + genomes +
+                                           " | grep -c identity");
+    EXPECT_EQ(pair.output, std::to_string(shown) + "\n") << n;
+  }
+  auto help = testing_support::run_shell("'" QUORIN_BINARY "' probe --help");
+  EXPECT_NE(help.output.find("--matches N           the number of placements shown"),
+            std::string::npos)
+      << help.output;
+}
+
 TEST_F(BatchTest, ProbeChecksAndMatchCount) {
   Outcome o = run(cli::probe_main,
                   {"probe", dir_.string(), "0080.gen", "aaa", dir_.string(), "0045.gen", "abc"});
@@ -147,7 +193,7 @@ TEST_F(BatchTest, ProbeChecksAndMatchCount) {
   EXPECT_EQ(o.err, "quorin probe: genotype not contained in probefile\n");
   o = run(cli::probe_main,
           {"probe", dir_.string(), "0080.gen", "aaa", "/nonexistent", "0045.gen", "aaa"});
-  EXPECT_EQ(o.err, "quorin probe: probepath not found\n");
+  EXPECT_EQ(o.err, "quorin probe: probepath not found: /nonexistent\n");
   // More matches than records: every record is drawn, none beyond.
   o = run(cli::probe_main, {"probe", "--matches", "99", dir_.string(), "0080.gen", "aaa",
                             dir_.string(), "0045.gen", "aaa"});

@@ -116,14 +116,18 @@ TEST(TemplateTable, TemplatesAreTextsAndJsonHoldsTheTsv) {
   genome::templates.reset();
   genome::templates.gene.assign(80, 0);
   genome::templates.t = {{5, 0, 4, "adrb", "0000"}, {24, 0, 2, "jmp,x", "01"}};
-  std::string csv = printed([](std::FILE* f) { write_templates(f, Format::kCsv, "aaa"); });
+  genome::TemplateValues v;
+  v.genotype = "aaa";
+  v.genefile = "0080.gen";
+  std::string csv = printed([&](std::FILE* f) { write_templates(f, Format::kCsv, v); });
   EXPECT_EQ(csv,
-            "genome,locus,mnemonic,template\n"
-            "0080aaa,5,adrb,nop0000\n"
-            "0080aaa,24,\"jmp,x\",nop01\n");
-  std::string json = printed([](std::FILE* f) { write_templates(f, Format::kJson, "aaa"); });
-  EXPECT_EQ(testing_tables::json_as_tsv(json, {{"genome", "locus", "mnemonic", "template"}}),
-            printed([](std::FILE* f) { write_templates(f, Format::kTsv, "aaa"); }));
+            "genome,file,locus,mnemonic,template\n"
+            "0080aaa,0080.gen,5,adrb,nop0000\n"
+            "0080aaa,0080.gen,24,\"jmp,x\",nop01\n");
+  std::string json = printed([&](std::FILE* f) { write_templates(f, Format::kJson, v); });
+  EXPECT_EQ(
+      testing_tables::json_as_tsv(json, {{"genome", "file", "locus", "mnemonic", "template"}}),
+      printed([&](std::FILE* f) { write_templates(f, Format::kTsv, v); }));
 }
 
 }  // namespace
