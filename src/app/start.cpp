@@ -1,11 +1,13 @@
 // Start at start(): --help and help, --version, then the batch subcommands of cli/
 // (each with its own --help), then the interactive program's options and
-// the program itself (program.cpp).
+// the program itself (program.cpp); whatever any of them throws is said
+// there (failures.h).
 #include "app/start.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "app/failures.h"
 #include "app/options.h"
 #include "app/program.h"
 #include "app/version.h"
@@ -90,7 +92,9 @@ int run(int argc, char** argv, const char*& who) {
 int start(int argc, char** argv) {
   files::record_start_dir();
   const char* who = "";
-  int status = run(argc, argv, who);
+  install_terminate_handler(who);
+  int status = run_guarded(who, [&] { return run(argc, argv, who); });
+  warn_mended_texts(who);
   return files::checked_standard_output(who, status);
 }
 

@@ -118,6 +118,8 @@ TEST(ExitChecks, RefusedCommandLines) {
     const char* first_line;
   } cases[] = {
       {"demo ''", "quorin demo: DIR must not be empty"},
+      {"demo . --events 1000000001",
+       "quorin demo: --events needs a whole number from 1 to 1000000000"},
       {"trace --shrink nan --gif t.gif .",
        "quorin trace: --shrink takes a number from -9999 to 9999"},
       {"trace --shrink inf --gif t.gif .",

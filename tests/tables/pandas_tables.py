@@ -3,9 +3,11 @@
 readers (read_table, read_csv, read_json) on the demo run: each column is
 reached as an attribute (no name is a Python keyword, a DataFrame attribute
 or method, or a word R reserves), the formats give the same frame, JSON is
-an array of flat records (probe's match windows aside), the whole-run rows
-are told apart by a truth column, and codes such as templates and class
-names stay texts.
+an array of flat records (Probe's match windows and the phylogeny's
+ancestor lists aside), the whole-run rows are told apart by a truth column,
+and codes such as templates and class names stay texts. No column is read
+as a date but those the ALife standard names *_time, which read_json takes
+for dates when their values are large (docs/tables.md says so).
 
 usage: pandas_tables.py QUORIN
 """
@@ -64,8 +66,21 @@ TABLES = {
                                              "--gif", "d.gif", "--data-out", out, RD), []),
     "abundance": (lambda f, out: quorin("plot", "abundance", "--every", "20", "--data", out,
                                         "--output", "a.png", RD), ["taxon"]),
+    "genotypes": (lambda f, out: quorin("genotypes", "--genome", "--format", f, "--output", out,
+                                        GB), ["genotype", "label", "parent", "genome"]),
+    "lineage": (lambda f, out: quorin("lineage", "--run", RD, "--dominant", "--format", f,
+                                      "--output", out, GB), ["genotype", "parent"]),
+    # The phylogeny's formats are the ALife CSV and JSON.
+    "phylogeny": (lambda f, out: quorin("phylogeny", "--run", RD, "--format",
+                                        {"csv": "alife", "json": "json"}[f], "--output", out, GB),
+                  ["genotype", "label"]),
+    "phylogeny_edges": (lambda f, out: quorin("phylogeny", "--format", "edges", "--output", out,
+                                              GB), ["Parent", "Identity"]),
 }
 READERS = {"tsv": pd.read_table, "csv": pd.read_csv, "json": pd.read_json}
+FORMATS = {"phylogeny": ["csv", "json"], "phylogeny_edges": ["csv"]}
+# Members of a JSON record that are lists or objects, by table.
+NESTED = {"probe": {"window"}, "phylogeny": {"ancestor_list"}}
 
 
 def flat_records(path, name):
@@ -76,8 +91,7 @@ def flat_records(path, name):
     for record in doc:
         for key, value in record.items():
             nested = isinstance(value, (dict, list))
-            check(not nested or (name == "probe" and key == "window"),
-                  f"{name}: JSON record nests {key}")
+            check(not nested or key in NESTED.get(name, ()), f"{name}: JSON record nests {key}")
 
 
 def columns_by_attribute(frame, name):
@@ -87,7 +101,7 @@ def columns_by_attribute(frame, name):
               and col not in R_RESERVED, f"{name}: column {col} is not a plain name")
         check(isinstance(getattr(frame, col, None), pd.Series),
               f"{name}: column {col} is not reached as an attribute")
-        check(not pd.api.types.is_datetime64_any_dtype(frame[col]),
+        check(not pd.api.types.is_datetime64_any_dtype(frame[col]) or col.endswith("_time"),
               f"{name}: column {col} read as a date")
 
 
@@ -98,26 +112,34 @@ def main():
         quorin("run-info", RD)
         for name, (make, texts) in TABLES.items():
             frames = {}
-            for fmt, read in READERS.items():
+            formats = FORMATS.get(name, list(READERS))
+            for fmt in formats:
                 path = f"{name}.{fmt}"
                 make(fmt, path)
-                frames[fmt] = read(path)
+                frames[fmt] = READERS[fmt](path)
+                columns_by_attribute(frames[fmt], f"{name}.{fmt}")
                 if fmt == "json":
                     flat_records(path, name)
-            tsv = frames["tsv"]
+                    # The numbers themselves, as the text formats give them.
+                    frames[fmt] = pd.read_json(path, convert_dates=False)
+            tsv = frames[formats[0]]
             check(len(tsv) > 0, f"{name}: no rows")
-            columns_by_attribute(tsv, name)
-            for fmt in ("csv", "json"):
+            for fmt in formats[1:]:
+                # The lists stay lists in JSON; the text formats write them
+                # as text.
+                nested = NESTED.get(name, set())
+                shared = [c for c in tsv.columns if c not in nested]
                 other = frames[fmt]
-                check(list(other.columns[:len(tsv.columns)]) == list(tsv.columns),
-                      f"{name}: {fmt} columns {list(other.columns)} differ from TSV's")
+                check(sorted(set(other.columns) - nested) == sorted(shared),
+                      f"{name}: {fmt} columns {list(other.columns)} differ from "
+                      f"{list(tsv.columns)}")
                 # Empty texts (the label of a size class) read as NaN from
                 # TSV and CSV, as "" from JSON.
                 try:
                     pd.testing.assert_frame_equal(
-                        tsv.fillna(""), other[tsv.columns].fillna(""), check_dtype=False)
-                except AssertionError as e:
-                    check(False, f"{name}: {fmt} frame differs from TSV's: {e}")
+                        tsv[shared].fillna(""), other[shared].fillna(""), check_dtype=False)
+                except (AssertionError, KeyError) as e:
+                    check(False, f"{name}: {fmt} frame differs from {formats[0]}'s: {e}")
             for col in texts:
                 values = tsv[col].dropna()
                 check(tsv[col].dtype == object and all(isinstance(v, str) for v in values),
