@@ -3,6 +3,7 @@
 // table of 17,577 slots is made when its first genotype is met.
 #include "history/run_tracker.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "history/messages.h"
@@ -36,6 +37,7 @@ GenotypeRun& RunTracker::slot(std::int32_t size, std::int32_t label) {
     g.size = size;
     g.label = label;
     runs_.push_back(g);
+    alive_at_.push_back(-1);
     at = static_cast<int>(runs_.size());
   }
   return runs_[static_cast<std::size_t>(at - 1)];
@@ -51,13 +53,21 @@ const GenotypeRun* RunTracker::find(std::int32_t size, std::int32_t label) const
 }
 
 void RunTracker::change(GenotypeRun& g, std::int64_t to, std::uint64_t time) {
+  const auto index = static_cast<std::size_t>(&g - runs_.data());
   if (to > 0 && g.count <= 0) {
     if (g.ever_alive) {
       ++g.extinctions;
     }
     g.ever_alive = true;
+    alive_at_[index] = static_cast<int>(alive_.size());
+    alive_.push_back(static_cast<int>(index));
   } else if (to <= 0 && g.count > 0) {
     g.last_gone = time;
+    const int at = alive_at_[index];
+    alive_[static_cast<std::size_t>(at)] = alive_.back();
+    alive_at_[static_cast<std::size_t>(alive_.back())] = at;
+    alive_.pop_back();
+    alive_at_[index] = -1;
   }
   if (to > g.peak) {
     g.peak = to;
@@ -116,7 +126,8 @@ const GenotypeRun* RunTracker::dominant() const {
 summary::Result track_run(const RunValues& values,
                           summary::Progress& progress,
                           RunTracker& tracker,
-                          const WindowEnd& window_end) {
+                          const WindowEnd& window_end,
+                          const WindowEnd& first_start) {
   rundata::BatchReplay r;
   if (!r.open(values.directory, values.input)) {
     return summary::fail(summary::Outcome::kInputMissing, summary::kInputNotFound);
@@ -125,6 +136,7 @@ summary::Result track_run(const RunValues& values,
   std::int64_t upcount = values.every;  // the next window's end, millions
   std::uint32_t c = 0;                  // events read
   std::uint64_t last = 0;               // the time of the last event or header
+  std::uint64_t opened = 0;             // where the window under way started
   bool labels_checked = false;
   bool stopped = false;  // the events after stop_at are not wanted
   while (!stopped) {
@@ -143,6 +155,7 @@ summary::Result track_run(const RunValues& values,
       if (windows && c != 0) {
         window_end(time, tracker);
       }
+      opened = time;
       tracker.begin_population(time);
       for (std::int32_t i = 0; i < r.header().num_sp; ++i) {
         rundata::PopulationLine p;
@@ -162,6 +175,9 @@ summary::Result track_run(const RunValues& values,
         return summary::fail(summary::Outcome::kBadInput, kNoLabels);
       }
       labels_checked = true;
+      if (first_start) {
+        first_start(last, tracker);
+      }
     }
     const std::span<const rundata::last_out> batch = r.events();
     for (std::size_t i = (100 - c % 100) % 100; i < batch.size(); i += 100) {
@@ -173,10 +189,13 @@ summary::Result track_run(const RunValues& values,
         stopped = true;
         break;
       }
-      // At most one window ends at an event, however far it jumped.
+      // At most one window ends at an event, however far it jumped; it
+      // ends at the threshold (one a fragment header opened past it, empty,
+      // where it opened).
       if (windows && upcount <= e.ctime) {
+        opened = std::max(static_cast<std::uint64_t>(upcount) * 1000000u, opened);
         upcount += values.every;
-        window_end(time, tracker);
+        window_end(opened, tracker);
       }
       tracker.event(e);
       last = time;

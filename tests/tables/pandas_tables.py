@@ -76,6 +76,10 @@ TABLES = {
                   ["genotype", "label"]),
     "phylogeny_edges": (lambda f, out: quorin("phylogeny", "--format", "edges", "--output", out,
                                               GB), ["Parent", "Identity"]),
+    "phylogeny_metrics": (lambda f, out: quorin("phylogeny", "--run", RD, "--metrics", "--every",
+                                                "50", "--format", f, "--output", out, GB), []),
+    "muller": (lambda f, out: quorin("plot", "muller", "--genebank", GB, "--every", "20",
+                                     "--data", out, "--output", "m.png", RD), ["genotype"]),
 }
 READERS = {"tsv": pd.read_table, "csv": pd.read_csv, "json": pd.read_json}
 FORMATS = {"phylogeny": ["csv", "json"], "phylogeny_edges": ["csv"]}
