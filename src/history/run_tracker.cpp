@@ -3,7 +3,6 @@
 // table of 17,577 slots is made when its first genotype is met.
 #include "history/run_tracker.h"
 
-#include <algorithm>
 #include <tuple>
 
 #include "history/messages.h"
@@ -189,11 +188,13 @@ summary::Result track_run(const RunValues& values,
         stopped = true;
         break;
       }
-      // At most one window ends at an event, however far it jumped; it
-      // ends at the threshold (one a fragment header opened past it, empty,
-      // where it opened).
+      // At most one window ends at an event, however far it jumped: at the
+      // threshold, or at the event where it passed the next threshold too
+      // or the threshold is no later than the window opened (as Run Info's
+      // windows do).
       if (windows && upcount <= e.ctime) {
-        opened = std::max(static_cast<std::uint64_t>(upcount) * 1000000u, opened);
+        const std::uint64_t threshold = static_cast<std::uint64_t>(upcount) * 1000000u;
+        opened = e.ctime >= upcount + values.every || threshold <= opened ? time : threshold;
         upcount += values.every;
         window_end(opened, tracker);
       }

@@ -17,7 +17,7 @@ namespace {
 struct Window {
   double start = 0;          // the window's bounds, millions of instructions
   double end = 0;
-  std::uint64_t sctime = 0;  // the start's whole millions
+  std::uint32_t sctime = 0;  // the start's whole millions
   std::size_t first = 0;     // its rows in Collected::rows
   std::size_t count = 0;
 };
@@ -29,21 +29,13 @@ struct Collected {
   std::vector<ClassCount> peaks;        // the whole run: each class with its highest count
 };
 
-// The windows that start a step of `every` millions, the first included.
-std::vector<std::size_t> step_starts(const std::vector<Window>& windows, long every) {
+// The windows that start a step, the first included.
+std::vector<std::size_t> step_starts(const std::vector<Window>& windows, long every, bool merge) {
   std::vector<std::size_t> starts;
-  if (windows.empty()) {
-    return starts;
-  }
-  starts.push_back(0);
-  std::uint64_t threshold = static_cast<std::uint64_t>(every);
-  while (threshold < windows[0].sctime) {
-    threshold += every;
-  }
-  for (std::size_t i = 1; i < windows.size(); ++i) {
-    if (windows[i].sctime >= threshold) {
+  StepRule rule(every, merge);
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (rule.starts_step(windows[i].sctime)) {
       starts.push_back(i);
-      threshold += every;
     }
   }
   return starts;
@@ -71,6 +63,23 @@ void fill(WindowEnds& ends, const Collected& c, const std::vector<std::size_t>& 
 
 }  // namespace
 
+bool StepRule::starts_step(std::uint32_t sctime) {
+  if (!started_) {
+    // The first multiple of the step at or past the first window's start.
+    started_ = true;
+    threshold_ = std::max<std::int64_t>(1, (std::int64_t{sctime} + every_ - 1) / every_) * every_;
+    return true;
+  }
+  if (!merge_) {
+    return true;
+  }
+  if (sctime < threshold_) {
+    return false;
+  }
+  threshold_ += every_;
+  return true;
+}
+
 long default_step(long millions) {
   return std::max(1L, static_cast<long>(nice_step(static_cast<double>(millions), 500)));
 }
@@ -80,18 +89,9 @@ void merge_windows(WindowEnds& ends, Collected& c, long every) {
   const bool merge = every == 0;
   ends.every = merge ? 1 : every;
   if (merge && !c.windows.empty()) {
-    ends.every =
-        default_step(static_cast<long>(c.windows.back().sctime - c.windows.front().sctime + 1));
+    ends.every = default_step(c.windows.back().sctime - c.windows.front().sctime + 1);
   }
-  std::vector<std::size_t> starts;
-  if (merge) {
-    starts = step_starts(c.windows, ends.every);
-  } else {
-    for (std::size_t i = 0; i < c.windows.size(); ++i) {
-      starts.push_back(i);
-    }
-  }
-  fill(ends, c, starts);
+  fill(ends, c, step_starts(c.windows, ends.every, merge));
   ends.peaks = std::move(c.peaks);
 }
 
@@ -108,7 +108,8 @@ summary::Result replay_window_ends(const tables::CountsValues& values,
     std::vector<ClassCount>* into = &c.peaks;
     if (w.update != 0) {
       c.windows.push_back({static_cast<double>(w.start) / 1e6, static_cast<double>(w.end) / 1e6,
-                           w.start / 1000000u, c.rows.size(), w.rows.size()});
+                           static_cast<std::uint32_t>(w.start / 1000000u), c.rows.size(),
+                           w.rows.size()});
       into = &c.rows;
     }
     bool first = c.windows.size() == 1 && w.update != 0;
@@ -143,7 +144,7 @@ summary::Result replay_genotype_ends(const tables::CountsValues& values,
   };
   auto window_end = [&](std::uint64_t time, const history::RunTracker& t) {
     c.windows.push_back({static_cast<double>(start) / 1e6, static_cast<double>(time) / 1e6,
-                         start / 1000000u, c.rows.size(), 0});
+                         static_cast<std::uint32_t>(start / 1000000u), c.rows.size(), 0});
     alive(t, c.rows);
     c.windows.back().count = c.rows.size() - c.windows.back().first;
     start = time;

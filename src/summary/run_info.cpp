@@ -115,9 +115,14 @@ const char* tree_events(RunInfoReplay& s,
       }
       // At most one block per event, however far it passed the threshold.
       const rundata::last_out& lo = batch[j];
-      // A window that a fragment header opened past the threshold is empty.
-      const std::uint64_t threshold =
-          std::max(static_cast<std::uint64_t>(upcount) * 1000000u, s.out.when.start);
+      // The next window opens at the threshold, or at the event itself
+      // where it passed the threshold after too (the events were more than
+      // a window apart) or the threshold is no later than where the window
+      // under way opened (a threshold still owed after such a gap).
+      std::uint64_t threshold = static_cast<std::uint64_t>(upcount) * 1000000u;
+      if (lo.ctime >= upcount + update || threshold <= s.out.when.start) {
+        threshold = instant(lo.ctime, lo.time);
+      }
       upcount += update;
       s.out.when.end = threshold;
       window_block(s, update);

@@ -33,7 +33,9 @@ struct WindowTimes {
 // window opens at the threshold the replay reached (a multiple of the
 // window length, the first past the replay's start), or where the header
 // says when that lies before the threshold (the replay's start, a fragment
-// header); it ends where the next one opens. The file does not say where the
+// header) or past the next one (its first event, after a gap longer than a
+// window), or when the threshold is no later than the last window opened;
+// it ends where the next one opens. The file does not say where the
 // replay ended: the last window ends at its next threshold, and the whole
 // run where the last window does (where it starts, without windows).
 std::vector<WindowTimes> window_times(const std::vector<rundata::SummaryBlock>& blocks) {
@@ -60,7 +62,8 @@ std::vector<WindowTimes> window_times(const std::vector<rundata::SummaryBlock>& 
         threshold += length;
       }
     } else {
-      t.start = std::max(threshold * 1000000u, times[last].start);
+      const bool past = h.sctime >= threshold + length || threshold * 1000000u <= times[last].start;
+      t.start = past ? at : threshold * 1000000u;
       threshold += length;
     }
     t.end = std::max(threshold * 1000000u, t.start);
