@@ -13,6 +13,7 @@
 
 #include "plots/chart.h"
 #include "plots/window_ends.h"
+#include "rundata/break_line.h"
 
 namespace plots {
 namespace {
@@ -30,7 +31,7 @@ class Survey : public summary::BlockSink {
   bool wants(int index) const override { return index == index_; }
   void block(int, const summary::SortTree& s, int update, const summary::BlockWhen& when) override {
     if (update != 0) {
-      const auto sctime = static_cast<std::uint32_t>(when.start / 1000000u);
+      const auto sctime = static_cast<std::uint32_t>(when.start / rundata::kMillion);
       first_sctime = windows == 0 ? sctime : first_sctime;
       last_sctime = sctime;
       ++windows;
@@ -69,10 +70,10 @@ class Points : public summary::BlockSink {
     if (update == 0) {
       return;
     }
-    const double start = static_cast<double>(when.start) / 1e6;
+    const double start = rundata::instant_millions(when.start);
     // The first window starts the first step; a later one that starts a
     // step ends the last with the window before it, at that window's end.
-    if (steps_.starts_step(static_cast<std::uint32_t>(when.start / 1000000u))) {
+    if (steps_.starts_step(static_cast<std::uint32_t>(when.start / rundata::kMillion))) {
       if (started_) {
         add(pending_.end);
       } else {
@@ -80,7 +81,7 @@ class Points : public summary::BlockSink {
       }
     }
     started_ = true;
-    pending_.end = static_cast<double>(when.end) / 1e6;
+    pending_.end = rundata::instant_millions(when.end);
     pending_.other = static_cast<double>(s.ends());
     for (std::size_t k = 0; k < shown_.size(); ++k) {
       const std::int32_t end = s.end_of(shown_[k].size, shown_[k].label);

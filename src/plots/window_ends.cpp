@@ -10,6 +10,7 @@
 
 #include "history/run_tracker.h"
 #include "plots/ticks.h"
+#include "rundata/break_line.h"
 
 namespace plots {
 namespace {
@@ -107,8 +108,8 @@ summary::Result replay_window_ends(const tables::CountsValues& values,
   summary::Result res = tables::counts_replay(counts, progress, [&c](const tables::CountsWindow& w) {
     std::vector<ClassCount>* into = &c.peaks;
     if (w.update != 0) {
-      c.windows.push_back({static_cast<double>(w.start) / 1e6, static_cast<double>(w.end) / 1e6,
-                           static_cast<std::uint32_t>(w.start / 1000000u), c.rows.size(),
+      c.windows.push_back({rundata::instant_millions(w.start), rundata::instant_millions(w.end),
+                           static_cast<std::uint32_t>(w.start / rundata::kMillion), c.rows.size(),
                            w.rows.size()});
       into = &c.rows;
     }
@@ -143,8 +144,8 @@ summary::Result replay_genotype_ends(const tables::CountsValues& values,
     alive(t, c.first_begin);
   };
   auto window_end = [&](std::uint64_t time, const history::RunTracker& t) {
-    c.windows.push_back({static_cast<double>(start) / 1e6, static_cast<double>(time) / 1e6,
-                         static_cast<std::uint32_t>(start / 1000000u), c.rows.size(), 0});
+    c.windows.push_back({rundata::instant_millions(start), rundata::instant_millions(time),
+                         static_cast<std::uint32_t>(start / rundata::kMillion), c.rows.size(), 0});
     alive(t, c.rows);
     c.windows.back().count = c.rows.size() - c.windows.back().first;
     start = time;

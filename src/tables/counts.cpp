@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "rundata/break_line.h"
 #include "summary/size_tree.h"
 #include "summary/sort_tree.h"
 #include "summary/values.h"
@@ -43,11 +44,11 @@ class CountsSink : public summary::BlockSink {
 
 }  // namespace
 
-shell::Refusal check_counts(const CountsValues& values) {
+kit::Refusal check_counts(const CountsValues& values) {
   const int every =
       values.every < INT_MIN ? INT_MIN : static_cast<int>(std::min<long>(values.every, INT_MAX));
   const summary::RunInfoValues run_info{values.directory, values.input, every};
-  return shell::first_refusal(run_info, summary::run_info_check, summary::kRunInfoFields);
+  return kit::first_refusal(run_info, summary::run_info_check, summary::kRunInfoFields);
 }
 
 summary::Result counts_blocks(const CountsValues& values,
@@ -62,10 +63,6 @@ summary::Result counts_replay(const CountsValues& values,
                               const CountsCallback& each_window) {
   CountsSink sink(values.genotypes, each_window);
   return counts_blocks(values, progress, sink);
-}
-
-std::uint64_t window_start(std::uint32_t ctime, std::uint32_t time) {
-  return std::uint64_t{ctime} * 1000000u + time;
 }
 
 std::string class_name(std::int32_t size, std::int32_t label) {
@@ -88,8 +85,8 @@ Shape summary_shape() {
 }
 
 void window_group(TableWriter& w, int number, std::uint64_t start, std::uint64_t end) {
-  w.group({number, number == 0, start, end, static_cast<double>(start) / 1e6,
-           static_cast<double>(end) / 1e6});
+  w.group({number, number == 0, start, end, rundata::instant_millions(start),
+           rundata::instant_millions(end)});
 }
 
 void count_row(TableWriter& w,

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "shell/fields.h"
+#include "platform/kit/refusal.h"
 #include "summary/analysis.h"
 #include "tables/table_writer.h"
 
@@ -25,7 +25,7 @@ struct CountsValues {
 
 // The check of the Run Info form on these values: empty when they are
 // accepted, else the refusal.
-shell::Refusal check_counts(const CountsValues& values);
+kit::Refusal check_counts(const CountsValues& values);
 
 // One class in one window, with Run Info's statistics.
 struct CountRow {
@@ -67,8 +67,6 @@ summary::Result counts_replay(const CountsValues& values,
                               summary::Progress& progress,
                               const CountsCallback& each_window);
 
-// A time of the clock in instructions: ctime x 1,000,000 + time.
-std::uint64_t window_start(std::uint32_t ctime, std::uint32_t time);
 // A class's name as the run summaries write it: "0080aaa", "0080---", from
 // the label's number or its text.
 std::string class_name(std::int32_t size, std::int32_t label);

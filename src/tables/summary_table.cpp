@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files/paths.h"
+#include "rundata/break_line.h"
 #include "rundata/run_summary.h"
 #include "rundata/summary_reader.h"
 #include "summary/values.h"
@@ -45,7 +46,7 @@ std::vector<WindowTimes> window_times(const std::vector<rundata::SummaryBlock>& 
   int number = 0;
   for (std::size_t k = 0; k < blocks.size(); ++k) {
     const rundata::SummaryHeader& h = blocks[k].header;
-    const std::uint64_t at = window_start(h.sctime, h.stime);
+    const std::uint64_t at = rundata::clock_instant(h.sctime, h.stime);
     if (h.update == 0) {
       times[k] = {0, at, last < k ? times[last].end : at};
       continue;
@@ -62,11 +63,12 @@ std::vector<WindowTimes> window_times(const std::vector<rundata::SummaryBlock>& 
         threshold += length;
       }
     } else {
-      const bool past = h.sctime >= threshold + length || threshold * 1000000u <= times[last].start;
-      t.start = past ? at : threshold * 1000000u;
+      const std::uint64_t opens = rundata::clock_instant(threshold, 0);
+      const bool past = h.sctime >= threshold + length || opens <= times[last].start;
+      t.start = past ? at : opens;
       threshold += length;
     }
-    t.end = std::max(threshold * 1000000u, t.start);
+    t.end = std::max(rundata::clock_instant(threshold, 0), t.start);
     if (last < k) {
       times[last].end = t.start;
     }
@@ -84,10 +86,10 @@ std::string summary_input(const SummaryValues& values) {
   return values.genotypes ? rundata::kRunInfoGName : rundata::kRunInfoName;
 }
 
-shell::Refusal check_summary(const SummaryValues& values) {
+kit::Refusal check_summary(const SummaryValues& values) {
   // The directory and input file rules of Run Info: fields 0 and 1.
   const summary::RunInfoValues run_info{values.directory, summary_input(values)};
-  return shell::first_refusal(run_info, summary::run_info_check, 2);
+  return kit::first_refusal(run_info, summary::run_info_check, 2);
 }
 
 summary::Result write_summary(const SummaryValues& values, TableWriter& w) {

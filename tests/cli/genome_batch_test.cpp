@@ -87,8 +87,8 @@ TEST_F(BatchTest, TemplateWritesATsvRowPerUse) {
             "genome\tfile\tlocus\tmnemonic\ttemplate\n0080aaa\t0080.gen\t40\tadr\tnop1101\n");
 }
 
-// The program itself, from the genebank directory: the JSON names the
-// genotype and the file that were searched, as they were typed.
+// The program itself, from the genebank directory: every row names the
+// genome and the file that were searched, as they were typed.
 TEST_F(BatchTest, TemplateRowsNameTheGenomeAndItsFile) {
   auto ran = testing_support::run_shell("cd '" + dir_.string() + "' && '" QUORIN_BINARY
                                         "' template --format json . 0080.gen aaa");
