@@ -193,7 +193,8 @@ summary::Result track_run(const RunValues& values,
       // or the threshold is no later than the window opened (as Run Info's
       // windows do).
       if (windows && upcount <= e.ctime) {
-        const std::uint64_t threshold = rundata::clock_instant(static_cast<std::uint64_t>(upcount), 0);
+        const std::uint64_t threshold =
+            rundata::clock_instant(static_cast<std::uint64_t>(upcount), 0);
         opened = e.ctime >= upcount + values.every || threshold <= opened ? time : threshold;
         upcount += values.every;
         window_end(opened, tracker);

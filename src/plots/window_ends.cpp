@@ -16,7 +16,7 @@ namespace plots {
 namespace {
 
 struct Window {
-  double start = 0;          // the window's bounds, millions of instructions
+  double start = 0;  // the window's bounds, millions of instructions
   double end = 0;
   std::uint32_t sctime = 0;  // the start's whole millions
   std::size_t first = 0;     // its rows in Collected::rows
@@ -105,22 +105,23 @@ summary::Result replay_window_ends(const tables::CountsValues& values,
   if (counts.every == 0) {
     counts.every = 1;
   }
-  summary::Result res = tables::counts_replay(counts, progress, [&c](const tables::CountsWindow& w) {
-    std::vector<ClassCount>* into = &c.peaks;
-    if (w.update != 0) {
-      c.windows.push_back({rundata::instant_millions(w.start), rundata::instant_millions(w.end),
-                           static_cast<std::uint32_t>(w.start / rundata::kMillion), c.rows.size(),
-                           w.rows.size()});
-      into = &c.rows;
-    }
-    bool first = c.windows.size() == 1 && w.update != 0;
-    for (const tables::CountRow& r : w.rows) {
-      into->push_back({r.size, r.label, w.update == 0 ? r.max : r.end});
-      if (first) {
-        c.first_begin.push_back({r.size, r.label, r.beg});
-      }
-    }
-  });
+  summary::Result res =
+      tables::counts_replay(counts, progress, [&c](const tables::CountsWindow& w) {
+        std::vector<ClassCount>* into = &c.peaks;
+        if (w.update != 0) {
+          c.windows.push_back({rundata::instant_millions(w.start), rundata::instant_millions(w.end),
+                               static_cast<std::uint32_t>(w.start / rundata::kMillion),
+                               c.rows.size(), w.rows.size()});
+          into = &c.rows;
+        }
+        bool first = c.windows.size() == 1 && w.update != 0;
+        for (const tables::CountRow& r : w.rows) {
+          into->push_back({r.size, r.label, w.update == 0 ? r.max : r.end});
+          if (first) {
+            c.first_begin.push_back({r.size, r.label, r.beg});
+          }
+        }
+      });
   if (res.outcome == summary::Outcome::kDone) {
     merge_windows(ends, c, values.every);
   }

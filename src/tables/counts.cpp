@@ -23,16 +23,14 @@ class CountsSink : public summary::BlockSink {
 
   bool wants(int index) const override { return index == index_; }
 
-  void block(int,
-             const summary::SortTree& s,
-             int update,
-             const summary::BlockWhen& when) override {
+  void block(int, const summary::SortTree& s, int update, const summary::BlockWhen& when) override {
     rows_.clear();
     summary::ForEachRecord(s, [&](const summary::gene_dat& e, const summary::pop_dat& d) {
       rows_.push_back({e.t->size, e.index < 0 ? 0 : e.index, d.min, d.max, d.end, d.beg});
       return true;
     });
-    each_({update != 0 ? ++windows_ : 0, when.start, when.end, when.sctime, when.stime, update, rows_});
+    each_({update != 0 ? ++windows_ : 0, when.start, when.end, when.sctime, when.stime, update,
+           rows_});
   }
 
  private:

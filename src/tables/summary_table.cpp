@@ -41,7 +41,7 @@ struct WindowTimes {
 // run where the last window does (where it starts, without windows).
 std::vector<WindowTimes> window_times(const std::vector<rundata::SummaryBlock>& blocks) {
   std::vector<WindowTimes> times(blocks.size());
-  std::uint64_t threshold = 0;  // millions
+  std::uint64_t threshold = 0;       // millions
   std::size_t last = blocks.size();  // the last window block so far
   int number = 0;
   for (std::size_t k = 0; k < blocks.size(); ++k) {

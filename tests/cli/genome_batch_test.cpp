@@ -90,8 +90,8 @@ TEST_F(BatchTest, TemplateWritesATsvRowPerUse) {
 // The program itself, from the genebank directory: every row names the
 // genome and the file that were searched, as they were typed.
 TEST_F(BatchTest, TemplateRowsNameTheGenomeAndItsFile) {
-  auto ran = testing_support::run_shell("cd '" + dir_.string() + "' && '" QUORIN_BINARY
-                                        "' template --format json . 0080.gen aaa");
+  auto ran = testing_support::run_shell(
+      "cd '" + dir_.string() + "' && '" QUORIN_BINARY "' template --format json . 0080.gen aaa");
   ASSERT_EQ(ran.status, 0) << ran.output;
   const auto doc = nlohmann::json::parse(ran.output);
   ASSERT_EQ(doc.size(), 2u);

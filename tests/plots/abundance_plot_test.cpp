@@ -36,7 +36,7 @@ int run(int (*command)(int, char**), std::vector<std::string> args) {
 // One window of a counts table.
 struct CountsWindow {
   double start = 0;  // millions
-  double stop = 0;  // its end, millions
+  double stop = 0;   // its end, millions
   std::map<std::string, double> end;
   std::map<std::string, double> beg;
   std::vector<std::string> order;  // classes as listed

@@ -80,7 +80,8 @@ TEST(DisplayTables, DiversityHasOneTimeColumnAndEachVariableOnce) {
     const char* y;
     const char* csv;
   } cases[] = {
-      {"NumGeno", "GenoDiv", "time,NumGeno,GenoDiv\n500000000,500000000,0.25\n1500000000,0.5,0.125\n"},
+      {"NumGeno", "GenoDiv",
+       "time,NumGeno,GenoDiv\n500000000,500000000,0.25\n1500000000,0.5,0.125\n"},
       {"GenoDiv", "GenoDiv", "time,GenoDiv\n500000000,500000000\n1500000000,0.5\n"},
       {"Time", "SizeDiv", "time,SizeDiv\n500000000,0.25\n1500000000,0.125\n"},
       {"SizeDiv", "Time", "time,SizeDiv\n500000000,500000000\n1500000000,0.5\n"},

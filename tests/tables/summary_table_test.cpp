@@ -189,24 +189,33 @@ TEST(SummaryTable, WindowsRunFromThresholdToThresholdOrFragmentHeader) {
   struct Case {
     const char* what;
     std::string series;
-    std::vector<std::string> counts;  // the last window and the whole run end with the run
+    std::vector<std::string> counts;        // the last window and the whole run end with the run
     std::vector<std::string> summary_ends;  // where the summary table ends them
   } cases[] = {
       {"thresholds",
-       series_text({{0, 0, "b 80 aaa"}, {50, 10, "b"}, {100, 7, "b 45 aab"}, {150, 0, "d 80 aaa"},
-                    {200, 30, "b 45 aab"}, {250, 0, "d"}}),
+       series_text({{0, 0, "b 80 aaa"},
+                    {50, 10, "b"},
+                    {100, 7, "b 45 aab"},
+                    {150, 0, "d 80 aaa"},
+                    {200, 30, "b 45 aab"},
+                    {250, 0, "d"}}),
        {"1 0 100000000", "2 100000000 200000000", "3 200000000 250000000", "0 0 250000000"},
        {"3 200000000 300000000", "0 0 300000000"}},
       {"gaps longer than a window: the windows open at their first events",
-       series_text({{0, 0, "b 80"}, {350, 0, "b"}, {360, 0, "b"}, {420, 0, "b"}, {450, 0, "b"},
+       series_text({{0, 0, "b 80"},
+                    {350, 0, "b"},
+                    {360, 0, "b"},
+                    {420, 0, "b"},
+                    {450, 0, "b"},
                     {510, 0, "b"}}),
-       {"1 0 350000000", "2 350000000 360000000", "3 360000000 420000000",
-        "4 420000000 450000000", "5 450000000 500000000", "6 500000000 510000000",
-        "0 0 510000000"},
+       {"1 0 350000000", "2 350000000 360000000", "3 360000000 420000000", "4 420000000 450000000",
+        "5 450000000 500000000", "6 500000000 510000000", "0 0 510000000"},
        {"6 500000000 600000000", "0 0 600000000"}},
       {"a series that begins with a fragment header",
        "num_sp = 2  ctime = 420  time = 500\n0080aaa 3\n0045aab 1\n" +
-           series_text({{420, 600, "b 80 aaa"}, {480, 0, "d 45 aab"}, {500, 5, "b 80 aaa"},
+           series_text({{420, 600, "b 80 aaa"},
+                        {480, 0, "d 45 aab"},
+                        {500, 5, "b 80 aaa"},
                         {510, 0, "b 45 aab"}},
                        420'000'500),
        {"1 420000500 500000000", "2 500000000 510000000", "0 420000500 510000000"},

@@ -14,7 +14,9 @@ namespace tables {
 namespace {
 
 // What a table written by fill comes out as.
-std::string written(Format format, const Shape& shape, const std::function<void(TableWriter&)>& fill) {
+std::string written(Format format,
+                    const Shape& shape,
+                    const std::function<void(TableWriter&)>& fill) {
   return testing_tables::table_text(format, shape, [&](TableWriter& w) {
     fill(w);
     return true;
