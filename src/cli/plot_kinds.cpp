@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/display_args.h"
 #include "cli/subcommands.h"
 
 namespace cli {
@@ -79,8 +80,9 @@ const CommandDescription kKinds[] = {
      .example = "quorin plot diversity --x NumGeno --y GenoDiv --output diversity.pdf ovrana/rd"},
     {.name = "plot abundance",
      .usage = "quorin plot abundance [--input NAME] [--genotypes] [--top K] [--lines] [--share] "
-              "[--log-y] [--every N] [--size WxH] [--dpi N] [--font-size POINTS] [--title TEXT] "
-              "[--legend WHERE] [--format png|svg|pdf] --output FILE DIR",
+              "[--log-y] [--every N] [--data FILE.tsv|.csv|.json] [--size WxH] [--dpi N] "
+              "[--font-size POINTS] [--title TEXT] [--legend WHERE] [--format png|svg|pdf] "
+              "--output FILE DIR",
      .summary = "the populations of the most abundant classes over the run",
      .options = with_figure_options(
          {{"--input", "NAME", "the break file the replay starts at", "break.1"},
@@ -93,7 +95,8 @@ const CommandDescription kKinds[] = {
           {"--share", "", "each class's share of the population (0 to 1), not its count"},
           {"--log-y", "", "a logarithmic y axis, the classes as lines (a point of none is a gap)"},
           {"--every", "N",
-           "millions of instructions between points; by default about 500 steps over the run"}}),
+           "millions of instructions between points; by default about 500 steps over the run"},
+          data_out_option("--data")}),
      .operands = kPlotOperands,
      .example = "quorin plot abundance --genotypes --output abundance.svg ovrana/rd"},
     {.name = "plot muller",

@@ -217,8 +217,7 @@ std::string draw_muller(Figure& figure,
 }
 
 tables::Shape muller_shape() {
-  return tables::Shape{
-      {"time", "genotype", "parent", "population", "lower", "upper"}, 1, "points", "bands"};
+  return tables::Shape{{"time", "genotype", "parent", "population", "lower", "upper"}, 1};
 }
 
 void write_muller_data(const MullerData& data, tables::TableWriter& w) {

@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/subcommands.h"
 #include "platform/device/device.h"
+#include "plots/abundance_plot.h"
 #include "plots/bars_plot.h"
 #include "plots/trace_plot.h"
 #include "support/figure_files.h"
@@ -196,6 +199,30 @@ TEST_F(PlotKinds, AbundanceSvgNamesTheClassesAndOther) {
   EXPECT_TRUE(has(svg_texts(read_file(out("a.svg"))), "0080aaa"));
 }
 
+TEST_F(PlotKinds, AbundanceDataIsTheFiguresNumbers) {
+  Outcome o = run(cli::plot_main, {"plot", "abundance", "--top", "3", "--every", "5", "--data",
+                                   out("a.json"), "--output", out("a.svg"), rd()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  AbundanceValues v;
+  v.counts.directory = rd();
+  v.counts.every = 5;
+  v.top = 3;
+  summary::NoProgress quiet;
+  AbundanceData data;
+  ASSERT_EQ(abundance_plot_data(v, quiet, data).outcome, summary::Outcome::kDone);
+  auto rows = nlohmann::json::parse(read_file(out("a.json")));
+  ASSERT_EQ(rows.size(), data.times.size() * 4);
+  for (std::size_t t = 0; t < data.times.size(); ++t) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      const auto& r = rows[t * 4 + k];
+      EXPECT_EQ(r["time_millions"], data.times[t]);
+      EXPECT_EQ(r["time"], std::llround(data.times[t] * 1e6));
+      EXPECT_EQ(r["taxon"], k < 3 ? data.names[k] : "other");
+      EXPECT_EQ(r["population"], k < 3 ? data.counts[k][t] : data.other[t]) << r;
+    }
+  }
+}
+
 TEST_F(PlotKinds, AbundanceRefusesWhatCountsRefusesInItsWords) {
   ScratchDir broken;
   broken.write("break.1", "0 b 80 aaa\nnot a line\n");
@@ -280,8 +307,9 @@ TEST_F(PlotKinds, TraceNamesItsClassesAndPlotsTheNumbersOfTraceData) {
   std::string line;
   std::getline(table, line);
   std::vector<PathPoint> expected;
+  std::string x_taxon, y_taxon;
   double time = 0, x = 0, y = 0;
-  while (table >> time >> x >> y) {
+  while (table >> x_taxon >> y_taxon >> time >> x >> y) {
     PathPoint p{x * 80, y * 45, time / 1e6};
     if (expected.empty() || expected.back().x != p.x || expected.back().y != p.y) {
       expected.push_back(p);
@@ -311,7 +339,7 @@ TEST_F(PlotKinds, BarsShowTheLastChartOfBarsDataWithTheTimeInTheTitle) {
   Outcome o = run(cli::bars_main,
                   {"bars", "--x-axis", "pop", "--gif", out("b.gif"), "--data", out("b.tsv"), rd()});
   ASSERT_EQ(o.status, 0) << o.err;
-  // The table's last chart: its rows share the last time.
+  // The table's last chart: its rows share the last refresh.
   std::istringstream table(read_file(out("b.tsv")));
   std::string line;
   std::getline(table, line);
@@ -325,8 +353,9 @@ TEST_F(PlotKinds, BarsShowTheLastChartOfBarsDataWithTheTimeInTheTitle) {
     rows.push_back(f);
   }
   ASSERT_FALSE(rows.empty());
-  std::string last = rows.back()[0];
-  std::erase_if(rows, [&](const std::vector<std::string>& r) { return r[0] != last; });
+  const std::string refresh = rows.back()[0];
+  const std::string last = rows.back()[1];
+  std::erase_if(rows, [&](const std::vector<std::string>& r) { return r[0] != refresh; });
 
   o = run(cli::plot_main, {"plot", "bars", "--x-axis", "pop", "--output", out("b.svg"), rd()});
   ASSERT_EQ(o.status, 0) << o.err;
@@ -339,12 +368,12 @@ TEST_F(PlotKinds, BarsShowTheLastChartOfBarsDataWithTheTimeInTheTitle) {
   // The names top first: the highest bar first, equals by name; or by name.
   std::vector<std::vector<std::string>> by_count = rows;
   std::stable_sort(by_count.begin(), by_count.end(), [](const auto& a, const auto& b) {
-    double ca = std::stod(a[4]), cb = std::stod(b[4]);
-    return ca != cb ? ca > cb : a[1] < b[1];
+    double ca = std::stod(a[5]), cb = std::stod(b[5]);
+    return ca != cb ? ca > cb : a[2] < b[2];
   });
   ASSERT_GE(texts.size(), rows.size() + 1);
   for (std::size_t i = 0; i < by_count.size(); ++i) {
-    EXPECT_EQ(texts[i + 1], by_count[i][1]) << i;
+    EXPECT_EQ(texts[i + 1], by_count[i][2]) << i;
   }
   o = run(cli::plot_main, {"plot", "bars", "--x-axis", "pop", "--sort", "name", "--title", "end",
                            "--output", out("b.svg"), rd()});
@@ -353,7 +382,7 @@ TEST_F(PlotKinds, BarsShowTheLastChartOfBarsDataWithTheTimeInTheTitle) {
   EXPECT_EQ(texts[0], "end " + std::string(title));
   std::vector<std::string> names;
   for (const auto& r : rows) {
-    names.push_back(r[1]);
+    names.push_back(r[2]);
   }
   std::sort(names.begin(), names.end());
   ASSERT_GE(texts.size(), names.size() + 1);
@@ -367,9 +396,9 @@ TEST_F(PlotKinds, BarsShowTheLastChartOfBarsDataWithTheTimeInTheTitle) {
   ASSERT_EQ(data.bars.size(), rows.size());
   EXPECT_DOUBLE_EQ(data.time, std::stod(last) / 1e6);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(data.bars[i].name, rows[i][1]);
-    EXPECT_EQ(data.bars[i].count, std::stod(rows[i][4])) << rows[i][1];
-    EXPECT_EQ(data.bars[i].mark, std::stod(rows[i][5])) << rows[i][1];
+    EXPECT_EQ(data.bars[i].name, rows[i][2]);
+    EXPECT_EQ(data.bars[i].count, std::stod(rows[i][5])) << rows[i][2];
+    EXPECT_EQ(data.bars[i].mark, std::stod(rows[i][6])) << rows[i][2];
   }
   // At a time: the chart of the last refresh before it, and its time.
   ASSERT_EQ(bars_plot_data(v, 20.0, data), "");
@@ -441,6 +470,19 @@ TEST_F(PlotKinds, CommandLinesThatCannotRunWriteNothing) {
       {{"plot", "abundance", "--top", "0", "--output", out("a.png"), rd()}, 2, "--top takes"},
       {{"plot", "abundance", "--every", "0", "--output", out("a.png"), rd()}, 2, "--every takes"},
       {{"plot", "abundance", "--every", "x", "--output", out("a.png"), rd()}, 2, "--every takes"},
+      {{"plot", "abundance", "--data", out("a.txt"), "--output", out("a.png"), rd()},
+       2,
+       "--data needs a file ending in .tsv"},
+      {{"plot", "abundance", "--data", out("a.png"), "--output", out("a.png"), rd()},
+       2,
+       "--output and --data must name different files"},
+      {{"plot", "abundance", "--data", rd() + "/break.1", "--output", out("a.png"), rd()},
+       1,
+       "is a file of the run"},
+      {{"plot", "abundance", "--data", out("a.tsv"), "--size", "40x30", "--output", out("a.png"),
+        rd()},
+       1,
+       "--size is too small"},
       {{"plot", "bars", "--time", "-1", "--output", out("b.png"), rd()}, 2, "--time takes"},
       {{"plot", "bars", "--genotypes", "maybe", "--output", out("b.png"), rd()}, 2, "yes or no"},
       {{"plot", "trace", "--genotypes", "maybe", "--output", out("t.png"), rd()}, 2, "yes or no"},
