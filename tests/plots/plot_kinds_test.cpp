@@ -482,7 +482,7 @@ TEST_F(PlotKinds, CommandLinesThatCannotRunWriteNothing) {
       {{"plot", "abundance", "--data", out("a.tsv"), "--size", "40x30", "--output", out("a.png"),
         rd()},
        1,
-       "--size is too small"},
+       "--size 40x30 is too small"},
       {{"plot", "bars", "--time", "-1", "--output", out("b.png"), rd()}, 2, "--time takes"},
       {{"plot", "bars", "--genotypes", "maybe", "--output", out("b.png"), rd()}, 2, "yes or no"},
       {{"plot", "trace", "--genotypes", "maybe", "--output", out("t.png"), rd()}, 2, "yes or no"},
