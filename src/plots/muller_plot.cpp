@@ -21,14 +21,19 @@ Rgb root_colour() {
   return {0xD9 / 255.0, 0xCF / 255.0, 0xB8 / 255.0};
 }
 
-// A band in its clade's hue, darker at every other depth and lighter for
-// every other sibling, so that a band differs from the band holding it and
-// from the one beside it without an edge drawn between them.
-Rgb band_colour(const MullerLayout& m, std::size_t band, int sibling) {
+// A band in its clade's hue (the clade's rank by its peak, so that the
+// clades that peak highest take the plain hues), darker at every other
+// depth and lighter for every other sibling, so that a band differs from
+// the band holding it and from the one beside it without an edge drawn
+// between them.
+Rgb band_colour(const MullerLayout& m,
+                const std::vector<int>& rank,
+                std::size_t band,
+                int sibling) {
   if (m.clade[band] < 0) {
     return root_colour();
   }
-  Rgb c = class_colour(m.clade[band]);
+  Rgb c = class_colour(rank[static_cast<std::size_t>(m.clade[band])]);
   if (m.depth[band] % 2 == 0) {
     c = {c.r * 0.72, c.g * 0.72, c.b * 0.72};
   }
@@ -155,9 +160,12 @@ std::string draw_muller(Figure& figure,
   std::stable_sort(ranked.begin(), ranked.end(), [&](std::size_t a, std::size_t b) {
     return data.clade_peak[a] > data.clade_peak[b];
   });
-  for (std::size_t clade : ranked) {
-    int n = static_cast<int>(clade);
-    legend.push_back({data.clades[clade], class_colour(n), LegendItem::kSwatch, class_style(n)});
+  std::vector<int> rank(ranked.size());
+  for (std::size_t i = 0; i < ranked.size(); ++i) {
+    int n = static_cast<int>(i);
+    rank[ranked[i]] = n;
+    legend.push_back(
+        {data.clades[ranked[i]], class_colour(n), LegendItem::kSwatch, class_style(n)});
   }
   Axis share{"share of the population", 0, 1, "share", true};
   LegendChart chart = legend_chart(
@@ -206,7 +214,8 @@ std::string draw_muller(Figure& figure,
     for (std::size_t b = 0; b < m.node.size(); ++b) {
       int sibling = m.parent[b] < 0 ? 0 : children[static_cast<std::size_t>(m.parent[b])]++;
       if (band(m.upper[b], m.lower[b])) {
-        fill_styled(cr, band_colour(m, b, sibling), m.clade[b] < 0 ? 0 : class_style(m.clade[b]));
+        int style = m.clade[b] < 0 ? 0 : class_style(rank[static_cast<std::size_t>(m.clade[b])]);
+        fill_styled(cr, band_colour(m, rank, b, sibling), style);
       }
     }
   }
