@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "cli/nearest_name.h"
 #include "rundata/series_notice.h"
 
 namespace cli {
@@ -96,7 +97,9 @@ std::optional<ParsedArgs> parse_args(int argc,
         return std::nullopt;
       }
     } else {
-      error = "unknown option " + std::string(name);
+      std::vector<std::string_view> known = accepted.value_options;
+      known.insert(known.end(), accepted.flags.begin(), accepted.flags.end());
+      error = "unknown option " + std::string(name) + did_you_mean(name, known);
       return std::nullopt;
     }
   }

@@ -30,14 +30,21 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
   return d[a.size()][b.size()];
 }
 
+// An option's "--" is no letter of its name: without it, "--ab" is not
+// close to "--xy".
+std::string_view without_dashes(std::string_view name) {
+  return name.starts_with("--") ? name.substr(2) : name;
+}
+
 }  // namespace
 
 std::string did_you_mean(std::string_view word, const std::vector<std::string_view>& names) {
   std::string_view best;
   std::size_t best_distance = 3;
+  const std::string_view letters = without_dashes(word);
   for (std::string_view name : names) {
-    const std::size_t d = edit_distance(word, name);
-    if (d < best_distance && 2 * d < word.size()) {
+    const std::size_t d = edit_distance(letters, without_dashes(name));
+    if (d < best_distance && 2 * d < letters.size()) {
       best = name;
       best_distance = d;
     }

@@ -1,5 +1,5 @@
 // The name a mistyped word most likely meant, for "unknown command" and
-// "unknown kind" messages: the closest of the known names by edit distance
+// "unknown kind" and "unknown option" messages: the closest of the known names by edit distance
 // (a letter added, dropped, changed, or two neighbours swapped), offered only
 // when it is close enough to be a slip rather than another word.
 #pragma once
@@ -11,7 +11,8 @@
 namespace cli {
 
 // "; did you mean NAME?" for the name of names nearest to word, when it is
-// at most two edits away and fewer than half of word's letters; else "".
+// at most two edits away and fewer than half of word's letters (an
+// option's leading "--" not counted); else "".
 std::string did_you_mean(std::string_view word, const std::vector<std::string_view>& names);
 
 // The names of the subcommands, with help and version, which also stand

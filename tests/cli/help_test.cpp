@@ -101,8 +101,8 @@ TEST(CommandHelp, HelpIsAskedOnlyWhereAnOptionMayStand) {
   }
 }
 
-// A word that names no command or kind is refused with status 2, naming the
-// nearest name where it is a slip of one or two letters.
+// A word that names no command, kind or option is refused with status 2,
+// naming the nearest name where it is a slip of one or two letters.
 TEST(CommandHelp, UnknownCommandOrKindIsAUsageError) {
   const struct {
     const char* args;
@@ -121,6 +121,10 @@ TEST(CommandHelp, UnknownCommandOrKindIsAUsageError) {
       {"help run-info extra", "quorin help: too many arguments"},
       {"help plot bars extra", "quorin help: too many arguments"},
       {"plot trcae --output x.png .", "quorin plot: unknown kind trcae; did you mean trace?"},
+      {"summary --fromat csv .", "quorin summary: unknown option --fromat; did you mean --format?"},
+      {"bars --qiet .", "quorin bars: unknown option --qiet; did you mean --quiet?"},
+      {"summary --xy .", "quorin summary: unknown option --xy"},
+      {"--scren 350", "quorin: unknown option --scren; did you mean --screen?"},
   };
   for (const auto& c : cases) {
     auto ran = run_shell(std::string("'" QUORIN_BINARY "' ") + c.args + " 2>&1 >/dev/null");
