@@ -12,6 +12,7 @@
 #include <set>
 
 #include "cli/nearest_name.h"
+#include "cli/run_directory.h"
 #include "rundata/series_notice.h"
 
 namespace cli {
@@ -115,6 +116,15 @@ std::optional<ParsedArgs> parse_args(int argc,
   if (n > accepted.max_positional) {
     error = "too many arguments";
     return std::nullopt;
+  }
+  for (std::size_t i = 0; i < parsed.positional.size(); ++i) {
+    parsed.positional[i] =
+        resolve_directory(parsed.positional[i], directory_kind(description.operands[i].name));
+  }
+  for (const OptionDescription& option : description.options) {
+    if (auto it = parsed.values.find(option.name); it != parsed.values.end()) {
+      it->second = resolve_directory(it->second, directory_kind(option.value));
+    }
   }
   return parsed;
 }

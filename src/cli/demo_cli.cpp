@@ -1,10 +1,10 @@
-// "quorin demo DIR": writes a synthetic run under DIR/ovrana so that quorin
-// started in DIR opens it with its compiled-in directories. An existing run
+// "quorin demo TOPDIR": writes a synthetic run under TOPDIR/ovrana so that quorin
+// started in TOPDIR opens it with its compiled-in directories. An existing run
 // there is never mixed with the new one: the command refuses, or with
 // --force replaces it and removes what is left of the old run. The run is
 // made in a hidden directory (demo/staging.h) with the signals that end
 // the program held, and put in place only when whole: an interrupted or
-// failed demo leaves DIR as it was. A run the disk has no room for is
+// failed demo leaves TOPDIR as it was. A run the disk has no room for is
 // refused before anything is written.
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +27,7 @@ namespace cli {
 namespace {
 
 constexpr const char* kUsage =
-    "quorin demo DIR [--seed N] [--events N] [--text-diversity] [--compress] [--force]";
+    "quorin demo TOPDIR [--seed N] [--events N] [--text-diversity] [--compress] [--force]";
 constexpr std::uint64_t kProgressEvents = 2000000;  // runs this long show progress
 
 // The paths a finished run wrote, to tell the old run's leftovers apart.
@@ -64,8 +64,8 @@ const CommandDescription& demo_description() {
                   {"--events", "N", events_help, "250000"},
                   {"--text-diversity", "", "write the diversity data as text, not binary"},
                   {"--compress", "", "write the break files gzip-compressed: break.1.gz, ..."},
-                  {"--force", "", "replace a run already in DIR/ovrana"}},
-      .operands = {{"DIR", "where the run goes: DIR/ovrana/rd and DIR/ovrana/gb"}},
+                  {"--force", "", "replace a run already in TOPDIR/ovrana"}},
+      .operands = {{"TOPDIR", "where the run goes: TOPDIR/ovrana/rd and TOPDIR/ovrana/gb"}},
       .example = "quorin demo . && quorin run-info ovrana/rd",
   };
   return description;
@@ -99,7 +99,7 @@ int demo_main(int argc, char** argv) {
   options.progress = progress_wanted() && options.events >= kProgressEvents;
   std::string dir = args->positional[0];
   if (dir.empty()) {
-    return usage_error("demo", "DIR must not be empty", kUsage);
+    return usage_error("demo", "TOPDIR must not be empty", kUsage);
   }
   while (dir.size() > 1 && dir.back() == '/') {
     dir.pop_back();

@@ -117,7 +117,7 @@ TEST(ExitChecks, RefusedCommandLines) {
     const char* args;
     const char* first_line;
   } cases[] = {
-      {"demo ''", "quorin demo: DIR must not be empty"},
+      {"demo ''", "quorin demo: TOPDIR must not be empty"},
       {"demo . --events 1000000001",
        "quorin demo: --events needs a whole number from 1 to 1000000000"},
       {"trace --shrink nan --gif t.gif .",
