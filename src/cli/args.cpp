@@ -38,7 +38,10 @@ AcceptedArgs AcceptedArgs::of(const CommandDescription& description) {
   if (!description.name.empty()) {
     accepted.flags.push_back(kQuiet);
   }
-  accepted.min_positional = accepted.max_positional = static_cast<int>(description.operands.size());
+  accepted.max_positional = static_cast<int>(description.operands.size());
+  accepted.min_positional = static_cast<int>(
+      std::count_if(description.operands.begin(), description.operands.end(),
+                    [](const OperandDescription& o) { return !o.optional; }));
   return accepted;
 }
 

@@ -167,6 +167,11 @@ void TableWriter::put_cell(const Cell& c) {
     case Cell::Kind::kText:
       put_text(c.s);
       break;
+    case Cell::Kind::kBool:
+      buf_ += c.i != 0 ? "true" : "false";
+      break;
+    case Cell::Kind::kNone:
+      break;
   }
 }
 
@@ -180,6 +185,12 @@ void TableWriter::put_json_cell(const Cell& c) {
       break;
     case Cell::Kind::kText:
       buf_ += dump(text::valid_text(c.s));
+      break;
+    case Cell::Kind::kBool:
+      buf_ += c.i != 0 ? "true" : "false";
+      break;
+    case Cell::Kind::kNone:
+      buf_ += "null";
       break;
   }
 }
@@ -224,6 +235,10 @@ void TableWriter::close_group() {
 }
 
 void TableWriter::row(Cells cells, const nlohmann::json* extra) {
+  row(std::span<const Cell>(cells.begin(), cells.size()), extra);
+}
+
+void TableWriter::row(std::span<const Cell> cells, const nlohmann::json* extra) {
   start();
   buf_.clear();
   if (format_ != Format::kJson) {
