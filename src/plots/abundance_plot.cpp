@@ -16,7 +16,11 @@ std::int64_t key(std::int32_t size, std::int32_t label) {
   return static_cast<std::int64_t>(size) << 32 | static_cast<std::uint32_t>(label);
 }
 
-void fill(AbundanceData& data, const WindowEnds& ends, int top) {
+}  // namespace
+
+void abundance_from_ends(const WindowEnds& ends, int top, AbundanceData& data) {
+  data = {};
+  data.every = ends.every;
   std::map<std::int64_t, std::size_t> shown;  // class -> its row of data.counts
   for (const ClassCount& p : ends.peaks) {
     if (static_cast<int>(shown.size()) >= top) {
@@ -40,8 +44,6 @@ void fill(AbundanceData& data, const WindowEnds& ends, int top) {
   }
 }
 
-}  // namespace
-
 summary::Result abundance_plot_data(const AbundanceValues& values,
                                     summary::Progress& progress,
                                     AbundanceData& data) {
@@ -51,8 +53,7 @@ summary::Result abundance_plot_data(const AbundanceValues& values,
   if (res.outcome != summary::Outcome::kDone) {
     return res;
   }
-  data.every = ends.every;
-  fill(data, ends, values.top);
+  abundance_from_ends(ends, values.top, data);
   return res;
 }
 
@@ -102,6 +103,9 @@ std::string draw_abundance(Figure& figure,
       cairo_line_to(cr, panel.page_x(data.times[t]), panel.page_y(tops[k][t]));
     }
     if (lines) {
+      if (k < n) {
+        figure.link(data.names[k], 4);
+      }
       cairo_set_line_width(cr, 1);
       cairo_stroke(cr);
       continue;
@@ -111,6 +115,9 @@ std::string draw_abundance(Figure& figure,
       cairo_line_to(cr, panel.page_x(data.times[t]), panel.page_y(below));
     }
     cairo_close_path(cr);
+    if (k < n) {
+      figure.link(data.names[k]);
+    }
     cairo_fill(cr);
   }
   unclip(figure);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plots/plot_output.h"
+#include "plots/window_ends.h"
 #include "summary/progress.h"
 #include "tables/counts.h"
 
@@ -34,6 +35,9 @@ struct AbundanceData {
 summary::Result abundance_plot_data(const AbundanceValues& values,
                                     summary::Progress& progress,
                                     AbundanceData& data);
+
+// The same from the points of a replay already made.
+void abundance_from_ends(const WindowEnds& ends, int top, AbundanceData& data);
 
 std::string draw_abundance(Figure& figure,
                            const AbundanceData& data,
