@@ -326,7 +326,7 @@ Section genotypes_section(const ReportData& data) {
   std::string body =
       "<p>Times are in millions of instructions; origin and parent are the "
       "genebank's (without it, the first birth). Click a header to sort.</p>\n";
-  return {"genotypes", "Genotypes", body + table_html(t)};
+  return {"top-genotypes", "Genotypes", body + table_html(t)};
 }
 
 Section lineage_section(const ReportData& data) {
@@ -342,7 +342,7 @@ Section lineage_section(const ReportData& data) {
                             ", is not in the genebank."
                       : "Nothing lives at the end of the run.")};
   }
-  Table t{"lineage",
+  Table t{"lineage-steps",
           "The line of descent of " + g.tree.node(g.dominant).genotype +
               ", the genotype with the most creatures at the end, back to its root",
           {"step", "genotype", "parent", "origin", "size_change", "substitutions", "insertions",
@@ -380,7 +380,7 @@ Section metrics_section(const ReportData& data) {
     return {"metrics", "Phylogenetic metrics",
             missing("No genebank: the metrics need its phylogeny (--genebank GBDIR).")};
   }
-  Table t{"metrics",
+  Table t{"metrics-at-end",
           "The phylogeny's metrics at the end of the run (millions of instructions)",
           {"genotypes", "taxa", "pd", "mpd", "mrca_time", "depth_mean"},
           {false, true, true, true, true, true},
