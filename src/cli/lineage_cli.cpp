@@ -23,18 +23,6 @@ constexpr const char* kUsage =
     "quorin lineage [--run RUNDIR] [--dominant] [--at T] [--format tsv|csv|json|pair] "
     "[--output FILE] GBDIR [GENOTYPE]";
 
-// The opcode map of the genebank, for the pair view's mnemonics.
-bool read_map(std::string_view directory) {
-  const std::string path = files::join(directory, "opcode.map");
-  std::FILE* fp = files::fopen_input(path);
-  if (fp == nullptr) {
-    return false;
-  }
-  std::fclose(fp);
-  rundata::GetAMap(path);
-  return true;
-}
-
 // The node whose line is wanted, or -1 after a message.
 int chosen_node(const ParsedArgs& args,
                 const std::string& directory,
@@ -134,7 +122,7 @@ int lineage_main(int argc, char** argv) {
   if (int status = load_genebank("lineage", directory, true, in)) {
     return status;
   }
-  if (pair && !read_map(directory)) {
+  if (pair && !rundata::load_opcode_map(directory)) {
     return input_error("lineage", genome::msg::kMapNotFound);
   }
   if (args->has("--run")) {

@@ -33,8 +33,8 @@ struct Figure::SvgText {
 };
 
 struct Figure::SvgLink {
-  std::string name;  // the class
-  std::string path;  // its shape, as SVG path data in page points
+  std::string name;   // the class
+  std::string path;   // its shape, as SVG path data in page points
   double stroke = 0;  // the width of a line; 0 for an area
 };
 

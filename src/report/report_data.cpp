@@ -10,6 +10,7 @@
 
 #include "platform/files/paths.h"
 #include "rundata/diversity_series.h"
+#include "rundata/genebank.h"
 #include "rundata/run_files.h"
 #include "rundata/series.h"
 
@@ -82,6 +83,7 @@ summary::Result read_genebank(const std::string& directory, ReportData& data) {
     return summary::fail(summary::Outcome::kBadInput, error);
   }
   part.tree = history::build_phylogeny(part.table);
+  part.opcode_map = rundata::load_opcode_map(directory);
   data.genebank = std::move(part);
   return {};
 }
@@ -104,7 +106,9 @@ void place_run(const std::string& directory, ReportData& data) {
       read.push_back(r.file);
     }
   }
-  read.push_back(rundata::kOpcodeMapName);
+  if (part.opcode_map) {
+    read.push_back(rundata::kOpcodeMapName);
+  }
   for (const std::string& name : read) {
     data.inputs.push_back({files::join(directory, name), 0, {}});
   }

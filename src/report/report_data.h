@@ -39,7 +39,8 @@ struct RunFile {
 struct GenebankPart {
   history::GenotypeTable table;  // read with genomes, for the alignments
   history::Phylogeny tree;
-  int dominant = -1;  // the node of the genotype with the most creatures at the end
+  bool opcode_map = false;  // its opcode map was read: the mutations are named
+  int dominant = -1;        // the node of the genotype with the most creatures at the end
   std::optional<history::Lineage> lineage;  // its line of descent
   history::TreeMetrics living;              // of the saved genotypes alive at the end
   history::TreeMetrics saved;               // of every saved genotype

@@ -356,7 +356,9 @@ Section lineage_section(const ReportData& data) {
     const history::PhyloNode* p = s.parent >= 0 ? &g.tree.node(s.parent) : nullptr;
     const auto& a = s.alignment;
     std::string named;
-    if (a && p != nullptr) {
+    if (a && p != nullptr && !g.opcode_map) {
+      named = "not named: the genebank has no opcode map";
+    } else if (a && p != nullptr) {
       for (const std::string& m :
            tables::mutation_names(*a, g.table.records[static_cast<std::size_t>(p->record)].genome,
                                   g.table.records[static_cast<std::size_t>(n.record)].genome)) {

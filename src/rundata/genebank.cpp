@@ -12,6 +12,7 @@
 #include "platform/console/console.h"
 #include "platform/files/input_file.h"
 #include "platform/files/paths.h"
+#include "rundata/run_files.h"
 
 namespace rundata {
 
@@ -290,6 +291,17 @@ void parse_map(std::FILE* fp) {
 }
 
 }  // namespace
+
+bool load_opcode_map(std::string_view directory) {
+  const std::string path = files::join(directory, kOpcodeMapName);
+  std::FILE* fp = files::fopen_input(files::resolve(path));
+  if (fp == nullptr) {
+    return false;
+  }
+  std::fclose(fp);
+  GetAMap(path);
+  return true;
+}
 
 void GetAMap(std::string_view file) {
   std::string path = files::resolve(file);

@@ -130,6 +130,10 @@ GenotypeLookup genebank_lookup(std::string_view dir, std::string_view file, std:
 // Fills the instruction table from an opcode map (full path); an unopenable
 // map ends the program.
 void GetAMap(std::string_view file);
+// The opcode map of a genebank directory loaded by GetAMap when it opens
+// as an input; false, with nothing loaded, when it does not (where GetAMap
+// would end the program).
+bool load_opcode_map(std::string_view directory);
 
 std::string inst_name(int inst);
 char inst_letter(int inst);

@@ -38,8 +38,12 @@ TEST(HtmlEscaped, EscapesMarkupAndMendsBadText) {
 }
 
 report::Table sample() {
-  return {"genotypes", "Some <genotypes>", {"genotype", "peak", "note"}, {false, true, false},
-          {{"0080aaa", "120", "a, \"quoted\" one"}, {"0045aaa", "7", ""}}, {"0080aaa", ""}};
+  return {"genotypes",
+          "Some <genotypes>",
+          {"genotype", "peak", "note"},
+          {false, true, false},
+          {{"0080aaa", "120", "a, \"quoted\" one"}, {"0045aaa", "7", ""}},
+          {"0080aaa", ""}};
 }
 
 TEST(CsvDataUrl, HoldsTheTableAsRfc4180) {
@@ -58,7 +62,8 @@ TEST(TableHtml, SortableHeaderAndLinkedRows) {
             std::string::npos);
   EXPECT_NE(html.find("<tr id=\"genotypes-0080aaa\" data-genotype=\"0080aaa\">"),
             std::string::npos);
-  EXPECT_NE(html.find("<tr><td>0045aaa</td>"), std::string::npos) << "a row without a key has no id";
+  EXPECT_NE(html.find("<tr><td>0045aaa</td>"), std::string::npos)
+      << "a row without a key has no id";
   EXPECT_NE(html.find("Some &lt;genotypes&gt;"), std::string::npos);
   EXPECT_NE(html.find("download=\"genotypes.csv\""), std::string::npos);
 }

@@ -94,8 +94,8 @@ std::string section(const std::string& page, const std::string& id) {
 
 TEST_F(Report, NumbersAreThoseOfTheCommandsThatGiveThem) {
   const std::string out = scratch_->path("full.html");
-  Ran made = quorin("report --quiet --genebank '" + gb_ + "' --output '" + out + "' '" + rd_ + "'",
-                    true);
+  Ran made =
+      quorin("report --quiet --genebank '" + gb_ + "' --output '" + out + "' '" + rd_ + "'", true);
   ASSERT_EQ(made.status, 0) << made.output;
   EXPECT_EQ(made.output, "");
   const std::string page = read_file(out);
@@ -110,7 +110,8 @@ TEST_F(Report, NumbersAreThoseOfTheCommandsThatGiveThem) {
   std::getline(expected, line);  // header
   for (std::size_t i = 1; std::getline(expected, line); ++i) {
     ASSERT_LT(i, steps.size());
-    std::vector<std::string> want = fields(line);  // genotype, parent, origin_time, size_change, s, i, d
+    std::vector<std::string> want =
+        fields(line);  // genotype, parent, origin_time, size_change, s, i, d
     std::vector<std::string> got = fields(steps[i]);
     ASSERT_GE(got.size(), 8u) << steps[i];
     EXPECT_EQ(got[1], want[0]) << steps[i];
@@ -120,10 +121,28 @@ TEST_F(Report, NumbersAreThoseOfTheCommandsThatGiveThem) {
         << steps[i];
   }
 
+  // Each step's mutations, named as the pair view of the lineage names them.
+  Ran pair = quorin("lineage --dominant --run '" + rd_ + "' --format pair '" + gb_ + "'");
+  ASSERT_EQ(pair.status, 0);
+  int named = 0;
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    std::string mutations = steps[i].substr(steps[i].rfind(',') + 1);
+    for (std::size_t at = 0;
+         !mutations.empty() && mutations != "root" && at != std::string::npos;) {
+      std::size_t end = mutations.find("; ", at);
+      std::string m = mutations.substr(at, end == std::string::npos ? end : end - at);
+      EXPECT_NE(pair.output.find("\n  " + m + "\n"), std::string::npos) << m;
+      ++named;
+      at = end == std::string::npos ? end : end + 2;
+    }
+  }
+  EXPECT_GT(named, 0);
+
   // The genotype with the highest peak: the highest count counts gives it.
   std::vector<std::string> genotypes = page_csv(page, "genotypes");
   ASSERT_GT(genotypes.size(), 30u);
-  EXPECT_EQ(genotypes[0], "genotype,peak,peak_time,births,extinctions,alive_at_end,origin,parent,max_share");
+  EXPECT_EQ(genotypes[0],
+            "genotype,peak,peak_time,births,extinctions,alive_at_end,origin,parent,max_share");
   std::vector<std::string> top = fields(genotypes[1]);
   Ran counts = quorin("counts --genotypes --every 0 --format csv '" + rd_ + "'");
   ASSERT_EQ(counts.status, 0);
@@ -173,6 +192,22 @@ TEST_F(Report, WithoutGenebankTheSectionsThatNeedItSaySo) {
     EXPECT_NE(section(page, id).find("<svg"), std::string::npos) << id;
   }
   EXPECT_NE(section(page, "top-genotypes").find("<tr id=\"genotypes-"), std::string::npos);
+}
+
+TEST_F(Report, AGenebankWithoutItsOpcodeMapNamesNoMutation) {
+  ScratchDir own;
+  std::filesystem::copy(gb_, own.path("gb"));
+  std::filesystem::remove(own.path("gb/opcode.map"));
+  ASSERT_EQ(quorin("report --genebank '" + own.path("gb") + "' --output '" + own.path("r.html") +
+                   "' '" + rd_ + "'")
+                .status,
+            0);
+  const std::string page = read_file(own.path("r.html"));
+  std::vector<std::string> steps = page_csv(page, "lineage-steps");
+  ASSERT_GT(steps.size(), 2u);
+  EXPECT_NE(steps[1].find(",not named: the genebank has no opcode map"), std::string::npos)
+      << steps[1];
+  EXPECT_EQ(page.find("gb/opcode.map"), std::string::npos) << "no hash of a file not read";
 }
 
 TEST_F(Report, SaysWhichCommandMakesTheSummary) {
