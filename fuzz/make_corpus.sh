@@ -17,7 +17,7 @@ rd=$tmp/bin/ovrana/rd gb=$tmp/bin/ovrana/gb
 "$quorin" fragment --output frag.1 --start 20 --stop 22 "$rd" >/dev/null
 
 rm -rf "$corpus"
-mkdir -p "$corpus"/{break_line,later_lines,series_file,replay,run_summary,displays,genebank,opcode_map,divdata,divrange,help,script,phylogeny}
+mkdir -p "$corpus"/{break_line,later_lines,series_file,replay,run_summary,displays,genebank,opcode_map,divdata,divrange,help,script,phylogeny,module_file}
 head -n 60 "$rd/break.1" >"$corpus/break_line/events"
 head -n 60 "$rd/frag.1" >"$corpus/break_line/fragment"
 { printf '\001'; sed -n 2,200p "$rd/break.1"; } >"$corpus/later_lines/labels"
@@ -49,3 +49,5 @@ cp "$root/data/quorin.hlp" "$corpus/help/"
 for k in "$root"/tests/e2e/*.keys; do
   cp "$k" "$corpus/script/"
 done
+# The figure module's head, where its headers and build id note are.
+head -c 4096 "$(dirname "$quorin")/quorin-plots.so" >"$corpus/module_file/head"

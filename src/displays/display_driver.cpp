@@ -11,6 +11,7 @@
 #include "platform/device/device.h"
 #include "platform/kit/windows.h"
 #include "rundata/run_files.h"
+#include "rundata/series_notice.h"
 #include "shell/fields.h"
 #include "shell/windows.h"
 
@@ -43,6 +44,7 @@ const DisplayDriver& display_console() {
 
 void display_at_console(
     const std::function<std::string(const std::string& directory, const DisplayDriver&)>& replay) {
+  rundata::series_notices.last.clear();  // a display without a series says none
   std::string error = replay(shell::shared.directory, display_console());
   if (!error.empty()) {
     shell::wierror(2, 45, error);

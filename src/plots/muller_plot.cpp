@@ -101,6 +101,11 @@ void muller_from_ends(const WindowEnds& ends,
   for (int node : m.node) {
     data.names.push_back(tree.node(node).genotype);
   }
+  for (const MullerPoint& p : points) {
+    for (const auto& [id, count] : p.counts) {
+      data.small_trees |= m.band_of[static_cast<std::size_t>(id)] < 0;
+    }
+  }
   data.clades.resize(static_cast<std::size_t>(m.clades));
   std::vector<std::vector<std::int64_t>> clade_counts(data.clades.size(),
                                                       std::vector<std::int64_t>(points.size(), 0));
@@ -138,7 +143,8 @@ std::string draw_muller(Figure& figure, const MullerData& data, const std::strin
   std::size_t fit = static_cast<std::size_t>(
       std::max(1.0, std::floor(column / measure("0", kTextPoints).height)));
   std::vector<LegendItem> legend;
-  legend.push_back({"not in the genebank", other_colour(), LegendItem::kSwatch});
+  legend.push_back({data.small_trees ? "not in the genebank, small trees" : "not in the genebank",
+                    other_colour(), LegendItem::kSwatch});
   std::vector<std::size_t> roots;
   for (std::size_t b = 0; b < m.node.size(); ++b) {
     if (m.parent[b] < 0) {

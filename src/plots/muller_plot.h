@@ -32,6 +32,7 @@ struct MullerData {
   std::vector<std::string> names;        // [band] its genotype
   std::vector<std::string> clades;       // [clade] the root's child it is named by
   std::vector<std::int64_t> clade_peak;  // [clade] its highest population, to rank the legend
+  bool small_trees = false;  // the grey band holds saved genotypes of trees under min_share too
 };
 
 // Replays the run and lays the bands out on tree. A Result that is not

@@ -10,8 +10,8 @@
 
 #include "summary/size_tree.h"
 #include "summary/sort_tree.h"
-#include "tables/messages.h"
 #include "summary/values.h"
+#include "tables/messages.h"
 
 namespace tables {
 namespace {
@@ -50,12 +50,18 @@ shell::Refusal check_counts(const CountsValues& values) {
   return shell::first_refusal(run_info, summary::run_info_check, summary::kRunInfoFields);
 }
 
+summary::Result counts_blocks(const CountsValues& values,
+                              summary::Progress& progress,
+                              summary::BlockSink& sink) {
+  int every = values.every > INT_MAX ? INT_MAX : static_cast<int>(values.every);
+  return summary::run_info_blocks(values.directory, values.input, every, sink, progress);
+}
+
 summary::Result counts_replay(const CountsValues& values,
                               summary::Progress& progress,
                               const CountsCallback& each_window) {
   CountsSink sink(values.genotypes, each_window);
-  int every = values.every > INT_MAX ? INT_MAX : static_cast<int>(values.every);
-  return summary::run_info_blocks(values.directory, values.input, every, sink, progress);
+  return counts_blocks(values, progress, sink);
 }
 
 std::uint64_t window_start(std::uint32_t sctime, std::uint32_t stime) {
