@@ -9,12 +9,13 @@ so no port is opened; as root it runs in a network namespace of its own
 a request anywhere but the file itself fails the check. It checks: no
 console error or exception, every section there, every figure's SVG drawn
 with a size, a click on a header sorts its table, a click on a class in a
-figure marks that genotype's row and shows its line of descent. It keeps a
-screenshot of the page. Exits 0 when all hold, else 1 with what failed.
+figure marks that genotype's row and shows its line of descent, the page
+prints on A4. It keeps a screenshot of the page. Exits 0 when all hold, else 1 with what failed.
 """
 import base64
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -225,6 +226,13 @@ def check(chromium, report, screenshot):
                 failures.append("the row of %s was not brought into view" % genotype)
             if not chosen["panel"] or "line of descent: " + genotype not in chosen["panel"]:
                 failures.append("no line of descent shown for %s: %s" % (genotype, chosen["panel"]))
+
+        # Printed, the page takes its A4 size.
+        pdf = base64.b64decode(browser.call("Page.printToPDF", {"preferCSSPageSize": True})["data"])
+        boxes = set(re.findall(rb"/MediaBox\s*\[\s*0 0 ([\d.]+) ([\d.]+)\s*\]", pdf))
+        a4 = all(abs(float(w) - 595.3) < 1.5 and abs(float(h) - 841.9) < 1.5 for w, h in boxes)
+        if not boxes or not a4:
+            failures.append("printed pages are not A4: %s" % sorted(boxes))
 
         browser.evaluate("window.scrollTo(0, 0)")
         height = browser.evaluate("document.documentElement.scrollHeight")

@@ -6,21 +6,11 @@
 #include <string>
 
 #include "report/html.h"
+#include "report/percent_decoded.h"
 
 namespace {
 
-std::string percent_decoded(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size()) {
-      out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
+using report_test::percent_decoded;
 
 TEST(HtmlEscaped, EscapesMarkupAndMendsBadText) {
   struct Case {

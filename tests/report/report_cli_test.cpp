@@ -13,6 +13,7 @@
 #include "support/run_shell.h"
 #include "support/scratch_dir.h"
 #include "support/test_support.h"
+#include "report/percent_decoded.h"
 
 namespace {
 
@@ -46,18 +47,7 @@ ScratchDir* Report::scratch_ = nullptr;
 std::string Report::rd_;
 std::string Report::gb_;
 
-std::string percent_decoded(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size()) {
-      out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
+using report_test::percent_decoded;
 
 // The CSV a table of the page downloads, as lines.
 std::vector<std::string> page_csv(const std::string& page, const std::string& table) {
