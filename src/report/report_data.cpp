@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "history/messages.h"
 #include "platform/files/paths.h"
 #include "rundata/diversity_series.h"
 #include "rundata/genebank.h"
@@ -49,20 +50,21 @@ std::vector<RunFile> series_files(const std::string& directory, const std::strin
   return out;
 }
 
-// The ids of the saved nodes among the genotypes alive (or, with `all`,
-// every saved node).
-std::vector<int> saved_nodes(const history::Phylogeny& tree,
-                             const history::RunTracker& tracker,
-                             bool all) {
+// The ids of every saved node.
+std::vector<int> saved_nodes(const history::Phylogeny& tree) {
   std::vector<int> ids;
-  if (all) {
-    for (int id = 0; id < tree.size(); ++id) {
-      if (tree.node(id).saved) {
-        ids.push_back(id);
-      }
+  for (int id = 0; id < tree.size(); ++id) {
+    if (tree.node(id).saved) {
+      ids.push_back(id);
     }
-    return ids;
   }
+  return ids;
+}
+
+// The ids of the saved nodes among the genotypes alive now.
+std::vector<int> living_saved_nodes(const history::Phylogeny& tree,
+                                    const history::RunTracker& tracker) {
+  std::vector<int> ids;
   for (int i : tracker.alive()) {
     const history::GenotypeRun& g = tracker.genotypes()[static_cast<std::size_t>(i)];
     int id = tree.find(tables::class_name(g.size, g.label));
@@ -84,22 +86,7 @@ summary::Result read_genebank(const std::string& directory, ReportData& data) {
   }
   part.tree = history::build_phylogeny(part.table);
   part.opcode_map = rundata::load_opcode_map(directory);
-  data.genebank = std::move(part);
-  return {};
-}
-
-// What the genebank shows of the run, once it is replayed.
-void place_run(const std::string& directory, ReportData& data) {
-  GenebankPart& part = *data.genebank;
-  if (const history::GenotypeRun* d = data.tracker.dominant()) {
-    int id = part.tree.find(tables::class_name(d->size, d->label));
-    if (id >= 0 && part.tree.node(id).saved) {
-      part.dominant = id;
-      part.lineage = history::trace_lineage(part.tree, part.table, id);
-    }
-  }
-  part.living = history::tree_metrics(part.tree, saved_nodes(part.tree, data.tracker, false));
-  part.saved = history::tree_metrics(part.tree, saved_nodes(part.tree, data.tracker, true));
+  part.saved = history::tree_metrics(part.tree, saved_nodes(part.tree));
   std::vector<std::string> read;
   for (const history::GenotypeRecord& r : part.table.records) {
     if (std::find(read.begin(), read.end(), r.file) == read.end()) {
@@ -110,8 +97,23 @@ void place_run(const std::string& directory, ReportData& data) {
     read.push_back(rundata::kOpcodeMapName);
   }
   for (const std::string& name : read) {
-    data.inputs.push_back({files::join(directory, name), 0, {}});
+    data.genebank_files.push_back(files::join(directory, name));
   }
+  data.genebank = std::move(part);
+  return {};
+}
+
+// What the genebank shows of the run, once it is replayed with labels.
+void place_run(ReportData& data) {
+  GenebankPart& part = *data.genebank;
+  if (const history::GenotypeRun* d = data.tracker.dominant()) {
+    int id = part.tree.find(tables::class_name(d->size, d->label));
+    if (id >= 0 && part.tree.node(id).saved) {
+      part.dominant = id;
+      part.lineage = history::trace_lineage(part.tree, part.table, id);
+    }
+  }
+  part.living = history::tree_metrics(part.tree, living_saved_nodes(part.tree, data.tracker));
 }
 
 }  // namespace
@@ -130,6 +132,14 @@ summary::Result gather_report(const ReportValues& values,
   }
   tables::CountsValues counts{values.directory, values.input, 0, true};
   data.replay = plots::replay_genotype_ends(counts, progress, data.ends, &data.tracker);
+  if (data.replay.outcome == summary::Outcome::kBadInput &&
+      data.replay.message == history::kNoLabels) {
+    // The tracker stops at the first event: the size classes' counts are
+    // then the run's one replay.
+    data.labels = false;
+    counts.genotypes = false;
+    data.replay = plots::replay_window_ends(counts, progress, data.ends);
+  }
   if (data.replay.outcome != summary::Outcome::kDone) {
     return data.replay;
   }
@@ -162,13 +172,14 @@ summary::Result gather_report(const ReportValues& values,
     data.diversity_missing = why;
   }
 
-  if (data.genebank) {
-    place_run(*values.genebank, data);
+  if (data.genebank && data.labels) {
+    place_run(data);
   }
   std::vector<std::string> paths;
   for (const InputHash& h : data.inputs) {
     paths.push_back(h.path);
   }
+  paths.insert(paths.end(), data.genebank_files.begin(), data.genebank_files.end());
   data.inputs = hash_inputs(paths);
   return data.replay;
 }

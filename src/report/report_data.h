@@ -47,16 +47,18 @@ struct GenebankPart {
 };
 
 struct ReportData {
-  std::vector<RunFile> break_files;               // the series from the first, in order
-  bool has_summary = false;                       // run_info is there
-  summary::Result replay;                         // its events
-  plots::WindowEnds ends;                         // the genotypes' counts through time
-  history::RunTracker tracker;                    // their lives, as the run ends
-  std::uint64_t run_end = 0;                      // the last event's time, instructions
+  std::vector<RunFile> break_files;  // the series from the first, in order
+  bool has_summary = false;          // run_info is there
+  summary::Result replay;            // its events
+  bool labels = true;                // they carry labels: the run has genotypes
+  plots::WindowEnds ends;       // the genotypes' counts through time (size classes' without labels)
+  history::RunTracker tracker;  // their lives, as the run ends
+  std::uint64_t run_end = 0;    // the last event's time, instructions
   std::optional<plots::DiversityData> diversity;  // against time
   std::string diversity_missing;                  // why there is none
   std::optional<GenebankPart> genebank;
-  std::vector<InputHash> inputs;  // every file read, with its hash
+  std::vector<std::string> genebank_files;  // the genebank's files read
+  std::vector<InputHash> inputs;            // every file read, with its hash
 };
 
 // The variables the diversity figure draws against time.

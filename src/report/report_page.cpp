@@ -27,6 +27,8 @@ namespace report {
 namespace {
 
 constexpr const char* kRowPrefix = "genotypes-";
+constexpr const char* kNoLabels =
+    "The run's events carry no labels: it has size classes but no genotypes";
 // A figure across the page, in points.
 constexpr int kFigureWidth = 500;
 constexpr int kFigureHeight = 290;
@@ -82,14 +84,18 @@ struct Drawn {
   std::string why;
 };
 
+// A figure drawn into an inline SVG; linked: its genotypes lead to their rows.
 Drawn draw_svg(int height,
                const std::string& prefix,
+               bool linked,
                const std::function<std::string(plots::Figure&)>& draw) {
   plots::Figure figure;
   Drawn d;
   d.why = figure.open("report", plots::FigureFormat::kSvg, {kFigureWidth, height});
   if (d.why.empty()) {
-    figure.link_classes(kRowPrefix);
+    if (linked) {
+      figure.link_classes(kRowPrefix);
+    }
     d.why = draw(figure);
   }
   std::string document;
@@ -146,6 +152,9 @@ Section run_section(const ReportValues& values,
   for (const history::GenotypeRun& g : data.tracker.genotypes()) {
     sizes.insert(g.size);
   }
+  for (const plots::ClassCount& c : data.ends.peaks) {
+    sizes.insert(c.size);  // the size classes of a run without labels
+  }
   std::string body = "<dl class=\"facts\">\n";
   body += fact("run directory", "<code>" + html_escaped(values.directory) + "</code>");
   body += fact("genebank", values.genebank ? "<code>" + html_escaped(*values.genebank) + "</code>"
@@ -155,7 +164,8 @@ Section run_section(const ReportValues& values,
   body += fact("break files", std::to_string(data.break_files.size()) + " (" + html_escaped(names) +
                                   "), " + std::to_string(bytes) + " bytes");
   body += fact("size classes seen", std::to_string(sizes.size()));
-  body += fact("genotypes seen", std::to_string(data.tracker.genotypes().size()));
+  body += fact("genotypes seen", data.labels ? std::to_string(data.tracker.genotypes().size())
+                                             : "none: the events carry no labels");
   if (data.genebank) {
     body += fact("genotypes saved", std::to_string(data.genebank->table.records.size()));
   }
@@ -205,7 +215,7 @@ Drawn trace_figure(const ReportData& data) {
   }
   plots::Axis x{"population of " + tables::class_name(peaks[0].size, peaks[0].label), 0, hx};
   plots::Axis y{"population of " + tables::class_name(peaks[1].size, peaks[1].label), 0, hy};
-  return draw_svg(kFigureHeight, "trace-",
+  return draw_svg(kFigureHeight, "trace-", false,
                   [&](plots::Figure& f) { return plots::draw_path_figure(f, points, x, y, ""); });
 }
 
@@ -213,21 +223,24 @@ std::vector<Section> figure_sections(const ReportData& data) {
   std::vector<Section> out;
   const std::string step =
       "a point at the end of every " + std::to_string(data.ends.every) + " million instructions";
+  const std::string classes = data.labels ? "genotypes" : "size classes";
   plots::AbundanceData abundance;
   plots::abundance_from_ends(data.ends, 12, abundance);
   out.push_back({"abundance", "Abundance",
-                 figure_html(draw_svg(kFigureHeight, "abundance-",
+                 figure_html(draw_svg(kFigureHeight, "abundance-", data.labels,
                                       [&](plots::Figure& f) {
                                         return plots::draw_abundance(f, abundance, false, "");
                                       }),
-                             "The creatures of the 12 genotypes with the highest peaks, stacked, "
-                             "the others in grey; " +
-                                 step + ". A band leads to its genotype.")});
+                             "The creatures of the 12 " + classes +
+                                 " with the highest peaks, stacked, the others in grey; " + step +
+                                 (data.labels ? ". A band leads to its genotype." : "."))});
   std::string muller;
-  if (data.genebank) {
+  if (!data.labels) {
+    muller = missing(std::string(kNoLabels) + ", whose shares the Muller figure draws.");
+  } else if (data.genebank) {
     plots::MullerData m;
     plots::muller_from_ends(data.ends, data.genebank->tree, 0.01, m);
-    muller = figure_html(draw_svg(kFigureHeight, "muller-",
+    muller = figure_html(draw_svg(kFigureHeight, "muller-", true,
                                   [&](plots::Figure& f) { return plots::draw_muller(f, m, ""); }),
                          "The share of the population of each saved genotype, its band holding its "
                          "descendants'; " +
@@ -238,7 +251,7 @@ std::vector<Section> figure_sections(const ReportData& data) {
   out.push_back({"muller", "Muller", muller});
   std::string diversity;
   if (data.diversity) {
-    diversity = figure_html(draw_svg(kFigureHeight + 60, "diversity-",
+    diversity = figure_html(draw_svg(kFigureHeight + 60, "diversity-", false,
                                      [&](plots::Figure& f) {
                                        return plots::draw_diversity(f, *data.diversity, true, "");
                                      }),
@@ -251,11 +264,11 @@ std::vector<Section> figure_sections(const ReportData& data) {
   std::string tree;
   if (data.genebank) {
     plots::PhylogenyPlotData p;
-    plots::phylogeny_lines(data.genebank->table, data.genebank->tree, &data.tracker, data.run_end,
-                           p);
+    plots::phylogeny_lines(data.genebank->table, data.genebank->tree,
+                           data.labels ? &data.tracker : nullptr, data.run_end, p);
     int height = static_cast<int>(plots::phylogeny_page_height(p.rows.size()) + 0.5);
     tree = figure_html(
-        draw_svg(height, "phylogeny-",
+        draw_svg(height, "phylogeny-", true,
                  [&](plots::Figure& f) { return plots::draw_phylogeny(f, p, ""); }),
         "The genebank's tree against time: each genotype from its origin to its extinction, "
         "as wide as the highest share it reached, the line of the dominant genotype in black. "
@@ -266,8 +279,9 @@ std::vector<Section> figure_sections(const ReportData& data) {
   out.push_back({"phylogeny", "Phylogeny", tree});
   out.push_back({"trace", "Trace",
                  figure_html(trace_figure(data),
-                             "The populations of the two genotypes with the highest peaks, one "
-                             "against the other, coloured by time; " +
+                             "The populations of the two " + classes +
+                                 " with the highest peaks, one against the other, coloured by "
+                                 "time; " +
                                  step + ".")});
   return out;
 }
@@ -275,6 +289,11 @@ std::vector<Section> figure_sections(const ReportData& data) {
 // The run's genotypes with the highest peaks and every saved genotype.
 Section genotypes_section(const ReportData& data) {
   const history::Phylogeny* tree = data.genebank ? &data.genebank->tree : nullptr;
+  if (!data.labels && tree == nullptr) {
+    return {"top-genotypes", "Genotypes", missing(std::string(kNoLabels) + " to list.")};
+  }
+  // Without labels the run says nothing of the genebank's genotypes.
+  const std::string none = data.labels ? "0" : "";
   std::vector<const history::GenotypeRun*> runs;
   for (const history::GenotypeRun& g : data.tracker.genotypes()) {
     runs.push_back(&g);
@@ -305,12 +324,12 @@ Section genotypes_section(const ReportData& data) {
     } else if (g != nullptr && g->first_birth) {
       origin = millions(*g->first_birth);
     }
-    t.rows.push_back({name, g ? std::to_string(g->peak) : "0",
-                      g && g->ever_alive ? millions(g->peak_time) : "",
-                      g ? std::to_string(g->births) : "0", g ? std::to_string(g->extinctions) : "0",
-                      g ? std::to_string(g->count) : "0", origin,
-                      n && n->parent >= 0 ? tree->node(n->parent).genotype : "",
-                      r ? number(r->max_prop_pop, 4) : ""});
+    t.rows.push_back(
+        {name, g ? std::to_string(g->peak) : none, g && g->ever_alive ? millions(g->peak_time) : "",
+         g ? std::to_string(g->births) : none, g ? std::to_string(g->extinctions) : none,
+         g ? std::to_string(g->count) : none, origin,
+         n && n->parent >= 0 ? tree->node(n->parent).genotype : "",
+         r ? number(r->max_prop_pop, 4) : ""});
     t.keys.push_back(name);
   };
   for (std::size_t i = 0; i < runs.size() && i < kTopGenotypes; ++i) {
@@ -335,6 +354,10 @@ Section lineage_section(const ReportData& data) {
             missing("No genebank: the line of descent needs one (--genebank GBDIR).")};
   }
   const GenebankPart& g = *data.genebank;
+  if (!data.labels) {
+    return {"lineage", "Line of descent",
+            missing(std::string(kNoLabels) + ": which genotype dominates is not known.")};
+  }
   if (!g.lineage) {
     const history::GenotypeRun* d = data.tracker.dominant();
     return {"lineage", "Line of descent",
@@ -393,7 +416,9 @@ Section metrics_section(const ReportData& data) {
                       m.mrca_time ? millions(*m.mrca_time) : "",
                       m.depth_mean ? number(*m.depth_mean, 3) : ""});
   };
-  row("saved and alive at the end", data.genebank->living);
+  if (data.labels) {
+    row("saved and alive at the end", data.genebank->living);
+  }
   row("every saved genotype", data.genebank->saved);
   return {"metrics", "Phylogenetic metrics",
           "<p>Phylogenetic diversity (pd) is the length of the branches joining the genotypes to "

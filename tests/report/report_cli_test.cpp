@@ -200,6 +200,27 @@ TEST_F(Report, AGenebankWithoutItsOpcodeMapNamesNoMutation) {
   EXPECT_EQ(page.find("gb/opcode.map"), std::string::npos) << "no hash of a file not read";
 }
 
+TEST_F(Report, ARunWithoutLabelsShowsItsSizeClasses) {
+  ScratchDir own;
+  std::filesystem::create_directory(own.path("rd"));
+  own.write("rd/break.1", "0 b 80\n1 b\n5 b 45\n3 d 80\n");
+  Ran r = quorin("report --genebank '" + gb_ + "' --output '" + own.path("r.html") + "' '" +
+                     own.path("rd") + "'",
+                 true);
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string page = read_file(own.path("r.html"));
+  EXPECT_NE(section(page, "run").find("<dt>genotypes seen</dt><dd>none: the events carry no labels"),
+            std::string::npos);
+  EXPECT_NE(section(page, "abundance").find(">0080---</text>"), std::string::npos);
+  EXPECT_NE(section(page, "trace").find("population of 0045---"), std::string::npos);
+  for (const char* id : {"muller", "lineage"}) {
+    EXPECT_NE(section(page, id).find("carry no labels"), std::string::npos) << id;
+  }
+  EXPECT_NE(section(page, "phylogeny").find("<svg"), std::string::npos) << "the genebank's tree";
+  EXPECT_EQ(section(page, "abundance").find("<a href="), std::string::npos)
+      << "a size class has no row to lead to";
+}
+
 TEST_F(Report, SaysWhichCommandMakesTheSummary) {
   ScratchDir own;
   ASSERT_EQ(quorin("demo --quiet --events 20000 " + own.path("d")).status, 0);
