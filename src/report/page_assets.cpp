@@ -31,12 +31,14 @@ th button { font: inherit; font-weight: bold; border: 0; background: none; paddi
 th[aria-sort="ascending"] button::after { content: " \25B2"; }
 th[aria-sort="descending"] button::after { content: " \25BC"; }
 tr.chosen, tr:target { background: #ffe9a8; }
+#run figure.table { max-height: 90mm; overflow-y: auto; }
 #chosen { position: fixed; right: 4mm; bottom: 4mm; max-width: 80mm; background: #fff;
           border: 1px solid #888; padding: 2mm 3mm; font-size: 9pt;
           box-shadow: 0 1px 4px rgba(0, 0, 0, 0.3); }
 @page { size: A4; margin: 14mm; }
 @media print {
   body { max-width: none; padding: 0; }
+  #run figure.table { max-height: none; overflow: visible; }
   nav, #chosen, a.csv { display: none; }
   h2 { break-after: avoid; }
   tr { break-inside: avoid; }
