@@ -42,9 +42,9 @@ AcceptedArgs AcceptedArgs::of(const CommandDescription& description) {
     accepted.flags.push_back(kQuiet);
   }
   accepted.max_positional = static_cast<int>(description.operands.size());
-  accepted.min_positional = static_cast<int>(
-      std::count_if(description.operands.begin(), description.operands.end(),
-                    [](const OperandDescription& o) { return !o.optional; }));
+  accepted.min_positional =
+      static_cast<int>(std::count_if(description.operands.begin(), description.operands.end(),
+                                     [](const OperandDescription& o) { return !o.optional; }));
   return accepted;
 }
 

@@ -23,6 +23,11 @@ constexpr const char* kUsage =
     "quorin lineage [--run RUNDIR] [--dominant] [--at T] [--format tsv|csv|json|pair] "
     "[--output FILE] GBDIR [GENOTYPE]";
 
+// The opcode map of the genebank, for the pair view's mnemonics.
+bool read_map(std::string_view directory) {
+  return rundata::read_opcode_map(files::join(directory, "opcode.map")).ok();
+}
+
 // The node whose line is wanted, or -1 after a message.
 int chosen_node(const ParsedArgs& args,
                 const std::string& directory,
@@ -122,7 +127,7 @@ int lineage_main(int argc, char** argv) {
   if (int status = load_genebank("lineage", directory, true, in)) {
     return status;
   }
-  if (pair && !rundata::load_opcode_map(directory)) {
+  if (pair && !read_map(directory)) {
     return input_error("lineage", genome::msg::kMapNotFound);
   }
   if (args->has("--run")) {

@@ -50,7 +50,7 @@ int report_main(int argc, char** argv) {
     return *refused;
   }
   tables::CountsValues run{values.directory, values.input, 0, true};
-  if (shell::Refusal refused = tables::check_counts(run)) {
+  if (kit::Refusal refused = tables::check_counts(run)) {
     return input_error("report", refused.batch_text());
   }
   std::unique_ptr<summary::Progress> progress;

@@ -13,6 +13,7 @@
 
 #include "plots/chart.h"
 #include "plots/window_ends.h"
+#include "rundata/break_line.h"
 
 namespace plots {
 namespace {
@@ -76,7 +77,7 @@ class Points : public summary::BlockSink {
     if (update == 0) {
       return;
     }
-    const double start = static_cast<double>(tables::window_start(sctime, stime)) / 1e6;
+    const double start = rundata::instant_millions(rundata::clock_instant(sctime, stime));
     // The first window starts the first step; a later one that starts a
     // step ends the last with the window before it.
     if (steps_.starts_step(sctime)) {
@@ -150,7 +151,7 @@ class Pass : public summary::Progress {
  public:
   Pass(summary::Progress& inner, bool last) : inner_(inner), last_pass_(last) {}
   void show_time(std::uint32_t ctime, std::uint32_t time) override {
-    last_ = static_cast<double>(tables::window_start(ctime, time)) / 1e6;
+    last_ = rundata::instant_millions(rundata::clock_instant(ctime, time));
     inner_.show_time(ctime, time);
   }
   void show_memory() override { inner_.show_memory(); }

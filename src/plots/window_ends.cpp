@@ -10,6 +10,7 @@
 
 #include "history/run_tracker.h"
 #include "plots/ticks.h"
+#include "rundata/break_line.h"
 
 namespace plots {
 namespace {
@@ -33,7 +34,7 @@ class LastTime : public summary::Progress {
  public:
   explicit LastTime(summary::Progress& inner) : inner_(inner) {}
   void show_time(std::uint32_t ctime, std::uint32_t time) override {
-    last_ = static_cast<double>(tables::window_start(ctime, time)) / 1e6;
+    last_ = rundata::instant_millions(rundata::clock_instant(ctime, time));
     inner_.show_time(ctime, time);
   }
   void show_memory() override { inner_.show_memory(); }
@@ -128,7 +129,7 @@ summary::Result replay_window_ends(const tables::CountsValues& values,
   summary::Result res = tables::counts_replay(counts, timed, [&c](const tables::CountsWindow& w) {
     std::vector<ClassCount>* into = &c.peaks;
     if (w.update != 0) {
-      c.windows.push_back({static_cast<double>(tables::window_start(w.sctime, w.stime)) / 1e6,
+      c.windows.push_back({rundata::instant_millions(rundata::clock_instant(w.sctime, w.stime)),
                            w.sctime, c.rows.size(), w.rows.size()});
       into = &c.rows;
     }
@@ -164,8 +165,8 @@ summary::Result replay_genotype_ends(const tables::CountsValues& values,
     alive(t, c.first_begin);
   };
   auto window_end = [&](std::uint64_t time, const history::RunTracker& t) {
-    c.windows.push_back({static_cast<double>(start) / 1e6,
-                         static_cast<std::uint32_t>(start / 1000000u), c.rows.size(), 0});
+    c.windows.push_back({rundata::instant_millions(start),
+                         static_cast<std::uint32_t>(start / rundata::kMillion), c.rows.size(), 0});
     alive(t, c.rows);
     c.windows.back().count = c.rows.size() - c.windows.back().first;
     start = time;
@@ -185,7 +186,7 @@ summary::Result replay_genotype_ends(const tables::CountsValues& values,
   std::stable_sort(c.peaks.begin(), c.peaks.end(), [](const ClassCount& a, const ClassCount& b) {
     return std::tie(b.count, a.size, a.label) < std::tie(a.count, b.size, b.label);
   });
-  merge_windows(ends, c, values.every, static_cast<double>(start) / 1e6);
+  merge_windows(ends, c, values.every, rundata::instant_millions(start));
   if (kept != nullptr) {
     *kept = std::move(tracker);
   }

@@ -85,7 +85,8 @@ summary::Result read_genebank(const std::string& directory, ReportData& data) {
     return summary::fail(summary::Outcome::kBadInput, error);
   }
   part.tree = history::build_phylogeny(part.table);
-  part.opcode_map = rundata::load_opcode_map(directory);
+  part.opcode_map =
+      rundata::read_opcode_map(files::join(directory, rundata::kOpcodeMapName)).ok();
   part.saved = history::tree_metrics(part.tree, saved_nodes(part.tree));
   std::vector<std::string> read;
   for (const history::GenotypeRecord& r : part.table.records) {

@@ -21,7 +21,6 @@ namespace rundata {
 
 namespace {
 
-constexpr std::uint64_t kMillion = 1000000;
 // Files larger than this are read in order with the plain Replay, so that
 // memory stays bounded whatever the files hold.
 constexpr std::size_t kMaxJobFile = 64 << 20;
