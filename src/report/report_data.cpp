@@ -1,12 +1,13 @@
 // Gathering a report. The break files are replayed once, for every figure
-// and table that needs the events; the genebank, the diversity series and
-// the hashes are read apart, as they hold no events. Each file read is
-// listed for its hash.
+// and table that needs the events, and hashed beside the replay; the
+// genebank and the diversity series are read apart, as they hold no
+// events. Each file read is listed with its hash.
 #include "report/report_data.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <future>
 
 #include "history/messages.h"
 #include "platform/files/paths.h"
@@ -85,8 +86,7 @@ summary::Result read_genebank(const std::string& directory, ReportData& data) {
     return summary::fail(summary::Outcome::kBadInput, error);
   }
   part.tree = history::build_phylogeny(part.table);
-  part.opcode_map =
-      rundata::read_opcode_map(files::join(directory, rundata::kOpcodeMapName)).ok();
+  part.opcode_map = rundata::read_opcode_map(files::join(directory, rundata::kOpcodeMapName)).ok();
   part.saved = history::tree_metrics(part.tree, saved_nodes(part.tree));
   std::vector<std::string> read;
   for (const history::GenotypeRecord& r : part.table.records) {
@@ -131,6 +131,14 @@ summary::Result gather_report(const ReportValues& values,
       return res;
     }
   }
+  // The break files are hashed on a thread of their own beside the replay,
+  // so that reading them twice costs little more than reading them once.
+  std::vector<std::string> break_paths;
+  for (const RunFile& f : data.break_files) {
+    break_paths.push_back(files::join(values.directory, f.name));
+  }
+  std::future<std::vector<InputHash>> break_hashes =
+      std::async(std::launch::async, hash_inputs, break_paths);
   tables::CountsValues counts{values.directory, values.input, 0, true};
   data.replay = plots::replay_genotype_ends(counts, progress, data.ends, &data.tracker);
   if (data.replay.outcome == summary::Outcome::kBadInput &&
@@ -147,10 +155,7 @@ summary::Result gather_report(const ReportValues& values,
   if (!data.ends.times.empty()) {
     data.run_end = static_cast<std::uint64_t>(data.ends.times.back() * 1e6 + 0.5);
   }
-  for (const RunFile& f : data.break_files) {
-    data.inputs.push_back({files::join(values.directory, f.name), 0, {}});
-  }
-
+  std::vector<std::string> later;  // the other files read, hashed once the replay is done
   plots::DiversityPlotValues div;
   div.directory = values.directory;
   div.x_var = kDiversityX;
@@ -164,10 +169,10 @@ summary::Result gather_report(const ReportValues& values,
   if (why.empty()) {
     data.diversity = std::move(series);
     for (const RunFile& f : series_files(values.directory, div.datafile)) {
-      data.inputs.push_back({files::join(values.directory, f.name), 0, {}});
+      later.push_back(files::join(values.directory, f.name));
     }
     if (file_size(files::join(values.directory, div.rangefile))) {
-      data.inputs.push_back({files::join(values.directory, div.rangefile), 0, {}});
+      later.push_back(files::join(values.directory, div.rangefile));
     }
   } else {
     data.diversity_missing = why;
@@ -176,12 +181,11 @@ summary::Result gather_report(const ReportValues& values,
   if (data.genebank && data.labels) {
     place_run(data);
   }
-  std::vector<std::string> paths;
-  for (const InputHash& h : data.inputs) {
-    paths.push_back(h.path);
+  later.insert(later.end(), data.genebank_files.begin(), data.genebank_files.end());
+  data.inputs = break_hashes.get();
+  for (InputHash& h : hash_inputs(later)) {
+    data.inputs.push_back(std::move(h));
   }
-  paths.insert(paths.end(), data.genebank_files.begin(), data.genebank_files.end());
-  data.inputs = hash_inputs(paths);
   return data.replay;
 }
 
