@@ -17,7 +17,8 @@ dl.facts { display: grid; grid-template-columns: max-content auto; gap: 1mm 4mm;
 dl.facts dt { font-weight: bold; }
 dl.facts dd { margin: 0; overflow-wrap: anywhere; }
 code, .hash { font-family: "DejaVu Sans Mono", monospace; font-size: 8.5pt; }
-figure { margin: 4mm 0; break-inside: avoid; }
+figure { margin: 4mm 0; }
+figure.plot { break-inside: avoid; }
 figure.plot svg { width: 100%; height: auto; display: block; }
 figcaption { font-size: 9pt; color: #444; margin: 1mm 0; }
 svg a path.link { cursor: pointer; }
@@ -26,6 +27,7 @@ p.missing { font-style: italic; color: #7a3b00; }
 table { border-collapse: collapse; font-size: 8.5pt; width: 100%; }
 th, td { border-bottom: 1px solid #ddd; padding: 0.5mm 2mm; text-align: left; vertical-align: top; }
 td.n { text-align: right; font-variant-numeric: tabular-nums; }
+#lineage-steps td:last-child { width: 45%; min-width: 70mm; }
 th button { font: inherit; font-weight: bold; border: 0; background: none; padding: 0;
             cursor: pointer; color: inherit; text-align: inherit; }
 th[aria-sort="ascending"] button::after { content: " \25B2"; }
@@ -40,7 +42,7 @@ tr.chosen, tr:target { background: #ffe9a8; }
   body { max-width: none; padding: 0; }
   #run figure.table { max-height: none; overflow: visible; }
   nav, #chosen, a.csv { display: none; }
-  h2 { break-after: avoid; }
+  h2, figcaption { break-after: avoid; }
   tr { break-inside: avoid; }
 }
 )css";
