@@ -209,8 +209,9 @@ void abundance_from_ends(const WindowEnds& ends, int top, AbundanceData& data) {
   data.other.assign(ends.times.size(), 0);
   for (std::size_t t = 0; t < ends.times.size(); ++t) {
     for (const ClassCount& r : ends.at(t)) {
-      auto it = std::find_if(ends.peaks.begin(), ends.peaks.begin() + static_cast<std::ptrdiff_t>(shown),
-                             [&](const ClassCount& p) { return p.size == r.size && p.label == r.label; });
+      auto it =
+          std::find_if(ends.peaks.begin(), ends.peaks.begin() + static_cast<std::ptrdiff_t>(shown),
+                       [&](const ClassCount& p) { return p.size == r.size && p.label == r.label; });
       if (it != ends.peaks.begin() + static_cast<std::ptrdiff_t>(shown)) {
         data.counts[static_cast<std::size_t>(it - ends.peaks.begin())][t] = r.count;
       } else {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "report/percent_decoded.h"
 #include "support/run_shell.h"
 #include "support/scratch_dir.h"
 #include "support/test_support.h"
-#include "report/percent_decoded.h"
 
 namespace {
 
@@ -209,8 +209,9 @@ TEST_F(Report, ARunWithoutLabelsShowsItsSizeClasses) {
                  true);
   ASSERT_EQ(r.status, 0) << r.output;
   const std::string page = read_file(own.path("r.html"));
-  EXPECT_NE(section(page, "run").find("<dt>genotypes seen</dt><dd>none: the events carry no labels"),
-            std::string::npos);
+  EXPECT_NE(
+      section(page, "run").find("<dt>genotypes seen</dt><dd>none: the events carry no labels"),
+      std::string::npos);
   EXPECT_NE(section(page, "abundance").find(">0080---</text>"), std::string::npos);
   EXPECT_NE(section(page, "trace").find("population of 0045---"), std::string::npos);
   for (const char* id : {"muller", "lineage"}) {
