@@ -303,8 +303,8 @@ Section genotypes_section(const ReportData& data) {
   Table t{"genotypes",
           "The genotypes with the highest peaks" +
               std::string(tree ? ", and every genotype of the genebank" : ""),
-          {"genotype", "peak", "peak_time", "births", "extinctions", "alive_at_end", "origin",
-           "parent", "max_share"},
+          {"genotype", "peak", "peak_time_millions", "births", "extinctions", "alive_at_end",
+           "origin_time_millions", "parent", "max_prop_pop"},
           {false, true, true, true, true, true, true, false, true},
           {},
           {}};
@@ -368,8 +368,8 @@ Section lineage_section(const ReportData& data) {
   Table t{"lineage-steps",
           "The line of descent of " + g.tree.node(g.dominant).genotype +
               ", the genotype with the most creatures at the end, back to its root",
-          {"step", "genotype", "parent", "origin", "size_change", "substitutions", "insertions",
-           "deletions", "mutations"},
+          {"step", "genotype", "parent", "origin_time_millions", "size_change", "substitutions",
+           "insertions", "deletions", "mutations"},
           {true, false, false, true, true, true, true, true, false},
           {},
           {}};
@@ -407,7 +407,7 @@ Section metrics_section(const ReportData& data) {
   }
   Table t{"metrics-at-end",
           "The phylogeny's metrics at the end of the run (millions of instructions)",
-          {"genotypes", "taxa", "pd", "mpd", "mrca_time", "depth_mean"},
+          {"genotypes", "taxa", "pd", "mpd", "mrca_time_millions", "depth_mean"},
           {false, true, true, true, true, true},
           {},
           {}};
@@ -420,11 +420,12 @@ Section metrics_section(const ReportData& data) {
     row("saved and alive at the end", data.genebank->living);
   }
   row("every saved genotype", data.genebank->saved);
-  return {"metrics", "Phylogenetic metrics",
-          "<p>Phylogenetic diversity (pd) is the length of the branches joining the genotypes to "
-          "their roots, mpd their mean distance in pairs, mrca_time the origin of their common "
-          "ancestor, depth_mean their mean number of ancestors.</p>\n" +
-              table_html(t)};
+  return {
+      "metrics", "Phylogenetic metrics",
+      "<p>Phylogenetic diversity (pd) is the length of the branches joining the genotypes to "
+      "their roots, mpd their mean distance in pairs, mrca_time_millions the origin of their common "
+      "ancestor, depth_mean their mean number of ancestors.</p>\n" +
+          table_html(t)};
 }
 
 // Each genotype's parent, for the script's line of descent.

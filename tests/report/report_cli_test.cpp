@@ -131,8 +131,9 @@ TEST_F(Report, NumbersAreThoseOfTheCommandsThatGiveThem) {
   // The genotype with the highest peak: the highest count counts gives it.
   std::vector<std::string> genotypes = page_csv(page, "genotypes");
   ASSERT_GT(genotypes.size(), 30u);
-  EXPECT_EQ(genotypes[0],
-            "genotype,peak,peak_time,births,extinctions,alive_at_end,origin,parent,max_share");
+  EXPECT_EQ(
+      genotypes[0],
+      "genotype,peak,peak_time_millions,births,extinctions,alive_at_end,origin_time_millions,parent,max_prop_pop");
   std::vector<std::string> top = fields(genotypes[1]);
   Ran counts = quorin("counts --genotypes --every 0 --format csv '" + rd_ + "'");
   ASSERT_EQ(counts.status, 0);
