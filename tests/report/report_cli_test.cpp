@@ -1,6 +1,6 @@
 // quorin report through the real program on a demo run: the page's
 // numbers against the commands that give them one by one (lineage, counts,
-// the hashes of sha256sum), the sections that say what is missing (no
+// phylogeny --metrics, the hashes of sha256sum), the sections that say what is missing (no
 // genebank, no summary yet), and the bad inputs, each with its message and
 // nothing written.
 #include <gtest/gtest.h>
@@ -143,6 +143,19 @@ TEST_F(Report, NumbersAreThoseOfTheCommandsThatGiveThem) {
   std::vector<std::string> first = fields(line);
   EXPECT_NE(line.find("," + top[1] + ","), std::string::npos) << line << " vs " << genotypes[1];
   EXPECT_NE(line.find(top[0].substr(4)), std::string::npos) << line << " vs " << genotypes[1];
+
+  // The metrics at the end: the last row of phylogeny --metrics.
+  Ran metrics = quorin("phylogeny --run '" + rd_ + "' --metrics --format csv '" + gb_ + "'");
+  ASSERT_EQ(metrics.status, 0);
+  std::vector<std::string> last =
+      fields(metrics.output.substr(metrics.output.rfind('\n', metrics.output.size() - 2) + 1));
+  std::vector<std::string> at_end = fields(page_csv(page, "metrics-at-end").at(1));
+  ASSERT_GE(last.size(), 7u);
+  ASSERT_GE(at_end.size(), 4u);
+  EXPECT_EQ(at_end[0], "saved and alive at the end");
+  EXPECT_EQ(at_end[1], last[4]) << "taxa";
+  EXPECT_EQ(at_end[2], last[5]) << "pd";
+  EXPECT_NEAR(std::stod(at_end[3]), std::stod(last[6]), 1e-6) << "mpd";
 
   // Each input with the hash sha256sum gives.
   Ran sums = run_shell("cd '" + scratch_->path() + "' && sha256sum demo/ovrana/rd/break.1 " +
