@@ -1,8 +1,8 @@
 // quorin report through the real program on a demo run: the page's
 // numbers against the commands that give them one by one (lineage, counts,
-// phylogeny --metrics, the hashes of sha256sum), the sections that say what is missing (no
-// genebank, no summary yet), and the bad inputs, each with its message and
-// nothing written.
+// phylogeny --metrics, the hashes of sha256sum), the sections that say what
+// is missing (no genebank, no labels, no summary yet), and the bad inputs,
+// each with its message and nothing written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
