@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "cli/help_text.h"
 #include "cli/nearest_name.h"
@@ -16,9 +18,34 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quorin [--script FILE] [--screen 480|350|200] [--graphics sixel|kitty|blocks]\n"
-    "              [--pace SECONDS]\n"
+    "              [--pace SECONDS] [--run RUNDIR | RUNDIR]\n"
     "       quorin SUBCOMMAND [OPTIONS] ...\n"
     "       quorin help SUBCOMMAND\n";
+
+constexpr const char* kRunHelp =
+    "the run to open: the directory holding ovrana/rd and ovrana/gb (or one of those two); "
+    "the forms' c:\\ovrana\\rd and c:\\ovrana\\gb then mean its directories";
+
+// The directory a drive letter stands for when the program opens the run
+// at path: path itself where it holds ovrana/, the one above ovrana/ where
+// path is its rd or gb; nothing when path is no part of a run.
+std::optional<std::string> run_top(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path inner = std::filesystem::absolute(path, error).lexically_normal();
+  if (error) {
+    return std::nullopt;
+  }
+  if (std::filesystem::is_directory(inner / "ovrana", error)) {
+    return inner.string();
+  }
+  const std::filesystem::path parent = inner.parent_path();
+  const std::string leaf = inner.filename().string();
+  if (parent.filename() != "ovrana" || (leaf != "rd" && leaf != "gb") ||
+      !std::filesystem::is_directory(inner, error)) {
+    return std::nullopt;
+  }
+  return parent.parent_path().string();
+}
 
 int option_error(const std::string& message) {
   std::fprintf(stderr, "quorin: %s\n%s", message.c_str(), kUsage);
@@ -47,7 +74,9 @@ const cli::CommandDescription& program_description() {
                    "double and halve the pace",
                    "20"},
                   {"--show-error", "MESSAGE",
-                   "with --script: open with an error window of MESSAGE, to look at its layout"}},
+                   "with --script: open with an error window of MESSAGE, to look at its layout"},
+                  {"--run", "RUNDIR", kRunHelp}},
+      .operands = {{"RUNDIR", kRunHelp, true}},
   };
   return description;
 }
@@ -68,8 +97,9 @@ void print_help() {
 
 std::optional<ProgramOptions> parse_program_options(int argc, char** argv, int& status) {
   status = 2;
-  // The subcommands were looked for first: a word there is none of them.
-  if (argc > 1 && argv[1][0] != '-') {
+  // The subcommands were looked for first: a word there is none of them,
+  // unless it names a directory, the run to open.
+  if (argc > 1 && argv[1][0] != '-' && !std::filesystem::is_directory(argv[1])) {
     status = option_error("unknown command " + std::string(argv[1]) +
                           cli::did_you_mean(argv[1], cli::command_names()));
     return std::nullopt;
@@ -109,6 +139,25 @@ std::optional<ProgramOptions> parse_program_options(int argc, char** argv, int& 
       return std::nullopt;
     }
     options.show_error = args->value_or("--show-error", "");
+  }
+  if (args->has("--run") || !args->positional.empty()) {
+    if (args->has("--run") && !args->positional.empty()) {
+      status = option_error("give the run once: RUNDIR or --run RUNDIR");
+      return std::nullopt;
+    }
+    const std::string run = args->has("--run") ? args->value_or("--run", "") : args->positional[0];
+    const std::optional<std::string> top = run_top(run);
+    if (!std::filesystem::is_directory(run)) {
+      status = option_error("no directory " + run);
+      return std::nullopt;
+    }
+    if (!top) {
+      status = option_error(run +
+                            " holds no ovrana/rd or ovrana/gb: give the directory that "
+                            "holds ovrana/, the run's top directory");
+      return std::nullopt;
+    }
+    options.run_top = *top;
   }
   status = 0;
   return options;

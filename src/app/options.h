@@ -15,7 +15,8 @@ struct ProgramOptions {
   std::string graphics;     // --graphics sixel|kitty|blocks for the terminal; empty: detect
   double pace = 20;         // --pace: seconds a replay at the console takes; 0: full speed
   std::optional<std::string>
-      show_error;  // --show-error MESSAGE (scripts only): an error window at start
+      show_error;       // --show-error MESSAGE (scripts only): an error window at start
+  std::string run_top;  // RUNDIR or --run: the directory holding ovrana/; empty: the start one
 };
 
 // The options of argv[1..]; nothing (after a message and the usage on

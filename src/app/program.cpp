@@ -16,6 +16,7 @@
 #include "platform/console/script_console.h"
 #include "platform/console/terminal_console.h"
 #include "platform/device/device.h"
+#include "platform/files/paths.h"
 #include "platform/kit/windows.h"
 #include "shell/windows.h"
 #include "summary/commands.h"
@@ -40,8 +41,8 @@ bool install_console(const ProgramOptions& options) {
     console::install(std::make_unique<console::ScriptConsole>(std::move(*tokens), stdout));
     return true;
   }
-  const auto method = console::parse_graphics_method(options.graphics.empty() ? "auto"
-                                                                              : options.graphics);
+  const auto method =
+      console::parse_graphics_method(options.graphics.empty() ? "auto" : options.graphics);
   auto terminal = console::make_terminal_console(method.value_or(console::GraphicsMethod::kAuto));
   if (!terminal) {
     return false;
@@ -90,6 +91,9 @@ int run_program(const ProgramOptions& options) {
     return 2;
   }
   kit::reset();
+  if (!options.run_top.empty()) {
+    files::set_drive_dir(options.run_top);
+  }
   // The emulated graphics screen that the graphics start-up will detect.
   device::device_select_screen(options.screen_height);
   displays::pace_state.seconds = options.pace;

@@ -125,6 +125,9 @@ TEST(CommandHelp, UnknownCommandOrKindIsAUsageError) {
       {"bars --qiet .", "quorin bars: unknown option --qiet; did you mean --quiet?"},
       {"summary --xy .", "quorin summary: unknown option --xy"},
       {"--scren 350", "quorin: unknown option --scren; did you mean --screen?"},
+      {"--run /nonexistent/run", "quorin: no directory /nonexistent/run"},
+      {"/", "quorin: / holds no ovrana/rd or ovrana/gb: give the directory that holds ovrana/, "
+            "the run's top directory"},
   };
   for (const auto& c : cases) {
     auto ran = run_shell(std::string("'" QUORIN_BINARY "' ") + c.args + " 2>&1 >/dev/null");

@@ -6,7 +6,9 @@
 # QUORIN_UPDATE_GOLDEN=1 it writes NAME.out from this run instead.
 # usage: run_session.sh QUORIN DIR NAME STATUS SCREEN SETUP [QUORIN ARGS...]
 #   SETUP: none; demo ("quorin demo ."); summaries (demo, then run-info on it
-#   and the fixture displays_nogeno as ./nogeno, from $QUORIN_FIXTURES)
+#   and the fixture displays_nogeno as ./nogeno, from $QUORIN_FIXTURES);
+#   elsewhere (the demo in ./run, not where quorin starts; NAME.check then
+#   runs in ./run, so it finds the files a session wrote into the run)
 set -uo pipefail
 quorin=$1 dir=$2 name=$3 status=$4 screen=$5 setup=$6
 shift 6
@@ -17,6 +19,9 @@ cd "$work" || exit 1
 
 if [ "$setup" = demo ] || [ "$setup" = summaries ]; then
   "$quorin" demo . >/dev/null || { echo "e2e $name: quorin demo . failed"; exit 1; }
+fi
+if [ "$setup" = elsewhere ]; then
+  "$quorin" demo run >/dev/null || { echo "e2e $name: quorin demo run failed"; exit 1; }
 fi
 if [ "$setup" = summaries ]; then
   "$quorin" run-info ovrana/rd >/dev/null || { echo "e2e $name: quorin run-info failed"; exit 1; }
@@ -48,6 +53,9 @@ elif ! cmp -s "$work/.stdout" "$dir/$name.out"; then
 fi
 
 if [ -f "$dir/$name.check" ]; then
+  if [ "$setup" = elsewhere ]; then
+    cd run || exit 1
+  fi
   if ! bash "$dir/$name.check"; then
     echo "e2e $name: $name.check failed"
     failed=1

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <climits>
+#include <utility>
 
 namespace files {
 namespace {
@@ -27,6 +28,10 @@ void record_start_dir() {
   if (getcwd(buf, sizeof buf) != nullptr) {
     start_dir = buf;
   }
+}
+
+void set_drive_dir(std::string dir) {
+  start_dir = std::move(dir);
 }
 
 std::string resolve(std::string_view dos_path) {

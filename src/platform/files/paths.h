@@ -12,6 +12,9 @@ namespace files {
 // Remembers the current working directory as the directory that a drive
 // letter stands for. main() calls it once; until then the drive means ".".
 void record_start_dir();
+// Makes dir what a drive letter stands for from now on: the program opened
+// on a run elsewhere finds it where its compiled-in directories look.
+void set_drive_dir(std::string dir);
 
 // The Unix path for a path as the user or the program wrote it:
 // "c:\ovrana\rd" -> "<start dir>/ovrana/rd", "a\b" -> "a/b", "/x/y" unchanged.
