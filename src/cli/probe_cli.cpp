@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "cli/args.h"
+#include "cli/genotype_operands.h"
 #include "cli/subcommands.h"
 #include "cli/table_args.h"
 #include "genome/align.h"
@@ -22,7 +23,7 @@ namespace cli {
 namespace {
 constexpr const char* kUsage =
     "quorin probe [--matches N] [--format tsv|csv|json|pair] [--color auto|always|never] "
-    "[--output FILE] GDIR GFILE GLABEL PDIR PFILE PLABEL";
+    "[--output FILE] GDIR {GENOME PROBE | GFILE GLABEL PDIR PFILE PLABEL}";
 
 // Whether the pair view is coloured: always, never, or (auto) on a terminal
 // when NO_COLOR is not set to a text.
@@ -60,13 +61,15 @@ const CommandDescription& probe_description() {
                    "auto",
                    {"auto", "always", "never"}},
                   {"--output", "FILE", "where the table goes; standard output without it"}},
-      .operands = {{"GDIR", "the genebank directory of the genome"},
-                   {"GFILE", "the genome's genebank file"},
-                   {"GLABEL", "the genome's three-letter label"},
-                   {"PDIR", "the genebank directory of the probe"},
-                   {"PFILE", "the probe's genebank file"},
-                   {"PLABEL", "the probe's three-letter label"}},
-      .example = "quorin probe ovrana/gb 0080.gen aaa ovrana/gb 0045.gen aaa",
+      .operands = {{"GDIR", "the genebank directory of the genome (and of the probe, named short)"},
+                   {"GFILE",
+                    "the genome's genebank file, 0080.gen; or, named short, the genome: 0080aaa"},
+                   {"GLABEL",
+                    "the genome's three-letter label; or, named short, the probe: 0045aaa"},
+                   {"PDIR", "the genebank directory of the probe", true},
+                   {"PFILE", "the probe's genebank file", true},
+                   {"PLABEL", "the probe's three-letter label", true}},
+      .example = "quorin probe ovrana/gb 0080aaa 0045aaa",
   };
   return description;
 }
@@ -94,7 +97,17 @@ int probe_main(int argc, char** argv) {
       return usage_error("probe", "--matches needs a whole number of at most four digits", kUsage);
     }
   }
-  const auto& pos = args->positional;
+  std::vector<std::string> pos = args->positional;
+  if (pos.size() == 3) {
+    const std::optional<GenotypeFile> genome = genotype_file(pos[1]);
+    const std::optional<GenotypeFile> probe = genotype_file(pos[2]);
+    if (!genome || !probe) {
+      return usage_error("probe", not_a_genotype(genome ? pos[2] : pos[1]), kUsage);
+    }
+    pos = {pos[0], genome->file, genome->label, pos[0], probe->file, probe->label};
+  } else if (pos.size() != 6) {
+    return usage_error("probe", "give GDIR GENOME PROBE, or all six of the long form", kUsage);
+  }
   const genome::ProbeValues v{pos[0], pos[1], pos[2], pos[3], pos[4], pos[5]};
   const rundata::RunInputs inputs{
       {pos[0], pos[3]}, {}, {files::join(pos[0], pos[1]), files::join(pos[3], pos[4])}, {}};

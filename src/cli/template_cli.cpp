@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/args.h"
+#include "cli/genotype_operands.h"
 #include "cli/subcommands.h"
 #include "cli/table_args.h"
 #include "genome/messages.h"
@@ -15,7 +16,8 @@ namespace cli {
 
 namespace {
 constexpr const char* kUsage =
-    "quorin template [--min N] [--format tsv|csv|json] [--output FILE] GBDIR GENEFILE LABEL";
+    "quorin template [--min N] [--format tsv|csv|json] [--output FILE] GBDIR "
+    "{GENOTYPE | GENEFILE LABEL}";
 }
 
 const CommandDescription& template_description() {
@@ -26,9 +28,10 @@ const CommandDescription& template_description() {
       .options = with_table_options(
           {{"--min", "N", "the fewest nop instructions that make a template", "3"}}),
       .operands = {{"GBDIR", "the genebank directory"},
-                   {"GENEFILE", "the genebank file, such as 0080.gen"},
-                   {"LABEL", "the genotype's three-letter label"}},
-      .example = "quorin template ovrana/gb 0080.gen aaa",
+                   {"GENEFILE",
+                    "the genebank file, 0080.gen; or, named short, the genotype: 0080aaa"},
+                   {"LABEL", "with a genebank file: the genotype's three-letter label", true}},
+      .example = "quorin template ovrana/gb 0080aaa",
   };
   return description;
 }
@@ -53,8 +56,17 @@ int template_main(int argc, char** argv) {
   }
   const auto& pos = args->positional;
   v.genepath = pos[0];
-  v.genefile = pos[1];
-  v.genotype = pos[2];
+  if (pos.size() == 2) {
+    const std::optional<GenotypeFile> named = genotype_file(pos[1]);
+    if (!named) {
+      return usage_error("template", not_a_genotype(pos[1]), kUsage);
+    }
+    v.genefile = named->file;
+    v.genotype = named->label;
+  } else {
+    v.genefile = pos[1];
+    v.genotype = pos[2];
+  }
   const rundata::RunInputs inputs{{v.genepath}, {}, {files::join(v.genepath, v.genefile)}, {}};
   if (std::optional<int> refused =
           refuse_outputs("template", kUsage, {table_output(*table)}, inputs)) {

@@ -212,3 +212,53 @@ TEST_F(BatchTest, ProbeChecksAndMatchCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// Named short, a genotype is its file and label: the same rows as the long
+// form, and a name that is none is refused as the command line's mistake.
+TEST_F(BatchTest, ShortNamesStandForFileAndLabel) {
+  const std::string d = dir_.string();
+  const struct {
+    int (*command)(int, char**);
+    std::vector<std::string> short_form, long_form;
+  } same[] = {
+      {cli::template_main, {"template", d, "0080aaa"}, {"template", d, "0080.gen", "aaa"}},
+      {cli::template_main, {"template", d, "80aaa"}, {"template", d, "0080.gen", "aaa"}},
+      {cli::probe_main,
+       {"probe", d, "0080aaa", "0045aaa"},
+       {"probe", d, "0080.gen", "aaa", d, "0045.gen", "aaa"}},
+  };
+  for (const auto& c : same) {
+    const Outcome short_form = run(c.command, c.short_form);
+    const Outcome long_form = run(c.command, c.long_form);
+    EXPECT_EQ(short_form.status, 0) << short_form.err;
+    EXPECT_EQ(short_form.out, long_form.out) << testing::PrintToString(c.short_form);
+  }
+  const struct {
+    int (*command)(int, char**);
+    std::vector<std::string> args;
+    std::string first_line;
+  } refused[] = {
+      {cli::template_main,
+       {"template", d, "0080.gen"},
+       "quorin template: 0080.gen is no genotype's name: digits and a three-letter label, such "
+       "as 0080aaa"},
+      {cli::probe_main,
+       {"probe", d, "0080aaa", "aaa"},
+       "quorin probe: aaa is no genotype's name: digits and a three-letter label, such as 0080aaa"},
+      {cli::probe_main,
+       {"probe", d, "0080.gen", "aaa", d},
+       "quorin probe: give GDIR GENOME PROBE, or all six of the long form"},
+  };
+  for (const auto& c : refused) {
+    const Outcome o = run(c.command, c.args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err.substr(0, o.err.find('\n')), c.first_line);
+  }
+  // A genotype whose file is not there is the form's own refusal.
+  EXPECT_EQ(run(cli::template_main, {"template", d, "0081aaa"}).err,
+            "quorin template: file not found: " + d + "/0081.gen\n");
+}
+
+}  // namespace
