@@ -235,6 +235,8 @@ class RunInfoLoop {
     Result res;
     res.events = s_.c;
     res.genotypes = s_.r.genotypes();
+    res.classes[0] = classes_[0];
+    res.classes[1] = classes_[1];
     return res;
   }
 
@@ -320,6 +322,9 @@ class RunInfoLoop {
     s_.out.sctime = s_.tctime;
     s_.out.stime = s_.ttime;
     DoUpdate(s_.whole, 0, s_.out);
+    for (int index = 0; index < 2; ++index) {
+      classes_[index] = s_.whole.order[index].num;
+    }
     FreeTTree(s_.whole);
   }
 
@@ -331,6 +336,7 @@ class RunInfoLoop {
       tree_thread_;             // fills the trees from trees_; after it, so it ends first
   std::uint32_t reported_ = 0;  // the trees' reports shown so far
   bool pending_ = false;        // batches handed to the tree thread not yet done
+  int classes_[2] = {0, 0};     // entries of the whole-run blocks
 };
 
 Result replay(RunInfoReplay& s, int update, Progress& progress) {
