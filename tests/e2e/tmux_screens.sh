@@ -112,7 +112,11 @@ out=$("$quorin" bars --gif x.gif bare 2>&1)
 # lists them, each label on a row its bar covers (18 pixels a bar from y 40,
 # 14 high; 480 pixels over 24 rows)
 "$quorin" bars --gif last.gif --data last.tsv ovrana/rd || fail "quorin bars failed"
-mapfile -t labels < <(awk -F'\t' 'NR > 1 { t[NR] = $1; c[NR] = $2; last = $1 }
+# (the rows of the last refresh; the class is the column of size and label,
+# as 0080aaa)
+mapfile -t labels < <(awk -F'\t' 'NR == 1 { for (k = 1; k <= NF; k++) if ($k == "refresh") r = k; next }
+  { for (k = 1; k <= NF; k++) if ($k ~ /^[0-9][0-9][0-9][0-9][a-z][a-z][a-z]$/) c[NR] = $k
+    t[NR] = $r; last = $r }
   END { for (i = 2; i <= NR; i++) if (t[i] == last) print c[i] }' last.tsv |
   sed -E 's/^0*//')
 [ "${#labels[@]}" = 24 ] || fail "the chart has ${#labels[@]} bars, not 24"
