@@ -64,9 +64,9 @@ void display_at_console(rundata::RunInputs run,
 }
 
 void display_error(std::string_view error) {
-  if (error == msg::kRunInfoNotFound) {
-    kit::gfstatus(std::string(error) + ": " + msg::kMakeRunInfoHere);
-  }
+  kit::gfstatus(error == msg::kRunInfoNotFound
+                    ? std::string(error) + ": " + msg::kMakeRunInfoHere
+                    : std::string());  // no word of an earlier command beside it
   shell::wierror(2, 45, error);
 }
 

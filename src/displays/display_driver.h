@@ -36,8 +36,8 @@ DisplayDriver display_numbers(DisplayData& data, long frame_events);
 void display_at_console(rundata::RunInputs run,
                         const std::function<std::string(const DisplayDriver&)>& replay);
 
-// A display's failure in the error window at (2, 45); a missing run
-// summary also says on the status line how to make it.
+// A display's failure in the error window at (2, 45); for a missing run
+// summary the status line says how to make one, else it is cleared.
 void display_error(std::string_view error);
 // A display's failure as a batch command prints it: a missing run summary
 // adds the command that makes one for directory.

@@ -73,11 +73,10 @@ std::string grouped(std::uint64_t n) {
 }
 
 // What a form's analysis wrote, on the status line: the files by name, as
-// the form has them, and what they hold.
+// the form has them, and what they hold; after a failure nothing, so no
+// word of an earlier command stays beside its message.
 void report_written(const Result& res, const std::string& what) {
-  if (res.outcome == Outcome::kDone) {
-    kit::gfstatus("wrote " + what);
-  }
+  kit::gfstatus(res.outcome == Outcome::kDone ? "wrote " + what : std::string());
 }
 
 RunInfoValues run_info_values() {

@@ -96,7 +96,7 @@ TEST(StatusLine, AMissingSummarySaysHowToMakeIt) {
   fake.statuses.clear();
   fake.keys = {' '};
   display_error(msg::kRunFileNotFound);
-  EXPECT_TRUE(fake.statuses.empty());
+  EXPECT_EQ(fake.statuses, std::vector<std::string>{""});
   EXPECT_EQ(display_batch_error(msg::kRunFileNotFound, "runs/a"), msg::kRunFileNotFound);
 }
 
