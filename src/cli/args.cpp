@@ -26,19 +26,61 @@ constexpr std::string_view kQuiet = "--quiet";
 bool quiet = false;  // a command line said --quiet: no progress
 
 // What a description accepts, as the parser looks it up.
+// Spellings one command has and its neighbour the other of, each accepted
+// where the other is described: help and the man page give only the one.
+constexpr std::pair<std::string_view, std::string_view> kOtherSpellings[] = {
+    {"--x-axis", "--axis"},
+    {"--axis", "--x-axis"},
+};
+
+bool is_yes_no(std::string_view word) {
+  return word == "yes" || word == "no";
+}
+
 struct AcceptedArgs {
   std::vector<std::string_view> value_options;  // take a value: "--input"
   std::vector<std::string_view> flags;          // stand alone: "--text-diversity"
+  std::vector<std::string_view> yes_no;         // options of yes or no: alone, yes
   int min_positional = 0;
   int max_positional = 0;
 
   static AcceptedArgs of(const CommandDescription& description);
+
+  // The described name of an option typed as name: itself, or the one
+  // described of its other spellings.
+  std::string_view described(std::string_view name) const {
+    for (const auto& [other, described] : kOtherSpellings) {
+      if (name == other && (listed(value_options, described) || listed(flags, described))) {
+        return described;
+      }
+    }
+    return name;
+  }
+  // How many of the words after an option typed as name are its value: a
+  // flag takes a following yes or no and nothing else; an option of yes or
+  // no the next word unless it is an option (so it may stand alone before
+  // another option or at the end, and a wrong word is refused as its value).
+  int value_words(std::string_view name, const char* next) const {
+    if (next == nullptr) {
+      return 0;
+    }
+    if (listed(flags, name)) {
+      return is_yes_no(next) ? 1 : 0;
+    }
+    if (listed(yes_no, name)) {
+      return next[0] != '-' ? 1 : 0;
+    }
+    return listed(value_options, name) ? 1 : 0;
+  }
 };
 
 AcceptedArgs AcceptedArgs::of(const CommandDescription& description) {
   AcceptedArgs accepted;
   for (const OptionDescription& option : description.options) {
     (option.value.empty() ? accepted.flags : accepted.value_options).push_back(option.name);
+    if (option.choices == std::vector<std::string_view>{"yes", "no"}) {
+      accepted.yes_no.push_back(option.name);
+    }
   }
   if (!description.name.empty()) {
     accepted.flags.push_back(kQuiet);
@@ -86,17 +128,28 @@ std::optional<ParsedArgs> parse_args(int argc,
       name = arg.substr(0, eq);
       inline_value = arg.substr(eq + 1);
     }
-    if (listed(accepted.flags, name) && !inline_value) {
-      parsed.flags_set.emplace_back(name);
+    name = accepted.described(name);
+    if (!inline_value && accepted.value_words(name, i + 1 < argc ? argv[i + 1] : nullptr) > 0) {
+      inline_value = argv[++i];
+    }
+    if (listed(accepted.flags, name)) {
+      // A switch: alone or yes sets it, no unsets what came before.
+      if (inline_value && !is_yes_no(*inline_value)) {
+        error = std::string(name) + " takes no value but yes or no";
+        return std::nullopt;
+      }
+      std::erase(parsed.flags_set, name);
+      if (!inline_value || *inline_value == "yes") {
+        parsed.flags_set.emplace_back(name);
+      }
+    } else if (listed(accepted.yes_no, name) && !inline_value) {
+      parsed.values[std::string(name)] = "yes";
     } else if (listed(accepted.value_options, name)) {
-      if (inline_value) {
-        parsed.values[std::string(name)] = std::string(*inline_value);
-      } else if (i + 1 < argc) {
-        parsed.values[std::string(name)] = argv[++i];
-      } else {
+      if (!inline_value) {
         error = std::string(name) + " needs a value";
         return std::nullopt;
       }
+      parsed.values[std::string(name)] = std::string(*inline_value);
     } else {
       std::vector<std::string_view> known = accepted.value_options;
       known.insert(known.end(), accepted.flags.begin(), accepted.flags.end());
@@ -198,9 +251,7 @@ bool help_asked(int argc, char** argv, int first, const CommandDescription& desc
     if (arg == "--") {
       return false;
     }
-    if (listed(accepted.value_options, arg)) {
-      ++i;  // its value, whatever it reads
-    }
+    i += accepted.value_words(accepted.described(arg), i + 1 < argc ? argv[i + 1] : nullptr);
   }
   return false;
 }
