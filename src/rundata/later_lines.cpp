@@ -1,8 +1,8 @@
 // The chunk loop: masks of 2 KiB of text (and one block more, for the line
 // that runs over) are made at once and stay in the first-level cache while
-// the chunk's lines are decoded from them into a buffer on the stack, which
-// is appended to the output once per chunk. The running record stays in two
-// registers; nothing is allocated or called per line but for the odd line.
+// the chunk's lines are decoded from them straight into the output's chunk
+// of events. The running record stays in two registers; nothing is
+// allocated or called per line but for the odd line.
 // The AVX2 way runs a copy of the loop compiled for that CPU's bit
 // instructions.
 #include "rundata/later_lines.h"
@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <new>
 
 #include "rundata/line_masks.h"
 
@@ -22,8 +21,6 @@ namespace {
 constexpr std::uint32_t kMillion = 1000000;
 constexpr std::size_t kChunkBlocks = 32;           // blocks of 64 bytes classified at once
 constexpr std::size_t kChunk = kChunkBlocks * 64;  // bytes whose lines start in a chunk
-// An event line takes two bytes but for the last line of the text.
-constexpr std::size_t kChunkEvents = kChunk / 2 + 1;
 static_assert(kLaterLinesPadding >= 2 * 64, "the block past a chunk may start past the text");
 static_assert(sizeof(last_out) == 16 && offsetof(last_out, bd) == 8 &&
                   offsetof(last_out, size) == 10 && offsetof(last_out, label) == 12,
@@ -103,24 +100,28 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
   constexpr int genotypes = kLabels ? 1 : 0;
   ChunkMasks m;
   const BlockMasks masks{m.newline, m.blank, m.digit, m.hex, m.label};
-  // Raw bytes, so that the records are not cleared for every chunk; copying
-  // a record's bytes in makes it.
-  alignas(last_out) unsigned char buffer[kChunkEvents * sizeof(last_out)];
   std::uint64_t clock = from.clock, fields = from.fields, unseen = from.unseen;
   const char* const end = text + size;
   const char* p = text;
   bool ok = true;
   while (p < end && ok) {
     const char* const chunk = p;
+    // The events go straight into the free slots of the output: lines that
+    // start in 2n - 1 bytes are at most n events, since an event line takes
+    // two bytes but for the last line of the text. The block after those
+    // bytes is classified too, for the line that runs over.
+    const std::span<last_out> room = out.events.room();
     const std::size_t left = static_cast<std::size_t>(end - p);
-    const std::size_t blocks = std::min(kChunkBlocks + 1, (left + 63) / 64);
+    const std::size_t span = std::min({left, kChunk, 2 * room.size() - 1});
+    const std::size_t blocks = std::min((span + 63) / 64 + 1, (left + 63) / 64);
     classify_blocks(simd, chunk, blocks, masks);
     for (std::uint64_t* a : {m.newline, m.blank, m.digit, m.hex, m.label}) {
       std::fill(a + blocks, a + kChunkBlocks + 2, 0);
     }
     find_labels(m, blocks);
-    const char* const chunk_end = chunk + std::min(left, kChunk);
-    unsigned char* dst = buffer;
+    const char* const chunk_end = chunk + span;
+    last_out* const first = room.data();
+    last_out* dst = first;
     while (p < chunk_end) {
       const std::size_t bit = static_cast<std::size_t>(p - chunk);
       const std::uint64_t nl =
@@ -148,8 +149,7 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
         break;
       }
       if (__builtin_expect((f.bits & unseen) != 0, 0)) {
-        const std::size_t n =
-            out.events.size() + static_cast<std::size_t>(dst - buffer) / sizeof(last_out);
+        const std::size_t n = out.events.size() + static_cast<std::size_t>(dst - first);
         const std::uint64_t field_bits[3] = {line_masks::kBdBits, line_masks::kSizeBits,
                                              line_masks::kLabelBits};
         for (int k = 0; k < 3; ++k) {
@@ -169,11 +169,10 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
       }
       fields = (fields & ~f.bits) | (f.fields & f.bits);
       const std::array<std::uint64_t, 2> record{clock, fields};
-      std::memcpy(dst, record.data(), sizeof record);
-      dst += sizeof record;
+      std::memcpy(static_cast<void*>(dst), record.data(), sizeof record);
+      ++dst;
     }
-    const last_out* const made = std::launder(reinterpret_cast<const last_out*>(buffer));
-    out.events.append({made, static_cast<std::size_t>(dst - buffer) / sizeof(last_out)});
+    out.events.grow(static_cast<std::size_t>(dst - first));
   }
   return ok;
 }

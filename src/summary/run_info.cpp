@@ -95,10 +95,15 @@ const char* tree_events(RunInfoReplay& s,
   try {
     std::size_t k = 0;
     while (k < batch.size() && failure == nullptr) {
-      // The events before the next threshold go in as one run.
-      std::size_t j = k;
-      while (j < batch.size() && upcount > batch[j].ctime) {
-        ++j;
+      // The events before the next threshold go in as one run. Times only
+      // rise within a batch, so a batch whose last event is short of the
+      // threshold goes in whole without a look at the others.
+      std::size_t j = batch.size();
+      if (upcount <= batch.back().ctime) {
+        j = k;
+        while (upcount > batch[j].ctime) {
+          ++j;
+        }
       }
       if (AddTreeRun(s.window, batch.subspan(k, j - k), genotypes) < j - k) {
         failure = kNewNodeDeath;
