@@ -91,20 +91,22 @@ Running running_from(const last_out& lo) {
   return r;
 }
 
-template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_t)>
-[[gnu::always_inline]] inline bool decode_text(const char* text,
-                                               std::size_t size,
-                                               LaterLines& out,
-                                               Simd simd,
-                                               const Running& from) {
+// The chunks of text from p on, p and the record kept up to date: to the
+// end of the text, or with kUnseen only while some field has not been given
+// yet, so that the loop that takes nearly every line does not look for them.
+template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_t), bool kUnseen>
+[[gnu::always_inline]] inline bool decode_chunks(const char*& cursor,
+                                                 const char* const end,
+                                                 LaterLines& out,
+                                                 Simd simd,
+                                                 Running& run) {
   constexpr int genotypes = kLabels ? 1 : 0;
   ChunkMasks m;
   const BlockMasks masks{m.newline, m.blank, m.digit, m.hex, m.label};
-  std::uint64_t clock = from.clock, fields = from.fields, unseen = from.unseen;
-  const char* const end = text + size;
-  const char* p = text;
+  std::uint64_t clock = run.clock, fields = run.fields, unseen = run.unseen;
+  const char* p = cursor;
   bool ok = true;
-  while (p < end && ok) {
+  while (p < end && ok && (!kUnseen || unseen != 0)) {
     const char* const chunk = p;
     // The events go straight into the free slots of the output: lines that
     // start in 2n - 1 bytes are at most n events, since an event line takes
@@ -148,7 +150,7 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
         ok = false;
         break;
       }
-      if (__builtin_expect((f.bits & unseen) != 0, 0)) {
+      if (kUnseen && (f.bits & unseen) != 0) {
         const std::size_t n = out.events.size() + static_cast<std::size_t>(dst - first);
         const std::uint64_t field_bits[3] = {line_masks::kBdBits, line_masks::kSizeBits,
                                              line_masks::kLabelBits};
@@ -174,7 +176,24 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
     }
     out.events.grow(static_cast<std::size_t>(dst - first));
   }
+  cursor = p;
+  run = {clock, fields, unseen};
   return ok;
+}
+
+template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_t)>
+[[gnu::always_inline]] inline bool decode_text(const char* text,
+                                               std::size_t size,
+                                               LaterLines& out,
+                                               Simd simd,
+                                               const Running& from) {
+  Running run = from;
+  const char* p = text;
+  const char* const end = text + size;
+  if (run.unseen != 0 && !decode_chunks<kLabels, kFold, true>(p, end, out, simd, run)) {
+    return false;
+  }
+  return decode_chunks<kLabels, kFold, false>(p, end, out, simd, run);
 }
 
 #if defined(__x86_64__)
