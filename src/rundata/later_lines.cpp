@@ -197,14 +197,16 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
 }
 
 #if defined(__x86_64__)
+// The AVX2 and AVX-512 ways, which differ only in how blocks are classified.
 [[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] bool decode_bmi2(const char* text,
                                                                 std::size_t size,
                                                                 int genotypes,
                                                                 LaterLines& out,
+                                                                Simd simd,
                                                                 const Running& from) {
   using line_masks::fold_numbers_avx2;
-  return genotypes == 1 ? decode_text<true, fold_numbers_avx2>(text, size, out, Simd::kAvx2, from)
-                        : decode_text<false, fold_numbers_avx2>(text, size, out, Simd::kAvx2, from);
+  return genotypes == 1 ? decode_text<true, fold_numbers_avx2>(text, size, out, simd, from)
+                        : decode_text<false, fold_numbers_avx2>(text, size, out, simd, from);
 }
 #endif
 
@@ -232,8 +234,9 @@ bool decode_later_lines(const char* text,
   out.whole = before != nullptr;
   std::fill(std::begin(out.known), std::end(out.known), out.whole ? 0 : SIZE_MAX);
 #if defined(__x86_64__)
-  const bool ok = simd == Simd::kAvx2 ? decode_bmi2(text, size, genotypes, out, from)
-                                      : decode_plain(text, size, genotypes, out, simd, from);
+  const bool ok = simd == Simd::kAvx2 || simd == Simd::kAvx512
+                      ? decode_bmi2(text, size, genotypes, out, simd, from)
+                      : decode_plain(text, size, genotypes, out, simd, from);
 #else
   const bool ok = decode_plain(text, size, genotypes, out, simd, from);
 #endif

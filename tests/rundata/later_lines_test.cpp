@@ -15,10 +15,13 @@
 namespace rundata {
 namespace {
 
-constexpr Simd kWays[] = {Simd::kScalar, Simd::kSse2, Simd::kAvx2};
+constexpr Simd kWays[] = {Simd::kScalar, Simd::kSse2, Simd::kAvx2, Simd::kAvx512};
 
 const char* name(Simd simd) {
-  return simd == Simd::kScalar ? "scalar" : simd == Simd::kSse2 ? "sse2" : "avx2";
+  return simd == Simd::kScalar ? "scalar"
+         : simd == Simd::kSse2 ? "sse2"
+         : simd == Simd::kAvx2 ? "avx2"
+                               : "avx512";
 }
 
 TEST(ByteClasses, EachByteFallsInItsClassesWhereverItStands) {
