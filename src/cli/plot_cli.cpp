@@ -24,7 +24,9 @@
 
 #include "displays/batch.h"
 #include "platform/files/paths.h"
+#include "platform/kit/refusal.h"
 #include "plots/abundance_plot.h"
+#include "plots/abundance_table.h"
 #include "plots/bars_plot.h"
 #include "plots/diversity_plot.h"
 #include "plots/muller_plot.h"
@@ -32,7 +34,6 @@
 #include "plots/phylogeny_plot.h"
 #include "plots/plot_output.h"
 #include "plots/trace_plot.h"
-#include "shell/fields.h"
 #include "summary/messages.h"
 #include "tables/table_output.h"
 
@@ -111,7 +112,11 @@ int run_abundance(const std::string& command,
     return usage_error(command, "--top takes a whole number from 1 to 100", usage);
   }
   values.top = static_cast<int>(*top);
-  if (shell::Refusal refused = tables::check_counts(values.counts)) {
+  std::optional<DataArg> data_out;
+  if (!data_arg(args, "--data", command, usage, data_out)) {
+    return kUsageStatus;
+  }
+  if (kit::Refusal refused = tables::check_counts(values.counts)) {
     return input_error(command, refused.batch_text());
   }
   std::unique_ptr<summary::Progress> progress = replay_progress();
@@ -121,10 +126,24 @@ int run_abundance(const std::string& command,
   if (res.outcome != summary::Outcome::kDone) {
     return replay_failure(command, res);
   }
+  // The table is written first and kept only when the figure is.
+  tables::TableOutput out;
+  if (data_out) {
+    if (!out.open(data_out->path)) {
+      return input_error(command, tables::cannot_write(out));
+    }
+    plots::write_abundance_table(out.stream(), data_out->format, data);
+  }
   std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
     return plots::draw_abundance(figure, data, values.lines, request.title);
   });
-  return why.empty() ? 0 : input_error(command, why);
+  if (!why.empty()) {
+    return input_error(command, why);
+  }
+  if (data_out && !out.commit()) {
+    return input_error(command, tables::cannot_write(out));
+  }
+  return 0;
 }
 
 int run_muller(const std::string& command,
@@ -152,7 +171,7 @@ int run_muller(const std::string& command,
   if (!data_arg(args, "--data", command, usage, data_out)) {
     return kUsageStatus;
   }
-  if (shell::Refusal refused = tables::check_counts(values.counts)) {
+  if (kit::Refusal refused = tables::check_counts(values.counts)) {
     return input_error(command, refused.batch_text());
   }
   HistoryInput in;
@@ -197,7 +216,7 @@ int run_phylogeny(const std::string& command,
     values.run = args.value_or("--run", "");
     // The run is checked as Run Info checks it, before the genebank is read.
     tables::CountsValues run{*values.run, values.input, 0, true};
-    if (shell::Refusal refused = tables::check_counts(run)) {
+    if (kit::Refusal refused = tables::check_counts(run)) {
       return input_error(command, refused.batch_text());
     }
   }
@@ -240,8 +259,7 @@ int run_trace(const std::string& command,
   v.gen_y = args.value_or("--y", v.gen_y);
   v.axes = args.value_or("--axis", v.axes);
   v.genotypes = *genotypes;
-  if (shell::Refusal refused =
-          shell::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
+  if (kit::Refusal refused = kit::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
     return input_error(command, refused.batch_text());
   }
   plots::TraceData data;
@@ -281,8 +299,7 @@ int run_bars(const std::string& command,
   v.genotypes = *genotypes;
   v.udisplay = *udisplay;
   v.nbr = *nbr;
-  if (shell::Refusal refused =
-          shell::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
+  if (kit::Refusal refused = kit::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
     return input_error(command, refused.batch_text());
   }
   plots::BarsData data;
@@ -312,10 +329,16 @@ const PlotKind kKinds[] = {
     {"bars", run_bars},           {"muller", run_muller},       {"phylogeny", run_phylogeny},
 };
 
+// Whether a kind's --data names the table of its numbers it writes, rather
+// than a series it reads.
+bool writes_data(std::string_view kind) {
+  return kind == "abundance" || kind == "muller";
+}
+
 // What a kind reads: the run directory (or genebank directory), the other
 // directory --genebank or --run names, the series --input names and
 // diversity's --data, and the range file --range names, each where the
-// kind takes it. Muller's --data is a table it writes.
+// kind takes it. Abundance's and Muller's --data is a table they write.
 rundata::RunInputs plot_inputs(std::string_view kind, const ParsedArgs& args) {
   const std::string& directory = args.positional[0];
   rundata::RunInputs inputs{{directory}, {}, {}, {}};
@@ -327,7 +350,7 @@ rundata::RunInputs plot_inputs(std::string_view kind, const ParsedArgs& args) {
   // The series is in the run directory, which is --run for the phylogeny.
   const std::string run = args.has("--run") ? args.value_or("--run", "") : directory;
   for (const char* option : {"--input", "--data"}) {
-    if (args.has(option) && !(kind == "muller" && std::string_view(option) == "--data")) {
+    if (args.has(option) && !(writes_data(kind) && std::string_view(option) == "--data")) {
       inputs.series.push_back(args.value_or(option, ""));
       inputs.files.push_back(files::join(run, args.value_or(option, "")));
     }
@@ -338,10 +361,10 @@ rundata::RunInputs plot_inputs(std::string_view kind, const ParsedArgs& args) {
   return inputs;
 }
 
-// What a kind writes: the figure, and the table of muller's --data.
+// What a kind writes: the figure, and the table of its --data.
 std::vector<CommandOutput> plot_outputs(std::string_view kind, const ParsedArgs& args) {
   std::vector<CommandOutput> outputs = {{"--output", args.value_or("--output", "")}};
-  if (kind == "muller" && args.has("--data")) {
+  if (writes_data(kind) && args.has("--data")) {
     outputs.push_back({"--data", args.value_or("--data", "")});
   }
   return outputs;

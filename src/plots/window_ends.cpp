@@ -10,12 +10,14 @@
 
 #include "history/run_tracker.h"
 #include "plots/ticks.h"
+#include "rundata/break_line.h"
 
 namespace plots {
 namespace {
 
 struct Window {
-  double start = 0;          // millions of instructions
+  double start = 0;  // the window's bounds, millions of instructions
+  double end = 0;
   std::uint32_t sctime = 0;  // the start's whole millions
   std::size_t first = 0;     // its rows in Collected::rows
   std::size_t count = 0;
@@ -28,38 +30,13 @@ struct Collected {
   std::vector<ClassCount> peaks;        // the whole run: each class with its highest count
 };
 
-// Takes the times the replay shows, to place the end of the last window.
-class LastTime : public summary::Progress {
- public:
-  explicit LastTime(summary::Progress& inner) : inner_(inner) {}
-  void show_time(std::uint32_t ctime, std::uint32_t time) override {
-    last_ = static_cast<double>(tables::window_start(ctime, time)) / 1e6;
-    inner_.show_time(ctime, time);
-  }
-  void show_memory() override { inner_.show_memory(); }
-  void done() override { inner_.done(); }
-  double last() const { return last_; }
-
- private:
-  summary::Progress& inner_;  // who shows the progress
-  double last_ = 0;           // millions
-};
-
-// The windows that start a step of `every` millions, the first included.
-std::vector<std::size_t> step_starts(const std::vector<Window>& windows, long every) {
+// The windows that start a step, the first included.
+std::vector<std::size_t> step_starts(const std::vector<Window>& windows, long every, bool merge) {
   std::vector<std::size_t> starts;
-  if (windows.empty()) {
-    return starts;
-  }
-  starts.push_back(0);
-  std::int64_t threshold = every;
-  while (threshold < windows[0].sctime) {
-    threshold += every;
-  }
-  for (std::size_t i = 1; i < windows.size(); ++i) {
-    if (windows[i].sctime >= threshold) {
+  StepRule rule(every, merge);
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (rule.starts_step(windows[i].sctime)) {
       starts.push_back(i);
-      threshold += every;
     }
   }
   return starts;
@@ -71,10 +48,7 @@ void add_point(WindowEnds& ends, double time, const ClassCount* rows, std::size_
   ends.first.push_back(ends.rows.size());
 }
 
-void fill(WindowEnds& ends,
-          const Collected& c,
-          const std::vector<std::size_t>& starts,
-          double last) {
+void fill(WindowEnds& ends, const Collected& c, const std::vector<std::size_t>& starts) {
   ends.first.assign(1, 0);
   if (c.windows.empty()) {
     return;
@@ -84,33 +58,41 @@ void fill(WindowEnds& ends,
     // A step ends with the window before the next step's start.
     std::size_t next = s + 1 < starts.size() ? starts[s + 1] : c.windows.size();
     const Window& w = c.windows[next - 1];
-    double end = next < c.windows.size() ? c.windows[next].start : std::max(last, w.start);
-    add_point(ends, end, c.rows.data() + w.first, w.count);
+    add_point(ends, w.end, c.rows.data() + w.first, w.count);
   }
 }
 
 }  // namespace
+
+bool StepRule::starts_step(std::uint32_t sctime) {
+  if (!started_) {
+    // The first multiple of the step at or past the first window's start.
+    started_ = true;
+    threshold_ = std::max<std::int64_t>(1, (std::int64_t{sctime} + every_ - 1) / every_) * every_;
+    return true;
+  }
+  if (!merge_) {
+    return true;
+  }
+  if (sctime < threshold_) {
+    return false;
+  }
+  threshold_ += every_;
+  return true;
+}
 
 long default_step(long millions) {
   return std::max(1L, static_cast<long>(nice_step(static_cast<double>(millions), 500)));
 }
 
 // The points of the collected windows: each one's end, or each step's.
-void merge_windows(WindowEnds& ends, Collected& c, long every, double last) {
+void merge_windows(WindowEnds& ends, Collected& c, long every) {
   const bool merge = every == 0;
   ends.every = merge ? 1 : every;
   if (merge && !c.windows.empty()) {
     ends.every = default_step(c.windows.back().sctime - c.windows.front().sctime + 1);
   }
-  std::vector<std::size_t> starts;
-  if (merge) {
-    starts = step_starts(c.windows, ends.every);
-  } else {
-    for (std::size_t i = 0; i < c.windows.size(); ++i) {
-      starts.push_back(i);
-    }
-  }
-  fill(ends, c, starts, last);
+  fill(ends, c, step_starts(c.windows, ends.every, merge));
   ends.peaks = std::move(c.peaks);
 }
 
@@ -123,24 +105,25 @@ summary::Result replay_window_ends(const tables::CountsValues& values,
   if (counts.every == 0) {
     counts.every = 1;
   }
-  LastTime timed(progress);
-  summary::Result res = tables::counts_replay(counts, timed, [&c](const tables::CountsWindow& w) {
-    std::vector<ClassCount>* into = &c.peaks;
-    if (w.update != 0) {
-      c.windows.push_back({static_cast<double>(tables::window_start(w.sctime, w.stime)) / 1e6,
-                           w.sctime, c.rows.size(), w.rows.size()});
-      into = &c.rows;
-    }
-    bool first = c.windows.size() == 1 && w.update != 0;
-    for (const tables::CountRow& r : w.rows) {
-      into->push_back({r.size, r.label, w.update == 0 ? r.max : r.end});
-      if (first) {
-        c.first_begin.push_back({r.size, r.label, r.beg});
-      }
-    }
-  });
+  summary::Result res =
+      tables::counts_replay(counts, progress, [&c](const tables::CountsWindow& w) {
+        std::vector<ClassCount>* into = &c.peaks;
+        if (w.update != 0) {
+          c.windows.push_back({rundata::instant_millions(w.start), rundata::instant_millions(w.end),
+                               static_cast<std::uint32_t>(w.start / rundata::kMillion),
+                               c.rows.size(), w.rows.size()});
+          into = &c.rows;
+        }
+        bool first = c.windows.size() == 1 && w.update != 0;
+        for (const tables::CountRow& r : w.rows) {
+          into->push_back({r.size, r.label, w.update == 0 ? r.max : r.end});
+          if (first) {
+            c.first_begin.push_back({r.size, r.label, r.beg});
+          }
+        }
+      });
   if (res.outcome == summary::Outcome::kDone) {
-    merge_windows(ends, c, values.every, timed.last());
+    merge_windows(ends, c, values.every);
   }
   return res;
 }
@@ -162,8 +145,8 @@ summary::Result replay_genotype_ends(const tables::CountsValues& values,
     alive(t, c.first_begin);
   };
   auto window_end = [&](std::uint64_t time, const history::RunTracker& t) {
-    c.windows.push_back({static_cast<double>(start) / 1e6,
-                         static_cast<std::uint32_t>(start / 1000000u), c.rows.size(), 0});
+    c.windows.push_back({rundata::instant_millions(start), rundata::instant_millions(time),
+                         static_cast<std::uint32_t>(start / rundata::kMillion), c.rows.size(), 0});
     alive(t, c.rows);
     c.windows.back().count = c.rows.size() - c.windows.back().first;
     start = time;
@@ -183,7 +166,7 @@ summary::Result replay_genotype_ends(const tables::CountsValues& values,
   std::stable_sort(c.peaks.begin(), c.peaks.end(), [](const ClassCount& a, const ClassCount& b) {
     return std::tie(b.count, a.size, a.label) < std::tie(a.count, b.size, b.label);
   });
-  merge_windows(ends, c, values.every, static_cast<double>(start) / 1e6);
+  merge_windows(ends, c, values.every);
   return res;
 }
 

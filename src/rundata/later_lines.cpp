@@ -18,7 +18,6 @@
 namespace rundata {
 namespace {
 
-constexpr std::uint32_t kMillion = 1000000;
 constexpr std::size_t kChunkBlocks = 32;           // blocks of 64 bytes classified at once
 constexpr std::size_t kChunk = kChunkBlocks * 64;  // bytes whose lines start in a chunk
 static_assert(kLaterLinesPadding >= 2 * 64, "the block past a chunk may start past the text");

@@ -36,6 +36,7 @@ int run(int (*command)(int, char**), std::vector<std::string> args) {
 // One window of a counts table.
 struct CountsWindow {
   double start = 0;  // millions
+  double stop = 0;   // its end, millions
   std::map<std::string, double> end;
   std::map<std::string, double> beg;
   std::vector<std::string> order;  // classes as listed
@@ -54,15 +55,14 @@ std::vector<CountsWindow> counts_table(const std::string& tsv) {
     for (std::string cell; std::getline(cells, cell, '\t');) {
       f.push_back(cell);
     }
-    f.resize(9);
-    std::string window_key = f[0] + "/" + f[1];
-    if (windows.empty() || window_key != last_key) {
-      windows.push_back({std::stod(f[0]) / 1e6, {}, {}, {}});
-      last_key = window_key;
+    f.resize(13);
+    if (windows.empty() || f[0] != last_key) {
+      windows.push_back({std::stod(f[4]), std::stod(f[5]), {}, {}, {}});
+      last_key = f[0];
     }
-    windows.back().end[f[2]] = std::stod(f[f[1] == "0" ? 6 : 7]);  // the whole run: max
-    windows.back().beg[f[2]] = std::stod(f[8]);
-    windows.back().order.push_back(f[2]);
+    windows.back().end[f[6]] = std::stod(f[f[1] == "true" ? 10 : 11]);  // the whole run: max
+    windows.back().beg[f[6]] = std::stod(f[12]);
+    windows.back().order.push_back(f[6]);
   }
   return windows;
 }
@@ -81,9 +81,7 @@ void expect_same_numbers(const AbundanceData& data,
     SCOPED_TRACE(testing::Message() << "point " << i);
     // The first point is the first window's start; each later one a window's end.
     const std::map<std::string, double>& counts = i == 0 ? windows[0].beg : windows[i - 1].end;
-    if (i < windows.size()) {
-      EXPECT_DOUBLE_EQ(data.times[i], windows[i].start);
-    }
+    EXPECT_EQ(data.times[i], i == 0 ? windows[0].start : windows[i - 1].stop);
     double other = 0;
     for (const auto& [name, count] : counts) {
       auto shown = std::find(names.begin(), names.end(), name);
@@ -149,6 +147,38 @@ TEST_F(AbundancePlot, TheNumbersAreThoseOfCountsForTheSameWindows) {
     ASSERT_EQ(abundance_plot_data(values, quiet, data).outcome, summary::Outcome::kDone);
     EXPECT_EQ(data.every, c.every != 0 ? c.every : 2);  // 539 million in steps of 2
     expect_same_numbers(data, counts(data.every, c.genotypes), c.top);
+  }
+}
+
+TEST(AbundancePlotAlive, ClassesThatStayAliveGiveTheNumbersOfCounts) {
+  // One class born per window of 100 million, every one staying alive: the
+  // figure keeps its rows only, and they are still those of counts.
+  ScratchDir dir;
+  std::string lines = "0 b 1 aaa\n";
+  for (int size = 2; size <= 700; ++size) {
+    const int k = size - 1;
+    lines += "5f5e100 " + std::to_string(size) + " " + std::string(1, char('a' + k / 676)) +
+             char('a' + k / 26 % 26) + char('a' + k % 26) + "\n";
+  }
+  dir.write("break.1", lines);
+  for (bool genotypes : {false, true}) {
+    SCOPED_TRACE(testing::Message() << "genotypes " << genotypes);
+    AbundanceValues values;
+    values.counts.directory = dir.path();
+    values.counts.every = 0;
+    values.counts.genotypes = genotypes;
+    summary::NoProgress quiet;
+    AbundanceData data;
+    ASSERT_EQ(abundance_plot_data(values, quiet, data).outcome, summary::Outcome::kDone);
+    EXPECT_EQ(data.every, 200);  // 69,800 million in steps of 200
+    std::vector<std::string> args = {"counts", "--every", std::to_string(data.every), "--output",
+                                     dir.path("counts.tsv")};
+    if (genotypes) {
+      args.push_back("--genotypes");
+    }
+    args.push_back(dir.path());
+    run(cli::counts_main, args);
+    expect_same_numbers(data, counts_table(dir.read("counts.tsv")), values.top);
   }
 }
 
