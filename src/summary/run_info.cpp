@@ -27,14 +27,16 @@ namespace {
 
 // The state of one replay.
 struct RunInfoReplay {
-  explicit RunInfoReplay(const ThreadPlan& p)
-      : plan(p), r(p.workers, p.tree_thread ? p.ring + 1 : 2) {
-    r.spin_with(p.tree_thread ? 1 : 0);
+  // source: a replay to read instead of the read-ahead one (a follower).
+  explicit RunInfoReplay(const ThreadPlan& p, rundata::EventReplay* source = nullptr)
+      : plan(p), batch(p.workers, p.tree_thread ? p.ring + 1 : 2), r(source ? *source : batch) {
+    batch.spin_with(p.tree_thread ? 1 : 0);
     whole.compact_gone = true;
   }
 
-  const ThreadPlan plan;   // the threads the replay runs
-  rundata::BatchReplay r;  // the series, the record rlo and the two flags
+  const ThreadPlan plan;       // the threads the replay runs
+  rundata::BatchReplay batch;  // the series read ahead, unless a source is given
+  rundata::EventReplay& r;     // the series, the record rlo and the two flags
   SizeTree window;         // the current window; used when update is not 0
   SizeTree whole;          // the whole replay
   // The window holds the whole run's counts: the whole-run tree takes them
@@ -149,7 +151,7 @@ class TreesStage : public TreeStage {
 
 }  // namespace
 
-bool StartFragment(rundata::BatchReplay& r,
+bool StartFragment(rundata::EventReplay& r,
                    SizeTree& uroot,
                    SizeTree& troot,
                    std::uint32_t c,
@@ -171,10 +173,10 @@ bool StartFragment(rundata::BatchReplay& r,
       return false;
     }
     if (i == 0) {
-      r.genotypes() = p.label[0] == '-' ? 0 : 1;
+      r.labels() = p.label[0] == '-' ? 0 : 1;
     }
-    if (!AddFragTree(uroot, p.size, p.label, p.count, r.genotypes()) ||
-        !AddFragTree(troot, p.size, p.label, p.count, r.genotypes())) {
+    if (!AddFragTree(uroot, p.size, p.label, p.count, r.labels()) ||
+        !AddFragTree(troot, p.size, p.label, p.count, r.labels())) {
       r.refuse_population();
       return false;
     }
@@ -191,7 +193,7 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
   TreesStage trees(s, update);
   std::optional<TreeThread> tree_thread;
   if (s.plan.tree_thread) {
-    const bool spin = rundata::spare_cpus_for(static_cast<unsigned>(2 + s.r.workers()));
+    const bool spin = rundata::spare_cpus_for(static_cast<unsigned>(2 + s.batch.workers()));
     tree_thread.emplace(trees, s.plan.ring, spin);
   }
 
@@ -264,7 +266,7 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
         progress.show_time(batch[i].ctime, batch[i].time);
       }
       s.c += static_cast<std::uint32_t>(batch.size());
-      const int genotypes = s.r.genotypes();
+      const int genotypes = s.r.labels();
       if (threaded) {
         tree_thread->push(batch, genotypes);
         pending = true;
@@ -277,7 +279,7 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
       report_trees();
     }
     // The decoded files are done with: their memory goes to the blocks.
-    s.r.release();
+    s.batch.release();
     progress.done();
     s.out.progress = &progress;
     if (update != 0) {
@@ -294,7 +296,7 @@ Result replay(RunInfoReplay& s, int update, Progress& progress) {
 
   Result res;
   res.events = s.c;
-  res.genotypes = s.r.genotypes();
+  res.genotypes = s.r.labels();
   return res;
 }
 
@@ -351,14 +353,16 @@ Result run_info_blocks(std::string_view directory,
                        std::string_view infile,
                        int update,
                        BlockSink& sink,
-                       Progress& progress) {
+                       Progress& progress,
+                       rundata::EventReplay* source) {
   if (update < 0) {
     return fail(Outcome::kBadInput, kUpdateNegative);
   }
   if (const char* why = summaries_refusal(directory, infile)) {
     return fail(Outcome::kBadInput, why);
   }
-  RunInfoReplay s(plan_threads(rundata::usable_cpus()));
+  // A replay of its own reads one event a step: no tree thread for it.
+  RunInfoReplay s(source != nullptr ? ThreadPlan{} : plan_threads(rundata::usable_cpus()), source);
   if (!s.r.open(directory, infile)) {
     return fail(Outcome::kInputMissing, kInputNotFound);
   }

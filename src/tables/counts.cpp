@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "rundata/follow_replay.h"
 #include "summary/size_tree.h"
 #include "summary/sort_tree.h"
 #include "tables/messages.h"
@@ -15,6 +16,9 @@
 
 namespace tables {
 namespace {
+
+// The Run Info form's field of the window length.
+constexpr int kEveryField = 2;
 
 class CountsSink : public summary::BlockSink {
  public:
@@ -47,6 +51,9 @@ shell::Refusal check_counts(const CountsValues& values) {
   const int every =
       values.every < INT_MIN ? INT_MIN : static_cast<int>(std::min<long>(values.every, INT_MAX));
   const summary::RunInfoValues run_info{values.directory, values.input, every};
+  if (values.follow) {
+    return summary::run_info_check(run_info, kEveryField);
+  }
   return shell::first_refusal(run_info, summary::run_info_check, summary::kRunInfoFields);
 }
 
@@ -55,7 +62,14 @@ summary::Result counts_replay(const CountsValues& values,
                               const CountsCallback& each_window) {
   CountsSink sink(values.genotypes, each_window);
   int every = values.every > INT_MAX ? INT_MAX : static_cast<int>(values.every);
-  return summary::run_info_blocks(values.directory, values.input, every, sink, progress);
+  if (!values.follow) {
+    return summary::run_info_blocks(values.directory, values.input, every, sink, progress);
+  }
+  rundata::FollowReplay follower(*values.follow);
+  summary::Result res =
+      summary::run_info_blocks(values.directory, values.input, every, sink, progress, &follower);
+  res.trouble = follower.trouble();
+  return res;
 }
 
 std::uint64_t window_start(std::uint32_t sctime, std::uint32_t stime) {
@@ -90,6 +104,9 @@ summary::Result write_counts(const CountsValues& values,
       const std::string name = class_name(r.size, r.label);
       const std::string_view label = std::string_view(name).substr(name.size() - 3);
       w.row({name, r.size, r.label == 0 ? std::string_view() : label, r.min, r.max, r.end, r.beg});
+    }
+    if (values.follow) {
+      w.flush();
     }
   });
   // Genotypes asked of a run without labels would give a table of no rows

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "rundata/follow.h"
 #include "shell/fields.h"
 #include "summary/analysis.h"
 #include "tables/table_writer.h"
@@ -21,10 +23,13 @@ struct CountsValues {
   std::string input = "break.1";  // the first file of the series
   long every = 100;               // window length, millions of instructions; 0: whole run only
   bool genotypes = false;         // genotypes (as run_info.g) instead of size classes
+  // Follow the run as it is written (rundata/follow.h), until the follow
+  // ends; the run and its first file need not be there yet.
+  std::optional<rundata::FollowOptions> follow;
 };
 
 // The check of the Run Info form on these values: empty when they are
-// accepted, else the refusal.
+// accepted, else the refusal. A followed run is not looked for.
 shell::Refusal check_counts(const CountsValues& values);
 
 // One class in one window, with Run Info's statistics.
