@@ -1,14 +1,17 @@
 // "quorin bars": the Bars form's values as options, the form's check, then
 // the bar display replayed headless to the end of the run; the final screen
-// goes to --gif, and with --animate the replay to an animated GIF.
+// goes to --gif, and with --animate the replay to an animated GIF. With
+// --follow the display is shown in the terminal as the run is written.
 #include <string>
 
 #include "cli/args.h"
 #include "cli/display_args.h"
+#include "cli/live_display.h"
 #include "cli/subcommands.h"
 #include "displays/bars.h"
 #include "displays/batch.h"
 #include "shell/fields.h"
+#include "summary/values.h"
 
 namespace cli {
 namespace {
@@ -17,7 +20,9 @@ constexpr const char* kCommand = "bars";
 constexpr const char* kUsage =
     "quorin bars [--input NAME] [--x-axis pop|inst] [--genotypes yes|no] "
     "[--update-display yes|no] [--bars N] [--animate FILE] [--frame-events N] "
-    "[--screen 480|350|200] [--data FILE.tsv|.csv|.json] --gif FILE DIR";
+    "[--screen 480|350|200] [--data FILE.tsv|.csv|.json] --gif FILE DIR\n"
+    "       quorin bars --follow [--idle SECONDS] [--graphics auto|kitty|sixel|blocks] "
+    "[--input NAME] [--x-axis pop|inst] [--genotypes yes|no] [--bars N] DIR";
 
 }  // namespace
 
@@ -26,7 +31,7 @@ const CommandDescription& bars_description() {
       .name = kCommand,
       .usage = kUsage,
       .summary = "replay the size distribution and save it as GIF",
-      .options = {{"--input", "NAME", "the break file the replay starts at", "break.1"},
+      .options = with_live_display_options({{"--input", "NAME", "the break file the replay starts at", "break.1"},
                   {"--x-axis",
                    "AXIS",
                    "order the bars by population or by instructions",
@@ -48,7 +53,7 @@ const CommandDescription& bars_description() {
                   {"--frame-events", "N",
                    "an animation frame every N events; 0 takes one at each redraw", "0"},
                   screen_option(),
-                  data_out_option("--data")},
+                  data_out_option("--data")}),
       .operands = {{"DIR", "the run directory holding the break files and run summaries"}},
       .example = "quorin bars --gif bars.gif --animate bars-run.gif ovrana/rd",
   };
@@ -77,6 +82,11 @@ int bars_main(int argc, char** argv) {
     return kUsageStatus;
   }
 
+  bool bad = false;
+  std::optional<rundata::FollowOptions> follow = live_display_args(*args, kCommand, kUsage, bad);
+  if (bad) {
+    return kUsageStatus;
+  }
   displays::BarsValues v;
   v.directory = args->positional[0];
   v.ifile = args->value_or("--input", "break.1");
@@ -84,6 +94,19 @@ int bars_main(int argc, char** argv) {
   v.genotypes = *genotypes;
   v.udisplay = *udisplay;
   v.nbr = *nbr;
+  if (follow) {
+    // The run need not be there yet: only the values' own checks.
+    for (int field : {2, 6}) {
+      if (shell::Refusal refused = displays::bars_check(v, field)) {
+        return input_error(kCommand, refused.batch_text());
+      }
+    }
+    v.follow = std::move(follow);
+    v.window = summary::RunInfoValues{}.update;
+    return run_live_display(kCommand, *args, *lines, [&v](const displays::DisplayDriver& d) {
+      return displays::bars_replay(v, d);
+    });
+  }
   if (std::optional<int> refused =
           refuse_outputs(kCommand, kUsage, display_outputs(*args, "--data"),
                          rundata::series_inputs(v.directory, v.ifile))) {

@@ -5,13 +5,16 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "displays/bars_layout.h"
 #include "displays/display_driver.h"
 #include "displays/population.h"
 #include "platform/kit/forms.h"
+#include "rundata/follow.h"
 
 namespace displays {
 
@@ -27,6 +30,11 @@ struct BarsValues {
   int udisplay = 1;                                  // follow the summary's window blocks
   int view = 0;                                      // the form lists a block while edited
   double nbr = 24;                                   // bars wanted, at most 55
+  // Follow the run as it is written, at the console: no summary is read,
+  // the bars are those of the counts so far, taken again every `window`
+  // millions of instructions (live_counts.h).
+  std::optional<rundata::FollowOptions> follow;
+  int window = 0;
 };
 inline constexpr int kBarsFields = 7;
 // Field 0 the directory, 1 the input file, 2 the axis, 6 the bar count.
@@ -61,6 +69,7 @@ struct BarsState {
   std::array<std::uint64_t, kClassSlots> class_key{};  // bars_class_key of each slot, or kNoClass
   std::array<std::int8_t, kClassSlots> class_bar{};    // the first bar of that key
   long time_due = -1;  // batch: the time value not drawn yet (it is drawn before it is seen)
+  std::chrono::steady_clock::time_point live_shown{};  // a followed run's status line last written
 };
 extern BarsState bars_state;
 // Back to program start, the bar geometry too; for tests.
@@ -75,7 +84,8 @@ int run_info2(kit::TRANSACTION* tp);
 
 // Replays the run as v says, leaving the last screen in the framebuffer and
 // the screen in text mode; the shared fields take the values it ran with. On failure returns the
-// message to show and draws nothing.
+// message to show and draws nothing; a followed run that went wrong under
+// the display returns why, after the display.
 std::string bars_replay(const BarsValues& v, const DisplayDriver& driver);
 // The values of the Bars form as it holds them.
 BarsValues bars_values();

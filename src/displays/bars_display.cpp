@@ -12,6 +12,8 @@
 // fewer blocks than the run has windows, keep the chart they have.
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <optional>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -23,10 +25,12 @@
 #include "displays/bars_layout.h"
 #include "displays/display_pace.h"
 #include "displays/event_stream.h"
+#include "displays/live_counts.h"
 #include "displays/messages.h"
 #include "graphics/graphics.h"
 #include "platform/device/device.h"
 #include "platform/files/paths.h"
+#include "platform/kit/windows.h"
 #include "rundata/series_file.h"
 
 namespace displays {
@@ -437,23 +441,67 @@ struct BarsRun {
   bool clock_moved = false;  // headless: a block moved the clock inside a batch
 };
 
-BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool batched) {
+// The status line of a followed run: how far the display is behind the
+// lines written, at most a few times a second.
+void live_status(EventStream& replay, bool force) {
+  const auto clock = std::chrono::steady_clock::now();
+  if (force || clock - bars_state.live_shown >= std::chrono::milliseconds(250)) {
+    bars_state.live_shown = clock;
+    kit::gfstatus("live, " + std::to_string(replay.follower()->lines_behind()) +
+                  " lines behind (p g Esc)");
+  }
+}
+
+// The events of the run: followed, keys and the status line are seen to
+// while the replay waits for the run to grow, and Esc there ends it.
+EventStream make_stream(const BarsValues* live, const DisplayDriver& driver, bool batched,
+                        EventStream*& self, bool& escaped) {
+  if (live == nullptr) {
+    return EventStream(batched);
+  }
+  rundata::FollowOptions follow = *live->follow;
+  follow.stop = [&driver, &self, &escaped, stop = follow.stop] {
+    live_status(*self, true);
+    escaped = escaped || display_poll(driver) || (stop && stop());
+    return escaped;
+  };
+  return EventStream(std::move(follow));
+}
+
+BarsRun bars_run(const std::string& directory,
+                 const DisplayDriver& driver,
+                 bool batched,
+                 const BarsValues* live_values = nullptr) {
   PopulationBlock& ps = population;
   BarsState& st = bars_state;
-  if (!population_open_summary(directory)) {
-    return {msg::kRunInfoNotFound};
-  }
-  if (std::string refusal = population_summary_refusal(); !refusal.empty()) {
-    population_close_summary();
-    return {refusal};
+  std::optional<LiveCounts> live;
+  std::uint64_t now = 0;
+  if (live_values != nullptr) {
+    live.emplace(shell::shared.genotypes != 0);
+    const int window = live_values->window;
+    population_open_live([&live, &now, window] {
+      return live->block(static_cast<std::uint32_t>(now / 1000000u),
+                         static_cast<std::uint32_t>(now % 1000000u), window);
+    });
+  } else {
+    if (!population_open_summary(directory)) {
+      return {msg::kRunInfoNotFound};
+    }
+    if (std::string refusal = population_summary_refusal(); !refusal.empty()) {
+      population_close_summary();
+      return {refusal};
+    }
   }
   // The span paces the console and spaces automatic frames; reading it
   // parses every record of the summary, so a batch without those skips it.
   double span_start = 0, span_end = 0;
-  if (!driver.batch || driver.frame_auto) {
+  if (!live && (!driver.batch || driver.frame_auto)) {
     population_time_span(span_start, span_end);
   }
-  EventStream replay(batched);
+  EventStream* self = nullptr;
+  bool escaped = false;
+  EventStream replay = make_stream(live_values, driver, batched, self, escaped);
+  self = &replay;
   if (!replay.open(directory, shell::shared.ifile)) {
     population_close_summary();
     return {msg::kRunFileNotFound};
@@ -470,6 +518,9 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
   if (!driver.batch) {
     display_pace_start(span_start, span_end);
   }
+  if (live) {
+    live_status(replay, true);
+  }
   // Refreshes need window blocks: an interval of 0 (a summary without them)
   // keeps the first block for the whole replay. The interval is that of the
   // first block: the whole-run block at the end of a summary has 0, which
@@ -484,7 +535,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
   QuietLimits quiet;
   double frame_time = -1;  // the frame time quiet.instant_stop was found for
   const bool inst = inst_mode();
-  std::uint64_t now = std::uint64_t{ps.block_ctime} * 1000000u + ps.block_time;
+  now = std::uint64_t{ps.block_ctime} * 1000000u + ps.block_time;
   // A frame shows the bars as they are.
   DisplayDriver framed = driver;
   framed.frame = [&driver, &now] {
@@ -518,7 +569,13 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
       break;
     }
     if (step == rundata::Step::kHeader) {
-      replay.skip_header();
+      if (live) {
+        replay.skip_header([&live](const rundata::PopulationLine& p) {
+          live->set(p.size, p.label, p.count);
+        });
+      } else {
+        replay.skip_header();
+      }
       std::uint32_t at = replay.header().ctime;
       if (follow && st.upcount <= at) {
         // The first threshold past the header's time, in one step.
@@ -534,6 +591,9 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
     firstr = false;
     const rundata::last_out& lo = replay.event();
     now = instant(lo);
+    // Followed, an empty chart (the run has just begun) is filled at the
+    // next million rather than at the end of the window.
+    const bool first_bars = live && lo.ctime > otime && ps.num_sp == 0;
     if (lo.ctime > otime) {
       if (driver.batch) {
         st.time_due = static_cast<long>(lo.ctime);
@@ -548,6 +608,12 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
       if (clock_moved) {
         break;
       }
+    } else if (first_bars) {
+      refresh();
+    }
+    if (live) {
+      live->count(lo);
+      live_status(replay, false);
     }
     int i = count_event(lo, inst);
     if (i >= 0 && !driver.batch) {
@@ -556,6 +622,7 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
     const double clock = display_clock(lo.ctime, lo.time);
     display_count_event(framed, frames, clock);
     if (display_poll(driver, clock)) {
+      escaped = live.has_value();
       break;
     }
     if (driver.batch) {
@@ -578,7 +645,10 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
     }
   }
   // The bars as far as the series could be read, then why it stopped there.
-  const std::string failure = replay.failed() ? replay.error() : std::string();
+  std::string failure = replay.failed() ? replay.error() : std::string();
+  if (live && failure.empty()) {
+    failure = replay.follower()->trouble();
+  }
   replay.close();
   population_close_summary();
   if (clock_moved) {
@@ -587,7 +657,11 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
   time_draw_due();
   bars_draw_all();
   bars_give_data(driver, now);
-  display_finish(driver);
+  if (escaped) {
+    device::restorecrtmode();  // Esc, taken while the run was awaited, leaves at once
+  } else {
+    display_finish(driver);
+  }
   return {failure};
 }
 
@@ -620,6 +694,9 @@ std::string bars_replay(const BarsValues& v, const DisplayDriver& driver) {
   population_set_axis(v.xaxis);
   if (!shell::shared.pop && !shell::shared.inst) {
     shell::shared.inst = 1;  // an axis text that is neither: the form's first choice
+  }
+  if (v.follow) {
+    return bars_run(directory, driver, false, &v).error;
   }
   if (!driver.batch || !driver.decode_ahead) {
     return bars_run(directory, driver, false).error;

@@ -54,8 +54,15 @@ unsigned bars_keys(kit::FIELD* fp, kit::TRANSACTION* tp) {
 
 BarsValues bars_values() {
   const shell::SharedFields& f = shell::shared;
-  return {f.directory, f.ifile,        bars_form.xaxis,  f.genotypes,
-          f.udisplay,  bars_form.view, bars_form.nbr};
+  BarsValues v;
+  v.directory = f.directory;
+  v.ifile = f.ifile;
+  v.xaxis = bars_form.xaxis;
+  v.genotypes = f.genotypes;
+  v.udisplay = f.udisplay;
+  v.view = bars_form.view;
+  v.nbr = bars_form.nbr;
+  return v;
 }
 
 double bars_form_count() {

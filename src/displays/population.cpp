@@ -25,6 +25,8 @@ namespace {
 // population_open_summary to population_close_summary.
 std::optional<rundata::SummaryCursor> summary;
 std::string summary_name;  // the open summary's file name
+// The blocks of a followed run, in place of the summary; empty when none.
+std::function<rundata::SummaryBlock()> live_source;
 
 }  // namespace
 
@@ -63,7 +65,13 @@ void population_open_text(std::string text, std::string name) {
   summary_name = std::move(name);
 }
 
+void population_open_live(std::function<rundata::SummaryBlock()> source) {
+  population_close_summary();
+  live_source = std::move(source);
+}
+
 void population_close_summary() {
+  live_source = nullptr;
   summary.reset();
 }
 
@@ -129,12 +137,17 @@ bool species_array_setup(int* tnum_sp, double nbr) {
   ps.num_sp = 0;
   ps.max_max = 0;
   *tnum_sp = 0;
-  if (!summary) {
-    return false;
-  }
   using Status = rundata::SummaryRead::Status;
-  rundata::SummaryRead read =
-      shell::shared.udisplay ? summary->next(kSpMax) : summary->whole_run(kSpMax);
+  rundata::SummaryRead read;
+  if (live_source) {
+    read.status = Status::kBlock;
+    read.block = live_source();
+    if (read.block.records.size() > kSpMax) {
+      read.block.records.resize(kSpMax);
+    }
+  } else if (summary) {
+    read = shell::shared.udisplay ? summary->next(kSpMax) : summary->whole_run(kSpMax);
+  }
   if (read.status != Status::kBlock && read.status != Status::kCutShort) {
     return false;
   }
