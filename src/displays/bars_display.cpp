@@ -447,8 +447,9 @@ void live_status(EventStream& replay, bool force) {
   const auto clock = std::chrono::steady_clock::now();
   if (force || clock - bars_state.live_shown >= std::chrono::milliseconds(250)) {
     bars_state.live_shown = clock;
-    kit::gfstatus("live, " + std::to_string(replay.follower()->lines_behind()) +
-                  " lines behind (p g Esc)");
+    rundata::FollowReplay& f = *replay.follower();
+    kit::gfstatus(f.started() ? "live, " + std::to_string(f.lines_behind()) + " lines behind (p g Esc)"
+                              : std::string("live, waiting for the run (Esc)"));
   }
 }
 
@@ -502,7 +503,8 @@ BarsRun bars_run(const std::string& directory,
   bool escaped = false;
   EventStream replay = make_stream(live_values, driver, batched, self, escaped);
   self = &replay;
-  if (!replay.open(directory, shell::shared.ifile)) {
+  // A followed run is awaited with the display open.
+  if (!live && !replay.open(directory, shell::shared.ifile)) {
     population_close_summary();
     return {msg::kRunFileNotFound};
   }
@@ -518,8 +520,15 @@ BarsRun bars_run(const std::string& directory,
   if (!driver.batch) {
     display_pace_start(span_start, span_end);
   }
-  if (live) {
-    live_status(replay, true);
+  if (live && !replay.open(directory, shell::shared.ifile)) {
+    population_close_summary();
+    replay.close();
+    if (escaped) {
+      device::restorecrtmode();
+      return {};
+    }
+    display_finish(driver);
+    return {msg::kRunFileNotFound};
   }
   // Refreshes need window blocks: an interval of 0 (a summary without them)
   // keeps the first block for the whole replay. The interval is that of the

@@ -34,6 +34,8 @@ class FollowReplay final : public EventReplay {
 
   // Why the run went wrong under the follow, or empty (follow.h).
   const std::string& trouble() const { return follow_.trouble(); }
+  // Whether a line of the run has been read.
+  bool started() const { return replay_.series.lines_handed() > 0; }
   // About how many lines have been written that the replay has not reached:
   // the bytes not read yet over the mean length of the lines read so far.
   std::uint64_t lines_behind() {
