@@ -196,7 +196,7 @@ int run_phylogeny(const std::string& command,
   if (args.has("--run")) {
     values.run = args.value_or("--run", "");
     // The run is checked as Run Info checks it, before the genebank is read.
-    tables::CountsValues run{*values.run, values.input, 0, true};
+    tables::CountsValues run{*values.run, values.input, 0, true, {}};
     if (shell::Refusal refused = tables::check_counts(run)) {
       return input_error(command, refused.batch_text());
     }
