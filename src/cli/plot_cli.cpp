@@ -25,6 +25,8 @@
 #include "displays/batch.h"
 #include "platform/files/paths.h"
 #include "plots/abundance_plot.h"
+#include "cli/follow_args.h"
+#include "platform/signals/held_signals.h"
 #include "plots/bars_plot.h"
 #include "plots/diversity_plot.h"
 #include "plots/muller_plot.h"
@@ -111,19 +113,54 @@ int run_abundance(const std::string& command,
     return usage_error(command, "--top takes a whole number from 1 to 100", usage);
   }
   values.top = static_cast<int>(*top);
+  std::string error;
+  bool bad = false;
+  values.counts.follow = follow_args(args, error, bad);
+  std::optional<double> redraw = parse_double(args.value_or("--redraw", kRedrawSeconds));
+  if (!bad && (!redraw || *redraw <= 0)) {
+    error = "--redraw takes a number of seconds above 0";
+    bad = true;
+  }
+  if (!bad && args.has("--redraw") && !values.counts.follow) {
+    error = "--redraw needs --follow";
+    bad = true;
+  }
+  if (bad) {
+    return usage_error(command, error, usage);
+  }
   if (shell::Refusal refused = tables::check_counts(values.counts)) {
     return input_error(command, refused.batch_text());
   }
+  auto draw = [&](const plots::AbundanceData& data) {
+    return plots::plot_write(request, [&](plots::Figure& figure) {
+      return plots::draw_abundance(figure, data, values.lines, request.title);
+    });
+  };
+  // Followed, the figure is written again as the run grows, until Ctrl-C or
+  // the idle time; a figure that cannot be written ends the follow.
+  std::optional<signals::HeldSignals> held;
+  std::string redraw_failure;
+  std::function<void(const plots::AbundanceData&)> each;
+  if (values.counts.follow) {
+    held.emplace();
+    values.counts.follow->stop = [&] { return held->take() || !redraw_failure.empty(); };
+    each = [&](const plots::AbundanceData& data) {
+      if (redraw_failure.empty()) {
+        redraw_failure = draw(data);
+      }
+    };
+  }
   std::unique_ptr<summary::Progress> progress = replay_progress();
   plots::AbundanceData data;
-  summary::Result res = plots::abundance_plot_data(values, *progress, data);
+  summary::Result res = plots::abundance_plot_data(values, *progress, data, each, *redraw);
   progress.reset();
   if (res.outcome != summary::Outcome::kDone) {
     return replay_failure(command, res);
   }
-  std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
-    return plots::draw_abundance(figure, data, values.lines, request.title);
-  });
+  std::string why = redraw_failure.empty() ? draw(data) : redraw_failure;
+  if (why.empty() && !res.trouble.empty()) {
+    why = res.trouble;
+  }
   return why.empty() ? 0 : input_error(command, why);
 }
 

@@ -44,10 +44,19 @@ void fill(AbundanceData& data, const WindowEnds& ends, int top) {
 
 summary::Result abundance_plot_data(const AbundanceValues& values,
                                     summary::Progress& progress,
-                                    AbundanceData& data) {
+                                    AbundanceData& data,
+                                    const std::function<void(const AbundanceData&)>& each,
+                                    double seconds) {
   data = {};
   WindowEnds ends;
-  summary::Result res = replay_window_ends(values.counts, progress, ends);
+  PartialEnds partial{seconds, [&](const WindowEnds& so_far) {
+                        AbundanceData now;
+                        now.every = so_far.every;
+                        fill(now, so_far, values.top);
+                        each(now);
+                      }};
+  summary::Result res =
+      replay_window_ends(values.counts, progress, ends, each ? &partial : nullptr);
   if (res.outcome != summary::Outcome::kDone) {
     return res;
   }

@@ -5,6 +5,7 @@
 // abundance_plot_data.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,14 @@ struct AbundanceData {
 };
 
 // Replays the run. A Result that is not kDone carries the batch message.
-summary::Result abundance_plot_data(const AbundanceValues& values,
-                                    summary::Progress& progress,
-                                    AbundanceData& data);
+// For a followed run (values.counts.follow), each takes the figure's
+// numbers so far at most every `seconds`.
+summary::Result abundance_plot_data(
+    const AbundanceValues& values,
+    summary::Progress& progress,
+    AbundanceData& data,
+    const std::function<void(const AbundanceData&)>& each = nullptr,
+    double seconds = 0);
 
 std::string draw_abundance(Figure& figure,
                            const AbundanceData& data,

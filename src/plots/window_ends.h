@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -39,11 +40,20 @@ struct WindowEnds {
 // the nice length (1, 2 or 5 times a power of ten) giving at most 500.
 long default_step(long millions);
 
+// The points so far of a run followed as it is written, handed out at most
+// every `seconds` as windows end: the peaks are those of the windows so far.
+struct PartialEnds {
+  double seconds = 5;
+  std::function<void(const WindowEnds&)> take;
+};
+
 // Replays the run (values.every 0: about 500 steps). A Result that is not
-// kDone carries the batch message.
+// kDone carries the batch message. partial, for a followed run, takes the
+// points as they stand now and then.
 summary::Result replay_window_ends(const tables::CountsValues& values,
                                    summary::Progress& progress,
-                                   WindowEnds& ends);
+                                   WindowEnds& ends,
+                                   const PartialEnds* partial = nullptr);
 // The same points of the genotypes (values.genotypes is not read), through
 // history's run tracker: each window end takes only the genotypes alive,
 // and no block is sorted, so windows of a million cost little more than the

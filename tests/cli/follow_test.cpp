@@ -204,3 +204,31 @@ TEST(Follow, ARunThatGoesWrongEndsWithAMessageAndTheRowsSoFar) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Follow, AFollowedFigureIsWrittenAsTheRunGrowsAndEndsAsTheFinishedRunsFigure) {
+  ScratchDir scratch;
+  const std::string rd = scratch.path("run/ovrana/rd");
+  const std::string live = scratch.path("live.png");
+  Background plot(scratch, "plot",
+                  {"plot", "abundance", "--follow", "--idle", "1.5", "--redraw", "0.2", "--output",
+                   live, rd});
+  Background demo(scratch, "demo",
+                  {"demo", scratch.path("run"), "--live", "--rate", "150000", "--events", "300000"});
+  // Written before the run ends: the demo takes two seconds.
+  bool early = false;
+  for (int i = 0; i < 100 && !early; ++i) {
+    std::this_thread::sleep_for(20ms);
+    early = fs::exists(live) && kill(demo.pid, 0) == 0;
+  }
+  EXPECT_TRUE(early) << "no figure while the run was written";
+  ASSERT_EQ(demo.wait(), 0) << read_file(demo.err);
+  ASSERT_EQ(plot.wait(), 0) << read_file(plot.err);
+  const std::string finished = scratch.path("finished.png");
+  auto ran = run_quorin({"plot", "abundance", "--output", finished, rd});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(read_file(live), read_file(finished));
+}
+
+}  // namespace
