@@ -17,6 +17,7 @@ namespace cli {
 namespace {
 
 constexpr const char* kCommand = "bars";
+constexpr int kAxisField = 2, kBarCountField = 6;  // of the Bars form's fields
 constexpr const char* kUsage =
     "quorin bars [--input NAME] [--x-axis pop|inst] [--genotypes yes|no] "
     "[--update-display yes|no] [--bars N] [--animate FILE] [--frame-events N] "
@@ -96,7 +97,7 @@ int bars_main(int argc, char** argv) {
   v.nbr = *nbr;
   if (follow) {
     // The run need not be there yet: only the values' own checks.
-    for (int field : {2, 6}) {
+    for (int field : {kAxisField, kBarCountField}) {
       if (shell::Refusal refused = displays::bars_check(v, field)) {
         return input_error(kCommand, refused.batch_text());
       }

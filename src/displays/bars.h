@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,7 +68,6 @@ struct BarsState {
   std::array<std::uint64_t, kClassSlots> class_key{};  // bars_class_key of each slot, or kNoClass
   std::array<std::int8_t, kClassSlots> class_bar{};    // the first bar of that key
   long time_due = -1;  // batch: the time value not drawn yet (it is drawn before it is seen)
-  std::chrono::steady_clock::time_point live_shown{};  // a followed run's status line last written
 };
 extern BarsState bars_state;
 // Back to program start, the bar geometry too; for tests.

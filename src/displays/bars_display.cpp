@@ -12,7 +12,6 @@
 // fewer blocks than the run has windows, keep the chart they have.
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <optional>
 #include <climits>
 #include <cmath>
@@ -26,11 +25,11 @@
 #include "displays/display_pace.h"
 #include "displays/event_stream.h"
 #include "displays/live_counts.h"
+#include "displays/live_display.h"
 #include "displays/messages.h"
 #include "graphics/graphics.h"
 #include "platform/device/device.h"
 #include "platform/files/paths.h"
-#include "platform/kit/windows.h"
 #include "rundata/series_file.h"
 
 namespace displays {
@@ -441,34 +440,6 @@ struct BarsRun {
   bool clock_moved = false;  // headless: a block moved the clock inside a batch
 };
 
-// The status line of a followed run: how far the display is behind the
-// lines written, at most a few times a second.
-void live_status(EventStream& replay, bool force) {
-  const auto clock = std::chrono::steady_clock::now();
-  if (force || clock - bars_state.live_shown >= std::chrono::milliseconds(250)) {
-    bars_state.live_shown = clock;
-    rundata::FollowReplay& f = *replay.follower();
-    kit::gfstatus(f.started() ? "live, " + std::to_string(f.lines_behind()) + " lines behind (p g Esc)"
-                              : std::string("live, waiting for the run (Esc)"));
-  }
-}
-
-// The events of the run: followed, keys and the status line are seen to
-// while the replay waits for the run to grow, and Esc there ends it.
-EventStream make_stream(const BarsValues* live, const DisplayDriver& driver, bool batched,
-                        EventStream*& self, bool& escaped) {
-  if (live == nullptr) {
-    return EventStream(batched);
-  }
-  rundata::FollowOptions follow = *live->follow;
-  follow.stop = [&driver, &self, &escaped, stop = follow.stop] {
-    live_status(*self, true);
-    escaped = escaped || display_poll(driver) || (stop && stop());
-    return escaped;
-  };
-  return EventStream(std::move(follow));
-}
-
 BarsRun bars_run(const std::string& directory,
                  const DisplayDriver& driver,
                  bool batched,
@@ -499,10 +470,11 @@ BarsRun bars_run(const std::string& directory,
   if (!live && (!driver.batch || driver.frame_auto)) {
     population_time_span(span_start, span_end);
   }
-  EventStream* self = nullptr;
-  bool escaped = false;
-  EventStream replay = make_stream(live_values, driver, batched, self, escaped);
-  self = &replay;
+  LiveFollow followed;
+  EventStream replay = live_values != nullptr ? live_stream(*live_values->follow, driver, followed)
+                                              : EventStream(batched);
+  followed.stream = &replay;
+  bool& escaped = followed.escaped;
   // A followed run is awaited with the display open.
   if (!live && !replay.open(directory, shell::shared.ifile)) {
     population_close_summary();

@@ -2,12 +2,19 @@
 // scaled by the classes' peaks in the whole-run block. The path is drawn
 // one segment per event of either class; the time label is redrawn only
 // when a new million starts. Lower plot bounds are taken as 0: Trace has no
-// range file, and another command's bounds would shift its path.
+// range file, and another command's bounds would shift its path. A run
+// followed as it is written has no summary: its scales are the highest
+// counts so far, and the path is kept to be drawn again when they change.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "displays/display_pace.h"
 #include "displays/event_stream.h"
+#include "displays/live_display.h"
 #include "displays/messages.h"
 #include "displays/trace.h"
 #include "graphics/graphics.h"
@@ -80,6 +87,64 @@ TraceClass class_of(const std::string& text) {
   return trace_parse_class(text, shell::shared.genotypes).value_or(TraceClass{-1, {}});
 }
 
+// The path of a followed run, kept so that it can be drawn again when the
+// scales change: rescaled at each window to the highest counts so far, and
+// at once, with room to grow, when the path would leave the plot.
+class LivePath {
+ public:
+  explicit LivePath(int window) : window_(window) {}
+
+  // A point of the path (counts, or instructions on that axis); whether the
+  // plot must be drawn again at new scales, which are then in the plot's
+  // xlpl and ylpl.
+  bool add(float vx, float vy) {
+    points_.emplace_back(vx, vy);
+    high_x_ = std::max(high_x_, vx);
+    high_y_ = std::max(high_y_, vy);
+    graphics::PlotState& pl = graphics::plot;
+    if (vx <= pl.xlpl && vy <= pl.ylpl) {
+      return false;
+    }
+    pl.xlpl = std::max(pl.xlpl, high_x_ * kRoom);
+    pl.ylpl = std::max(pl.ylpl, high_y_ * kRoom);
+    return true;
+  }
+  // At the event's time (millions): whether a window has ended and the
+  // scales are no longer the highest counts so far.
+  bool window_ended(std::uint32_t ctime) {
+    if (window_ <= 0 || ctime < next_window_) {
+      return false;
+    }
+    next_window_ = (ctime / static_cast<std::uint32_t>(window_) + 1) * window_;
+    graphics::PlotState& pl = graphics::plot;
+    const float x = std::max(high_x_, 1.0f), y = std::max(high_y_, 1.0f);
+    if (x == pl.xlpl && y == pl.ylpl) {
+      return false;
+    }
+    pl.xlpl = x;
+    pl.ylpl = y;
+    return true;
+  }
+  // Draws the whole path at the plot's scales.
+  void draw() const {
+    const graphics::PlotState& pl = graphics::plot;
+    graphics::point p;
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      p.x = scaled(points_[i].first, pl.xlpl);
+      p.y = scaled(points_[i].second, pl.ylpl);
+      i == 0 ? graphics::sline(&p) : graphics::cline(&p);
+    }
+  }
+
+ private:
+  static constexpr float kRoom = 1.5f;  // the headroom a scale the path left takes
+
+  int window_;                                   // millions of instructions between rescales
+  std::uint32_t next_window_ = 0;                // the next window's start
+  std::vector<std::pair<float, float>> points_;  // the path so far
+  float high_x_ = 0, high_y_ = 0;                // the highest values so far
+};
+
 }  // namespace
 
 std::string trace_replay(const TraceValues& v, const DisplayDriver& driver) {
@@ -88,20 +153,27 @@ std::string trace_replay(const TraceValues& v, const DisplayDriver& driver) {
   shell::shared.genotypes = v.genotypes;
   population_set_axis(v.axes);
   trace_set_shrink(v.shrink);
-  if (!population_open_summary(v.directory)) {
-    return msg::kRunInfoNotFound;
-  }
-  if (std::string refusal = population_summary_refusal(); !refusal.empty()) {
-    population_close_summary();
-    return refusal;
-  }
   double span_start = 0, span_end = 0;
-  population_time_span(span_start, span_end);
   const tracest tr = tracest_setup(graphics::screen.y_res);
-  shell::shared.udisplay = 0;
-  int count = 0;
-  species_array_setup(&count, v.bars);
-  population_close_summary();
+  std::optional<LivePath> live;
+  if (v.follow) {
+    live.emplace(v.window);
+    population = PopulationBlock{};
+    pl.xlpl = pl.ylpl = 1;
+  } else {
+    if (!population_open_summary(v.directory)) {
+      return msg::kRunInfoNotFound;
+    }
+    if (std::string refusal = population_summary_refusal(); !refusal.empty()) {
+      population_close_summary();
+      return refusal;
+    }
+    population_time_span(span_start, span_end);
+    shell::shared.udisplay = 0;
+    int count = 0;
+    species_array_setup(&count, v.bars);
+    population_close_summary();
+  }
   // Parsed once the summary has said whether the run has genotypes.
   const TraceClass cx = class_of(v.gen_x);
   const TraceClass cy = class_of(v.gen_y);
@@ -118,8 +190,12 @@ std::string trace_replay(const TraceValues& v, const DisplayDriver& driver) {
   }
   // Trace moves its clock only at fragment headers, which come between
   // batches: headless, the events may always be decoded ahead.
-  EventStream replay(driver.batch && driver.decode_ahead);
-  if (!replay.open(v.directory, v.ifile)) {
+  LiveFollow followed;
+  EventStream replay = live ? live_stream(*v.follow, driver, followed)
+                            : EventStream(driver.batch && driver.decode_ahead);
+  followed.stream = &replay;
+  // A followed run is awaited with the display open.
+  if (!live && !replay.open(v.directory, v.ifile)) {
     return msg::kRunFileNotFound;
   }
   replay.set_clock(population.block_ctime, population.block_time);
@@ -138,6 +214,26 @@ std::string trace_replay(const TraceValues& v, const DisplayDriver& driver) {
   if (!driver.batch) {
     display_pace_start(span_start, span_end);
   }
+  if (live && !replay.open(v.directory, v.ifile)) {
+    replay.close();
+    if (followed.escaped) {
+      device::restorecrtmode();
+      return {};
+    }
+    display_finish(driver);
+    return msg::kRunFileNotFound;
+  }
+  // The whole display again at the plot's new scales.
+  auto redraw = [&](unsigned long ctime) {
+    device::cleardevice();
+    label_line(tr, cx, cy, lettercolor, text_size);
+    const int x = tr.lbd + tr.bti * tr.csz;
+    device::setfillstyle(device::SOLID_FILL, 0);
+    device::bar(x, tr.tbd, x + tr.tim * tr.csz, tr.tbd + tr.csz);
+    device::outtextxy(x, tr.tbd, population_time_label(ctime).c_str());
+    device::setcolor(linecolor);
+    live->draw();
+  };
   graphics::point p;
   int num_x = 0;
   int num_y = 0;
@@ -154,6 +250,12 @@ std::string trace_replay(const TraceValues& v, const DisplayDriver& driver) {
       continue;
     }
     const rundata::last_out& lo = replay.event();
+    if (live) {
+      live_status(replay, false);
+      if (live->window_ended(lo.ctime)) {
+        redraw(otime);
+      }
+    }
     if (lo.ctime > otime) {
       int x = tr.lbd + tr.bti * tr.csz;
       device::setfillstyle(device::SOLID_FILL, 0);
@@ -180,6 +282,9 @@ std::string trace_replay(const TraceValues& v, const DisplayDriver& driver) {
         vx *= static_cast<float>(cx.size);
         vy *= static_cast<float>(cy.size);
       }
+      if (live && live->add(vx, vy)) {
+        redraw(otime);
+      }
       p.x = scaled(vx, pl.xlpl);
       p.y = scaled(vy, pl.ylpl);
       if (driver.data != nullptr) {
@@ -195,13 +300,21 @@ std::string trace_replay(const TraceValues& v, const DisplayDriver& driver) {
     const double clock = lo.ctime + lo.time / 1e6;
     display_count_event(driver, frames, clock);
     if (display_poll(driver, clock)) {
+      followed.escaped = live.has_value();
       break;
     }
   }
   // The path as far as the series could be read, then why it stopped there.
-  const std::string failure = replay.failed() ? replay.error() : std::string();
+  std::string failure = replay.failed() ? replay.error() : std::string();
+  if (live && failure.empty()) {
+    failure = replay.follower()->trouble();
+  }
   replay.close();
-  display_finish(driver);
+  if (followed.escaped) {
+    device::restorecrtmode();  // Esc, taken while the run was awaited, leaves at once
+  } else {
+    display_finish(driver);
+  }
   return failure;
 }
 

@@ -3,7 +3,8 @@
 # before the run exists, it says on its last line that it waits for it; the time on the
 # screen advances while the demo writes and stands still once it has
 # stopped; Esc leaves with status 0. Times are read from the screen's "T ="
-# label, never from a clock.
+# label, never from a clock. Trace follows the finished run to its idle
+# end, its scales taken from the counts read.
 set -uo pipefail
 source "$(dirname "$0")/tmux_lib.sh"
 tmux_in_work_dir
@@ -39,4 +40,13 @@ tmux_keys Escape
 tmux_wait_exit
 tmux_expect_status 0 "Esc"
 tmux_check_sane
+
+# Trace on the finished run, to its idle end: the scales are the highest
+# counts read, the last line says the replay ended.
+tmux_start "$tmux_program" trace --follow --idle 0.5 --graphics blocks run/ovrana/rd
+tmux_wait_for "replay ended: Esc leaves"
+tmux_screen | grep -qE 'Xp\(80aaa\)=[0-9]{2,}' || fail "Trace's x scale is not the counts read"
+tmux_keys Escape
+tmux_wait_exit
+tmux_expect_status 0 "Esc after the idle end"
 echo "PASS"
