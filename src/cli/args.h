@@ -37,7 +37,7 @@ struct CommandDescription {
   std::string_view summary = {};  // one line, for "quorin --help"
   std::vector<OptionDescription> options = {};
   std::vector<OperandDescription> operands = {};      // required ones first
-  std::string_view example = {};               // one command line
+  std::string_view example = {};                      // one command line
   std::vector<const CommandDescription*> kinds = {};  // "plot KIND": each kind a command of its own
 };
 
@@ -77,6 +77,11 @@ int usage_error(std::string_view command, std::string_view message, std::string_
 // Prints "quorin COMMAND: message" on stderr; returns 1, the exit status of
 // input that the command's checks refused.
 int input_error(std::string_view command, std::string_view message);
+
+// From now on the notices of a series that ended leaving files unread go to
+// stderr as "quorin COMMAND: warning: notice", each once however many
+// replays meet it (plot abundance replays twice); --quiet keeps them.
+void say_series_notices(std::string_view command);
 
 // Whether progress should be shown: standard error is a terminal and the
 // command line did not say --quiet.

@@ -10,7 +10,7 @@
 #include "cli/subcommands.h"
 #include "displays/bars.h"
 #include "displays/batch.h"
-#include "shell/fields.h"
+#include "platform/kit/refusal.h"
 #include "summary/values.h"
 
 namespace cli {
@@ -98,14 +98,14 @@ int bars_main(int argc, char** argv) {
   if (follow) {
     // The run need not be there yet: only the values' own checks.
     for (int field : {kAxisField, kBarCountField}) {
-      if (shell::Refusal refused = displays::bars_check(v, field)) {
+      if (kit::Refusal refused = displays::bars_check(v, field)) {
         return input_error(kCommand, refused.batch_text());
       }
     }
-    v.follow = std::move(follow);
-    v.window = summary::RunInfoValues{}.update;
+    v.live = std::move(follow);
+    v.live_window = summary::RunInfoValues{}.update;
     return run_live_display(kCommand, *args, *lines, [&v](const displays::DisplayDriver& d) {
-      return displays::bars_replay(v, d);
+      return displays::bars_replay(v, d).error;
     });
   }
   if (std::optional<int> refused =
@@ -113,8 +113,7 @@ int bars_main(int argc, char** argv) {
                          rundata::series_inputs(v.directory, v.ifile))) {
     return *refused;
   }
-  if (shell::Refusal refused =
-          shell::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
+  if (kit::Refusal refused = kit::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
     return input_error(kCommand, refused.batch_text());
   }
 
@@ -123,7 +122,7 @@ int bars_main(int argc, char** argv) {
   output.frame_auto = !args->has("--frame-events");
   return run_display(
       kCommand, output,
-      [&v](const displays::DisplayDriver& d) { return displays::bars_replay(v, d); }, data,
+      [&v](const displays::DisplayDriver& d) { return displays::bars_replay(v, d).error; }, data,
       tables::DisplayTable::for_bars);
 }
 

@@ -22,6 +22,7 @@
 #include "platform/files/output_file.h"
 #include "platform/files/paths.h"
 #include "platform/signals/held_signals.h"
+#include "rundata/break_line.h"
 #include "rundata/diversity_series.h"
 
 namespace cli {
@@ -58,7 +59,7 @@ void print_written(const char* verb, const std::string& where, const demo::DemoS
       "quorin demo: %s %llu events, %llu million instructions, in %s: break files %d, "
       "diversity files %d, genebank files %zu with %d genotypes\n",
       verb, static_cast<unsigned long long>(summary.events),
-      static_cast<unsigned long long>(summary.end_time / 1000000), where.c_str(),
+      static_cast<unsigned long long>(summary.end_time / rundata::kMillion), where.c_str(),
       summary.break_files, summary.diversity_files, summary.genebank_sizes.size(),
       summary.saved_genotypes);
 }

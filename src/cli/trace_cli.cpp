@@ -10,7 +10,7 @@
 #include "cli/subcommands.h"
 #include "displays/batch.h"
 #include "displays/trace.h"
-#include "shell/fields.h"
+#include "platform/kit/refusal.h"
 #include "summary/values.h"
 #include "tables/counts.h"
 
@@ -91,13 +91,13 @@ int trace_main(int argc, char** argv) {
   v.genotypes = *genotypes;
   if (follow) {
     // The run need not be there yet, nor its summary: only the axis is checked.
-    if (shell::Refusal refused = displays::trace_check(v, kAxisField)) {
+    if (kit::Refusal refused = displays::trace_check(v, kAxisField)) {
       return input_error(kCommand, refused.batch_text());
     }
-    v.follow = std::move(follow);
-    v.window = summary::RunInfoValues{}.update;
+    v.live = std::move(follow);
+    v.live_window = summary::RunInfoValues{}.update;
     return run_live_display(kCommand, *args, *lines, [&v](const displays::DisplayDriver& d) {
-      return displays::trace_replay(v, d);
+      return displays::trace_replay(v, d).error;
     });
   }
   if (std::optional<int> refused =
@@ -105,8 +105,7 @@ int trace_main(int argc, char** argv) {
                          rundata::series_inputs(v.directory, v.ifile))) {
     return *refused;
   }
-  if (shell::Refusal refused =
-          shell::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
+  if (kit::Refusal refused = kit::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
     return input_error(kCommand, refused.batch_text());
   }
 
@@ -124,7 +123,8 @@ int trace_main(int argc, char** argv) {
   };
   return run_display(
       kCommand, output,
-      [&v](const displays::DisplayDriver& d) { return displays::trace_replay(v, d); }, data, table);
+      [&v](const displays::DisplayDriver& d) { return displays::trace_replay(v, d).error; }, data,
+      table);
 }
 
 }  // namespace cli

@@ -4,30 +4,24 @@
 // when a new million starts. Lower plot bounds are taken as 0: Trace has no
 // range file, and another command's bounds would shift its path. A run
 // followed as it is written has no summary: its scales are the highest
-// counts so far, and the path is kept to be drawn again when they change.
-#include <algorithm>
+// counts so far (live_path.h), and the path is drawn again when they change.
 #include <cstdio>
 #include <cstring>
-#include <optional>
-#include <utility>
-#include <vector>
 
 #include "displays/display_pace.h"
 #include "displays/event_stream.h"
 #include "displays/live_display.h"
+#include "displays/live_path.h"
 #include "displays/messages.h"
 #include "displays/trace.h"
 #include "graphics/graphics.h"
 #include "graphics/world.h"
 #include "platform/device/device.h"
+#include "rundata/break_line.h"
 
 namespace displays {
 
 namespace {
-
-bool matches(const rundata::last_out& lo, const TraceClass& c) {
-  return lo.size == c.size && (!shell::shared.genotypes || c.label == lo.label);
-}
 
 float scaled(float v, float length) {
   return v / (length != 0 ? length : 1.0f);
@@ -47,20 +41,44 @@ void put_label(int x, int y, int room, const char* text, int size) {
   device::outtextxy(x, y, text);
 }
 
-void label_line(const tracest& tr,
-                const TraceClass& cx,
-                const TraceClass& cy,
-                int lettercolor,
-                int text_size) {
+// The class a size field names; a text without a size names no class.
+TraceClass class_of(const std::string& text, int genotypes) {
+  return trace_parse_class(text, genotypes).value_or(TraceClass{-1, {}});
+}
+
+// The run a Trace replay follows: its two classes, how it counts them, and
+// the pens and layout of the screen where it draws.
+struct TraceRun {
+  TraceClass cx;           // the x class
+  TraceClass cy;           // the y class
+  bool genotypes = false;  // classes are matched by label too
+  bool inst = false;       // counts are instructions occupied (size x count)
+  bool draw = true;        // the path is drawn; false: the points go to the data alone
+  tracest layout;          // the label line's layout for the screen
+  int lettercolor = 0;     // the pen of the label line and time value
+  int linecolor = 0;       // the pen of the path
+  double span_start = 0;   // the simulated time the window blocks cover, millions
+  double span_end = 0;
+  int text_size = 1;       // the magnification of the label line
+};
+
+bool matches(const rundata::last_out& lo, const TraceClass& c, bool genotypes) {
+  return lo.size == c.size && (!genotypes || c.label == lo.label);
+}
+
+// The label line: the time's name and the two classes with their scales.
+void label_line(const TraceRun& run, int text_size) {
   const graphics::PlotState& pl = graphics::plot;
-  int lbd = tr.lbd;
-  int tbd = tr.tbd;
-  device::setcolor(lettercolor);
+  const TraceClass& cx = run.cx;
+  const TraceClass& cy = run.cy;
+  int lbd = run.layout.lbd;
+  int tbd = run.layout.tbd;
+  device::setcolor(run.lettercolor);
   device::outtextxy(lbd, tbd, "T = 0");
   char x[48];
   char y[48];
-  bool inst = shell::shared.inst != 0 && shell::shared.pop == 0;
-  bool g = shell::shared.genotypes != 0;
+  const bool inst = run.inst;
+  const bool g = run.genotypes;
   const char* lx = cx.label.c_str();
   const char* ly = cy.label.c_str();
   if (!inst && g) {
@@ -82,246 +100,265 @@ void label_line(const tracest& tr,
   put_label(y_at, tbd, static_cast<int>(graphics::screen.x_res) - y_at, y, text_size);
 }
 
-// The class a size field names; a text without a size names no class.
-TraceClass class_of(const std::string& text) {
-  return trace_parse_class(text, shell::shared.genotypes).value_or(TraceClass{-1, {}});
-}
-
-// The path of a followed run, kept so that it can be drawn again when the
-// scales change: rescaled at each window to the highest counts so far, and
-// at once, with room to grow, when the path would leave the plot.
-class LivePath {
- public:
-  explicit LivePath(int window) : window_(window) {}
-
-  // A point of the path (counts, or instructions on that axis); whether the
-  // plot must be drawn again at new scales, which are then in the plot's
-  // xlpl and ylpl.
-  bool add(float vx, float vy) {
-    points_.emplace_back(vx, vy);
-    high_x_ = std::max(high_x_, vx);
-    high_y_ = std::max(high_y_, vy);
-    graphics::PlotState& pl = graphics::plot;
-    if (vx <= pl.xlpl && vy <= pl.ylpl) {
-      return false;
-    }
-    pl.xlpl = std::max(pl.xlpl, high_x_ * kRoom);
-    pl.ylpl = std::max(pl.ylpl, high_y_ * kRoom);
-    return true;
+// Opens the summary, takes the classes and their scales from its whole-run
+// block, and opens the series; the result holds the message of what failed.
+TraceResult trace_open(const TraceValues& v, TraceRun& run, EventStream& events) {
+  TraceResult result{population_open_replay(v.directory, v.genotypes), std::nullopt, std::nullopt};
+  if (!result.error.empty()) {
+    return result;
   }
-  // At the event's time (millions): whether a window has ended and the
-  // scales are no longer the highest counts so far.
-  bool window_ended(std::uint32_t ctime) {
-    if (window_ <= 0 || ctime < next_window_) {
-      return false;
-    }
-    next_window_ = (ctime / static_cast<std::uint32_t>(window_) + 1) * window_;
-    graphics::PlotState& pl = graphics::plot;
-    const float x = std::max(high_x_, 1.0f), y = std::max(high_y_, 1.0f);
-    if (x == pl.xlpl && y == pl.ylpl) {
-      return false;
-    }
-    pl.xlpl = x;
-    pl.ylpl = y;
-    return true;
+  const int genotypes = *result.genotypes;
+  population_time_span(run.span_start, run.span_end);
+  int count = 0;
+  const Axis axis = population_axis(v.axes);
+  if (species_array_setup(&count, v.bars, false, axis)) {
+    result.update = population.update;
   }
-  // Draws the whole path at the plot's scales.
-  void draw() const {
-    const graphics::PlotState& pl = graphics::plot;
-    graphics::point p;
-    for (std::size_t i = 0; i < points_.size(); ++i) {
-      p.x = scaled(points_[i].first, pl.xlpl);
-      p.y = scaled(points_[i].second, pl.ylpl);
-      i == 0 ? graphics::sline(&p) : graphics::cline(&p);
-    }
-  }
-
- private:
-  static constexpr float kRoom = 1.5f;  // the headroom a scale the path left takes
-
-  int window_;                                   // millions of instructions between rescales
-  std::uint32_t next_window_ = 0;                // the next window's start
-  std::vector<std::pair<float, float>> points_;  // the path so far
-  float high_x_ = 0, high_y_ = 0;                // the highest values so far
-};
-
-}  // namespace
-
-std::string trace_replay(const TraceValues& v, const DisplayDriver& driver) {
-  graphics::PlotState& pl = graphics::plot;
-  shell::shared.ifile = v.ifile;
-  shell::shared.genotypes = v.genotypes;
-  population_set_axis(v.axes);
-  trace_set_shrink(v.shrink);
-  double span_start = 0, span_end = 0;
-  const tracest tr = tracest_setup(graphics::screen.y_res);
-  std::optional<LivePath> live;
-  if (v.follow) {
-    live.emplace(v.window);
-    population = PopulationBlock{};
-    pl.xlpl = pl.ylpl = 1;
-  } else {
-    if (!population_open_summary(v.directory)) {
-      return msg::kRunInfoNotFound;
-    }
-    if (std::string refusal = population_summary_refusal(); !refusal.empty()) {
-      population_close_summary();
-      return refusal;
-    }
-    population_time_span(span_start, span_end);
-    shell::shared.udisplay = 0;
-    int count = 0;
-    species_array_setup(&count, v.bars);
-    population_close_summary();
-  }
+  population_close_summary();
   // Parsed once the summary has said whether the run has genotypes.
-  const TraceClass cx = class_of(v.gen_x);
-  const TraceClass cy = class_of(v.gen_y);
-  bool inst = shell::shared.inst != 0 && shell::shared.pop == 0;
+  run.genotypes = genotypes != 0;
+  run.inst = axis == Axis::kInst;
+  run.cx = class_of(v.gen_x, genotypes);
+  run.cy = class_of(v.gen_y, genotypes);
   for (int i = 0; i < population.num_sp; ++i) {
     const species& s = population.sp[i];
-    bool g = shell::shared.genotypes != 0;
-    if (s.size == cx.size && (!g || cx.label == s.label)) {
-      pl.xlpl = inst ? static_cast<float>(s.min) : s.max;
+    const float peak = run.inst ? static_cast<float>(s.min) : s.max;
+    if (s.size == run.cx.size && (!run.genotypes || run.cx.label == s.label)) {
+      result.x_scale = peak;
     }
-    if (s.size == cy.size && (!g || cy.label == s.label)) {
-      pl.ylpl = inst ? static_cast<float>(s.min) : s.max;
+    if (s.size == run.cy.size && (!run.genotypes || run.cy.label == s.label)) {
+      result.y_scale = peak;
     }
   }
-  // Trace moves its clock only at fragment headers, which come between
-  // batches: headless, the events may always be decoded ahead.
-  LiveFollow followed;
-  EventStream replay = live ? live_stream(*v.follow, driver, followed)
-                            : EventStream(driver.batch && driver.decode_ahead);
-  followed.stream = &replay;
-  // A followed run is awaited with the display open.
-  if (!live && !replay.open(v.directory, v.ifile)) {
-    return msg::kRunFileNotFound;
+  if (!events.open(v.directory, v.ifile)) {
+    result.error = msg::kRunFileNotFound;
   }
-  replay.set_clock(population.block_ctime, population.block_time);
+  return result;
+}
+
+// The screen: the scales, the pens and the label line.
+void trace_start_screen(TraceRun& run, const TraceResult& learned, float shrink) {
+  graphics::PlotState& pl = graphics::plot;
+  trace_set_shrink(shrink);
+  run.layout = tracest_setup(graphics::screen.y_res);
+  if (learned.x_scale) {
+    pl.xlpl = *learned.x_scale;
+  }
+  if (learned.y_scale) {
+    pl.ylpl = *learned.y_scale;
+  }
   device::setgraphmode(graphics::screen.graphics_mode);
-  int lettercolor = device::getmaxcolor();
-  int linecolor = lettercolor > 1 ? lettercolor - 1 : lettercolor;
-  int text_size = 1;
+  run.lettercolor = device::getmaxcolor();
+  run.linecolor = run.lettercolor > 1 ? run.lettercolor - 1 : run.lettercolor;
+  run.text_size = 1;
   if (graphics::screen.y_res == 480) {
-    text_size = 2;
+    run.text_size = 2;
     device::settextstyle(0, 0, 2);
   } else if (graphics::screen.y_res == 200) {
     device::settextstyle(0, 0, 1);
   }
-  label_line(tr, cx, cy, lettercolor, text_size);
-  device::setcolor(linecolor);
-  if (!driver.batch) {
-    display_pace_start(span_start, span_end);
+  label_line(run, run.text_size);
+  device::setcolor(run.linecolor);
+}
+
+// One replay of the series along the path. Start at run().
+class TracePass {
+ public:
+  // live and followed: a run followed as it is written, its path kept in
+  // live for the rescales.
+  TracePass(const DisplayDriver& driver,
+            const TraceRun& run,
+            EventStream& events,
+            LivePath* live = nullptr,
+            LiveFollow* followed = nullptr)
+      : driver_(driver),
+        run_(run),
+        events_(events),
+        frames_(display_frames(driver, run.span_start, run.span_end)),
+        live_(live),
+        followed_(followed) {}
+
+  void run() {
+    event_stream_run(
+        events_, [this] { events_.skip_header(); }, [this] { return event(events_.event()); });
   }
-  if (live && !replay.open(v.directory, v.ifile)) {
-    replay.close();
-    if (followed.escaped) {
-      device::restorecrtmode();
-      return {};
-    }
-    display_finish(driver);
-    return msg::kRunFileNotFound;
-  }
-  // The whole display again at the plot's new scales.
-  auto redraw = [&](unsigned long ctime) {
-    device::cleardevice();
-    label_line(tr, cx, cy, lettercolor, text_size);
-    const int x = tr.lbd + tr.bti * tr.csz;
-    device::setfillstyle(device::SOLID_FILL, 0);
-    device::bar(x, tr.tbd, x + tr.tim * tr.csz, tr.tbd + tr.csz);
-    device::outtextxy(x, tr.tbd, population_time_label(ctime).c_str());
-    device::setcolor(linecolor);
-    live->draw();
-  };
-  graphics::point p;
-  int num_x = 0;
-  int num_y = 0;
-  bool first_point = true;
-  unsigned long otime = 0;
-  FrameSchedule frames = display_frames(driver, span_start, span_end);
-  for (;;) {
-    rundata::Step step = replay.next();
-    if (step == rundata::Step::kEnd) {
-      break;
-    }
-    if (step == rundata::Step::kHeader) {
-      replay.skip_header();
-      continue;
-    }
-    const rundata::last_out& lo = replay.event();
-    if (live) {
-      live_status(replay, false);
-      if (live->window_ended(lo.ctime)) {
-        redraw(otime);
+
+ private:
+  // An event: the time value at a new million, the counts of either class,
+  // the point, the frames and keys. False when the user stops the replay.
+  bool event(const rundata::last_out& lo) {
+    graphics::PlotState& pl = graphics::plot;
+    if (live_ != nullptr) {
+      live_status(events_, false);
+      if (live_->window_ended(lo.ctime, pl.xlpl, pl.ylpl)) {
+        redraw();
       }
     }
-    if (lo.ctime > otime) {
-      int x = tr.lbd + tr.bti * tr.csz;
-      device::setfillstyle(device::SOLID_FILL, 0);
-      device::setcolor(lettercolor);
-      device::bar(x, tr.tbd, x + tr.tim * tr.csz, tr.tbd + tr.csz);
-      device::outtextxy(x, tr.tbd, population_time_label(lo.ctime).c_str());
-      device::setcolor(linecolor);
-      graphics::sline(&p);
-      otime = lo.ctime;
+    if (lo.ctime > otime_) {
+      if (run_.draw) {
+        time_value(lo.ctime);
+      }
+      otime_ = lo.ctime;
     }
-    bool in_x = matches(lo, cx);
-    bool in_y = matches(lo, cy);
+    bool in_x = matches(lo, run_.cx, run_.genotypes);
+    bool in_y = matches(lo, run_.cy, run_.genotypes);
     int step_count = lo.bd == 'b' ? 1 : (lo.bd == 'd' ? -1 : 0);
     if (in_x) {
-      num_x += step_count;
+      num_x_ += step_count;
     }
     if (in_y) {
-      num_y += step_count;
+      num_y_ += step_count;
     }
     if (in_x || in_y) {
-      float vx = static_cast<float>(num_x);
-      float vy = static_cast<float>(num_y);
-      if (inst) {
-        vx *= static_cast<float>(cx.size);
-        vy *= static_cast<float>(cy.size);
-      }
-      if (live && live->add(vx, vy)) {
-        redraw(otime);
-      }
-      p.x = scaled(vx, pl.xlpl);
-      p.y = scaled(vy, pl.ylpl);
-      if (driver.data != nullptr) {
-        driver.data->trace_point(std::uint64_t{lo.ctime} * 1000000u + lo.time, num_x, num_y);
-      }
-      if (first_point) {
-        graphics::sline(&p);
-        first_point = false;
-      } else {
-        graphics::cline(&p);
-      }
+      point(rundata::clock_instant(lo));
     }
-    const double clock = lo.ctime + lo.time / 1e6;
-    display_count_event(driver, frames, clock);
-    if (display_poll(driver, clock)) {
-      followed.escaped = live.has_value();
-      break;
+    const double clock = rundata::clock_millions(lo.ctime, lo.time);
+    display_count_event(driver_, frames_, clock);
+    if (display_poll(driver_, clock)) {
+      if (followed_ != nullptr) {
+        followed_->escaped = true;
+      }
+      return false;
+    }
+    return true;
+  }
+
+  // The whole screen again at the plot's new scales: labels, time, path.
+  void redraw() {
+    device::cleardevice();
+    label_line(run_, run_.text_size);
+    time_value(static_cast<std::uint32_t>(otime_));
+    const graphics::PlotState& pl = graphics::plot;
+    const auto& points = live_->points();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      p_.x = scaled(points[i].first, pl.xlpl);
+      p_.y = scaled(points[i].second, pl.ylpl);
+      i == 0 ? graphics::sline(&p_) : graphics::cline(&p_);
     }
   }
-  // The path as far as the series could be read, then why it stopped there.
-  std::string failure = replay.failed() ? replay.error() : std::string();
-  if (live && failure.empty()) {
-    failure = replay.follower()->trouble();
+
+  // The time value, cleared first; the path goes on from where it was.
+  void time_value(std::uint32_t ctime) {
+    const tracest& tr = run_.layout;
+    int x = tr.lbd + tr.bti * tr.csz;
+    device::setfillstyle(device::SOLID_FILL, 0);
+    device::setcolor(run_.lettercolor);
+    device::bar(x, tr.tbd, x + tr.tim * tr.csz, tr.tbd + tr.csz);
+    device::outtextxy(x, tr.tbd, population_time_label(ctime).c_str());
+    device::setcolor(run_.linecolor);
+    graphics::sline(&p_);
   }
-  replay.close();
+
+  // The point of the counts as they stand: to the data, and on the path.
+  void point(std::uint64_t instant) {
+    if (driver_.data != nullptr) {
+      driver_.data->trace_point(instant, num_x_, num_y_);
+    }
+    if (!run_.draw) {
+      return;
+    }
+    graphics::PlotState& pl = graphics::plot;
+    float vx = static_cast<float>(num_x_);
+    float vy = static_cast<float>(num_y_);
+    if (run_.inst) {
+      vx *= static_cast<float>(run_.cx.size);
+      vy *= static_cast<float>(run_.cy.size);
+    }
+    if (live_ != nullptr && live_->add(vx, vy, pl.xlpl, pl.ylpl)) {
+      redraw();
+      first_point_ = false;
+      return;
+    }
+    p_.x = scaled(vx, pl.xlpl);
+    p_.y = scaled(vy, pl.ylpl);
+    if (first_point_) {
+      graphics::sline(&p_);
+      first_point_ = false;
+    } else {
+      graphics::cline(&p_);
+    }
+  }
+
+  const DisplayDriver& driver_;
+  const TraceRun& run_;
+  EventStream& events_;
+  FrameSchedule frames_;     // when the animation takes its frames
+  graphics::point p_;        // the pen's point
+  int num_x_ = 0;            // the count of the x class since the first event
+  int num_y_ = 0;            // and of the y class
+  bool first_point_ = true;  // no point drawn yet
+  unsigned long otime_ = 0;  // the last million the time value showed
+  LivePath* live_;           // a followed run's path, null otherwise
+  LiveFollow* followed_;     // a followed run's stream and Esc, null otherwise
+};
+
+// Trace over a run followed as it is written: the screen is open while the
+// run is awaited, the scales start at 1. Esc, taken while the run was
+// awaited, leaves at once; the idle end waits for Esc as a replay's end does.
+TraceResult trace_live(const TraceValues& v, const DisplayDriver& driver) {
+  TraceRun run;
+  run.genotypes = v.genotypes != 0;
+  run.inst = population_axis(v.axes) == Axis::kInst;
+  run.cx = class_of(v.gen_x, v.genotypes);
+  run.cy = class_of(v.gen_y, v.genotypes);
+  TraceResult result{{{}, v.genotypes, std::nullopt}, 1.0f, 1.0f};
+  trace_start_screen(run, result, v.shrink);
+  display_pace_start(0, 0);
+  LiveFollow followed;
+  EventStream events = live_stream(*v.live, driver, followed);
+  followed.stream = &events;
+  if (events.open(v.directory, v.ifile)) {
+    LivePath path(v.live_window);
+    TracePass pass(driver, run, events, &path, &followed);
+    pass.run();
+    result.error = events.failed() ? events.error() : events.follower()->trouble();
+  } else if (!followed.escaped) {
+    result.error = msg::kRunFileNotFound;
+  }
+  events.close();
   if (followed.escaped) {
-    device::restorecrtmode();  // Esc, taken while the run was awaited, leaves at once
+    device::restorecrtmode();
   } else {
     display_finish(driver);
   }
-  return failure;
+  return result;
 }
 
-void trac() {
-  const TraceValues v = trace_values();
-  display_at_console(
-      [&v](const std::string&, const DisplayDriver& driver) { return trace_replay(v, driver); });
+}  // namespace
+
+TraceResult trace_replay(const TraceValues& v, const DisplayDriver& driver) {
+  if (v.live) {
+    return trace_live(v, driver);
+  }
+  TraceRun run;
+  run.draw = driver.draw || !driver.batch;
+  // Trace moves its clock only at fragment headers, which come between
+  // batches: headless, the events may always be decoded ahead.
+  EventStream events(driver.batch && driver.decode_ahead);
+  TraceResult result = trace_open(v, run, events);
+  if (!result.error.empty()) {
+    return result;
+  }
+  events.set_clock(population.block_ctime, population.block_time);
+  if (run.draw) {
+    trace_start_screen(run, result, v.shrink);
+  }
+  if (!driver.batch) {
+    display_pace_start(run.span_start, run.span_end);
+  }
+  TracePass pass(driver, run, events);
+  pass.run();
+  // The path as far as the series could be read, then why it stopped there.
+  result.error = events.failed() ? events.error() : std::string();
+  events.close();
+  if (run.draw) {
+    display_finish(driver);
+  }
+  return result;
+}
+
+TraceResult trace_numbers(const TraceValues& v, DisplayData& data) {
+  return trace_replay(v, display_numbers(data, 0));
 }
 
 }  // namespace displays

@@ -35,15 +35,15 @@ struct TraceValues {
   double bars = 24;   // classes of a block in use: the Bars form's bar count
   // Follow the run as it is written, at the console: no summary is read,
   // the scales are the classes' highest counts so far, taken again every
-  // `window` millions of instructions and whenever the path leaves them.
-  std::optional<rundata::FollowOptions> follow;
-  int window = 0;
+  // live_window millions of instructions and whenever the path leaves them.
+  std::optional<rundata::FollowOptions> live;
+  int live_window = 0;
 };
 inline constexpr int kTraceFields = 7;
 // Field 0 the directory, 2 and 3 the classes, which the whole-run block of
 // the run summary must hold (a summary that cannot be read is left to the
 // replay to report), 4 the axis.
-shell::Refusal trace_check(const TraceValues& v, int field);
+kit::Refusal trace_check(const TraceValues& v, int field);
 
 // The layout of 480- and 200-line screens; other heights have none (zeros).
 tracest tracest_setup(float y_res);
@@ -60,13 +60,13 @@ std::optional<TraceClass> trace_parse_class(const std::string& text, int genotyp
 std::string trace_class_text(int size, const std::string& label, int genotypes);
 
 // The x and y classes proposed from entries 0 and 1 of sp, as the size
-// fields show them: a size above 56 goes on x when the other is below 57,
+// fields show them with genotypes or without: a size above 56 goes on x when the other is below 57,
 // else entry 0 is x.
 struct TraceProposal {
   std::string gen_x;
   std::string gen_y;
 };
-TraceProposal trace_propose();
+TraceProposal trace_propose(int genotypes);
 // The shrink transform of the trace plot: the unit square scaled by shrink,
 // centred across, its top edge kept at world y = 1.
 void trace_set_shrink(float shrink);

@@ -1,7 +1,10 @@
 // `quorin plot abundance`: the counts of the classes that peak highest over
 // a run, through time, as a stacked area or as lines, the other classes in
-// one grey band. The counts are those of plots/window_ends.h: one point per
-// step, exactly the numbers `quorin counts --every N` gives. Start at
+// one grey band. The counts are those of `quorin counts --every N`, one
+// point per step as plots/window_ends.h makes them, but taken in two
+// replays: one ranks the classes, the other keeps only the counts the
+// figure draws, so that its memory follows the figure and not the windows
+// times the classes alive. Start at
 // abundance_plot_data.
 #pragma once
 
@@ -32,14 +35,18 @@ struct AbundanceData {
 };
 
 // Replays the run. A Result that is not kDone carries the batch message.
-// For a followed run (values.counts.follow), each takes the figure's
-// numbers so far at most every `seconds`.
-summary::Result abundance_plot_data(
-    const AbundanceValues& values,
-    summary::Progress& progress,
-    AbundanceData& data,
-    const std::function<void(const AbundanceData&)>& each = nullptr,
-    double seconds = 0);
+summary::Result abundance_plot_data(const AbundanceValues& values,
+                                    summary::Progress& progress,
+                                    AbundanceData& data);
+// The same for a run followed as it is written (values.counts.follow), in
+// one replay, which cannot be made twice (abundance_follow.cpp): each takes
+// the figure's numbers so far at most every `seconds`, the classes ranked
+// by their highest counts so far.
+summary::Result abundance_follow_data(const AbundanceValues& values,
+                                      summary::Progress& progress,
+                                      AbundanceData& data,
+                                      const std::function<void(const AbundanceData&)>& each,
+                                      double seconds);
 
 std::string draw_abundance(Figure& figure,
                            const AbundanceData& data,
