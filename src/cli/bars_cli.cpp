@@ -21,9 +21,8 @@ constexpr int kAxisField = 2, kBarCountField = 6;  // of the Bars form's fields
 constexpr const char* kUsage =
     "quorin bars [--input NAME] [--x-axis pop|inst] [--genotypes yes|no] "
     "[--update-display yes|no] [--bars N] [--animate FILE] [--frame-events N] "
-    "[--screen 480|350|200] [--data FILE.tsv|.csv|.json] --gif FILE DIR\n"
-    "       quorin bars --follow [--idle SECONDS] [--graphics auto|kitty|sixel|blocks] "
-    "[--input NAME] [--x-axis pop|inst] [--genotypes yes|no] [--bars N] DIR";
+    "[--screen 480|350|200] [--data FILE.tsv|.csv|.json] "
+    "(--gif FILE | --follow [--idle SECONDS] [--graphics auto|kitty|sixel|blocks]) DIR";
 
 }  // namespace
 
@@ -31,7 +30,7 @@ const CommandDescription& bars_description() {
   static const CommandDescription description{
       .name = kCommand,
       .usage = kUsage,
-      .summary = "replay the size distribution and save it as GIF",
+      .summary = "replay the size distribution and save it as GIF, or watch a run live",
       .options = with_live_display_options({{"--input", "NAME", "the break file the replay starts at", "break.1"},
                   {"--x-axis",
                    "AXIS",

@@ -32,9 +32,11 @@ std::optional<rundata::FollowOptions> live_display_args(const ParsedArgs& args,
                                                         bool& bad) {
   std::string error;
   std::optional<rundata::FollowOptions> follow = follow_args(args, error, bad);
-  if (!bad && follow && args.has("--gif")) {
-    error = "--follow shows the run in the terminal: it takes no --gif";
-    bad = true;
+  for (const char* output : {"--gif", "--animate", "--data", "--frame-events"}) {
+    if (!bad && follow && args.has(output)) {
+      error = std::string("--follow shows the run in the terminal: it takes no ") + output;
+      bad = true;
+    }
   }
   if (!bad && !follow && args.has("--graphics")) {
     error = "--graphics needs --follow";

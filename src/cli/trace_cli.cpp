@@ -22,10 +22,8 @@ constexpr int kAxisField = 4;  // of the Trace form's fields
 constexpr const char* kUsage =
     "quorin trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] [--shrink F] "
     "[--genotypes yes|no] [--animate FILE] [--frame-events N] [--screen 480|350|200] "
-    "[--data FILE.tsv|.csv|.json] --gif FILE DIR\n"
-    "       quorin trace --follow [--idle SECONDS] [--graphics auto|kitty|sixel|blocks] "
-    "[--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] [--shrink F] [--genotypes yes|no] "
-    "DIR";
+    "[--data FILE.tsv|.csv|.json] "
+    "(--gif FILE | --follow [--idle SECONDS] [--graphics auto|kitty|sixel|blocks]) DIR";
 
 }  // namespace
 
@@ -33,7 +31,7 @@ const CommandDescription& trace_description() {
   static const CommandDescription description{
       .name = kCommand,
       .usage = kUsage,
-      .summary = "draw the trajectory of two size classes as GIF",
+      .summary = "draw the trajectory of two size classes as GIF, or watch a run live",
       .options = with_live_display_options({{"--input", "NAME", "the break file the replay starts at", "break.1"},
                   {"--x", "CLASS", "the class on the x-axis: a size, with a label for a genotype",
                    "80aaa"},

@@ -232,3 +232,47 @@ TEST(Follow, AFollowedFigureIsWrittenAsTheRunGrowsAndEndsAsTheFinishedRunsFigure
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Follow, CtrlCStopsALiveDemoLeavingAValidRun) {
+  ScratchDir scratch;
+  Background demo(scratch, "demo",
+                  {"demo", scratch.path("run"), "--live", "--rate", "50000", "--events", "10000000"});
+  const std::string rd = scratch.path("run/ovrana/rd");
+  for (int i = 0; i < 200 && !fs::exists(rd + "/break.2"); ++i) {
+    std::this_thread::sleep_for(20ms);
+  }
+  kill(demo.pid, SIGINT);
+  ASSERT_EQ(demo.wait(), 0) << read_file(demo.err);
+  EXPECT_NE(read_file(demo.out).find("stopped, leaving a run of"), std::string::npos)
+      << read_file(demo.out);
+  // Every line whole, the small files written: the run replays and plots.
+  auto info = run_quorin({"run-info", rd});
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_TRUE(fs::exists(rd + "/divrange"));
+  EXPECT_TRUE(fs::exists(scratch.path("run/ovrana/gb/opcode.map")));
+  auto gb = run_quorin({"genotypes", scratch.path("run/ovrana/gb")});
+  EXPECT_EQ(gb.status, 0) << gb.err;
+}
+
+TEST(Follow, OptionsThatNeedAnotherAreRefused) {
+  ScratchDir scratch;
+  const std::string rd = scratch.path("rd");
+  const std::vector<std::vector<std::string>> refused = {
+      {"counts", "--idle", "2", rd},
+      {"counts", "--follow", "--idle", "-1", rd},
+      {"demo", scratch.path("d"), "--rate", "100"},
+      {"demo", scratch.path("d"), "--live", "--rate", "0"},
+      {"bars", "--follow", "--gif", scratch.path("b.gif"), rd},
+      {"trace", "--graphics", "blocks", "--gif", scratch.path("t.gif"), rd},
+      {"plot", "abundance", "--redraw", "2", "--output", scratch.path("a.svg"), rd},
+  };
+  for (const auto& args : refused) {
+    auto ran = run_quorin(args);
+    EXPECT_EQ(ran.status, 2) << args[0] << " " << args[1] << ": " << ran.err;
+    EXPECT_FALSE(fs::exists(scratch.path("d"))) << args[0] << " " << args[1];
+  }
+}
+
+}  // namespace
