@@ -9,8 +9,7 @@ std::vector<OptionDescription> with_follow_options(std::vector<OptionDescription
                      "follow the run as it is written, waiting for its files to grow and for "
                      "the run to begin; Ctrl-C (Esc in a display) ends it"});
   options.push_back({"--idle", "SECONDS",
-                     "with --follow, end once the run has not grown for this long; 0: never",
-                     "0"});
+                     "with --follow, end once the run has not grown for this long; 0: never", "0"});
   return options;
 }
 

@@ -22,12 +22,12 @@
 #include "cli/plot_kinds.h"
 #include "cli/subcommands.h"
 
+#include "cli/follow_args.h"
 #include "displays/batch.h"
 #include "platform/files/paths.h"
 #include "platform/kit/refusal.h"
-#include "plots/abundance_plot.h"
-#include "cli/follow_args.h"
 #include "platform/signals/held_signals.h"
+#include "plots/abundance_plot.h"
 #include "plots/bars_plot.h"
 #include "plots/diversity_plot.h"
 #include "plots/muller_plot.h"
@@ -152,10 +152,9 @@ int run_abundance(const std::string& command,
   }
   std::unique_ptr<summary::Progress> progress = replay_progress();
   plots::AbundanceData data;
-  summary::Result res =
-      values.counts.follow
-          ? plots::abundance_follow_data(values, *progress, data, each, *redraw)
-          : plots::abundance_plot_data(values, *progress, data);
+  summary::Result res = values.counts.follow
+                            ? plots::abundance_follow_data(values, *progress, data, each, *redraw)
+                            : plots::abundance_plot_data(values, *progress, data);
   progress.reset();
   if (res.outcome != summary::Outcome::kDone) {
     return replay_failure(command, res);

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <thread>
 
 #include "demo/genebank_writer.h"
 #include "demo/instruction_set.h"
@@ -88,8 +88,8 @@ class LivePace {
   }
 
  private:
-  double rate_;                  // events a second; 0 when not live
-  std::uint64_t slice_;          // events between two waits: 50 waits a second
+  double rate_;          // events a second; 0 when not live
+  std::uint64_t slice_;  // events between two waits: 50 waits a second
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point last_second_ = start_;  // the last genebank rewrite
 };
@@ -149,8 +149,8 @@ bool write_demo_run(const std::string& dir,
   Model model(ModelParams{}, options.seed);
   const bool live = options.live_rate > 0;
   rundata::BreakWriter breaks(rd, options.break_file_bytes, options.compress, live);
-  rundata::DiversityWriter diversity(rd, options.text_diversity,
-                                     options.diversity_records_per_file, live);
+  rundata::DiversityWriter diversity(rd, options.text_diversity, options.diversity_records_per_file,
+                                     live);
   LivePace pace(options.live_rate);
   std::uint64_t events = 0;
   std::uint64_t next_record = options.diversity_step;

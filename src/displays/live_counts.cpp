@@ -40,10 +40,10 @@ rundata::SummaryBlock LiveCounts::block(std::uint32_t ctime, std::uint32_t time,
       rundata::SummaryRecord r;
       r.size = static_cast<int>(it->first >> 24);
       const std::uint32_t letters = it->first & 0xFFFFFF;
-      r.label = letters == 0 ? "---"
-                             : std::string{static_cast<char>(letters >> 16),
-                                           static_cast<char>(letters >> 8),
-                                           static_cast<char>(letters)};
+      r.label = letters == 0
+                    ? "---"
+                    : std::string{static_cast<char>(letters >> 16), static_cast<char>(letters >> 8),
+                                  static_cast<char>(letters)};
       r.min = c.min;
       r.max = c.max;
       r.end = r.beg = c.count;

@@ -30,8 +30,9 @@ void live_status(EventStream& stream, bool force) {
   }
   live_display.shown = now;
   rundata::FollowReplay& f = *stream.follower();
-  kit::gfstatus(f.started() ? "live, " + std::to_string(f.lines_behind()) + " lines behind (p g Esc)"
-                            : std::string("live, waiting for the run (Esc)"));
+  kit::gfstatus(f.started()
+                    ? "live, " + std::to_string(f.lines_behind()) + " lines behind (p g Esc)"
+                    : std::string("live, waiting for the run (Esc)"));
 }
 
 }  // namespace displays

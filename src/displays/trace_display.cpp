@@ -59,7 +59,7 @@ struct TraceRun {
   int linecolor = 0;       // the pen of the path
   double span_start = 0;   // the simulated time the window blocks cover, millions
   double span_end = 0;
-  int text_size = 1;       // the magnification of the label line
+  int text_size = 1;  // the magnification of the label line
 };
 
 bool matches(const rundata::last_out& lo, const TraceClass& c, bool genotypes) {

@@ -120,8 +120,8 @@ void merge_windows(WindowEnds& ends, Collected& c, long every, double last) {
 
 // The peaks of the windows so far, ordered as the whole-run block orders
 // its classes: highest first, then smaller sizes, then lower labels.
-std::vector<ClassCount> peaks_so_far(const std::map<std::pair<std::int32_t, std::int32_t>,
-                                                    std::int32_t>& highest) {
+std::vector<ClassCount> peaks_so_far(
+    const std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>& highest) {
   std::vector<ClassCount> peaks;
   for (const auto& [cls, count] : highest) {
     if (count > 0) {

@@ -40,8 +40,9 @@ class FollowReplay final : public EventReplay {
   // the bytes not read yet over the mean length of the lines read so far.
   std::uint64_t lines_behind() {
     const Series& s = replay_.series;
-    return s.bytes_handed() == 0 ? 0
-                                 : replay_.series.bytes_behind() * s.lines_handed() / s.bytes_handed();
+    return s.bytes_handed() == 0
+               ? 0
+               : replay_.series.bytes_behind() * s.lines_handed() / s.bytes_handed();
   }
 
  private:

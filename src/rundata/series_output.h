@@ -47,7 +47,7 @@ class SeriesOutput {
   std::string dir_, base_;
   files::OutputFile out_;
   bool compress_ = false;
-  bool growing_ = false;  // files written in place
+  bool growing_ = false;                // files written in place
   std::unique_ptr<Deflater> deflater_;  // set while a compressed file is open
   int number_ = 0;         // of the open file, 0 before the first
   std::size_t bytes_ = 0;  // written to the open file

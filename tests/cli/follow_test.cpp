@@ -37,7 +37,9 @@ struct Background {
   pid_t pid = -1;
   std::string out, err;
 
-  Background(const ScratchDir& scratch, const std::string& name, const std::vector<std::string>& args)
+  Background(const ScratchDir& scratch,
+             const std::string& name,
+             const std::vector<std::string>& args)
       : out(scratch.path(name + ".out")), err(scratch.path(name + ".err")) {
     pid = fork();
     if (pid == 0) {
@@ -87,8 +89,8 @@ TEST(Follow, BesideALiveDemoEndsWithTheCountsOfTheFinishedRun) {
   Background labels(scratch, "labels",
                     {"counts", "--follow", "--idle", "1.5", "--genotypes", "--format", "json", rd});
   std::this_thread::sleep_for(200ms);
-  auto demo = run_quorin(
-      {"demo", scratch.path("run"), "--live", "--rate", "400000", "--events", "200000"});
+  auto demo =
+      run_quorin({"demo", scratch.path("run"), "--live", "--rate", "400000", "--events", "200000"});
   ASSERT_EQ(demo.status, 0) << demo.err;
   EXPECT_NE(demo.out.find("wrote a live run of 200000 events"), std::string::npos) << demo.out;
   ASSERT_EQ(sizes.wait(), 0) << read_file(sizes.err);
@@ -174,8 +176,7 @@ TEST(Follow, ARunThatGoesWrongEndsWithAMessageAndTheRowsSoFar) {
        "break.2 was truncated while it was followed"},
       {"deleted", [](const std::string& rd) { fs::remove(rd + "/break.2"); },
        "break.2 was deleted while it was followed"},
-      {"skipped",
-       [](const std::string& rd) { fs::copy_file(rd + "/break.1", rd + "/break.4"); },
+      {"skipped", [](const std::string& rd) { fs::copy_file(rd + "/break.1", rd + "/break.4"); },
        "break.3 is missing, but break.4 is there"},
       {"removed",
        [](const std::string& rd) {
@@ -211,11 +212,12 @@ TEST(Follow, AFollowedFigureIsWrittenAsTheRunGrowsAndEndsAsTheFinishedRunsFigure
   ScratchDir scratch;
   const std::string rd = scratch.path("run/ovrana/rd");
   const std::string live = scratch.path("live.png");
-  Background plot(scratch, "plot",
-                  {"plot", "abundance", "--follow", "--idle", "1.5", "--redraw", "0.2", "--output",
-                   live, rd});
-  Background demo(scratch, "demo",
-                  {"demo", scratch.path("run"), "--live", "--rate", "150000", "--events", "300000"});
+  Background plot(
+      scratch, "plot",
+      {"plot", "abundance", "--follow", "--idle", "1.5", "--redraw", "0.2", "--output", live, rd});
+  Background demo(
+      scratch, "demo",
+      {"demo", scratch.path("run"), "--live", "--rate", "150000", "--events", "300000"});
   // Written before the run ends: the demo takes two seconds.
   bool early = false;
   for (int i = 0; i < 100 && !early; ++i) {
@@ -237,8 +239,9 @@ namespace {
 
 TEST(Follow, CtrlCStopsALiveDemoLeavingAValidRun) {
   ScratchDir scratch;
-  Background demo(scratch, "demo",
-                  {"demo", scratch.path("run"), "--live", "--rate", "50000", "--events", "10000000"});
+  Background demo(
+      scratch, "demo",
+      {"demo", scratch.path("run"), "--live", "--rate", "50000", "--events", "10000000"});
   const std::string rd = scratch.path("run/ovrana/rd");
   for (int i = 0; i < 200 && !fs::exists(rd + "/break.2"); ++i) {
     std::this_thread::sleep_for(20ms);

@@ -57,11 +57,9 @@ TEST(FollowedSeries, ALineWithoutItsNewlineWaitsForIt) {
   ScratchDir run;
   run.write("break.1", "0 b 80 aaa\n1 d");
   const std::string one = run.path("break.1"), two = run.path("break.2");
-  EXPECT_EQ(followed(run.path(), {[&] { append(one, "\n2 b"); },
-                                  [&] { append(one, "\n"); },
+  EXPECT_EQ(followed(run.path(), {[&] { append(one, "\n2 b"); }, [&] { append(one, "\n"); },
                                   [&] { append(two, ""); },  // begun, nothing in it yet
-                                  [&] { append(two, "3"); },
-                                  [&] { append(two, " b\n"); }}),
+                                  [&] { append(two, "3"); }, [&] { append(two, " b\n"); }}),
             (std::vector<std::string>{"0 b 80 aaa\n", "1 d\n", "2 b\n", "3 b\n"}));
 }
 
