@@ -35,6 +35,13 @@ void Follow::grew() {
   last_growth_ = std::chrono::steady_clock::now();
 }
 
+bool Follow::stop_asked() {
+  if (!ended_ && options_.stop && options_.stop()) {
+    ended_ = true;
+  }
+  return ended_;
+}
+
 void Follow::arm(const std::string& directory) {
   if (inotify_ >= 0 && watch_ < 0) {
     watch_ = inotify_add_watch(inotify_, directory.empty() ? "." : directory.c_str(), kWatched);

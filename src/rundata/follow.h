@@ -43,6 +43,9 @@ class Follow {
   Wait wait(const std::string& directory);
   // Something new was read: the idle time counts from now.
   void grew();
+  // Asks the caller's stop between waits, for a follower still catching up
+  // with a long run: true when the follow ends now.
+  bool stop_asked();
 
   // A follow that ended because the run went wrong under it (a file
   // truncated or deleted, a number skipped, the directory removed): the

@@ -22,7 +22,14 @@ class FollowReplay final : public EventReplay {
   bool open(std::string_view directory, std::string_view first_name) override {
     return replay_.open(directory, first_name);
   }
-  Step next() override { return replay_.next(); }
+  Step next() override {
+    // A run read from its start may take long to catch up with: the stop is
+    // asked now and then on the way, not only at the waits.
+    if (++steps_ % kStopEvery == 0 && follow_.stop_asked()) {
+      return Step::kEnd;
+    }
+    return replay_.next();
+  }
   std::span<const last_out> events() const override { return replay_.events(); }
   last_out& record() override { return replay_.record(); }
   int& labels() override { return replay_.labels(); }
@@ -46,8 +53,11 @@ class FollowReplay final : public EventReplay {
   }
 
  private:
+  static constexpr std::uint64_t kStopEvery = 1 << 16;  // steps between two asks
+
   Follow follow_;
   Replay replay_;
+  std::uint64_t steps_ = 0;  // steps taken
 };
 
 }  // namespace rundata
