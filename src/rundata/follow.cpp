@@ -49,6 +49,9 @@ void Follow::arm(const std::string& directory) {
 }
 
 Follow::Wait Follow::wait(const std::string& directory) {
+  // Armed before the caller's stop runs, so that nothing written meanwhile
+  // is missed.
+  arm(directory);
   if (options_.stop && options_.stop()) {
     ended_ = true;
     return Wait::kStopped;
@@ -65,7 +68,6 @@ Follow::Wait Follow::wait(const std::string& directory) {
     }
     slice = std::min(slice, idle - quiet);
   }
-  arm(directory);
   if (watch_ < 0) {
     std::this_thread::sleep_for(slice);
     return Wait::kAgain;

@@ -116,6 +116,7 @@ bool Series::next_line_in_file(std::string_view& line) {
   if (!file_.is_open() || failed_) {
     return false;
   }
+  bool finished = false;  // followed: the file will not grow, its last line is whole
   for (;;) {
     const char* start = buf_.data() + pos_;
     std::size_t avail = end_ - pos_;
@@ -133,14 +134,14 @@ bool Series::next_line_in_file(std::string_view& line) {
       return true;
     }
     bool full = pos_ == 0 && end_ == kBlock;
-    if (eof_ && !full && follow_ != nullptr) {
+    if (eof_ && !full && follow_ != nullptr && !finished) {
       const Grow grow = await_more();
-      if (grow == Grow::kMore) {
-        continue;
-      }
       if (grow == Grow::kStop) {
         return false;  // a line without its newline is not handed out
       }
+      // The wait may have moved the unread rest: look at it again.
+      finished = grow == Grow::kDone;
+      continue;
     }
     if (eof_ || full) {
       if (pos_ == end_) {
