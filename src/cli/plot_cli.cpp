@@ -28,6 +28,7 @@
 #include "platform/kit/refusal.h"
 #include "platform/signals/held_signals.h"
 #include "plots/abundance_plot.h"
+#include "plots/abundance_table.h"
 #include "plots/bars_plot.h"
 #include "plots/diversity_plot.h"
 #include "plots/muller_plot.h"
@@ -128,6 +129,10 @@ int run_abundance(const std::string& command,
   if (bad) {
     return usage_error(command, error, usage);
   }
+  std::optional<DataArg> data_out;
+  if (!data_arg(args, "--data", command, usage, data_out)) {
+    return kUsageStatus;
+  }
   if (kit::Refusal refused = tables::check_counts(values.counts)) {
     return input_error(command, refused.batch_text());
   }
@@ -159,11 +164,23 @@ int run_abundance(const std::string& command,
   if (res.outcome != summary::Outcome::kDone) {
     return replay_failure(command, res);
   }
-  std::string why = redraw_failure.empty() ? draw(data) : redraw_failure;
-  if (why.empty() && !res.trouble.empty()) {
-    why = res.trouble;
+  // The table is written first and kept only when the figure is.
+  tables::TableOutput out;
+  if (data_out) {
+    if (!out.open(data_out->path)) {
+      return input_error(command, tables::cannot_write(out));
+    }
+    plots::write_abundance_table(out.stream(), data_out->format, data);
   }
-  return why.empty() ? 0 : input_error(command, why);
+  std::string why = redraw_failure.empty() ? draw(data) : redraw_failure;
+  if (!why.empty()) {
+    return input_error(command, why);
+  }
+  if (data_out && !out.commit()) {
+    return input_error(command, tables::cannot_write(out));
+  }
+  // A followed run that went wrong: the figure of what was read is written.
+  return res.trouble.empty() ? 0 : input_error(command, res.trouble);
 }
 
 int run_muller(const std::string& command,
@@ -349,10 +366,16 @@ const PlotKind kKinds[] = {
     {"bars", run_bars},           {"muller", run_muller},       {"phylogeny", run_phylogeny},
 };
 
+// Whether a kind's --data names the table of its numbers it writes, rather
+// than a series it reads.
+bool writes_data(std::string_view kind) {
+  return kind == "abundance" || kind == "muller";
+}
+
 // What a kind reads: the run directory (or genebank directory), the other
 // directory --genebank or --run names, the series --input names and
 // diversity's --data, and the range file --range names, each where the
-// kind takes it. Muller's --data is a table it writes.
+// kind takes it. Abundance's and Muller's --data is a table they write.
 rundata::RunInputs plot_inputs(std::string_view kind, const ParsedArgs& args) {
   const std::string& directory = args.positional[0];
   rundata::RunInputs inputs{{directory}, {}, {}, {}};
@@ -364,7 +387,7 @@ rundata::RunInputs plot_inputs(std::string_view kind, const ParsedArgs& args) {
   // The series is in the run directory, which is --run for the phylogeny.
   const std::string run = args.has("--run") ? args.value_or("--run", "") : directory;
   for (const char* option : {"--input", "--data"}) {
-    if (args.has(option) && !(kind == "muller" && std::string_view(option) == "--data")) {
+    if (args.has(option) && !(writes_data(kind) && std::string_view(option) == "--data")) {
       inputs.series.push_back(args.value_or(option, ""));
       inputs.files.push_back(files::join(run, args.value_or(option, "")));
     }
@@ -375,10 +398,10 @@ rundata::RunInputs plot_inputs(std::string_view kind, const ParsedArgs& args) {
   return inputs;
 }
 
-// What a kind writes: the figure, and the table of muller's --data.
+// What a kind writes: the figure, and the table of its --data.
 std::vector<CommandOutput> plot_outputs(std::string_view kind, const ParsedArgs& args) {
   std::vector<CommandOutput> outputs = {{"--output", args.value_or("--output", "")}};
-  if (kind == "muller" && args.has("--data")) {
+  if (writes_data(kind) && args.has("--data")) {
     outputs.push_back({"--data", args.value_or("--data", "")});
   }
   return outputs;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/display_args.h"
 #include "cli/follow_args.h"
 #include "cli/subcommands.h"
 
@@ -63,7 +64,7 @@ const CommandDescription kKinds[] = {
      .example = "quorin plot diversity --x NumGeno --y GenoDiv --output diversity.pdf ovrana/rd"},
     {.name = "plot abundance",
      .usage = "quorin plot abundance [--input NAME] [--genotypes] [--top K] [--lines] [--every N] "
-              "[--follow [--idle SECONDS] [--redraw SECONDS]] "
+              "[--follow [--idle SECONDS] [--redraw SECONDS]] [--data FILE.tsv|.csv|.json] "
               "[--size WxH] [--title TEXT] [--format png|svg|pdf] --output FILE DIR",
      .summary = "the populations of the most abundant classes over the run",
      .options = with_figure_options(with_follow_options(
@@ -78,7 +79,8 @@ const CommandDescription kKinds[] = {
            "millions of instructions between points; by default about 500 steps over the run"},
           {"--redraw", "SECONDS",
            "with --follow, the seconds between two writings of the figure as the run grows",
-           kRedrawSeconds}})),
+           kRedrawSeconds},
+          data_out_option("--data")})),
      .operands = kPlotOperands,
      .example = "quorin plot abundance --genotypes --output abundance.svg ovrana/rd"},
     {.name = "plot muller",
