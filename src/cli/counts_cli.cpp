@@ -54,22 +54,22 @@ int counts_main(int argc, char** argv) {
   }
   values.every = *every;
   bool bad = false;
-  values.follow = follow_args(*args, error, bad);
+  std::optional<rundata::FollowOptions> follow = follow_args(*args, error, bad);
   if (bad) {
     return usage_error("counts", error, kUsage);
   }
   // Ctrl-C ends a follow as the end of the run would.
   std::optional<signals::HeldSignals> held;
-  if (values.follow) {
+  if (follow) {
     held.emplace();
-    values.follow->stop = [&held] { return held->take(); };
+    follow->stop = [&held] { return held->take(); };
   }
   if (std::optional<int> refused =
           refuse_outputs("counts", kUsage, {table_output(*table)},
                          rundata::series_inputs(values.directory, values.input))) {
     return *refused;
   }
-  if (kit::Refusal refused = tables::check_counts(values)) {
+  if (kit::Refusal refused = tables::check_counts(values, follow.has_value())) {
     return input_error("counts", refused.batch_text());
   }
   return write_table("counts", *table, [&](std::FILE* out) {
@@ -80,7 +80,7 @@ int counts_main(int argc, char** argv) {
       progress = std::make_unique<summary::NoProgress>();
     }
     tables::TableWriter w(out, table->format, tables::summary_shape());
-    summary::Result res = tables::write_counts(values, *progress, w);
+    summary::Result res = tables::write_counts(values, *progress, w, follow ? &*follow : nullptr);
     if (res.outcome == summary::Outcome::kDone) {
       w.finish();
     }

@@ -50,7 +50,7 @@ int phylogeny_metrics_main(const ParsedArgs& args, const char* usage) {
     return *refused;
   }
   if (kit::Refusal refused =
-          tables::check_counts({values.directory, values.input, values.every, true, {}})) {
+          tables::check_counts({values.directory, values.input, values.every, true})) {
     return input_error(kCommand, refused.batch_text());
   }
   HistoryInput in;

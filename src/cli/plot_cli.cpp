@@ -2,7 +2,8 @@
 // one of the displays' data, of the class abundances over a run, or of the
 // genebank's history (Muller bands, the tree against time). Each
 // kind takes the options of its batch command and makes its checks; the
-// options every kind shares (--output, --size, --title) are read here.
+// options every kind shares (--output, --size, --dpi, --font-size, --title,
+// --legend) are read here.
 // This is the figure module's command (it runs inside the module, see
 // cli/plot_module.h); the kinds' descriptions are the program's.
 // Start at plot_main.
@@ -103,7 +104,9 @@ int run_abundance(const std::string& command,
   values.counts.directory = args.positional[0];
   values.counts.input = args.value_or("--input", values.counts.input);
   values.counts.genotypes = args.has("--genotypes");
-  values.lines = args.has("--lines");
+  values.look.lines = args.has("--lines");
+  values.look.share = args.has("--share");
+  values.look.log_y = args.has("--log-y");
   std::optional<long> every = every_arg(command, usage, args);
   if (!every) {
     return kUsageStatus;
@@ -116,13 +119,13 @@ int run_abundance(const std::string& command,
   values.top = static_cast<int>(*top);
   std::string error;
   bool bad = false;
-  values.counts.follow = follow_args(args, error, bad);
+  std::optional<rundata::FollowOptions> follow = follow_args(args, error, bad);
   std::optional<double> redraw = parse_double(args.value_or("--redraw", kRedrawSeconds));
   if (!bad && (!redraw || *redraw <= 0)) {
     error = "--redraw takes a number of seconds above 0";
     bad = true;
   }
-  if (!bad && args.has("--redraw") && !values.counts.follow) {
+  if (!bad && args.has("--redraw") && !follow) {
     error = "--redraw needs --follow";
     bad = true;
   }
@@ -133,12 +136,12 @@ int run_abundance(const std::string& command,
   if (!data_arg(args, "--data", command, usage, data_out)) {
     return kUsageStatus;
   }
-  if (kit::Refusal refused = tables::check_counts(values.counts)) {
+  if (kit::Refusal refused = tables::check_counts(values.counts, follow.has_value())) {
     return input_error(command, refused.batch_text());
   }
   auto draw = [&](const plots::AbundanceData& data) {
     return plots::plot_write(request, [&](plots::Figure& figure) {
-      return plots::draw_abundance(figure, data, values.lines, request.title);
+      return plots::draw_abundance(figure, data, values.look, request.title, request.legend);
     });
   };
   // Followed, the figure is written again as the run grows, until Ctrl-C or
@@ -146,9 +149,9 @@ int run_abundance(const std::string& command,
   std::optional<signals::HeldSignals> held;
   std::string redraw_failure;
   std::function<void(const plots::AbundanceData&)> each;
-  if (values.counts.follow) {
+  if (follow) {
     held.emplace();
-    values.counts.follow->stop = [&] { return held->take() || !redraw_failure.empty(); };
+    follow->stop = [&] { return held->take() || !redraw_failure.empty(); };
     each = [&](const plots::AbundanceData& data) {
       if (redraw_failure.empty()) {
         redraw_failure = draw(data);
@@ -157,8 +160,8 @@ int run_abundance(const std::string& command,
   }
   std::unique_ptr<summary::Progress> progress = replay_progress();
   plots::AbundanceData data;
-  summary::Result res = values.counts.follow
-                            ? plots::abundance_follow_data(values, *progress, data, each, *redraw)
+  summary::Result res = follow
+                            ? plots::abundance_follow_data(values, *follow, *progress, data, each, *redraw)
                             : plots::abundance_plot_data(values, *progress, data);
   progress.reset();
   if (res.outcome != summary::Outcome::kDone) {
@@ -232,7 +235,7 @@ int run_muller(const std::string& command,
     plots::write_muller_data(data, w);
   }
   std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
-    return plots::draw_muller(figure, data, request.title);
+    return plots::draw_muller(figure, data, request.title, request.legend);
   });
   if (!why.empty()) {
     return input_error(command, why);
@@ -252,7 +255,7 @@ int run_phylogeny(const std::string& command,
   if (args.has("--run")) {
     values.run = args.value_or("--run", "");
     // The run is checked as Run Info checks it, before the genebank is read.
-    tables::CountsValues run{*values.run, values.input, 0, true, {}};
+    tables::CountsValues run{*values.run, values.input, 0, true};
     if (kit::Refusal refused = tables::check_counts(run)) {
       return input_error(command, refused.batch_text());
     }
@@ -271,12 +274,11 @@ int run_phylogeny(const std::string& command,
   plots::FigureRequest request = asked;
   if (!args.has("--size")) {
     // A journal column as wide as ever, as high as the genotypes' names need.
-    double scale = request.format == plots::FigureFormat::kPng ? plots::kPngPixelsPerPoint : 1;
-    request.size.height =
-        static_cast<int>(plots::phylogeny_page_height(data.rows.size()) * scale + 0.5);
+    request.size.height = plots::figure_units(request.format, request.dpi,
+                                              plots::phylogeny_page_height(data.rows.size()));
   }
   std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
-    return plots::draw_phylogeny(figure, data, request.title);
+    return plots::draw_phylogeny(figure, data, request.title, request.legend);
   });
   return why.empty() ? 0 : input_error(command, why);
 }
@@ -303,7 +305,8 @@ int run_trace(const std::string& command,
   std::string why = plots::trace_plot_data(v, data);
   if (why.empty()) {
     why = plots::plot_write(request, [&](plots::Figure& figure) {
-      return plots::draw_path_figure(figure, data.points, data.x, data.y, request.title);
+      return plots::draw_path_figure(figure, data.points, data.x, data.y, request.title,
+                                     request.legend);
     });
   }
   return why.empty() ? 0 : input_error(command, why);
@@ -329,6 +332,10 @@ int run_bars(const std::string& command,
   if (!nbr) {
     return usage_error(command, "--bars takes a number", usage);
   }
+  const std::string sort = args.value_or("--sort", "count");
+  if (sort != "count" && sort != "name") {
+    return usage_error(command, "--sort takes count or name", usage);
+  }
   displays::BarsValues v;
   v.directory = args.positional[0];
   v.ifile = args.value_or("--input", v.ifile);
@@ -344,19 +351,16 @@ int run_bars(const std::string& command,
   if (!why.empty()) {
     return input_error(command, why);
   }
+  plots::sort_bars(data, sort == "name" ? plots::BarsOrder::kName : plots::BarsOrder::kCount);
   plots::FigureRequest request = asked;
-  if (!args.has("--title")) {
-    char when[64];
-    std::snprintf(when, sizeof when, " at %.1f million", data.time);
-    request.title += when;
-  }
+  request.title = plots::bars_title(data, request.title);
   if (!args.has("--size")) {
     // A journal column as wide as ever, as high as the bars' names need.
-    double scale = request.format == plots::FigureFormat::kPng ? plots::kPngPixelsPerPoint : 1;
-    request.size.height = static_cast<int>(plots::bars_page_height(data.bars.size()) * scale + 0.5);
+    request.size.height =
+        plots::figure_units(request.format, request.dpi, plots::bars_page_height(data.bars.size()));
   }
   why = plots::plot_write(request, [&](plots::Figure& figure) {
-    return plots::draw_bars(figure, data, request.title);
+    return plots::draw_bars(figure, data, request.title, request.legend);
   });
   return why.empty() ? 0 : input_error(command, why);
 }
@@ -451,7 +455,25 @@ int plot_main(int argc, char** argv) {
     return *refused;
   }
   request.format = *format;
-  request.size = plots::default_figure_size(*format);
+  std::optional<long> dpi = parse_long(args->value_or("--dpi", "300"));
+  if (!dpi || *dpi < 50 || *dpi > 2400) {
+    return usage_error(command, "--dpi takes a whole number from 50 to 2400", usage);
+  }
+  request.dpi = static_cast<int>(*dpi);
+  std::optional<double> points = parse_double(args->value_or("--font-size", "8"));
+  if (!points || !(*points >= plots::kSmallestTextPoints && *points <= 36)) {
+    return usage_error(command, "--font-size takes a number of points from 6 to 36", usage);
+  }
+  request.text_points = *points;
+  const std::string legend = args->value_or("--legend", "auto");
+  if (legend != "auto" && legend != "none" && legend != "right" && legend != "below") {
+    return usage_error(command, "--legend takes auto, none, right or below", usage);
+  }
+  request.legend = legend == "none"    ? plots::LegendMode::kNone
+                   : legend == "right" ? plots::LegendMode::kRight
+                   : legend == "below" ? plots::LegendMode::kBelow
+                                       : plots::LegendMode::kAuto;
+  request.size = plots::default_figure_size(*format, request.dpi);
   if (args->has("--size")) {
     std::optional<plots::FigureSize> size = plots::parse_figure_size(args->value_or("--size", ""));
     if (!size) {
@@ -459,7 +481,7 @@ int plot_main(int argc, char** argv) {
     }
     request.size = *size;
   }
-  request.title = args->value_or("--title", plots::default_title(args->positional[0], kind->name));
+  request.title = args->value_or("--title", "");
   return kind->run(command, usage, *args, request);
 }
 

@@ -12,8 +12,8 @@ namespace cli {
 
 // The usage line of "quorin plot" itself.
 inline constexpr const char* kPlotUsage =
-    "quorin plot diversity|abundance|bars|trace|muller|phylogeny [options] [--size WxH] [--title TEXT] "
-    "--output FILE.png|.svg|.pdf DIR|GBDIR";
+    "quorin plot diversity|abundance|bars|trace|muller|phylogeny [options] [--size WxH] [--dpi N] "
+    "[--font-size POINTS] [--title TEXT] [--legend WHERE] --output FILE.png|.svg|.pdf DIR|GBDIR";
 
 // The seconds between two figures of a followed run (plot abundance
 // --follow --redraw).

@@ -40,12 +40,13 @@ void fill(AbundanceData& data, const WindowEnds& ends, int top) {
 }  // namespace
 
 summary::Result abundance_follow_data(const AbundanceValues& values,
+                                      const rundata::FollowOptions& follow,
                                       summary::Progress& progress,
                                       AbundanceData& data,
                                       const std::function<void(const AbundanceData&)>& each,
                                       double seconds) {
   data = {};
-  const PartialEnds partial{seconds, [&](const WindowEnds& so_far) {
+  const PartialEnds partial{follow, seconds, [&](const WindowEnds& so_far) {
                               AbundanceData now;
                               fill(now, so_far, values.top);
                               each(now);

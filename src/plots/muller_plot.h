@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "history/phylogeny.h"
+#include "plots/chart.h"
 #include "plots/muller_layout.h"
 #include "plots/plot_output.h"
+#include "plots/window_ends.h"
 #include "summary/progress.h"
 #include "tables/counts.h"
 #include "tables/table_writer.h"
@@ -41,7 +43,16 @@ summary::Result muller_plot_data(const MullerValues& values,
                                  summary::Progress& progress,
                                  MullerData& data);
 
-std::string draw_muller(Figure& figure, const MullerData& data, const std::string& title);
+// The same from the points of a genotype replay already made.
+void muller_from_ends(const WindowEnds& ends,
+                      const history::Phylogeny& tree,
+                      double min_share,
+                      MullerData& data);
+
+std::string draw_muller(Figure& figure,
+                        const MullerData& data,
+                        const std::string& title,
+                        LegendMode legend = LegendMode::kAuto);
 
 // The bands as drawn: time, genotype, parent, population (the creatures
 // the band holds alone), lower, upper (its extent with what it holds), a

@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "history/run_tracker.h"
-#include "plots/chart.h"
 #include "rundata/break_line.h"
 #include "summary/genotype_counts.h"
 
@@ -56,7 +55,6 @@ summary::Result phylogeny_plot_data(const history::GenotypeTable& table,
                                     const PhylogenyPlotValues& values,
                                     summary::Progress& progress,
                                     PhylogenyPlotData& data) {
-  data = {};
   history::RunTracker tracker;
   std::uint64_t run_end = 0;
   if (values.run) {
@@ -67,14 +65,24 @@ summary::Result phylogeny_plot_data(const history::GenotypeTable& table,
     if (res.outcome != summary::Outcome::kDone) {
       return res;
     }
-    data.from_run = true;
   }
+  phylogeny_lines(table, tree, values.run ? &tracker : nullptr, run_end, data);
+  return {};
+}
+
+void phylogeny_lines(const history::GenotypeTable& table,
+                     const history::Phylogeny& tree,
+                     const history::RunTracker* run,
+                     std::uint64_t run_end,
+                     PhylogenyPlotData& data) {
+  data = {};
+  data.from_run = run != nullptr;
   const std::vector<int> order = rows_of(tree);
   std::vector<int> row_of(static_cast<std::size_t>(tree.size()), -1);
   std::uint64_t latest = run_end;
   for (const history::PhyloNode& n : tree.nodes()) {
     latest = std::max(latest, n.origin_time);
-    if (n.saved && !values.run) {
+    if (n.saved && run == nullptr) {
       latest = std::max(latest, table.records[static_cast<std::size_t>(n.record)].max_prop_time);
     }
   }
@@ -88,8 +96,8 @@ summary::Result phylogeny_plot_data(const history::GenotypeTable& table,
       continue;
     }
     double score = table.records[static_cast<std::size_t>(n.record)].max_prop_pop;
-    if (values.run) {
-      const history::GenotypeRun* g = tracker.find(n.size, summary::Lbl2Int(n.label.c_str()));
+    if (run != nullptr) {
+      const history::GenotypeRun* g = run->find(n.size, summary::Lbl2Int(n.label.c_str()));
       score = g != nullptr ? static_cast<double>(g->count) : 0;
     }
     if (score > best) {
@@ -115,8 +123,8 @@ summary::Result phylogeny_plot_data(const history::GenotypeTable& table,
     line.parent = n.parent >= 0 ? row_of[static_cast<std::size_t>(n.parent)] : -1;
     line.start = rundata::instant_millions(n.origin_time);
     line.end = data.t_hi;
-    if (values.run) {
-      const history::GenotypeRun* g = tracker.find(n.size, summary::Lbl2Int(n.label.c_str()));
+    if (run != nullptr) {
+      const history::GenotypeRun* g = run->find(n.size, summary::Lbl2Int(n.label.c_str()));
       std::optional<std::uint64_t> gone = g != nullptr ? g->destruction_time() : std::nullopt;
       if (g == nullptr || !g->ever_alive) {
         line.end = line.start;  // never alive in this run
@@ -142,7 +150,6 @@ summary::Result phylogeny_plot_data(const history::GenotypeTable& table,
   if (data.t_hi <= data.t_lo) {
     data.t_hi = data.t_lo + 1;
   }
-  return {};
 }
 
 double phylogeny_page_height(std::size_t rows) {
@@ -151,7 +158,8 @@ double phylogeny_page_height(std::size_t rows) {
 
 std::string draw_phylogeny(Figure& figure,
                            const PhylogenyPlotData& data,
-                           const std::string& title) {
+                           const std::string& title,
+                           LegendMode legend_mode) {
   Measure measure = figure_measure(figure);
   const std::size_t n = data.rows.size();
   Axis time{"Time (millions of instructions)", data.t_lo, data.t_hi, "Time (millions)", true};
@@ -169,9 +177,12 @@ std::string draw_phylogeny(Figure& figure,
     legend.push_back({"line of " + data.dominant, ink_colour(), LegendItem::kLine});
   }
   const std::string size_name = "genome size";
-  double side = std::max(legend_width(measure, legend),
-                         colour_bar_width(measure, data.size_lo, data.size_hi, size_name));
-  auto layout = chart_layout(measure, figure.width(), figure.height(), title, time, {rows}, side);
+  LegendPlacement placed = place_legend(measure, figure.width(), figure.height(), title, time.name,
+                                        legend, legend_mode, false, {});
+  double side =
+      std::max(placed.side_width, colour_bar_width(measure, data.size_lo, data.size_hi, size_name));
+  auto layout = chart_layout(measure, figure.width(), figure.height(), title, time, {rows}, side,
+                             placed.below_height);
   if (!layout) {
     return kFigureTooSmall;
   }
@@ -196,6 +207,7 @@ std::string draw_phylogeny(Figure& figure,
     // A genotype that lived no time still shows as a short stroke.
     cairo_move_to(cr, x0 - 0.3, y);
     cairo_line_to(cr, std::max(panel.page_x(line.end), x0 + 0.3), y);
+    figure.link(line.genotype, std::max(3.0, line_width(line.peak_share)));
     cairo_stroke(cr);
   }
   // The dominant line over the others, thin enough to leave their colours.
@@ -218,11 +230,15 @@ std::string draw_phylogeny(Figure& figure,
   }
   unclip(figure);
   draw_chart_frame(figure, *layout);
-  draw_legend(figure, layout->side, legend);
   Rect bar = layout->side;
-  double legend_height = (legend.empty() ? 0 : 2) * measure("0", kTextPoints).height;
-  bar.y += legend_height;
-  bar.height -= legend_height;
+  if (placed.below_height > 0) {
+    draw_legend(figure, layout->below, placed.items);
+  } else if (!placed.items.empty()) {
+    draw_legend(figure, layout->side, placed.items);
+    double legend_height = 2 * measure("0", kTextPoints).height;
+    bar.y += legend_height;
+    bar.height -= legend_height;
+  }
   draw_colour_bar(figure, bar, data.size_lo, data.size_hi, size_name, kSizeTop);
   return {};
 }

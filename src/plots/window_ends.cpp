@@ -159,7 +159,8 @@ summary::Result replay_window_ends(const tables::CountsValues& values,
                 std::chrono::duration<double>(partial->seconds)) {
           hand_out();
         }
-      });
+      },
+      partial != nullptr ? &partial->follow : nullptr);
   if (res.outcome == summary::Outcome::kDone) {
     merge_windows(ends, c, values.every);
   }
@@ -168,7 +169,8 @@ summary::Result replay_window_ends(const tables::CountsValues& values,
 
 summary::Result replay_genotype_ends(const tables::CountsValues& values,
                                      summary::Progress& progress,
-                                     WindowEnds& ends) {
+                                     WindowEnds& ends,
+                                     history::RunTracker* kept) {
   ends = {};
   Collected c;
   std::uint64_t start = 0;  // the next window's start, instructions
@@ -205,6 +207,9 @@ summary::Result replay_genotype_ends(const tables::CountsValues& values,
     return std::tie(b.count, a.size, a.label) < std::tie(a.count, b.size, b.label);
   });
   merge_windows(ends, c, values.every);
+  if (kept != nullptr) {
+    *kept = std::move(tracker);
+  }
   return res;
 }
 
