@@ -160,9 +160,9 @@ int run_abundance(const std::string& command,
   }
   std::unique_ptr<summary::Progress> progress = replay_progress();
   plots::AbundanceData data;
-  summary::Result res = follow
-                            ? plots::abundance_follow_data(values, *follow, *progress, data, each, *redraw)
-                            : plots::abundance_plot_data(values, *progress, data);
+  summary::Result res =
+      follow ? plots::abundance_follow_data(values, *follow, *progress, data, each, *redraw)
+             : plots::abundance_plot_data(values, *progress, data);
   progress.reset();
   if (res.outcome != summary::Outcome::kDone) {
     return replay_failure(command, res);

@@ -134,8 +134,9 @@ summary::Result replay_window_ends(const tables::CountsValues& values,
   if (counts.every == 0) {
     counts.every = 1;
   }
-  summary::Result res =
-      tables::counts_replay(counts, progress, [&](const tables::CountsWindow& w) {
+  summary::Result res = tables::counts_replay(
+      counts, progress,
+      [&](const tables::CountsWindow& w) {
         std::vector<ClassCount>* into = &c.peaks;
         if (w.update != 0) {
           c.windows.push_back({rundata::instant_millions(w.start), rundata::instant_millions(w.end),

@@ -56,7 +56,7 @@ bool Series::open(std::string_view directory, std::string_view first_name) {
   line_number_ = 0;
   pos_ = end_ = 0;
   stored_read_ = 0;
-  lines_handed_ = bytes_handed_ = 0;
+  lines_out_ = bytes_out_ = 0;
   buf_.assign(kBlock + kReadAhead, '\0');
   bool opened = open_first(files::join(directory, first_name));
   name_file(std::string(first_name));
@@ -129,8 +129,8 @@ bool Series::next_line_in_file(std::string_view& line) {
       line = std::string_view(start, len);
       pos_ += len;
       ++line_number_;
-      ++lines_handed_;
-      bytes_handed_ += len;
+      ++lines_out_;
+      bytes_out_ += len;
       return true;
     }
     bool full = pos_ == 0 && end_ == kBlock;
@@ -148,8 +148,8 @@ bool Series::next_line_in_file(std::string_view& line) {
         return false;
       }
       line = std::string_view(start, end_ - pos_);
-      ++lines_handed_;
-      bytes_handed_ += end_ - pos_;
+      ++lines_out_;
+      bytes_out_ += end_ - pos_;
       pos_ = end_;
       ++line_number_;
       return true;

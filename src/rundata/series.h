@@ -41,8 +41,8 @@ class Series {
   // The bytes written to the series that it has not handed out yet.
   std::uint64_t bytes_behind();
   // The lines and their bytes handed out since open.
-  std::uint64_t lines_handed() const { return lines_handed_; }
-  std::uint64_t bytes_handed() const { return bytes_handed_; }
+  std::uint64_t lines_handed() const { return lines_out_; }
+  std::uint64_t bytes_handed() const { return bytes_out_; }
 
   // The next line of the series, newline included when the file has one,
   // valid until the next call. False when the series has ended or a read
@@ -87,8 +87,8 @@ class Series {
   std::size_t end_ = 0;            // end of the data in buf_
   Follow* follow_ = nullptr;       // set while the series is followed as it grows
   std::uint64_t stored_read_ = 0;  // bytes read from the current file as stored
-  std::uint64_t lines_handed_ = 0;  // see lines_handed()
-  std::uint64_t bytes_handed_ = 0;  // see bytes_handed()
+  std::uint64_t lines_out_ = 0;    // see lines_handed()
+  std::uint64_t bytes_out_ = 0;    // see bytes_handed()
 };
 
 // The reading loop every replay shares: the plain replay, one event a step.

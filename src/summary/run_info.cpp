@@ -38,8 +38,8 @@ struct RunInfoReplay {
   const ThreadPlan plan;       // the threads the replay runs
   rundata::BatchReplay batch;  // the series read ahead, unless a source is given
   rundata::EventReplay& r;     // the series, the record rlo and the two flags
-  SizeTree window;         // the current window; used when update is not 0
-  SizeTree whole;          // the whole replay
+  SizeTree window;             // the current window; used when update is not 0
+  SizeTree whole;              // the whole replay
   // The window holds the whole run's counts: the whole-run tree takes them
   // at each block instead of taking every event.
   bool whole_follows = true;
