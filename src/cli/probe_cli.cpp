@@ -23,7 +23,7 @@ namespace cli {
 namespace {
 constexpr const char* kUsage =
     "quorin probe [--matches N] [--format tsv|csv|json|pair] [--color auto|always|never] "
-    "[--output FILE] GDIR {GENOME PROBE | GFILE GLABEL PDIR PFILE PLABEL}";
+    "[--output FILE] GDIR (GENOME PROBE | GFILE GLABEL PDIR PFILE PLABEL)";
 
 // Whether the pair view is coloured: always, never, or (auto) on a terminal
 // when NO_COLOR is not set to a text.

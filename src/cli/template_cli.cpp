@@ -17,7 +17,7 @@ namespace cli {
 namespace {
 constexpr const char* kUsage =
     "quorin template [--min N] [--format tsv|csv|json] [--output FILE] GBDIR "
-    "{GENOTYPE | GENEFILE LABEL}";
+    "(GENOTYPE | GENEFILE LABEL)";
 }
 
 const CommandDescription& template_description() {
