@@ -26,11 +26,11 @@ constexpr std::string_view kQuiet = "--quiet";
 bool quiet = false;  // a command line said --quiet: no progress
 
 // What a description accepts, as the parser looks it up.
-// Spellings one command has and its neighbour the other of, each accepted
-// where the other is described: help and the man page give only the one.
+// Other spellings of described options, accepted where the option is
+// described; help and the man page give only the described one. Bars
+// spelled its axis --x-axis, Trace --axis; both are --axis now.
 constexpr std::pair<std::string_view, std::string_view> kOtherSpellings[] = {
     {"--x-axis", "--axis"},
-    {"--axis", "--x-axis"},
 };
 
 bool is_yes_no(std::string_view word) {

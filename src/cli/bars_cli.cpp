@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kCommand = "bars";
 constexpr int kAxisField = 2, kBarCountField = 6;  // of the Bars form's fields
 constexpr const char* kUsage =
-    "quorin bars [--input NAME] [--x-axis pop|inst] [--genotypes yes|no] "
+    "quorin bars [--input NAME] [--axis pop|inst] [--genotypes yes|no] "
     "[--update-display yes|no] [--bars N] [--animate FILE] [--frame-events N] "
     "[--screen 480|350|200] [--data FILE.tsv|.csv|.json] "
     "(--gif FILE | --follow [--idle SECONDS] [--graphics auto|kitty|sixel|blocks]) DIR";
@@ -34,7 +34,7 @@ const CommandDescription& bars_description() {
       .summary = "replay the size distribution and save it as GIF, or watch a run live",
       .options = with_live_display_options(
           {{"--input", "NAME", "the break file the replay starts at", "break.1"},
-           {"--x-axis",
+           {"--axis",
             "AXIS",
             "order the bars by population or by instructions",
             "inst",
@@ -92,7 +92,7 @@ int bars_main(int argc, char** argv) {
   displays::BarsValues v;
   v.directory = args->positional[0];
   v.ifile = args->value_or("--input", "break.1");
-  v.xaxis = args->value_or("--x-axis", "inst");
+  v.xaxis = args->value_or("--axis", "inst");
   v.genotypes = *genotypes;
   v.udisplay = *udisplay;
   v.nbr = *nbr;

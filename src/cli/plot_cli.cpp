@@ -339,7 +339,7 @@ int run_bars(const std::string& command,
   displays::BarsValues v;
   v.directory = args.positional[0];
   v.ifile = args.value_or("--input", v.ifile);
-  v.xaxis = args.value_or("--x-axis", v.xaxis);
+  v.xaxis = args.value_or("--axis", v.xaxis);
   v.genotypes = *genotypes;
   v.udisplay = *udisplay;
   v.nbr = *nbr;

@@ -144,14 +144,14 @@ const CommandDescription kKinds[] = {
      .operands = kPlotOperands,
      .example = "quorin plot trace --x 80aaa --y 45aaa --output trace.png ovrana/rd"},
     {.name = "plot bars",
-     .usage = "quorin plot bars [--input NAME] [--x-axis pop|inst] [--genotypes yes|no] "
+     .usage = "quorin plot bars [--input NAME] [--axis pop|inst] [--genotypes yes|no] "
               "[--update-display yes|no] [--bars N] [--time T] [--sort count|name] [--size WxH] "
               "[--dpi N] [--font-size POINTS] [--title TEXT] [--legend WHERE] "
               "[--format png|svg|pdf] --output FILE DIR",
      .summary = "the size distribution at the end of the run, or at a time",
      .options = with_figure_options(options_of(
          bars_description(),
-         {"--input", "--x-axis", "--genotypes", "--update-display", "--bars"},
+         {"--input", "--axis", "--genotypes", "--update-display", "--bars"},
          {{"--time", "T",
            "the chart at T millions of instructions (its last refresh before, every 1,000 "
            "events); by default at the end"},
@@ -161,7 +161,7 @@ const CommandDescription kKinds[] = {
            "count",
            {"count", "name"}}})),
      .operands = kPlotOperands,
-     .example = "quorin plot bars --x-axis pop --genotypes no --output bars.pdf ovrana/rd"},
+     .example = "quorin plot bars --axis pop --genotypes no --output bars.pdf ovrana/rd"},
 };
 
 }  // namespace

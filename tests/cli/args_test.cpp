@@ -17,7 +17,7 @@ const cli::CommandDescription& description() {
       .name = "test",
       .options = {{"--genotypes", "", "a flag"},
                   {"--update", "YES|NO", "a yes or no", "yes", {"yes", "no"}},
-                  {"--x-axis", "AXIS", "an axis", "inst", {"pop", "inst"}},
+                  {"--axis", "AXIS", "an axis", "inst", {"pop", "inst"}},
                   {"--input", "NAME", "a value"}},
       .operands = {{"WORD", "a word", true}},
   };
@@ -68,8 +68,8 @@ TEST(ParseArgs, SwitchesTakeYesOrNoOrStandAlone) {
       {{"--update", "w"}, "--update=w "},  // the command's check refuses it
       {{"--update", "--input", "w"}, "--input=w --update=yes "},
       {{"--update", "--genotypes"}, "--genotypes --update=yes "},
-      {{"--axis", "pop"}, "--x-axis=pop "},
-      {{"--axis=pop"}, "--x-axis=pop "},
+      {{"--x-axis", "pop"}, "--axis=pop "},
+      {{"--x-axis=pop"}, "--axis=pop "},
       {{"--input"}, "error: --input needs a value"},
       {{"--input", "no"}, "--input=no "},
       {{"--inptu", "a"}, "error: unknown option --inptu; did you mean --input?"},

@@ -61,8 +61,8 @@ TEST(Completion, BashLoadsAndOffersSubcommandsOptionsAndFixedValues) {
   };
   const Case cases[] = {
       {"quorin ru", "run-info\n"},
-      {"quorin bars --x-", "--x-axis\n"},
-      {"quorin bars --x-axis \"\"", "pop\ninst\n"},
+      {"quorin bars --ax", "--axis\n"},
+      {"quorin bars --axis \"\"", "pop\ninst\n"},
       {"quorin trace --screen 3", "350\n"},
       {"quorin diversity --y Geno", "GenoDiv\n"},
       {"quorin plot ab", "abundance\n"},
