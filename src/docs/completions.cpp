@@ -1,6 +1,9 @@
 // Both scripts are tables written out from the descriptions: for each
 // command line ("bars", "plot trace") its options, and for each option with
-// a fixed set its values; everything else completes file names.
+// a fixed set its values. A CLASS value completes to the class names of the
+// run summaries of a run directory on the line, the words after a genebank
+// directory of Template and Probe to its genebank files and genotypes;
+// everything else completes file names.
 #include "docs/completions.h"
 
 #include "app/options.h"
@@ -49,10 +52,45 @@ std::string case_key(const cli::CommandDescription& description, std::string_vie
   return key + " " + std::string(option) + "'";
 }
 
-std::string value_arms(const cli::CommandDescription& description, std::string_view indent, bool zsh) {
+// Shell functions both scripts share (bash and zsh read them alike): the
+// names a run's summaries hold, from the first run directory on the line
+// (the directory itself, or the top one holding ovrana/rd), and a genebank
+// directory's files with the genotypes its run's summary names.
+constexpr const char* kNameFunctions =
+    "_quorin_classes() {\n"
+    "  local w f\n"
+    "  for w in \"$@\"; do\n"
+    "    for f in \"$w\"/run_info.g \"$w\"/run_info \"$w\"/ovrana/rd/run_info.g "
+    "\"$w\"/ovrana/rd/run_info; do\n"
+    "      [[ -f $f ]] && awk '$1 ~ /^[0-9]+[a-z-]+$/ {print $1}' \"$f\"\n"
+    "    done\n"
+    "  done 2>/dev/null | sort -u\n"
+    "}\n"
+    "_quorin_genotypes() {\n"
+    "  local w\n"
+    "  for w in \"$@\"; do\n"
+    "    [[ -d $w/ovrana/gb ]] && w=$w/ovrana/gb\n"
+    "    [[ -d $w ]] || continue\n"
+    "    ls -- \"$w\" | grep '^[0-9]*\\.gen$'\n"
+    "    _quorin_classes \"$w/../rd\" | grep -v -- '-$'\n"
+    "  done 2>/dev/null | sort -u\n"
+    "}\n";
+
+// The commands whose operands after the genebank directory are genotypes.
+bool takes_genotypes(const cli::CommandDescription& description) {
+  return description.name == "template" || description.name == "probe";
+}
+
+std::string value_arms(const cli::CommandDescription& description,
+                       std::string_view indent,
+                       bool zsh) {
   std::string out;
   for (const cli::OptionDescription& o : description.options) {
-    if (!o.choices.empty()) {
+    if (o.value == "CLASS") {
+      out += std::string(indent) + case_key(description, o.name) +
+             (zsh ? ") compadd -- $(_quorin_classes ${words[@]:1}); return ;;\n"
+                  : ") words=$(_quorin_classes \"${COMP_WORDS[@]:1}\") ;;\n");
+    } else if (!o.choices.empty()) {
       out += std::string(indent) + case_key(description, o.name) +
              (zsh ? ") compadd -- " + joined(o.choices) + "; return ;;\n"
                   : ") words='" + joined(o.choices) + "' ;;\n");
@@ -73,12 +111,24 @@ std::string value_taking(const cli::CommandDescription& description) {
   return joined(names);
 }
 
+// The commands of takes_genotypes, joined by sep for a shell pattern.
+std::string genotype_commands(std::string_view sep) {
+  std::string out;
+  for (const cli::CommandDescription* description : cli::command_lines()) {
+    if (takes_genotypes(*description)) {
+      out += (out.empty() ? "" : std::string(sep)) + std::string(description->name);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string bash_completion() {
   const cli::CommandDescription& program = app::program_description();
   std::string out =
-      "# bash completion for quorin, made from its commands' descriptions.\n"
+      "# bash completion for quorin, made from its commands' descriptions.\n" +
+      std::string(kNameFunctions) +
       "_quorin() {\n"
       "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
       "  local cmd=${COMP_WORDS[1]} i=2 words='' takes=''\n"
@@ -100,8 +150,8 @@ std::string bash_completion() {
   }
   out += joined(kinds) + "'\n    else\n      case \"$cmd\" in\n";
   for (const cli::CommandDescription* description : cli::command_lines()) {
-    out += "        '" + std::string(description->name) + "') words='" + joined(option_names(*description)) +
-           "' takes='" + value_taking(*description) + "' ;;\n";
+    out += "        '" + std::string(description->name) + "') words='" +
+           joined(option_names(*description)) + "' takes='" + value_taking(*description) + "' ;;\n";
   }
   out += "        -*) words='" + joined(option_names(program)) + "' takes='" +
          value_taking(program) + "' ;;\n";
@@ -122,7 +172,16 @@ std::string bash_completion() {
       "          COMPREPLY=($(compgen -W \"$words\" -- \"$cur\")); return\n"
       "        fi\n"
       "      done\n"
-      "      [[ $cur != -* ]] && { COMPREPLY=($(compgen -f -- \"$cur\")); return; }\n"
+      "      if [[ $cur != -* ]]; then\n"
+      "        case \"$cmd\" in\n"
+      "          " +
+      genotype_commands("|") +
+      ")\n"
+      "            words=$(_quorin_genotypes \"${COMP_WORDS[@]:2:COMP_CWORD-2}\")\n"
+      "            if [[ -n $words ]]; then COMPREPLY=($(compgen -W \"$words\" -- \"$cur\")); return; fi ;;\n"
+      "        esac\n"
+      "        COMPREPLY=($(compgen -f -- \"$cur\")); return\n"
+      "      fi\n"
       "    fi\n"
       "  fi\n"
       "  COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
@@ -134,7 +193,8 @@ std::string bash_completion() {
 std::string zsh_completion() {
   std::string out =
       "#compdef quorin\n"
-      "# zsh completion for quorin, made from its commands' descriptions.\n"
+      "# zsh completion for quorin, made from its commands' descriptions.\n" +
+      std::string(kNameFunctions) +
       "_quorin() {\n"
       "  local cmd=${words[2]} prev=${words[CURRENT-1]} cur=${words[CURRENT]}\n"
       "  local -a opts values\n"
@@ -168,12 +228,18 @@ std::string zsh_completion() {
   out += value_arms(app::program_description(), "    ", true);
   out += "  esac\n  case \"$cmd\" in\n";
   for (const cli::CommandDescription* description : cli::command_lines()) {
-    out += "    '" + std::string(description->name) + "') opts=(" + joined(option_names(*description)) + ") ;;\n";
+    out += "    '" + std::string(description->name) + "') opts=(" +
+           joined(option_names(*description)) + ") ;;\n";
   }
   out +=
       "  esac\n"
       "  if [[ $cur == -* ]]; then\n"
       "    compadd -- $opts\n"
+      "  elif [[ $cmd == (" +
+      genotype_commands("|") +
+      ") ]] && values=($(_quorin_genotypes "
+      "${words[@]:2:CURRENT-3})) && (( ${#values} )); then\n"
+      "    compadd -- $values\n"
       "  else\n"
       "    _files\n"
       "  fi\n"
