@@ -36,8 +36,12 @@ struct CommandDescription {
   std::string_view usage = {};    // the synopsis, the usage line of its errors
   std::string_view summary = {};  // one line, for "quorin --help"
   std::vector<OptionDescription> options = {};
-  std::vector<OperandDescription> operands = {};      // required ones first
-  std::string_view example = {};                      // one command line
+  std::vector<OperandDescription> operands = {};  // required ones first
+  std::string_view example = {};                  // one command line
+  // Words its options take that need defining ("Time", "GenoDiv"), under
+  // a heading ("variables (of --x and --y)"), in --help and the man page.
+  std::string_view terms_heading = {};
+  std::vector<OperandDescription> terms = {};
   std::vector<const CommandDescription*> kinds = {};  // "plot KIND": each kind a command of its own
 };
 

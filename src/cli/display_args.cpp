@@ -39,6 +39,28 @@ std::vector<std::string_view> diversity_variable_names() {
   return names;
 }
 
+const std::vector<OperandDescription>& diversity_variable_terms() {
+  // In the order of the variables' numbers, which the names above follow.
+  static const std::vector<OperandDescription> terms = {
+      {"Time",
+       "the elapsed time of the run, in instructions executed: the data file's start "
+       "time plus the steps of the records read so far"},
+      {"NumCell", "the number of cells alive"},
+      {"NumSize", "the number of different genome sizes alive"},
+      {"SizeDiv",
+       "the diversity index over sizes as the simulator records it, greater for more sizes "
+       "holding more even shares of the cells (the demo's is the Shannon index, -sum p ln p "
+       "over the sizes' shares p)"},
+      {"AgeSize", "the average age of the sizes alive, as the simulator records it"},
+      {"NumGeno", "the number of different genotypes alive (needs data with genotypes)"},
+      {"GenoDiv",
+       "the diversity index over genotypes, as SizeDiv over sizes (needs data with "
+       "genotypes)"},
+      {"AgeGeno", "the average age of the genotypes alive (needs data with genotypes)"},
+  };
+  return terms;
+}
+
 std::optional<ParsedArgs> parse_display_args(int argc,
                                              char** argv,
                                              const CommandDescription& description,

@@ -24,6 +24,9 @@ OptionDescription animate_option();
 OptionDescription data_out_option(std::string_view name);  // --data, or --data-out for diversity
 // The names of the diversity variables, the values of --x and --y.
 std::vector<std::string_view> diversity_variable_names();
+// What each of them is, for the help of the commands that take them.
+const std::vector<OperandDescription>& diversity_variable_terms();
+inline constexpr std::string_view kDiversityTermsHeading = "variables (of --x and --y)";
 
 // The command line parsed against description, with --gif among the options.
 std::optional<ParsedArgs> parse_display_args(int argc,

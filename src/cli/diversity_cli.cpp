@@ -38,6 +38,8 @@ const CommandDescription& diversity_description() {
                   data_out_option("--data-out")},
       .operands = {{"DIR", "the run directory holding the diversity data"}},
       .example = "quorin diversity --x NumGeno --y GenoDiv --gif diversity.gif ovrana/rd",
+      .terms_heading = kDiversityTermsHeading,
+      .terms = diversity_variable_terms(),
   };
   return description;
 }

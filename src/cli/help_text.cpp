@@ -138,6 +138,12 @@ std::string command_help(const CommandDescription& description) {
   for (const OptionDescription& option : common_options()) {
     add_help_entry(out, std::string(option.name), option.help);
   }
+  if (!description.terms.empty()) {
+    out += "\n" + std::string(description.terms_heading) + ":\n";
+    for (const OperandDescription& term : description.terms) {
+      add_help_entry(out, std::string(term.name), term.help);
+    }
+  }
   if (!description.example.empty()) {
     out += "\nexample:\n  " + std::string(description.example) + "\n";
   }

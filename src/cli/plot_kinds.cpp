@@ -78,7 +78,9 @@ const CommandDescription kKinds[] = {
                       "plot --x and --y each against time, in a panel of its own (one that is "
                       "Time is left out)"}})),
      .operands = kPlotOperands,
-     .example = "quorin plot diversity --x NumGeno --y GenoDiv --output diversity.pdf ovrana/rd"},
+     .example = "quorin plot diversity --x NumGeno --y GenoDiv --output diversity.pdf ovrana/rd",
+     .terms_heading = kDiversityTermsHeading,
+     .terms = diversity_variable_terms()},
     {.name = "plot abundance",
      .usage = "quorin plot abundance [--input NAME] [--genotypes] [--top K] [--lines] [--share] "
               "[--log-y] [--every N] [--follow [--idle SECONDS] [--redraw SECONDS]] "

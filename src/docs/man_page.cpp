@@ -81,6 +81,14 @@ void add_command(std::string& page, const cli::CommandDescription& description) 
     page += ".TP\n.I " + roff(operand.name) + "\n" + roff(operand.help) + "\n";
   }
   add_options(page, description);
+  if (!description.terms.empty()) {
+    std::string heading = sentence(description.terms_heading);
+    heading.back() = ':';
+    page += ".PP\n" + roff(heading) + "\n";
+    for (const cli::OperandDescription& term : description.terms) {
+      page += ".TP\n.B " + roff(term.name) + "\n" + roff(term.help) + "\n";
+    }
+  }
   if (!description.example.empty()) {
     page += ".PP\nExample:\n.RS\n.nf\n" + roff(description.example) + "\n.fi\n.RE\n";
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/args.h"
+#include "cli/display_args.h"
 #include "cli/help_text.h"
 #include "cli/subcommands.h"
 #include "support/run_shell.h"
@@ -126,8 +127,9 @@ TEST(CommandHelp, UnknownCommandOrKindIsAUsageError) {
       {"summary --xy .", "quorin summary: unknown option --xy"},
       {"--scren 350", "quorin: unknown option --scren; did you mean --screen?"},
       {"--run /nonexistent/run", "quorin: no directory /nonexistent/run"},
-      {"/", "quorin: / holds no ovrana/rd or ovrana/gb: give the directory that holds ovrana/, "
-            "the run's top directory"},
+      {"/",
+       "quorin: / holds no ovrana/rd or ovrana/gb: give the directory that holds ovrana/, "
+       "the run's top directory"},
   };
   for (const auto& c : cases) {
     auto ran = run_shell(std::string("'" QUORIN_BINARY "' ") + c.args + " 2>&1 >/dev/null");
@@ -139,6 +141,23 @@ TEST(CommandHelp, UnknownCommandOrKindIsAUsageError) {
   auto plot = run_shell("'" QUORIN_BINARY "' plot no-such --help");
   EXPECT_EQ(plot.status, 0);
   EXPECT_EQ(plot.output.rfind("usage: quorin plot ", 0), 0u);
+}
+
+// Every value of a command's --x and --y that is a diversity variable is
+// defined in its help, in the order of the variables.
+TEST(CommandHelp, DiversityVariablesAreDefined) {
+  for (const char* command : {"diversity", "plot diversity"}) {
+    auto help = run_shell("'" QUORIN_BINARY "' " + std::string(command) + " --help");
+    ASSERT_EQ(help.status, 0);
+    const std::size_t section = help.output.find("\nvariables (of --x and --y):\n");
+    ASSERT_NE(section, std::string::npos) << help.output;
+    std::size_t at = section;
+    for (std::string_view name : cli::diversity_variable_names()) {
+      const std::size_t entry = help.output.find("\n  " + std::string(name) + " ", at);
+      EXPECT_NE(entry, std::string::npos) << command << ": " << name << " undefined";
+      at = entry == std::string::npos ? at : entry;
+    }
+  }
 }
 
 TEST(Version, NamesTheBuildAndEveryLibraryLinked) {

@@ -51,6 +51,14 @@ TEST(ManPage, ListsEveryCommandWithEveryOptionItAccepts) {
   }
 }
 
+TEST(ManPage, DefinesTheDiversityVariables) {
+  const std::string page = testing_support::read_file(kDocs + "/quorin.1");
+  for (const char* name :
+       {"Time", "NumCell", "NumSize", "SizeDiv", "AgeSize", "NumGeno", "GenoDiv", "AgeGeno"}) {
+    EXPECT_NE(page.find(".TP\n.B " + std::string(name) + "\n"), std::string::npos) << name;
+  }
+}
+
 TEST(ManPage, GroffReadsItWithoutAWarning) {
   auto ran = run_shell("groff -man -Tutf8 -ww -z '" + kDocs + "/quorin.1' 2>&1");
   EXPECT_EQ(ran.status, 0);
