@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "summary/progress.h"
+
 namespace cli {
 namespace {
 
@@ -52,6 +54,18 @@ bool ParsedArgs::has(std::string_view option) const {
          std::find(flags_set.begin(), flags_set.end(), option) != flags_set.end();
 }
 
+std::string ParsedArgs::value(std::string_view option) const {
+  std::string_view fallback;
+  if (description != nullptr) {
+    for (const OptionDescription& o : description->options) {
+      if (o.name == option) {
+        fallback = o.default_value;
+      }
+    }
+  }
+  return value_or(option, fallback);
+}
+
 std::string ParsedArgs::value_or(std::string_view option, std::string_view fallback) const {
   auto it = values.find(option);
   return it != values.end() ? it->second : std::string(fallback);
@@ -64,6 +78,7 @@ std::optional<ParsedArgs> parse_args(int argc,
                                      std::string& error) {
   const AcceptedArgs accepted = AcceptedArgs::of(description);
   ParsedArgs parsed;
+  parsed.description = &description;
   bool options_done = false;
   for (int i = first; i < argc; ++i) {
     std::string_view arg = argv[i];
@@ -148,6 +163,13 @@ int input_error(std::string_view command, std::string_view message) {
 
 bool progress_wanted() {
   return !quiet && isatty(STDERR_FILENO) != 0;
+}
+
+std::unique_ptr<summary::Progress> command_progress(bool show_memory) {
+  if (progress_wanted()) {
+    return std::make_unique<summary::LineProgress>(show_memory);
+  }
+  return std::make_unique<summary::NoProgress>();
 }
 
 bool help_asked(int argc, char** argv, int first, const CommandDescription& description) {

@@ -26,7 +26,7 @@ const CommandDescription& template_description() {
       .usage = kUsage,
       .summary = "list the template uses in one genome",
       .options = with_table_options(
-          {{"--min", "N", "the fewest nop instructions that make a template", "3"}}),
+          {{"--min", "N", "the fewest nop instructions that make a template", "3"}}, true),
       .operands = {{"GBDIR", "the genebank directory"},
                    {"GENEFILE", "the genebank file, such as 0080.gen"},
                    {"LABEL", "the genotype's three-letter label"}},
