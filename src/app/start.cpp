@@ -77,6 +77,7 @@ int run(int argc, char** argv, const char*& who) {
         std::fputs(cli::command_help(command).c_str(), stdout);
         return 0;
       }
+      cli::say_series_notices(argv[1]);
       return s->run(argc - 1, argv + 1);
     }
   }

@@ -12,6 +12,7 @@
 #include "platform/kit/windows.h"
 #include "rundata/break_line.h"
 #include "rundata/run_files.h"
+#include "rundata/series_notice.h"
 #include "shell/windows.h"
 
 namespace displays {
@@ -52,6 +53,7 @@ DisplayDriver display_numbers(DisplayData& data, long frame_events) {
 
 void display_at_console(rundata::RunInputs run,
                         const std::function<std::string(const DisplayDriver&)>& replay) {
+  rundata::series_notices.last.clear();  // a display without a series says none
   std::string error = replay(display_console(std::move(run)));
   if (!error.empty()) {
     shell::wierror(2, 45, error);

@@ -46,21 +46,13 @@ class LastTime : public summary::Progress {
   double last_ = 0;           // millions
 };
 
-// The windows that start a step of `every` millions, the first included.
-std::vector<std::size_t> step_starts(const std::vector<Window>& windows, long every) {
+// The windows that start a step, the first included.
+std::vector<std::size_t> step_starts(const std::vector<Window>& windows, long every, bool merge) {
   std::vector<std::size_t> starts;
-  if (windows.empty()) {
-    return starts;
-  }
-  starts.push_back(0);
-  std::int64_t threshold = every;
-  while (threshold < windows[0].sctime) {
-    threshold += every;
-  }
-  for (std::size_t i = 1; i < windows.size(); ++i) {
-    if (windows[i].sctime >= threshold) {
+  StepRule rule(every, merge);
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (rule.starts_step(windows[i].sctime)) {
       starts.push_back(i);
-      threshold += every;
     }
   }
   return starts;
@@ -92,6 +84,23 @@ void fill(WindowEnds& ends,
 
 }  // namespace
 
+bool StepRule::starts_step(std::uint32_t sctime) {
+  if (!started_) {
+    // The first multiple of the step at or past the first window's start.
+    started_ = true;
+    threshold_ = std::max<std::int64_t>(1, (std::int64_t{sctime} + every_ - 1) / every_) * every_;
+    return true;
+  }
+  if (!merge_) {
+    return true;
+  }
+  if (sctime < threshold_) {
+    return false;
+  }
+  threshold_ += every_;
+  return true;
+}
+
 long default_step(long millions) {
   return std::max(1L, static_cast<long>(nice_step(static_cast<double>(millions), 500)));
 }
@@ -103,15 +112,7 @@ void merge_windows(WindowEnds& ends, Collected& c, long every, double last) {
   if (merge && !c.windows.empty()) {
     ends.every = default_step(c.windows.back().sctime - c.windows.front().sctime + 1);
   }
-  std::vector<std::size_t> starts;
-  if (merge) {
-    starts = step_starts(c.windows, ends.every);
-  } else {
-    for (std::size_t i = 0; i < c.windows.size(); ++i) {
-      starts.push_back(i);
-    }
-  }
-  fill(ends, c, starts, last);
+  fill(ends, c, step_starts(c.windows, ends.every, merge), last);
   ends.peaks = std::move(c.peaks);
 }
 

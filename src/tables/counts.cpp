@@ -51,12 +51,18 @@ kit::Refusal check_counts(const CountsValues& values) {
   return kit::first_refusal(run_info, summary::run_info_check, summary::kRunInfoFields);
 }
 
+summary::Result counts_blocks(const CountsValues& values,
+                              summary::Progress& progress,
+                              summary::BlockSink& sink) {
+  int every = values.every > INT_MAX ? INT_MAX : static_cast<int>(values.every);
+  return summary::run_info_blocks(values.directory, values.input, every, sink, progress);
+}
+
 summary::Result counts_replay(const CountsValues& values,
                               summary::Progress& progress,
                               const CountsCallback& each_window) {
   CountsSink sink(values.genotypes, each_window);
-  int every = values.every > INT_MAX ? INT_MAX : static_cast<int>(values.every);
-  return summary::run_info_blocks(values.directory, values.input, every, sink, progress);
+  return counts_blocks(values, progress, sink);
 }
 
 std::string class_name(std::int32_t size, std::int32_t label) {

@@ -50,6 +50,13 @@ struct CountsWindow {
 // run; never twice at once, but maybe on another thread than the caller's.
 using CountsCallback = std::function<void(const CountsWindow&)>;
 
+// The replay with its blocks going to sink as they are, for a reader that
+// wants a few of each window's numbers and not every row (the abundance
+// figure). values must have passed check_counts.
+summary::Result counts_blocks(const CountsValues& values,
+                              summary::Progress& progress,
+                              summary::BlockSink& sink);
+
 // The replay. values must have passed check_counts. A Result that is not
 // kDone carries the batch commands' message (a bad line, a fatal tree
 // error); windows before the failure have been handed over already.
