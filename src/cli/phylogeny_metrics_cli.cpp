@@ -33,7 +33,8 @@ int phylogeny_metrics_main(const ParsedArgs& args, const char* usage) {
   }
   TableArgs table;
   table.output = args.value_or("--output", "");
-  std::optional<tables::Format> format = tables::format_named(args.value_or("--format", "tsv"));
+  std::optional<tables::Format> format =
+      tables::format_named(args.value_or("--format", kTableFormat));
   if (!format) {
     return usage_error(kCommand, "--format with --metrics must be tsv, csv or json", usage);
   }
