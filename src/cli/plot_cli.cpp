@@ -2,7 +2,8 @@
 // one of the displays' data, of the class abundances over a run, or of the
 // genebank's history (Muller bands, the tree against time). Each
 // kind takes the options of its batch command and makes its checks; the
-// options every kind shares (--output, --size, --title) are read here.
+// options every kind shares (--output, --size, --dpi, --font-size, --title,
+// --legend) are read here.
 // This is the figure module's command (it runs inside the module, see
 // cli/plot_module.h); the kinds' descriptions are the program's.
 // Start at plot_main.
@@ -26,6 +27,7 @@
 #include "platform/files/paths.h"
 #include "platform/kit/refusal.h"
 #include "plots/abundance_plot.h"
+#include "plots/abundance_table.h"
 #include "plots/bars_plot.h"
 #include "plots/diversity_plot.h"
 #include "plots/muller_plot.h"
@@ -93,7 +95,9 @@ int run_abundance(const std::string& command,
   values.counts.directory = args.positional[0];
   values.counts.input = args.value("--input");
   values.counts.genotypes = args.has("--genotypes");
-  values.lines = args.has("--lines");
+  values.look.lines = args.has("--lines");
+  values.look.share = args.has("--share");
+  values.look.log_y = args.has("--log-y");
   std::optional<long> every = every_arg(command, usage, args);
   if (!every) {
     return kUsageStatus;
@@ -104,6 +108,10 @@ int run_abundance(const std::string& command,
     return usage_error(command, "--top takes a whole number from 1 to 100", usage);
   }
   values.top = static_cast<int>(*top);
+  std::optional<DataArg> data_out;
+  if (!data_arg(args, "--data", command, usage, data_out)) {
+    return kUsageStatus;
+  }
   if (kit::Refusal refused = tables::check_counts(values.counts)) {
     return input_error(command, refused.batch_text());
   }
@@ -114,10 +122,24 @@ int run_abundance(const std::string& command,
   if (res.outcome != summary::Outcome::kDone) {
     return replay_failure(command, res);
   }
+  // The table is written first and kept only when the figure is.
+  tables::TableOutput out;
+  if (data_out) {
+    if (!out.open(data_out->path)) {
+      return input_error(command, tables::cannot_write(out));
+    }
+    plots::write_abundance_table(out.stream(), data_out->format, data);
+  }
   std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
-    return plots::draw_abundance(figure, data, values.lines, request.title);
+    return plots::draw_abundance(figure, data, values.look, request.title, request.legend);
   });
-  return why.empty() ? 0 : input_error(command, why);
+  if (!why.empty()) {
+    return input_error(command, why);
+  }
+  if (data_out && !out.commit()) {
+    return input_error(command, tables::cannot_write(out));
+  }
+  return 0;
 }
 
 int run_muller(const std::string& command,
@@ -169,7 +191,7 @@ int run_muller(const std::string& command,
     plots::write_muller_data(data, w);
   }
   std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
-    return plots::draw_muller(figure, data, request.title);
+    return plots::draw_muller(figure, data, request.title, request.legend);
   });
   if (!why.empty()) {
     return input_error(command, why);
@@ -208,12 +230,11 @@ int run_phylogeny(const std::string& command,
   plots::FigureRequest request = asked;
   if (!args.has("--size")) {
     // A journal column as wide as ever, as high as the genotypes' names need.
-    double scale = request.format == plots::FigureFormat::kPng ? plots::kPngPixelsPerPoint : 1;
-    request.size.height =
-        static_cast<int>(plots::phylogeny_page_height(data.rows.size()) * scale + 0.5);
+    request.size.height = plots::figure_units(request.format, request.dpi,
+                                              plots::phylogeny_page_height(data.rows.size()));
   }
   std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
-    return plots::draw_phylogeny(figure, data, request.title);
+    return plots::draw_phylogeny(figure, data, request.title, request.legend);
   });
   return why.empty() ? 0 : input_error(command, why);
 }
@@ -234,7 +255,8 @@ int run_trace(const std::string& command,
   std::string why = plots::trace_plot_data(v, data);
   if (why.empty()) {
     why = plots::plot_write(request, [&](plots::Figure& figure) {
-      return plots::draw_path_figure(figure, data.points, data.x, data.y, request.title);
+      return plots::draw_path_figure(figure, data.points, data.x, data.y, request.title,
+                                     request.legend);
     });
   }
   return why.empty() ? 0 : input_error(command, why);
@@ -256,6 +278,10 @@ int run_bars(const std::string& command,
   if (!values) {
     return kUsageStatus;
   }
+  const std::string sort = args.value("--sort");
+  if (sort != "count" && sort != "name") {
+    return usage_error(command, "--sort takes count or name", usage);
+  }
   const displays::BarsValues& v = *values;
   if (kit::Refusal refused = kit::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
     return input_error(command, refused.batch_text());
@@ -265,19 +291,16 @@ int run_bars(const std::string& command,
   if (!why.empty()) {
     return input_error(command, why);
   }
+  plots::sort_bars(data, sort == "name" ? plots::BarsOrder::kName : plots::BarsOrder::kCount);
   plots::FigureRequest request = asked;
-  if (!args.has("--title")) {
-    char when[64];
-    std::snprintf(when, sizeof when, " at %.1f million", data.time);
-    request.title += when;
-  }
+  request.title = plots::bars_title(data, request.title);
   if (!args.has("--size")) {
     // A journal column as wide as ever, as high as the bars' names need.
-    double scale = request.format == plots::FigureFormat::kPng ? plots::kPngPixelsPerPoint : 1;
-    request.size.height = static_cast<int>(plots::bars_page_height(data.bars.size()) * scale + 0.5);
+    request.size.height =
+        plots::figure_units(request.format, request.dpi, plots::bars_page_height(data.bars.size()));
   }
   why = plots::plot_write(request, [&](plots::Figure& figure) {
-    return plots::draw_bars(figure, data, request.title);
+    return plots::draw_bars(figure, data, request.title, request.legend);
   });
   return why.empty() ? 0 : input_error(command, why);
 }
@@ -287,10 +310,16 @@ const PlotKind kKinds[] = {
     {"bars", run_bars},           {"muller", run_muller},       {"phylogeny", run_phylogeny},
 };
 
+// Whether a kind's --data names the table of its numbers it writes, rather
+// than a series it reads.
+bool writes_data(std::string_view kind) {
+  return kind == "abundance" || kind == "muller";
+}
+
 // What a kind reads: the run directory (or genebank directory), the other
 // directory --genebank or --run names, the series --input names and
 // diversity's --data, and the range file --range names, each where the
-// kind takes it. Muller's --data is a table it writes.
+// kind takes it. Abundance's and Muller's --data is a table they write.
 rundata::RunInputs plot_inputs(std::string_view kind, const ParsedArgs& args) {
   const std::string& directory = args.positional[0];
   rundata::RunInputs inputs{{directory}, {}, {}, {}};
@@ -302,7 +331,7 @@ rundata::RunInputs plot_inputs(std::string_view kind, const ParsedArgs& args) {
   // The series is in the run directory, which is --run for the phylogeny.
   const std::string run = args.has("--run") ? args.value_or("--run", "") : directory;
   for (const char* option : {"--input", "--data"}) {
-    if (args.has(option) && !(kind == "muller" && std::string_view(option) == "--data")) {
+    if (args.has(option) && !(writes_data(kind) && std::string_view(option) == "--data")) {
       inputs.series.push_back(args.value_or(option, ""));
       inputs.files.push_back(files::join(run, args.value_or(option, "")));
     }
@@ -313,10 +342,10 @@ rundata::RunInputs plot_inputs(std::string_view kind, const ParsedArgs& args) {
   return inputs;
 }
 
-// What a kind writes: the figure, and the table of muller's --data.
+// What a kind writes: the figure, and the table of its --data.
 std::vector<CommandOutput> plot_outputs(std::string_view kind, const ParsedArgs& args) {
   std::vector<CommandOutput> outputs = {{"--output", args.value_or("--output", "")}};
-  if (kind == "muller" && args.has("--data")) {
+  if (writes_data(kind) && args.has("--data")) {
     outputs.push_back({"--data", args.value_or("--data", "")});
   }
   return outputs;
@@ -366,7 +395,25 @@ int plot_main(int argc, char** argv) {
     return *refused;
   }
   request.format = *format;
-  request.size = plots::default_figure_size(*format);
+  std::optional<long> dpi = parse_long(args->value("--dpi"));
+  if (!dpi || *dpi < 50 || *dpi > 2400) {
+    return usage_error(command, "--dpi takes a whole number from 50 to 2400", usage);
+  }
+  request.dpi = static_cast<int>(*dpi);
+  std::optional<double> points = parse_double(args->value("--font-size"));
+  if (!points || !(*points >= plots::kSmallestTextPoints && *points <= 36)) {
+    return usage_error(command, "--font-size takes a number of points from 6 to 36", usage);
+  }
+  request.text_points = *points;
+  const std::string legend = args->value("--legend");
+  if (legend != "auto" && legend != "none" && legend != "right" && legend != "below") {
+    return usage_error(command, "--legend takes auto, none, right or below", usage);
+  }
+  request.legend = legend == "none"    ? plots::LegendMode::kNone
+                   : legend == "right" ? plots::LegendMode::kRight
+                   : legend == "below" ? plots::LegendMode::kBelow
+                                       : plots::LegendMode::kAuto;
+  request.size = plots::default_figure_size(*format, request.dpi);
   if (args->has("--size")) {
     std::optional<plots::FigureSize> size = plots::parse_figure_size(args->value("--size"));
     if (!size) {
@@ -374,7 +421,7 @@ int plot_main(int argc, char** argv) {
     }
     request.size = *size;
   }
-  request.title = args->value_or("--title", plots::default_title(args->positional[0], kind->name));
+  request.title = args->value_or("--title", "");
   return kind->run(command, usage, *args, request);
 }
 

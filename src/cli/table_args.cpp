@@ -6,19 +6,9 @@
 
 namespace cli {
 
-std::vector<OptionDescription> with_table_options(std::vector<OptionDescription> options,
-                                                  bool listing) {
-  if (listing) {
-    options.push_back({"--format",
-                       "FORMAT",
-                       "the table's format; without --format or --output, the classic listing, "
-                       "and with --output alone, tsv",
-                       {},
-                       {"tsv", "csv", "json"}});
-  } else {
-    options.push_back(
-        {"--format", "FORMAT", "the table's format", kTableFormat, {"tsv", "csv", "json"}});
-  }
+std::vector<OptionDescription> with_table_options(std::vector<OptionDescription> options) {
+  options.push_back(
+      {"--format", "FORMAT", "the table's format", kTableFormat, {"tsv", "csv", "json"}});
   options.push_back(
       {"--output", "FILE", "where the table goes; standard output without it or with -"});
   return options;

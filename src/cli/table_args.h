@@ -22,11 +22,8 @@ struct TableArgs {
 // The table's format where --format is not given.
 inline constexpr std::string_view kTableFormat = "tsv";
 
-// A command's own options followed by --format and --output. A command that
-// without either writes no table but its classic listing (listing) states
-// so, and no default: its table is tsv only with --output alone.
-std::vector<OptionDescription> with_table_options(std::vector<OptionDescription> options,
-                                                  bool listing = false);
+// A command's own options followed by --format and --output.
+std::vector<OptionDescription> with_table_options(std::vector<OptionDescription> options);
 // The table options given (kTableFormat without --format); nothing, with
 // error set, for an unknown format.
 std::optional<TableArgs> table_args(const ParsedArgs& args, std::string& error);

@@ -128,9 +128,12 @@ TEST_F(BadText, EveryWriterWritesAValidFileAndSaysSoOnce) {
        "pt.pdf"},
       {"plot trace svg", {"plot", "trace", "--x", class_x, "--output", "OUT", rd()}, "pr.svg"},
       {"plot abundance svg",
-       {"plot", "abundance", "--genotypes", "--output", "OUT", rd()},
+       {"plot", "abundance", "--genotypes", "--title", rd(), "--output", "OUT", rd()},
        "pa.svg"},
-      {"plot diversity svg", {"plot", "diversity", "--output", "OUT", rd()}, "pd.svg"},
+      // The run's name as the title: a figure has none of its own.
+      {"plot diversity svg",
+       {"plot", "diversity", "--title", rd(), "--output", "OUT", rd()},
+       "pd.svg"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -169,7 +172,7 @@ TEST_F(BadText, TheSameTextIsMendedTheSameWayEverywhere) {
   // TSV writes the backslash of \x1b as \\.
   EXPECT_NE(out_.read("s.tsv").find("\t\xef\xbf\xbd\\\\x1b\xc3\xa9\t"), std::string::npos);
   const nlohmann::json doc = nlohmann::json::parse(out_.read("s.json"));
-  EXPECT_EQ(doc["blocks"][0]["records"][0]["label"], mended);
+  EXPECT_EQ(doc[0]["label"], mended);
   EXPECT_NE(out_.read("p.svg").find(cut + "</text>"), std::string::npos);
 }
 

@@ -114,14 +114,14 @@ TEST_F(HistoryPlots, EachMullerBandIsTheShareOfItsGenotypeAndItsDescendants) {
     std::vector<std::map<std::string, double>> ends;
     std::string last_window;
     for (const auto& r : tsv_rows(read_file(out("counts.tsv")))) {
-      if (r[1] == "0") {
+      if (r[1] == "true") {  // whole_run
         continue;
       }
       if (r[0] != last_window) {
         ends.emplace_back();
         last_window = r[0];
       }
-      ends.back()[r[2]] = std::stod(r[7]);
+      ends.back()[r[6]] = std::stod(r[11]);  // taxon, count_end
     }
     ASSERT_GT(ends.size(), 10u);
     // Point 0 is the first window's start; point k the end of window k - 1.
@@ -172,7 +172,8 @@ TEST_F(HistoryPlots, TheFiguresAreWrittenInEachFormatWithTheirNames) {
     SCOPED_TRACE(ext);
     std::string m = out(std::string("m.") + ext);
     std::string p = out(std::string("p.") + ext);
-    Outcome o = run(cli::plot_main, {"plot", "muller", "--genebank", gb(), "--output", m, rd()});
+    Outcome o = run(cli::plot_main, {"plot", "muller", "--genebank", gb(), "--title", "bands",
+                                     "--output", m, rd()});
     ASSERT_EQ(o.status, 0) << o.err;
     o = run(cli::plot_main, {"plot", "phylogeny", "--run", rd(), "--output", p, gb()});
     ASSERT_EQ(o.status, 0) << o.err;
@@ -180,12 +181,15 @@ TEST_F(HistoryPlots, TheFiguresAreWrittenInEachFormatWithTheirNames) {
     EXPECT_GT(read_file(p).size(), 1000u);
   }
   std::vector<std::string> texts = svg_texts(read_file(out("m.svg")));
-  EXPECT_TRUE(has(texts, rd() + ": muller"));
-  EXPECT_TRUE(has(texts, "share of the population"));
+  EXPECT_EQ(texts.front(), "bands");
+  // The legend below leaves the axis too short for its name: the short one.
+  EXPECT_TRUE(has(texts, "share of the population") || has(texts, "share"));
   EXPECT_TRUE(has(texts, "not in the genebank"));
   EXPECT_TRUE(has(texts, "2 roots"));  // the ancestor, and a parent the genebank only names
   texts = svg_texts(read_file(out("p.svg")));
-  EXPECT_TRUE(has(texts, gb() + ": phylogeny"));
+  for (const std::string& text : texts) {
+    EXPECT_EQ(text.find(gb()), std::string::npos) << "no title by default: " << text;
+  }
   EXPECT_TRUE(has(texts, "genome size"));
   EXPECT_TRUE(has(texts, "0080aaa"));
   EXPECT_TRUE(has(texts, "0045aaa"));
