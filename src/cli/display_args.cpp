@@ -72,7 +72,8 @@ std::optional<ParsedArgs> parse_display_args(int argc,
     usage_error(command, error, usage);
     return std::nullopt;
   }
-  if (!args->has("--gif")) {
+  // A followed run is shown in the terminal instead.
+  if (!args->has("--gif") && !args->has("--follow")) {
     usage_error(command, "--gif FILE is required", usage);
     return std::nullopt;
   }

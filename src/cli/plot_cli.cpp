@@ -23,9 +23,11 @@
 #include "cli/plot_kinds.h"
 #include "cli/subcommands.h"
 
+#include "cli/follow_args.h"
 #include "displays/batch.h"
 #include "platform/files/paths.h"
 #include "platform/kit/refusal.h"
+#include "platform/signals/held_signals.h"
 #include "plots/abundance_plot.h"
 #include "plots/abundance_table.h"
 #include "plots/bars_plot.h"
@@ -108,16 +110,52 @@ int run_abundance(const std::string& command,
     return usage_error(command, "--top takes a whole number from 1 to 100", usage);
   }
   values.top = static_cast<int>(*top);
+  std::string error;
+  bool bad = false;
+  std::optional<rundata::FollowOptions> follow = follow_args(args, error, bad);
+  std::optional<double> redraw = parse_double(args.value("--redraw"));
+  if (!bad && (!redraw || *redraw <= 0)) {
+    error = "--redraw takes a number of seconds above 0";
+    bad = true;
+  }
+  if (!bad && args.has("--redraw") && !follow) {
+    error = "--redraw needs --follow";
+    bad = true;
+  }
+  if (bad) {
+    return usage_error(command, error, usage);
+  }
   std::optional<DataArg> data_out;
   if (!data_arg(args, "--data", command, usage, data_out)) {
     return kUsageStatus;
   }
-  if (kit::Refusal refused = tables::check_counts(values.counts)) {
+  if (kit::Refusal refused = tables::check_counts(values.counts, follow.has_value())) {
     return input_error(command, refused.batch_text());
+  }
+  auto draw = [&](const plots::AbundanceData& data) {
+    return plots::plot_write(request, [&](plots::Figure& figure) {
+      return plots::draw_abundance(figure, data, values.look, request.title, request.legend);
+    });
+  };
+  // Followed, the figure is written again as the run grows, until Ctrl-C or
+  // the idle time; a figure that cannot be written ends the follow.
+  std::optional<signals::HeldSignals> held;
+  std::string redraw_failure;
+  std::function<void(const plots::AbundanceData&)> each;
+  if (follow) {
+    held.emplace();
+    follow->stop = [&] { return held->take() || !redraw_failure.empty(); };
+    each = [&](const plots::AbundanceData& data) {
+      if (redraw_failure.empty()) {
+        redraw_failure = draw(data);
+      }
+    };
   }
   std::unique_ptr<summary::Progress> progress = command_progress(false);
   plots::AbundanceData data;
-  summary::Result res = plots::abundance_plot_data(values, *progress, data);
+  summary::Result res =
+      follow ? plots::abundance_follow_data(values, *follow, *progress, data, each, *redraw)
+             : plots::abundance_plot_data(values, *progress, data);
   progress.reset();
   if (res.outcome != summary::Outcome::kDone) {
     return replay_failure(command, res);
@@ -130,16 +168,15 @@ int run_abundance(const std::string& command,
     }
     plots::write_abundance_table(out.stream(), data_out->format, data);
   }
-  std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
-    return plots::draw_abundance(figure, data, values.look, request.title, request.legend);
-  });
+  std::string why = redraw_failure.empty() ? draw(data) : redraw_failure;
   if (!why.empty()) {
     return input_error(command, why);
   }
   if (data_out && !out.commit()) {
     return input_error(command, tables::cannot_write(out));
   }
-  return 0;
+  // A followed run that went wrong: the figure of what was read is written.
+  return res.trouble.empty() ? 0 : input_error(command, res.trouble);
 }
 
 int run_muller(const std::string& command,

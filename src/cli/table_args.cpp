@@ -48,7 +48,8 @@ int write_table(std::string_view command,
   if (!out.commit()) {
     return input_error(command, tables::cannot_write(out));
   }
-  return 0;
+  // A followed run that went wrong: the rows read before are written.
+  return res.trouble.empty() ? 0 : input_error(command, res.trouble);
 }
 
 }  // namespace cli

@@ -1,24 +1,30 @@
 // "quorin trace": the Trace form's values as options, the form's check, then
 // the trajectory replayed headless to the end of the run; the final screen
-// goes to --gif, and with --animate the replay to an animated GIF.
+// goes to --gif, and with --animate the replay to an animated GIF. With
+// --follow the display is shown in the terminal as the run is written.
 #include <string>
 
 #include "cli/args.h"
 #include "cli/display_args.h"
+#include "cli/live_display.h"
 #include "cli/subcommands.h"
 #include "displays/batch.h"
+#include "displays/display_driver.h"
 #include "displays/trace.h"
 #include "platform/kit/refusal.h"
+#include "summary/values.h"
 #include "tables/counts.h"
 
 namespace cli {
 namespace {
 
 constexpr const char* kCommand = "trace";
+constexpr int kAxisField = 4;  // of the Trace form's fields
 constexpr const char* kUsage =
     "quorin trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] [--shrink F] "
     "[--genotypes yes|no] [--animate FILE] [--frame-events N] [--screen 480|350|200] "
-    "[--data FILE.tsv|.csv|.json] --gif FILE DIR";
+    "[--data FILE.tsv|.csv|.json] "
+    "(--gif FILE | --follow [--idle SECONDS] [--graphics auto|kitty|sixel|blocks]) DIR";
 
 }  // namespace
 
@@ -26,19 +32,20 @@ const CommandDescription& trace_description() {
   static const CommandDescription description{
       .name = kCommand,
       .usage = kUsage,
-      .summary = "draw the trajectory of two size classes as GIF",
-      .options = {{"--input", "NAME", "the break file the replay starts at", "break.1"},
-                  {"--x", "CLASS", "the class on the x-axis: a size, with a label for a genotype",
-                   "80aaa"},
-                  {"--y", "CLASS", "the class on the y-axis", "45aaa"},
-                  {"--axis", "AXIS", "plot populations or instructions", "pop", {"pop", "inst"}},
-                  {"--shrink", "F", "the plot's scale factor", "1"},
-                  {"--genotypes", "YES|NO", "trace genotypes, not sizes", "yes", {"yes", "no"}},
-                  gif_option(),
-                  animate_option(),
-                  frame_events_option(false),
-                  screen_option(),
-                  data_out_option("--data")},
+      .summary = "draw the trajectory of two size classes as GIF, or watch a run live",
+      .options = with_live_display_options(
+          {{"--input", "NAME", "the break file the replay starts at", "break.1"},
+           {"--x", "CLASS", "the class on the x-axis: a size, with a label for a genotype",
+            "80aaa"},
+           {"--y", "CLASS", "the class on the y-axis", "45aaa"},
+           {"--axis", "AXIS", "plot populations or instructions", "pop", {"pop", "inst"}},
+           {"--shrink", "F", "the plot's scale factor", "1"},
+           {"--genotypes", "YES|NO", "trace genotypes, not sizes", "yes", {"yes", "no"}},
+           gif_option(),
+           animate_option(),
+           frame_events_option(false),
+           screen_option(),
+           data_out_option("--data")}),
       .operands = {{"DIR", "the run directory holding the break files and run summaries"}},
       .example = "quorin trace --x 80aaa --y 45aaa --gif trace.gif ovrana/rd",
   };
@@ -71,6 +78,22 @@ int trace_main(int argc, char** argv) {
 
   displays::TraceValues& v = *values;
   v.shrink = static_cast<float>(*shrink);
+  bool bad = false;
+  std::optional<rundata::FollowOptions> follow = live_display_args(*args, kCommand, kUsage, bad);
+  if (bad) {
+    return kUsageStatus;
+  }
+  if (follow) {
+    // The run need not be there yet, nor its summary: only the axis is checked.
+    if (kit::Refusal refused = displays::trace_check(v, kAxisField)) {
+      return input_error(kCommand, refused.batch_text());
+    }
+    v.live = std::move(follow);
+    v.live_window = summary::RunInfoValues{}.update;
+    return run_live_display(kCommand, *args, *lines, [&v](const displays::DisplayDriver& d) {
+      return displays::trace_replay(v, d).error;
+    });
+  }
   if (std::optional<int> refused =
           refuse_outputs(kCommand, kUsage, display_outputs(*args, "--data"),
                          rundata::series_inputs(v.directory, v.ifile))) {
@@ -94,8 +117,10 @@ int trace_main(int argc, char** argv) {
   };
   return run_display(
       kCommand, output,
-      [&v](const displays::DisplayDriver& d) { return displays::trace_replay(v, d).error; }, data,
-      table);
+      [&v](const displays::DisplayDriver& d) {
+        return displays::display_batch_error(displays::trace_replay(v, d).error, v.directory);
+      },
+      data, table);
 }
 
 }  // namespace cli

@@ -57,11 +57,20 @@ const std::map<std::string, Base, std::less<>>& bases() {
   return table;
 }
 
-// Defaults that a base line cannot hold to its behaviour, and why.
+// Defaults that a base line cannot hold to its behaviour, by command and
+// option or by option alone, and why.
 const std::map<std::string, std::string, std::less<>> kNotCompared = {
     // The demo's length is its default events: the base line shortens it,
     // and a run of the default length is checked by the demo's own tests.
     {"demo --events", "the base line gives it"},
+    {"demo --rate", "only with --live"},
+    // The page records the command line it was made by and when.
+    {"report --input", "its page differs by its command line"},
+    // Options of --follow, which watches a run as it grows until Ctrl-C:
+    // refused without it (follow_test holds them to their behaviour).
+    {"--idle", "only with --follow"},
+    {"--graphics", "only with --follow"},
+    {"--redraw", "only with --follow"},
 };
 
 class StatedDefaults : public testing::Test {
@@ -133,7 +142,8 @@ TEST_F(StatedDefaults, EachDefaultedOptionGivenAtItsDefaultChangesNothing) {
     const std::string name(command->name);
     std::vector<const cli::OptionDescription*> defaulted;
     for (const cli::OptionDescription& o : command->options) {
-      if (!o.default_value.empty() && !kNotCompared.contains(name + " " + std::string(o.name))) {
+      if (!o.default_value.empty() && !kNotCompared.contains(name + " " + std::string(o.name)) &&
+          !kNotCompared.contains(o.name)) {
         defaulted.push_back(&o);
       }
     }
