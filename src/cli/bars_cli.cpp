@@ -52,8 +52,7 @@ const CommandDescription& bars_description() {
            {"--bars", "N", "how many bars, at most 55", "24"},
            gif_option(),
            animate_option(),
-           {"--frame-events", "N", "an animation frame every N events; 0 takes one at each redraw",
-            "0"},
+           frame_events_option(true),
            screen_option(),
            data_out_option("--data")}),
       .operands = {{"DIR", "the run directory holding the break files and run summaries"}},
@@ -68,15 +67,14 @@ int bars_main(int argc, char** argv) {
   if (!args) {
     return kUsageStatus;
   }
-  auto genotypes = displays::batch_yes_no(args->value_or("--genotypes", "yes"));
-  auto udisplay = displays::batch_yes_no(args->value_or("--update-display", "yes"));
-  if (!genotypes || !udisplay) {
-    return usage_error(kCommand, "--genotypes and --update-display take yes or no", kUsage);
+  constexpr const char* kNumbers = "--bars and --frame-events take a number";
+  std::optional<displays::BarsValues> values = bars_values_arg(*args, kCommand, kUsage, kNumbers);
+  if (!values) {
+    return kUsageStatus;
   }
-  std::optional<double> nbr = parse_double(args->value_or("--bars", "24"));
-  std::optional<long> frame_events = parse_long(args->value_or("--frame-events", "0"));
-  if (!nbr || !frame_events || *frame_events < 0) {
-    return usage_error(kCommand, "--bars and --frame-events take a number", kUsage);
+  std::optional<long> frame_events = frame_events_arg(*args, 0);
+  if (!frame_events) {
+    return usage_error(kCommand, kNumbers, kUsage);
   }
   std::optional<int> lines = screen_lines_arg(*args, kCommand, kUsage);
   std::optional<DataArg> data;
@@ -84,18 +82,12 @@ int bars_main(int argc, char** argv) {
     return kUsageStatus;
   }
 
+  displays::BarsValues& v = *values;
   bool bad = false;
   std::optional<rundata::FollowOptions> follow = live_display_args(*args, kCommand, kUsage, bad);
   if (bad) {
     return kUsageStatus;
   }
-  displays::BarsValues v;
-  v.directory = args->positional[0];
-  v.ifile = args->value_or("--input", "break.1");
-  v.xaxis = args->value_or("--axis", "inst");
-  v.genotypes = *genotypes;
-  v.udisplay = *udisplay;
-  v.nbr = *nbr;
   if (follow) {
     // The run need not be there yet: only the values' own checks.
     for (int field : {kAxisField, kBarCountField}) {
@@ -118,7 +110,7 @@ int bars_main(int argc, char** argv) {
     return input_error(kCommand, refused.batch_text());
   }
 
-  displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),
+  displays::BatchOutput output{*lines, args->value("--gif"), args->value("--animate"),
                                *frame_events};
   output.frame_auto = !args->has("--frame-events");
   return run_display(

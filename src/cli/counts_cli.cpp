@@ -46,9 +46,9 @@ int counts_main(int argc, char** argv) {
   }
   tables::CountsValues values;
   values.directory = args->positional[0];
-  values.input = args->value_or("--input", values.input);
+  values.input = args->value("--input");
   values.genotypes = args->has("--genotypes");
-  auto every = parse_long(args->value_or("--every", "100"));
+  auto every = parse_long(args->value("--every"));
   if (!every || *every > INT_MAX) {
     return usage_error("counts", "--every needs a whole number", kUsage);
   }
@@ -73,12 +73,7 @@ int counts_main(int argc, char** argv) {
     return input_error("counts", refused.batch_text());
   }
   return write_table("counts", *table, [&](std::FILE* out) {
-    std::unique_ptr<summary::Progress> progress;
-    if (progress_wanted()) {
-      progress = std::make_unique<summary::LineProgress>(true);
-    } else {
-      progress = std::make_unique<summary::NoProgress>();
-    }
+    std::unique_ptr<summary::Progress> progress = command_progress(true);
     tables::TableWriter w(out, table->format, tables::summary_shape());
     summary::Result res = tables::write_counts(values, *progress, w, follow ? &*follow : nullptr);
     if (res.outcome == summary::Outcome::kDone) {

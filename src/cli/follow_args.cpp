@@ -25,7 +25,7 @@ std::optional<rundata::FollowOptions> follow_args(const ParsedArgs& args,
     return std::nullopt;
   }
   rundata::FollowOptions follow;
-  std::optional<double> idle = parse_double(args.value_or("--idle", "0"));
+  std::optional<double> idle = parse_double(args.value("--idle"));
   if (!idle || *idle < 0) {
     error = "--idle needs a number of seconds of 0 or more";
     bad = true;

@@ -53,7 +53,7 @@ int run_live_display(std::string_view command,
                      const ParsedArgs& args,
                      int lines,
                      const std::function<std::string(const displays::DisplayDriver&)>& replay) {
-  const auto method = console::parse_graphics_method(args.value_or("--graphics", "auto"));
+  const auto method = console::parse_graphics_method(args.value("--graphics"));
   if (!method) {
     return usage_error(command, "--graphics must be auto, kitty, sixel or blocks", "");
   }

@@ -168,11 +168,24 @@ const CommandDescription kKinds[] = {
 
 }  // namespace
 
+std::string_view plot_usage() {
+  static const std::string usage = [] {
+    std::string kinds;
+    for (const CommandDescription& kind : kKinds) {
+      kinds += (kinds.empty() ? "" : "|") + std::string(kind.name.substr(kind.name.find(' ') + 1));
+    }
+    return "quorin plot " + kinds +
+           " [options] [--size WxH] [--dpi N] [--font-size POINTS] [--title TEXT] "
+           "[--legend WHERE] --output FILE.png|.svg|.pdf DIR|GBDIR";
+  }();
+  return usage;
+}
+
 const CommandDescription& plot_description() {
   static const CommandDescription description = [] {
     CommandDescription s{
         .name = "plot",
-        .usage = kPlotUsage,
+        .usage = plot_usage(),
         .summary = "draw a figure of a run as PNG, SVG or PDF",
         .operands = {{"KIND", "the figure"}, {"DIR", "the run directory"}},
         .example = "quorin plot diversity --output diversity.pdf ovrana/rd",

@@ -86,7 +86,7 @@ int probe_main(int argc, char** argv) {
     return usage_error("probe", "--format must be tsv, csv, json or pair", kUsage);
   }
   table->output = args->value_or("--output", "");
-  std::optional<bool> color = pair_color(args->value_or("--color", "auto"), table->output);
+  std::optional<bool> color = pair_color(args->value("--color"), table->output);
   if (!color) {
     return usage_error("probe", "--color must be auto, always or never", kUsage);
   }

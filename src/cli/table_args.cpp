@@ -7,7 +7,8 @@
 namespace cli {
 
 std::vector<OptionDescription> with_table_options(std::vector<OptionDescription> options) {
-  options.push_back({"--format", "FORMAT", "the table's format", "tsv", {"tsv", "csv", "json"}});
+  options.push_back(
+      {"--format", "FORMAT", "the table's format", kTableFormat, {"tsv", "csv", "json"}});
   options.push_back(
       {"--output", "FILE", "where the table goes; standard output without it or with -"});
   return options;
@@ -15,13 +16,13 @@ std::vector<OptionDescription> with_table_options(std::vector<OptionDescription>
 
 std::optional<TableArgs> table_args(const ParsedArgs& args, std::string& error) {
   TableArgs t;
-  auto format = tables::format_named(args.value_or("--format", "tsv"));
+  auto format = tables::format_named(args.value_or("--format", kTableFormat));
   if (!format) {
     error = "--format must be tsv, csv or json";
     return std::nullopt;
   }
   t.format = *format;
-  t.output = args.value_or("--output", "");
+  t.output = args.value("--output");
   return t;
 }
 

@@ -19,9 +19,13 @@ struct TableArgs {
   std::string output;                            // --output, empty for standard output
 };
 
+// The table's format where --format is not given.
+inline constexpr std::string_view kTableFormat = "tsv";
+
 // A command's own options followed by --format and --output.
 std::vector<OptionDescription> with_table_options(std::vector<OptionDescription> options);
-// The table options given; nothing, with error set, for an unknown format.
+// The table options given (kTableFormat without --format); nothing, with
+// error set, for an unknown format.
 std::optional<TableArgs> table_args(const ParsedArgs& args, std::string& error);
 
 // The table's output as refuse_outputs takes it: --output, else standard

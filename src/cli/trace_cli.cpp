@@ -43,7 +43,7 @@ const CommandDescription& trace_description() {
            {"--genotypes", "YES|NO", "trace genotypes, not sizes", "yes", {"yes", "no"}},
            gif_option(),
            animate_option(),
-           {"--frame-events", "N", "an animation frame every N events", "2000"},
+           frame_events_option(false),
            screen_option(),
            data_out_option("--data")}),
       .operands = {{"DIR", "the run directory holding the break files and run summaries"}},
@@ -58,16 +58,16 @@ int trace_main(int argc, char** argv) {
   if (!args) {
     return kUsageStatus;
   }
-  auto genotypes = displays::batch_yes_no(args->value_or("--genotypes", "yes"));
-  if (!genotypes) {
-    return usage_error(kCommand, "--genotypes takes yes or no", kUsage);
+  std::optional<displays::TraceValues> values = trace_values_arg(*args, kCommand, kUsage);
+  if (!values) {
+    return kUsageStatus;
   }
   std::optional<double> shrink = shrink_arg(*args, kCommand, kUsage);
   if (!shrink) {
     return kUsageStatus;
   }
-  std::optional<long> frame_events = parse_long(args->value_or("--frame-events", "1"));
-  if (!frame_events || *frame_events < 1) {
+  std::optional<long> frame_events = frame_events_arg(*args, 1);
+  if (!frame_events) {
     return usage_error(kCommand, "--frame-events takes a number", kUsage);
   }
   std::optional<int> lines = screen_lines_arg(*args, kCommand, kUsage);
@@ -76,19 +76,13 @@ int trace_main(int argc, char** argv) {
     return kUsageStatus;
   }
 
+  displays::TraceValues& v = *values;
+  v.shrink = static_cast<float>(*shrink);
   bool bad = false;
   std::optional<rundata::FollowOptions> follow = live_display_args(*args, kCommand, kUsage, bad);
   if (bad) {
     return kUsageStatus;
   }
-  displays::TraceValues v;
-  v.directory = args->positional[0];
-  v.ifile = args->value_or("--input", "break.1");
-  v.gen_x = args->value_or("--x", "80aaa");
-  v.gen_y = args->value_or("--y", "45aaa");
-  v.axes = args->value_or("--axis", "pop");
-  v.shrink = static_cast<float>(*shrink);
-  v.genotypes = *genotypes;
   if (follow) {
     // The run need not be there yet, nor its summary: only the axis is checked.
     if (kit::Refusal refused = displays::trace_check(v, kAxisField)) {
@@ -109,7 +103,7 @@ int trace_main(int argc, char** argv) {
     return input_error(kCommand, refused.batch_text());
   }
 
-  displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),
+  displays::BatchOutput output{*lines, args->value("--gif"), args->value("--animate"),
                                *frame_events};
   output.frame_auto = !args->has("--frame-events");
   // The classes as the table names them: the check has found both.
