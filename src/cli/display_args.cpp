@@ -204,7 +204,7 @@ std::optional<displays::BarsValues> bars_values_arg(const ParsedArgs& args,
   displays::BarsValues v;
   v.directory = args.positional[0];
   v.ifile = args.value("--input");
-  v.xaxis = args.value("--x-axis");
+  v.xaxis = args.value("--axis");
   v.genotypes = *genotypes;
   v.udisplay = *udisplay;
   v.nbr = *nbr;
