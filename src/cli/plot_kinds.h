@@ -15,10 +15,6 @@ inline constexpr const char* kPlotUsage =
     "quorin plot diversity|abundance|bars|trace|muller|phylogeny [options] [--size WxH] [--dpi N] "
     "[--font-size POINTS] [--title TEXT] [--legend WHERE] --output FILE.png|.svg|.pdf DIR|GBDIR";
 
-// The seconds between two figures of a followed run (plot abundance
-// --follow --redraw).
-inline constexpr const char* kRedrawSeconds = "5";
-
 // The description of "plot KIND" for KIND "diversity", "abundance", ...; null
 // for a name that is none of them.
 const CommandDescription* plot_kind(std::string_view kind);
