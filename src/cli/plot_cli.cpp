@@ -174,14 +174,14 @@ int run_abundance(const std::string& command,
   return res.trouble.empty() ? 0 : input_error(command, res.trouble);
 }
 
-int run_muller(const std::string& command,
-               const char* usage,
-               const ParsedArgs& args,
-               const plots::FigureRequest& request) {
+// The Muller kind's own options into values: 0, or the usage error's status.
+int muller_values(const std::string& command,
+                  const char* usage,
+                  const ParsedArgs& args,
+                  plots::MullerValues& values) {
   if (!args.has("--genebank")) {
     return usage_error(command, "--genebank GBDIR is required", usage);
   }
-  plots::MullerValues values;
   values.counts.directory = args.positional[0];
   values.counts.input = args.value("--input");
   values.counts.genotypes = true;
@@ -195,6 +195,17 @@ int run_muller(const std::string& command,
     return usage_error(command, "--min-share takes a number from 0 to 1", usage);
   }
   values.min_share = *min_share;
+  return 0;
+}
+
+int run_muller(const std::string& command,
+               const char* usage,
+               const ParsedArgs& args,
+               const plots::FigureRequest& request) {
+  plots::MullerValues values;
+  if (int status = muller_values(command, usage, args, values)) {
+    return status;
+  }
   std::optional<FigureFollow> follow;
   if (!figure_follow_args(command, usage, args, follow)) {
     return kUsageStatus;
@@ -206,7 +217,7 @@ int run_muller(const std::string& command,
   if (kit::Refusal refused = tables::check_counts(values.counts, follow.has_value())) {
     return input_error(command, refused.batch_text());
   }
-  const std::string genebank = args.value_or("--genebank", "");
+  const std::string genebank = args.value("--genebank");
   HistoryInput in;
   // A live run's genebank grows with it, and may not be there yet: it is
   // read again for each figure, the last one after the follow.
