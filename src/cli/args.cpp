@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,10 @@ AcceptedArgs AcceptedArgs::of(const CommandDescription& description) {
     accepted.flags.push_back(kQuiet);
   }
   accepted.min_positional = accepted.max_positional = static_cast<int>(description.operands.size());
+  if (!description.operands.empty() && description.operands.back().name.ends_with("...")) {
+    accepted.min_positional -= 1;
+    accepted.max_positional = INT_MAX;
+  }
   return accepted;
 }
 
@@ -54,6 +59,11 @@ std::string ParsedArgs::value_or(std::string_view option, std::string_view fallb
   return it != values.end() ? it->second : std::string(fallback);
 }
 
+std::vector<std::string> ParsedArgs::values_of(std::string_view option) const {
+  auto it = every.find(option);
+  return it != every.end() ? it->second : std::vector<std::string>{};
+}
+
 std::optional<ParsedArgs> parse_args(int argc,
                                      char** argv,
                                      int first,
@@ -61,6 +71,7 @@ std::optional<ParsedArgs> parse_args(int argc,
                                      std::string& error) {
   const AcceptedArgs accepted = AcceptedArgs::of(description);
   ParsedArgs parsed;
+  parsed.command_line.assign(argv, argv + argc);
   bool options_done = false;
   for (int i = first; i < argc; ++i) {
     std::string_view arg = argv[i];
@@ -81,14 +92,13 @@ std::optional<ParsedArgs> parse_args(int argc,
     if (listed(accepted.flags, name) && !inline_value) {
       parsed.flags_set.emplace_back(name);
     } else if (listed(accepted.value_options, name)) {
-      if (inline_value) {
-        parsed.values[std::string(name)] = std::string(*inline_value);
-      } else if (i + 1 < argc) {
-        parsed.values[std::string(name)] = argv[++i];
-      } else {
+      if (!inline_value && i + 1 >= argc) {
         error = std::string(name) + " needs a value";
         return std::nullopt;
       }
+      std::string value = inline_value ? std::string(*inline_value) : argv[++i];
+      parsed.every[std::string(name)].push_back(value);
+      parsed.values[std::string(name)] = std::move(value);
     } else {
       error = "unknown option " + std::string(name);
       return std::nullopt;

@@ -22,8 +22,10 @@ struct OptionDescription {
 };
 
 // A positional argument, in order.
+// A name ending in "..." (only the last may) takes every argument left,
+// none or more: the command says what too few of them means.
 struct OperandDescription {
-  std::string_view name;  // "DIR"
+  std::string_view name;  // "DIR", "FILE..."
   std::string_view help;
 };
 
@@ -44,10 +46,16 @@ struct ParsedArgs {
   std::map<std::string, std::string, std::less<>> values;  // by option name, "--" included
   std::vector<std::string> flags_set;
   std::vector<std::string> positional;
+  // Every value of each option in the order given, for the options that may
+  // be repeated (--tag); values holds the last.
+  std::map<std::string, std::vector<std::string>, std::less<>> every;
+  std::vector<std::string> command_line;  // the whole of argv, the command's name first
 
   bool has(std::string_view option) const;
   // The option's value, or fallback when it was not given.
   std::string value_or(std::string_view option, std::string_view fallback) const;
+  // Every value given of the option, in order; none when it was not given.
+  std::vector<std::string> values_of(std::string_view option) const;
 };
 
 // Parses argv[first..argc) against the command's description: its options,

@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kUsage =
     "quorin counts [--every N] [--genotypes] [--input NAME] [--format tsv|csv|json] "
-    "[--output FILE] DIR";
+    "[--output FILE] [--tag KEY=VALUE]... [--provenance FILE.json] DIR";
 
 }  // namespace
 
@@ -52,7 +52,7 @@ int counts_main(int argc, char** argv) {
   }
   values.every = *every;
   if (std::optional<int> refused =
-          refuse_outputs("counts", kUsage, {table_output(*table)},
+          refuse_outputs("counts", kUsage, table_outputs(*table),
                          rundata::series_inputs(values.directory, values.input))) {
     return *refused;
   }

@@ -22,7 +22,8 @@ namespace cli {
 namespace {
 constexpr const char* kUsage =
     "quorin probe [--matches N] [--format tsv|csv|json|pair] [--color auto|always|never] "
-    "[--output FILE] GDIR GFILE GLABEL PDIR PFILE PLABEL";
+    "[--output FILE] [--tag KEY=VALUE]... [--provenance FILE.json] GDIR GFILE GLABEL PDIR PFILE "
+    "PLABEL";
 
 // Whether the pair view is coloured: always, never, or (auto) on a terminal
 // when NO_COLOR is not set to a text.
@@ -44,7 +45,7 @@ const CommandDescription& probe_description() {
       .name = "probe",
       .usage = kUsage,
       .summary = "align one genome against another",
-      .options = {{"--matches", "N",
+      .options = with_stamp_options({{"--matches", "N",
                    "the fewest matching instructions a placement shows; by default one for "
                    "every 80 instructions of the genome"},
                   {"--format",
@@ -58,7 +59,7 @@ const CommandDescription& probe_description() {
                    "colour the pair view: auto colours it on a terminal unless NO_COLOR is set",
                    "auto",
                    {"auto", "always", "never"}},
-                  {"--output", "FILE", "where the table goes; standard output without it"}},
+                  {"--output", "FILE", "where the table goes; standard output without it"}}),
       .operands = {{"GDIR", "the genebank directory of the genome"},
                    {"GFILE", "the genome's genebank file"},
                    {"GLABEL", "the genome's three-letter label"},
@@ -76,10 +77,24 @@ int probe_main(int argc, char** argv) {
   if (!args) {
     return usage_error("probe", error, kUsage);
   }
-  const bool pair = args->value_or("--format", "") == "pair";
-  std::optional<TableArgs> table = pair ? TableArgs{} : table_args(*args, error);
-  if (!table) {
+  const std::string format = args->value_or("--format", "tsv");
+  const bool pair = format == "pair";
+  if (!pair && !tables::format_named(format)) {
     return usage_error("probe", "--format must be tsv, csv, json or pair", kUsage);
+  }
+  std::optional<TableArgs> table = TableArgs{};
+  if (pair) {
+    std::optional<StampArgs> stamp = stamp_args(*args, error);
+    if (stamp) {
+      table->stamp = std::move(*stamp);
+    } else {
+      table.reset();
+    }
+  } else {
+    table = table_args(*args, error);
+  }
+  if (!table) {
+    return usage_error("probe", error, kUsage);
   }
   table->output = args->value_or("--output", "");
   std::optional<bool> color = pair_color(args->value_or("--color", "auto"), table->output);
@@ -98,7 +113,7 @@ int probe_main(int argc, char** argv) {
   const rundata::RunInputs inputs{
       {pos[0], pos[3]}, {}, {files::join(pos[0], pos[1]), files::join(pos[3], pos[4])}, {}};
   if (std::optional<int> refused =
-          refuse_outputs("probe", kUsage, {table_output(*table)}, inputs)) {
+          refuse_outputs("probe", kUsage, table_outputs(*table), inputs)) {
     return *refused;
   }
   if (shell::Refusal refused = shell::first_refusal(v, genome::probe_check, genome::kProbeFields)) {
@@ -113,7 +128,7 @@ int probe_main(int argc, char** argv) {
   }
   genome::align.num_match =
       matches ? static_cast<int>(*matches) : genome::probe_default_matches(genome::align.gsize);
-  if (pair || args->has("--format") || args->has("--output")) {
+  if (pair || wants_table(*args)) {
     return write_table("probe", *table, [&](std::FILE* out) {
       if (pair) {
         tables::write_pair(out, *color);

@@ -17,7 +17,8 @@ namespace cli {
 
 namespace {
 constexpr const char* kUsage =
-    "quorin template [--min N] [--format tsv|csv|json] [--output FILE] GBDIR GENEFILE LABEL";
+    "quorin template [--min N] [--format tsv|csv|json] [--output FILE] [--tag KEY=VALUE]... "
+    "[--provenance FILE.json] GBDIR GENEFILE LABEL";
 }
 
 const CommandDescription& template_description() {
@@ -59,7 +60,7 @@ int template_main(int argc, char** argv) {
   v.genotype = pos[2];
   const rundata::RunInputs inputs{{v.genepath}, {}, {files::join(v.genepath, v.genefile)}, {}};
   if (std::optional<int> refused =
-          refuse_outputs("template", kUsage, {table_output(*table)}, inputs)) {
+          refuse_outputs("template", kUsage, table_outputs(*table), inputs)) {
     return *refused;
   }
   if (shell::Refusal refused =
@@ -69,7 +70,7 @@ int template_main(int argc, char** argv) {
   if (!genome::templat_search(v)) {
     return input_error("template", genome::msg::kGenotypeNotInFile);
   }
-  if (args->has("--format") || args->has("--output")) {
+  if (wants_table(*args)) {
     return write_table("template", *table, [&](std::FILE* out) {
       tables::write_templates(out, table->format);
       return summary::Result{};

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "tables/table_tags.h"
+
 namespace tables {
 namespace {
 
@@ -43,6 +45,26 @@ TableWriter::TableWriter(std::FILE* out, Format format, Shape shape, const nlohm
   for (const std::string& name : shape_.columns) {
     json_names_.push_back(nlohmann::json(name).dump() + ": ");
   }
+  if (std::string clash = tag_clash(shape_.columns); !clash.empty()) {
+    refused_ = true;
+    if (table_tags.clash.empty()) {
+      table_tags.clash = clash;
+    }
+    return;
+  }
+  // The tags open every line and every record, the same text each time.
+  const char sep = format_ == Format::kTsv ? '\t' : ',';
+  for (const Tag& tag : table_tags.tags) {
+    if (format_ == Format::kJson) {
+      tag_prefix_ += nlohmann::json(tag.key).dump() + ": " + nlohmann::json(tag.value).dump() + ", ";
+    } else {
+      buf_.clear();
+      put_text(tag.value);
+      tag_prefix_ += buf_;
+      tag_prefix_ += sep;
+    }
+  }
+  buf_.clear();
 }
 
 void TableWriter::start() {
@@ -66,9 +88,14 @@ void TableWriter::start() {
 
 void TableWriter::header_line() {
   buf_.clear();
+  const char sep = format_ == Format::kTsv ? '\t' : ',';
+  for (const Tag& tag : table_tags.tags) {
+    put_text(tag.key);
+    buf_ += sep;
+  }
   for (std::size_t k = 0; k < shape_.columns.size(); ++k) {
     if (k > 0) {
-      buf_ += format_ == Format::kTsv ? '\t' : ',';
+      buf_ += sep;
     }
     put_text(shape_.columns[k]);
   }
@@ -155,6 +182,9 @@ void TableWriter::put_json_name(const std::string& name) {
 }
 
 void TableWriter::group(Cells keys) {
+  if (refused_) {
+    return;
+  }
   start();
   if (format_ != Format::kJson) {
     keys_.clear();
@@ -189,10 +219,14 @@ void TableWriter::close_group() {
 }
 
 void TableWriter::row(Cells cells, const nlohmann::json* extra) {
+  if (refused_) {
+    return;
+  }
   start();
   buf_.clear();
   if (format_ != Format::kJson) {
     const char sep = format_ == Format::kTsv ? '\t' : ',';
+    buf_ += tag_prefix_;
     for (const std::string& key : keys_) {
       buf_ += key;
       buf_ += sep;
@@ -209,6 +243,7 @@ void TableWriter::row(Cells cells, const nlohmann::json* extra) {
   } else {
     buf_ += first_row_ ? "\n {" : ",\n {";
     first_row_ = false;
+    buf_ += tag_prefix_;
     std::size_t k = shape_.group_columns;
     bool first = true;
     for (const Cell& c : cells) {
@@ -233,6 +268,9 @@ void TableWriter::row(Cells cells, const nlohmann::json* extra) {
 }
 
 void TableWriter::finish() {
+  if (refused_) {
+    return;
+  }
   start();
   if (format_ == Format::kJson) {
     close_group();

@@ -61,6 +61,9 @@ class TableWriter {
   // head: members that JSON writes before the rows (names and sizes of what
   // the table is about); TSV and CSV leave them out. Nothing is written
   // before the first group or row, so a table refused early leaves nothing.
+  // The tags of table_tags (tables/table_tags.h) come first in every line
+  // and record; a table with a column named as a tag writes nothing at all
+  // and says why in table_tags.clash.
   TableWriter(std::FILE* out,
               Format format,
               Shape shape,
@@ -97,6 +100,8 @@ class TableWriter {
   bool first_group_ = true;              // JSON: no group written yet
   bool first_row_ = true;                // JSON: no row written yet in this array
   std::string buf_;                      // the line being built
+  std::string tag_prefix_;               // the tags as each line or record opens with them
+  bool refused_ = false;                 // a tag names a column: nothing is written
 };
 
 // The version of the JSON library the tables are written with.
