@@ -2,11 +2,14 @@
 // file 0080.gen; its header and index are read, every genotype of the first
 // records is fetched, and get_gentype loads the first record's label and
 // "aaa". The index must hold the records the header says are present.
+// Then the genotype table of the history commands reads the directory: when
+// it takes the file, it holds each record of the header's count once.
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "fuzz_input.h"
+#include "history/genotype_table.h"
 #include "rundata/genebank.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -42,5 +45,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rundata::get_gentype(dir, "0080.gen", first);
   rundata::get_gentype(dir, "0080.gen", "aaa");
   rundata::genebank_lookup(dir, "0080.gen", "aab");
+  history::GenotypeTable table;
+  std::string error;
+  if (history::read_genotype_table(dir, true, table, error)) {
+    if (table.records.size() + table.warnings.size() != static_cast<std::size_t>(head.n)) {
+      __builtin_trap();
+    }
+    for (const history::GenotypeRecord& r : table.records) {
+      if (r.genome.size() != static_cast<std::size_t>(head.size)) {
+        __builtin_trap();
+      }
+    }
+  } else if (error.empty() || !table.records.empty()) {
+    __builtin_trap();
+  }
   return 0;
 }

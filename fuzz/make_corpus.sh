@@ -17,7 +17,7 @@ rd=$tmp/bin/ovrana/rd gb=$tmp/bin/ovrana/gb
 "$quorin" fragment --output frag.1 --start 20 --stop 22 "$rd" >/dev/null
 
 rm -rf "$corpus"
-mkdir -p "$corpus"/{break_line,later_lines,series_file,replay,run_summary,displays,genebank,opcode_map,divdata,divrange,help,script}
+mkdir -p "$corpus"/{break_line,later_lines,series_file,replay,run_summary,displays,genebank,opcode_map,divdata,divrange,help,script,phylogeny}
 head -n 60 "$rd/break.1" >"$corpus/break_line/events"
 head -n 60 "$rd/frag.1" >"$corpus/break_line/fragment"
 { printf '\001'; sed -n 2,200p "$rd/break.1"; } >"$corpus/later_lines/labels"
@@ -35,6 +35,13 @@ for f in "$gb"/*.gen; do
   cp "$f" "$corpus/genebank/"
 done
 cp "$gb/opcode.map" "$corpus/opcode_map/"
+# The demo's parent links as GENOTYPE PARENT ORIGIN, and links to mend: a
+# cycle, a name twice, an unsaved parent of two, a child older than its parent.
+"$quorin" genotypes --format csv "$gb" | awk -F, 'NR > 1 { print $1, ($4 == "" ? "-" : $4), $7 }' \
+  >"$corpus/phylogeny/demo"
+printf '%s\n' '0045aab 0045aaa 20' '0045aaa 0045aac 10' '0045aac 0045aab 30' '0080aaa - 0' \
+  '0045aad 0080aaa 5' '0045aad - 1' '0080aab 0080zzz 7' '0080aac 0080zzz 3' '0080aad 0080aab 1' \
+  >"$corpus/phylogeny/mended"
 { cat "$rd/divdat.1"; printf '%s' "$sep"; cat "$rd/divdat.2"; } >"$corpus/divdata/binary"
 { head -n 40 "$tmp/txt/ovrana/rd/divdat.1"; printf "%s" "$sep"; head -n 40 "$tmp/txt/ovrana/rd/divdat.2"; } >"$corpus/divdata/text"
 cp "$rd/divrange" "$corpus/divrange/"

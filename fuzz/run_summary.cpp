@@ -32,7 +32,8 @@ void read_every_block(const std::string& text) {
     if (read.status == Status::kEnd) {
       break;
     }
-    int at = read.status == Status::kNotHeader ? read.line : read.block.line;
+    const bool no_block = read.status == Status::kNotHeader || read.status == Status::kOutOfRange;
+    int at = no_block ? read.line : read.block.line;
     if (at <= last_line) {
       __builtin_trap();  // every call passes at least its header line
     }
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double nbr = static_cast<double>(size % 57);
   shell::shared.pop = size % 2 == 0;
   shell::shared.inst = !shell::shared.pop;
-  displays::population_open_text(text);
+  displays::population_open_text(text, "run_info");
   shell::shared.udisplay = 1;
   // Each successful call consumes its header line at least, so this ends.
   while (displays::species_array_setup(&ps.species, nbr)) {
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     displays::population_sort(displays::spcmp2);
     displays::population_sort(displays::spcmp3);
   }
-  displays::population_open_text(text);  // from the start again
+  displays::population_open_text(text, "run_info");  // from the start again
   shell::shared.udisplay = 0;
   if (displays::species_array_setup(&ps.species, nbr)) {
     check_loaded(nbr);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "cli/help_text.h"
+#include "cli/nearest_name.h"
 #include "cli/subcommands.h"
 
 namespace app {
@@ -67,14 +68,16 @@ void print_help() {
 
 std::optional<ProgramOptions> parse_program_options(int argc, char** argv, int& status) {
   status = 2;
+  // The subcommands were looked for first: a word there is none of them.
+  if (argc > 1 && argv[1][0] != '-') {
+    status = option_error("unknown command " + std::string(argv[1]) +
+                          cli::did_you_mean(argv[1], cli::command_names()));
+    return std::nullopt;
+  }
   std::string error;
   const auto args = cli::parse_args(argc, argv, 1, program_description(), error);
   if (!args) {
     status = option_error(error);
-    return std::nullopt;
-  }
-  if (!args->positional.empty()) {
-    status = option_error("unknown subcommand " + args->positional[0]);
     return std::nullopt;
   }
   ProgramOptions options;

@@ -1,15 +1,18 @@
 // Start at start(): --help and help, --version, then the batch subcommands of cli/
 // (each with its own --help), then the interactive program's options and
-// the program itself (program.cpp).
+// the program itself (program.cpp); whatever any of them throws is said
+// there (failures.h).
 #include "app/start.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "app/failures.h"
 #include "app/options.h"
 #include "app/program.h"
 #include "app/version.h"
 #include "cli/help_text.h"
+#include "cli/nearest_name.h"
 #include "cli/subcommands.h"
 #include "platform/files/paths.h"
 #include "platform/files/standard_output.h"
@@ -29,12 +32,23 @@ int help_main(int argc, char** argv) {
   }
   const cli::Subcommand* s = cli::find_subcommand(argv[1]);
   if (s == nullptr) {
-    std::fprintf(stderr, "quorin help: unknown subcommand %s\n", argv[1]);
+    std::fprintf(stderr, "quorin help: unknown command %s%s\n", argv[1],
+                 cli::did_you_mean(argv[1], cli::command_names()).c_str());
     return cli::kUsageStatus;
   }
   int first = 0;
-  std::fputs(cli::command_help(cli::command_for(s->description(), argc - 1, argv + 1, first)).c_str(),
-             stdout);
+  const cli::CommandDescription& command =
+      cli::command_for(s->description(), argc - 1, argv + 1, first);
+  if (first == 1 && argc > 2 && !s->description().kinds.empty()) {
+    std::fprintf(stderr, "quorin help %s: unknown kind %s%s\n", argv[1], argv[2],
+                 cli::did_you_mean(argv[2], cli::kind_names(s->description())).c_str());
+    return cli::kUsageStatus;
+  }
+  if (argc > first + 1) {
+    std::fprintf(stderr, "quorin help: too many arguments\n");
+    return cli::kUsageStatus;
+  }
+  std::fputs(cli::command_help(command).c_str(), stdout);
   return 0;
 }
 
@@ -78,7 +92,9 @@ int run(int argc, char** argv, const char*& who) {
 int start(int argc, char** argv) {
   files::record_start_dir();
   const char* who = "";
-  int status = run(argc, argv, who);
+  install_terminate_handler(who);
+  int status = run_guarded(who, [&] { return run(argc, argv, who); });
+  warn_mended_texts(who);
   return files::checked_standard_output(who, status);
 }
 

@@ -39,9 +39,11 @@ AcceptedArgs AcceptedArgs::of(const CommandDescription& description) {
   if (!description.name.empty()) {
     accepted.flags.push_back(kQuiet);
   }
-  accepted.min_positional = accepted.max_positional = static_cast<int>(description.operands.size());
+  accepted.max_positional = static_cast<int>(description.operands.size());
+  accepted.min_positional = static_cast<int>(
+      std::count_if(description.operands.begin(), description.operands.end(),
+                    [](const OperandDescription& o) { return !o.optional; }));
   if (!description.operands.empty() && description.operands.back().name.ends_with("...")) {
-    accepted.min_positional -= 1;
     accepted.max_positional = INT_MAX;
   }
   return accepted;

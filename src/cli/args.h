@@ -21,12 +21,12 @@ struct OptionDescription {
   std::vector<std::string_view> choices = {};  // the fixed set of values, if it has one
 };
 
-// A positional argument, in order.
-// A name ending in "..." (only the last may) takes every argument left,
-// none or more: the command says what too few of them means.
+// A positional argument, in order; the optional ones come last. A name
+// ending in "..." (only the last may) takes every argument left.
 struct OperandDescription {
   std::string_view name;  // "DIR", "FILE..."
   std::string_view help;
+  bool optional = false;  // may be left out (an option then says what it stands for)
 };
 
 // The one description of a command's command line. The parser accepts
@@ -37,7 +37,7 @@ struct CommandDescription {
   std::string_view usage = {};    // the synopsis, the usage line of its errors
   std::string_view summary = {};  // one line, for "quorin --help"
   std::vector<OptionDescription> options = {};
-  std::vector<OperandDescription> operands = {};      // all required
+  std::vector<OperandDescription> operands = {};      // required ones first
   std::string_view example = {};               // one command line
   std::vector<const CommandDescription*> kinds = {};  // "plot KIND": each kind a command of its own
 };

@@ -1,7 +1,11 @@
 // "quorin demo DIR": writes a synthetic run under DIR/ovrana so that quorin
 // started in DIR opens it with its compiled-in directories. An existing run
 // there is never mixed with the new one: the command refuses, or with
-// --force replaces it and removes what is left of the old run.
+// --force replaces it and removes what is left of the old run. The run is
+// made in a hidden directory (demo/staging.h) with the signals that end
+// the program held, and put in place only when whole: an interrupted or
+// failed demo leaves DIR as it was. A run the disk has no room for is
+// refused before anything is written.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -11,8 +15,11 @@
 #include "cli/subcommands.h"
 #include "demo/genebank_writer.h"
 #include "demo/run.h"
+#include "demo/staging.h"
+#include "platform/files/disk_space.h"
 #include "platform/files/output_file.h"
 #include "platform/files/paths.h"
+#include "platform/signals/held_signals.h"
 #include "rundata/diversity_series.h"
 
 namespace cli {
@@ -45,12 +52,15 @@ std::vector<std::string> written_files(const std::string& dir,
 }  // namespace
 
 const CommandDescription& demo_description() {
+  static const std::string events_help =
+      "how many births and deaths the run holds, at most " + std::to_string(demo::kMaxEvents) +
+      " (about 8.5 bytes each on disk); a run the disk has no room for is refused";
   static const CommandDescription description{
       .name = "demo",
       .usage = kUsage,
       .summary = "write a synthetic run directory to try quorin on",
       .options = {{"--seed", "N", "the random seed of the run", "2"},
-                  {"--events", "N", "how many births and deaths the run holds", "250000"},
+                  {"--events", "N", events_help, "250000"},
                   {"--text-diversity", "", "write the diversity data as text, not binary"},
                   {"--compress", "", "write the break files gzip-compressed: break.1.gz, ..."},
                   {"--force", "", "replace a run already in DIR/ovrana"}},
@@ -76,8 +86,10 @@ int demo_main(int argc, char** argv) {
   }
   if (args->has("--events")) {
     auto events = parse_long(args->value_or("--events", ""));
-    if (!events || *events < 1) {
-      return usage_error("demo", "--events needs a whole number of 1 or more", kUsage);
+    if (!events || *events < 1 || static_cast<std::uint64_t>(*events) > demo::kMaxEvents) {
+      return usage_error(
+          "demo", "--events needs a whole number from 1 to " + std::to_string(demo::kMaxEvents),
+          kUsage);
     }
     options.events = static_cast<std::uint64_t>(*events);
   }
@@ -99,10 +111,31 @@ int demo_main(int argc, char** argv) {
     return input_error("demo", where + " already holds a run (" + std::to_string(old.size()) +
                                    " files); use --force to replace it");
   }
+  const std::uint64_t needed = demo::estimated_run_bytes(options);
+  const std::optional<std::uint64_t> room = files::free_disk_bytes(where);
+  if (room && *room < needed) {
+    constexpr double kMB = 1e6;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "a run of %llu events needs about %.1f MB; the disk has %.1f MB free",
+                  static_cast<unsigned long long>(options.events), needed / kMB, *room / kMB);
+    return input_error("demo", where + ": " + text);
+  }
+  // Held before the staging is made, so that it is removed before a held
+  // signal ends the program.
+  signals::HeldSignals held;
+  demo::RunStaging staging;
+  if (!staging.open(dir, error)) {
+    return input_error("demo", error);
+  }
+  options.interrupted = [&held] { return held.pending(); };
   demo::DemoSummary summary;
-  if (!demo::write_demo_run(dir, options, summary, error)) {
-    return input_error(
-        "demo", summary.started ? error + "; the run in " + where + " is incomplete" : error);
+  if (!demo::write_demo_run(staging.root(), options, summary, error)) {
+    // Interrupted: the staging goes, then the signal ends the program.
+    return error.empty() ? 1 : input_error("demo", error);
+  }
+  if (!staging.install(error)) {
+    return input_error("demo", error + "; the run in " + where + " is incomplete");
   }
   int removed = 0;
   std::vector<std::string> kept = written_files(dir, summary, options.compress);

@@ -155,4 +155,12 @@ const CommandDescription& command_for(const CommandDescription& description, int
   return description;
 }
 
+std::vector<std::string_view> kind_names(const CommandDescription& description) {
+  std::vector<std::string_view> names;
+  for (const CommandDescription* kind : description.kinds) {
+    names.push_back(kind_word(*kind));
+  }
+  return names;
+}
+
 }  // namespace cli

@@ -23,6 +23,10 @@ std::string option_value_text(const OptionDescription& option);
 // start.
 const CommandDescription& command_for(const CommandDescription& description, int argc, char** argv, int& first);
 
+// The words of description's kinds ("diversity", ...), none for a command
+// without kinds.
+std::vector<std::string_view> kind_names(const CommandDescription& description);
+
 // Adds "  head  text" to out, text wrapped beside head in a column.
 void add_help_entry(std::string& out, std::string head, std::string_view text);
 

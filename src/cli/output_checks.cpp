@@ -4,6 +4,7 @@
 
 #include "cli/args.h"
 #include "platform/files/destination.h"
+#include "platform/files/paths.h"
 
 namespace cli {
 
@@ -24,7 +25,7 @@ std::optional<int> refuse_outputs(std::string_view command,
     if (rundata::output_overwrites_run(output.path, inputs)) {
       const std::string named = output.path == files::kStandardOutputName
                                     ? "standard output"
-                                    : output.option + " " + output.path;
+                                    : output.option + " " + files::resolve(output.path);
       return input_error(command, named + " is a file of the run");
     }
   }

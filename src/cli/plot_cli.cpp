@@ -13,6 +13,8 @@
 
 #include "cli/args.h"
 #include "cli/display_args.h"
+#include "cli/help_text.h"
+#include "cli/nearest_name.h"
 #include "cli/output_checks.h"
 #include "cli/plot_kinds.h"
 #include "cli/subcommands.h"
@@ -220,7 +222,10 @@ int plot_main(int argc, char** argv) {
   const PlotKind* kind = argc > 1 ? find_kind(argv[1]) : nullptr;
   const CommandDescription* description = argc > 1 ? plot_kind(argv[1]) : nullptr;
   if (kind == nullptr || description == nullptr) {
-    return usage_error("plot", argc > 1 ? "unknown kind " + std::string(argv[1]) : "which kind?",
+    return usage_error("plot",
+                       argc > 1 ? "unknown kind " + std::string(argv[1]) +
+                                      did_you_mean(argv[1], kind_names(plot_description()))
+                                : "which kind?",
                        kPlotUsage);
   }
   const std::string command = std::string("plot ") + kind->name;

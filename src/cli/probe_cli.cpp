@@ -46,8 +46,9 @@ const CommandDescription& probe_description() {
       .usage = kUsage,
       .summary = "align one genome against another",
       .options = with_stamp_options({{"--matches", "N",
-                   "the fewest matching instructions a placement shows; by default one for "
-                   "every 80 instructions of the genome"},
+                   "the number of placements shown: the match rows, the pair view and the JSON "
+                   "windows show the first N of the list, best fit first; by default one for "
+                   "every 80 instructions of the genome, at least one"},
                   {"--format",
                    "FORMAT",
                    "the placements as a table, or (pair) the alignment of the two genomes; "
@@ -77,26 +78,11 @@ int probe_main(int argc, char** argv) {
   if (!args) {
     return usage_error("probe", error, kUsage);
   }
-  const std::string format = args->value_or("--format", "tsv");
-  const bool pair = format == "pair";
-  if (!pair && !tables::format_named(format)) {
-    return usage_error("probe", "--format must be tsv, csv, json or pair", kUsage);
-  }
-  std::optional<TableArgs> table = TableArgs{};
-  if (pair) {
-    std::optional<StampArgs> stamp = stamp_args(*args, error);
-    if (stamp) {
-      table->stamp = std::move(*stamp);
-    } else {
-      table.reset();
-    }
-  } else {
-    table = table_args(*args, error);
-  }
+  const bool pair = args->value_or("--format", "") == "pair";
+  std::optional<TableArgs> table = table_or_view_args(*args, "pair", error);
   if (!table) {
     return usage_error("probe", error, kUsage);
   }
-  table->output = args->value_or("--output", "");
   std::optional<bool> color = pair_color(args->value_or("--color", "auto"), table->output);
   if (!color) {
     return usage_error("probe", "--color must be auto, always or never", kUsage);

@@ -56,6 +56,27 @@ std::optional<TableArgs> table_args(const ParsedArgs& args, std::string& error) 
   return t;
 }
 
+std::optional<TableArgs> table_or_view_args(const ParsedArgs& args,
+                                            std::string_view view,
+                                            std::string& error) {
+  const std::string format = args.value_or("--format", "tsv");
+  if (format != view) {
+    std::optional<TableArgs> table = table_args(args, error);
+    if (!table && !tables::format_named(format)) {
+      error = "--format must be tsv, csv, json or " + std::string(view);
+    }
+    return table;
+  }
+  std::optional<StampArgs> stamp = stamp_args(args, error);
+  if (!stamp) {
+    return std::nullopt;
+  }
+  TableArgs table;
+  table.output = args.value_or("--output", "");
+  table.stamp = std::move(*stamp);
+  return table;
+}
+
 bool wants_table(const ParsedArgs& args) {
   return args.has("--format") || args.has("--output") || args.has("--tag") ||
          args.has("--provenance");

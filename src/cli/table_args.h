@@ -44,6 +44,13 @@ std::optional<StampArgs> stamp_args(const ParsedArgs& args, std::string& error);
 // or a tag refused.
 std::optional<TableArgs> table_args(const ParsedArgs& args, std::string& error);
 
+// As table_args, for a command whose --format also names a view that is
+// not a table (probe's and lineage's "pair"): that name is taken too, with
+// the table format left at tsv.
+std::optional<TableArgs> table_or_view_args(const ParsedArgs& args,
+                                            std::string_view view,
+                                            std::string& error);
+
 // Whether a command that prints a listing without them was given any of
 // --format, --output, --tag or --provenance, and so writes its table.
 bool wants_table(const ParsedArgs& args);

@@ -72,7 +72,7 @@ int template_main(int argc, char** argv) {
   }
   if (wants_table(*args)) {
     return write_table("template", *table, [&](std::FILE* out) {
-      tables::write_templates(out, table->format);
+      tables::write_templates(out, table->format, v);
       return summary::Result{};
     });
   }

@@ -34,6 +34,9 @@ void list_files(const std::string& dir,
   }
 }
 
+// Events between two looks at options.interrupted.
+constexpr std::uint64_t kInterruptEvery = 4096;
+
 void report_progress(std::uint64_t done, std::uint64_t total) {
   std::fprintf(stderr, "\rquorin demo: %3d%% of %llu events", static_cast<int>(done * 100 / total),
                static_cast<unsigned long long>(total));
@@ -68,6 +71,27 @@ std::string genebank_dir(const std::string& dir) {
   return files::join(dir, "ovrana/gb");
 }
 
+std::uint64_t estimated_run_bytes(const DemoOptions& options) {
+  constexpr std::uint64_t kSampleEvents = 65536;
+  constexpr std::uint64_t kSmallFiles = 128 << 10;
+  Model model(ModelParams{}, options.seed);
+  const std::uint64_t sample = std::min(options.events, kSampleEvents);
+  std::uint64_t bytes = 0;
+  rundata::BreakEvent last{};
+  for (std::uint64_t i = 0; i < sample; ++i) {
+    const Event e = model.next();
+    bytes += rundata::break_line(e.time - last.time, e, i == 0 ? nullptr : &last).size();
+    last = e;
+  }
+  const double per_event =
+      sample > 0 ? static_cast<double>(bytes) / static_cast<double>(sample) : 0;
+  double total = per_event * static_cast<double>(options.events) * 1.5;
+  if (options.compress) {
+    total /= 3;
+  }
+  return static_cast<std::uint64_t>(total) + kSmallFiles;
+}
+
 std::vector<std::string> existing_run_files(const std::string& dir) {
   std::vector<std::string> out;
   list_files(run_dir(dir), rundata::is_run_directory_file_name, out);
@@ -90,7 +114,6 @@ bool write_demo_run(const std::string& dir,
       return false;
     }
   }
-  summary.started = true;
   Model model(ModelParams{}, options.seed);
   rundata::BreakWriter breaks(rd, options.break_file_bytes, options.compress);
   rundata::DiversityWriter diversity(rd, options.text_diversity,
@@ -112,6 +135,10 @@ bool write_demo_run(const std::string& dir,
     }
     if (options.progress && i % progress_every == 0) {
       report_progress(i, options.events);
+    }
+    if (options.interrupted && i % kInterruptEvery == 0 && options.interrupted()) {
+      error.clear();
+      return false;
     }
   }
   if (options.progress) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,20 @@ struct DemoOptions {
   std::uint64_t diversity_step = 1000000;  // instructions between records
   bool progress = false;                   // report on stderr as the run is written
   bool compress = false;                   // break files gzip-compressed: break.1.gz, ...
+  std::function<bool()> interrupted;       // asked now and then: true stops the run
 };
+
+// The most events a demo run may hold: about 8.5 GB of break files.
+inline constexpr std::uint64_t kMaxEvents = 1000000000;
+
+// The bytes a run of these options takes on disk, rather more than less:
+// the break lines the writer makes for the model's first events (at most
+// 65,536 of them), per event, for all the events with a half more (later
+// lines are longer: 7.3 bytes an event in the first 65,536 of the default
+// seed, 8.5 over ten million; the diversity records come on top), a third
+// of that with compress (gzip packs the lines to under 30%), and 128 KiB
+// for the genebank and the small files.
+std::uint64_t estimated_run_bytes(const DemoOptions& options);
 
 // What was written, for the closing message and the tests.
 struct DemoSummary {
@@ -30,7 +44,6 @@ struct DemoSummary {
   int diversity_files = 0;
   std::vector<int> genebank_sizes;  // ascending
   int saved_genotypes = 0;
-  bool started = false;  // files were being written: a failure leaves a part of a run
 };
 
 // dir/ovrana/rd and dir/ovrana/gb, the run and genebank directories.
@@ -42,7 +55,8 @@ std::string genebank_dir(const std::string& dir);
 std::vector<std::string> existing_run_files(const std::string& dir);
 
 // Writes the run under dir, creating the directories. On failure returns
-// false with error set; files already completed stay.
+// false with error set; files already completed stay. A run that
+// options.interrupted stopped returns false with error empty.
 bool write_demo_run(const std::string& dir,
                     const DemoOptions& options,
                     DemoSummary& summary,

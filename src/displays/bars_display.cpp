@@ -106,7 +106,7 @@ bool screen480() {
 // What names a class: its size and, with genotypes, its label of at most 3
 // letters, packed so that two keys are equal exactly when strcmp finds the
 // labels equal.
-std::uint64_t bars_class_key(std::uint16_t size, const char* label) {
+std::uint64_t bars_class_key(std::uint32_t size, const char* label) {
   std::uint64_t key = std::uint64_t{size} << 32;
   if (shell::shared.genotypes) {
     for (int j = 0; j < 3 && label[j] != '\0'; ++j) {
@@ -130,7 +130,7 @@ void index_classes() {
     if (s.size < 0) {
       continue;
     }
-    std::uint64_t key = bars_class_key(static_cast<std::uint16_t>(s.size), s.label);
+    std::uint64_t key = bars_class_key(static_cast<std::uint32_t>(s.size), s.label);
     std::size_t at = class_slot(key);
     while (bars_state.class_key[at] != kNoClass && bars_state.class_key[at] != key) {
       at = (at + 1) % kClassSlots;
@@ -164,6 +164,13 @@ constexpr auto kCountStep = [] {
   return step;
 }();
 
+// A count after one event's step, wrapping (never undefined) past the 32
+// bits no run reaches.
+std::int32_t count_step(std::int32_t num, int step) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(num) +
+                                   static_cast<std::uint32_t>(step));
+}
+
 // Counts an event on the bar of its class and moves that bar's end; the bar,
 // or -1 when the class has none.
 int count_event(const rundata::last_out& lo, bool inst) {
@@ -171,7 +178,7 @@ int count_event(const rundata::last_out& lo, bool inst) {
   if (i >= 0) {
     species& s = population.sp[i];
     const int step = kCountStep[static_cast<unsigned char>(lo.bd)];
-    s.num = static_cast<std::int16_t>(s.num + step);
+    s.num = count_step(s.num, step);
     if (step > 0) {
       bars_state.peak[i] = std::max(bars_state.peak[i], std::int32_t{s.num});
     }
@@ -200,7 +207,7 @@ struct QuietLimits {
 // branch on the way it moved that births and deaths made unforeseeable,
 // held up the replay's thread).
 struct QuietReach {
-  std::int16_t start = 0;              // the count before the run
+  std::int32_t start = 0;              // the count before the run
   std::int32_t low = INT32_MAX;        // lowest count after an event of the run
   std::int32_t high = INT32_MIN;       // highest
   std::int32_t born_high = INT32_MIN;  // highest right after a birth
@@ -215,8 +222,8 @@ bool settle_quiet_bar(int i, const QuietReach& r, bool inst) {
   BarTrack& t = bars_state.track[i];
   const float bxln = bars_state.bxln;
   const int x0 = s.xpo;
-  const int a = bar_end(s, static_cast<std::int16_t>(r.low), bxln, inst);
-  const int b = bar_end(s, static_cast<std::int16_t>(r.high), bxln, inst);
+  const int a = bar_end(s, r.low, bxln, inst);
+  const int b = bar_end(s, r.high, bxln, inst);
   const int highest = std::max(a, b);
   const int lowest = std::min(a, b);
   if (t.high < x0 || t.low > x0 || (s.xpm < x0 && highest <= x0)) {
@@ -269,7 +276,7 @@ std::size_t count_quiet_run(std::span<const rundata::last_out> events,
       r = QuietReach{s.num};
     }
     const int step = kCountStep[static_cast<unsigned char>(lo.bd)];
-    s.num = static_cast<std::int16_t>(s.num + step);
+    s.num = count_step(s.num, step);
     r.low = std::min(r.low, std::int32_t{s.num});
     r.high = std::max(r.high, std::int32_t{s.num});
     // All ones after a birth, 0 otherwise: a mask, because the compiler
@@ -436,9 +443,9 @@ BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool
   if (!population_open_summary(directory)) {
     return {msg::kRunInfoNotFound};
   }
-  if (!population_has_total()) {
+  if (std::string refusal = population_summary_refusal(); !refusal.empty()) {
     population_close_summary();
-    return {msg::kNoWholeRunBlock};
+    return {refusal};
   }
   // The span paces the console and spaces automatic frames; reading it
   // parses every record of the summary, so a batch without those skips it.

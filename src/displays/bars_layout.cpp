@@ -39,7 +39,8 @@ BarRows bar_rows(int i) {
 void bars_set_label_width(int first_size) {
   barst& bs = bar_geometry;
   char digits[16];
-  bs.nsz = static_cast<float>(std::snprintf(digits, sizeof digits, "%d", std::abs(first_size)));
+  bs.nsz = static_cast<float>(
+      std::snprintf(digits, sizeof digits, "%lld", std::llabs(static_cast<long long>(first_size))));
   bs.nch = bs.nsz + bs.nge;
   bs.bas = bs.nch * bs.csz + bs.lbd + bs.inb;
 }

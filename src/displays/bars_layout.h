@@ -48,7 +48,7 @@ float bars_scale(float x_res, float max_max);
 // its size in instruction mode) scaled by bxln from the bar base. Kept within
 // the 16-bit range of xpo.
 // Inline: it runs for every event of a replay.
-inline int bar_end(const species& s, std::int16_t num, float bxln, bool inst) {
+inline int bar_end(const species& s, std::int32_t num, float bxln, bool inst) {
   float base = static_cast<float>(static_cast<int>(bar_geometry.bas));
   float xp = inst ? static_cast<float>(num) * bxln * static_cast<float>(s.size) + base
                   : static_cast<float>(num) * bxln + base;

@@ -11,7 +11,7 @@ namespace displays {
 
 // One bar of the Bars chart as it stands.
 struct BarValue {
-  std::int16_t size = 0;      // genome size
+  std::int32_t size = 0;      // genome size
   const char* label = "";     // genotype label, "" for the size class as a whole
   std::int32_t count = 0;     // the bar's count now
   std::int32_t max_mark = 0;  // the highest count since the chart was drawn (the mark)

@@ -56,7 +56,10 @@ shell::Refusal diversity_check(const DiversityValues& v, int field) {
     if (diversity_file_opens(v.directory, name, shown)) {
       return {};
     }
-    return {diversity_message(msg::kFileOrPathNotFound, shown), kRow, kCol};
+    shell::Refusal refused(diversity_message(msg::kFileOrPathNotFound, shown), kRow, kCol);
+    refused.batch_message =
+        diversity_message(msg::kFileOrPathNotFound, files::join(v.directory, name));
+    return refused;
   };
   auto variable_refusal = [](const std::string& name) -> shell::Refusal {
     if (setxy(name.c_str()) != 0) {
@@ -70,8 +73,11 @@ shell::Refusal diversity_check(const DiversityValues& v, int field) {
   };
   switch (field) {
     case 0:
-      if (!files::directory_exists(v.directory)) {
-        return {diversity_message(msg::kDivDirectoryNotFound, v.directory), kRow, kCol};
+      if (shell::Refusal missing = shell::directory_refusal(v.directory)) {
+        missing.message = diversity_message(msg::kDivDirectoryNotFound, v.directory);
+        missing.row = kRow;
+        missing.col = kCol;
+        return missing;
       }
       return {};
     case 1:

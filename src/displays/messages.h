@@ -11,6 +11,9 @@ inline constexpr const char* kMax55 = "value must be <= 55";
 inline constexpr const char* kRunInfoNotFound = "run_info file not found";
 // The summary lacks the block for the whole run that ends every complete one.
 inline constexpr const char* kNoWholeRunBlock = "run_info has no whole-run block";
+// A header or record of the summary holds a number its field cannot: the
+// line and the summary's name.
+inline constexpr const char* kSummaryBadLine = "bad line %d in %s";
 inline constexpr const char* kRunFileNotFound = "run file not found";
 // Trace: a class the whole-run block does not hold, and the summary's name;
 // the classes it holds follow.

@@ -24,6 +24,7 @@ namespace {
 // The run summary while its blocks are read: open from
 // population_open_summary to population_close_summary.
 std::optional<rundata::SummaryCursor> summary;
+std::string summary_name;  // the open summary's file name
 
 }  // namespace
 
@@ -53,12 +54,13 @@ bool population_open_summary(const std::string& directory) {
     return false;
   }
   shell::shared.genotypes = read->genotypes;
-  population_open_text(std::move(read->text));
+  population_open_text(std::move(read->text), std::move(read->name));
   return true;
 }
 
-void population_open_text(std::string text) {
+void population_open_text(std::string text, std::string name) {
   summary.emplace(std::move(text));
+  summary_name = std::move(name);
 }
 
 void population_close_summary() {
@@ -83,13 +85,18 @@ void clear_entries() {
 
 }  // namespace
 
-bool population_has_total() {
+std::string population_summary_refusal() {
   if (!summary) {
-    return false;
+    return msg::kNoWholeRunBlock;
   }
-  bool found = summary->has_whole_run();
+  if (const int line = summary->first_out_of_range_line()) {
+    char text[160];
+    std::snprintf(text, sizeof text, msg::kSummaryBadLine, line, summary_name.c_str());
+    return text;
+  }
+  const bool whole = summary->has_whole_run();
   summary->rewind();
-  return found;
+  return whole ? std::string() : msg::kNoWholeRunBlock;
 }
 
 bool population_time_span(double& start, double& end) {
@@ -144,12 +151,12 @@ bool species_array_setup(int* tnum_sp, double nbr) {
   int loaded = 0;
   for (const rundata::SummaryRecord& r : read.block.records) {
     species& s = ps.sp[loaded++];
-    s.size = static_cast<std::int16_t>(r.size);
+    s.size = r.size;
     // A longer label is cut to the record's 3 letters.
     std::snprintf(s.label, sizeof s.label, "%.3s", r.label.c_str());
-    s.max = static_cast<std::int16_t>(r.max);
-    s.num = static_cast<std::int16_t>(r.beg);
-    s.min = std::int32_t{s.size} * s.max;
+    s.max = r.max;
+    s.num = r.beg;
+    s.min = std::int64_t{s.size} * s.max;
   }
   ps.num_sp = std::min(ps.num_sp, kSpMax);
   for (int i = 0; i < ps.num_sp; ++i) {
@@ -197,7 +204,7 @@ int spcmp2(const void* s1, const void* s2) {
   const auto* a = static_cast<const species*>(s1);
   const auto* b = static_cast<const species*>(s2);
   if (a->size != b->size) {
-    return b->size - a->size;
+    return a->size < b->size ? 1 : -1;
   }
   bool a_whole = std::strcmp(a->label, "---") == 0;
   bool b_whole = std::strcmp(b->label, "---") == 0;
@@ -211,7 +218,7 @@ int spcmp3(const void* s1, const void* s2) {
   const auto* a = static_cast<const species*>(s1);
   const auto* b = static_cast<const species*>(s2);
   if (shell::shared.pop) {
-    return b->max - a->max;
+    return a->max < b->max ? 1 : (a->max > b->max ? -1 : 0);
   }
   if (shell::shared.inst) {
     return a->min < b->min ? 1 : (a->min > b->min ? -1 : 0);

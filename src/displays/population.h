@@ -17,14 +17,18 @@ namespace displays {
 inline constexpr int kSpMax = 55;  // entries of sp, the most classes one block may load
 
 // One size class (or genotype) of a loaded block: one bar of the bar display.
+// Sizes and counts are held in 32 bits, as run_info writes them, so that a
+// class of 40,001 or a size of 65535 is shown as it is (16-bit fields
+// wrapped them, and the same picture follows for all that fit in 16 bits);
+// the screen columns keep their 16 bits.
 struct species {
-  std::int16_t size = 0;  // genome size of the class
+  std::int32_t size = 0;  // genome size of the class
   char label[4] = "---";  // genotype label, or "---" for a whole size or an empty slot
-  std::int16_t num = 0;   // live count: the block's "beg", then counted by the replay
-  std::int16_t max = 0;   // highest count of the block's window
+  std::int32_t num = 0;   // live count: the block's "beg", then counted by the replay
+  std::int32_t max = 0;   // highest count of the block's window
   std::int16_t xpm = 0;   // screen column of the bar's maximum mark
   std::int16_t xpo = 0;   // screen column just right of the filled part of the bar
-  std::int32_t min = 0;   // size x max: peak instructions occupied (instruction mode)
+  std::int64_t min = 0;   // size x max: peak instructions occupied (instruction mode)
 };
 
 // The block of the run summary loaded last, which Bars and Trace (and the
@@ -56,8 +60,9 @@ std::optional<PopulationSummary> population_read_summary(const std::string& dire
 // genotypes is set, falling back to run_info (which clears genotypes), or
 // run_info alone. False when neither opens.
 bool population_open_summary(const std::string& directory);
-// Opens the text of a run summary for the loader, read from its start.
-void population_open_text(std::string text);
+// Opens the text of a run summary for the loader, read from its start;
+// name is the file's, for messages.
+void population_open_text(std::string text, std::string name);
 // Drops the open summary.
 void population_close_summary();
 
@@ -85,10 +90,11 @@ std::string population_time_label(unsigned long ctime);
 // of the two; nullptr when it is.
 const char* population_axis_error(const std::string& axis);
 
-// Whether the open summary holds the whole-run block, which run-info
-// writes last: a summary without it was cut short. Leaves the summary at its
-// start.
-bool population_has_total();
+// Why the open summary cannot be replayed, or "" when it can: "bad line N
+// in run_info" for a number out of its field's range, "run_info has no
+// whole-run block" for one cut short before the block run-info writes last.
+// Leaves the summary at its start.
+std::string population_summary_refusal();
 
 // The simulated time, in millions, that the open summary's window blocks
 // cover: from the first block's start to the end of the last window (its

@@ -51,7 +51,11 @@ int run_info_window(int shown_rows, int cols, int count) {
       kit::vatputf(w, i + 1, 6, "%s", s.label);
     }
     if (shell::shared.pop) {
-      kit::vatputf(w, i + 1, 10, "%u", static_cast<unsigned>(static_cast<std::uint16_t>(s.max)));
+      // "%u" of the 16-bit field: a negative count in its range shows as it
+      // always did; a count past it shows whole.
+      const bool in_16_bits = s.max >= INT16_MIN && s.max <= INT16_MAX;
+      kit::vatputf(w, i + 1, 10, "%ld",
+                   in_16_bits ? long{static_cast<std::uint16_t>(s.max)} : long{s.max});
     } else if (shell::shared.inst) {
       kit::vatputf(w, i + 1, 10, "%ld", static_cast<long>(s.min));
     }

@@ -91,9 +91,9 @@ std::string trace_replay(const TraceValues& v, const DisplayDriver& driver) {
   if (!population_open_summary(v.directory)) {
     return msg::kRunInfoNotFound;
   }
-  if (!population_has_total()) {
+  if (std::string refusal = population_summary_refusal(); !refusal.empty()) {
     population_close_summary();
-    return msg::kNoWholeRunBlock;
+    return refusal;
   }
   double span_start = 0, span_end = 0;
   population_time_span(span_start, span_end);

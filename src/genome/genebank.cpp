@@ -29,8 +29,8 @@ shell::Refusal genebank_file_refusal(std::string_view dir,
 }
 
 shell::Refusal genebank_dir_error(std::string_view dir, const char* missing_dir) {
-  if (!files::directory_exists(dir)) {
-    return missing_dir;
+  if (shell::Refusal refused = shell::directory_refusal(dir, missing_dir)) {
+    return refused;
   }
   return genebank_file_refusal(dir, "opcode.map", msg::kMapNotFound);
 }

@@ -293,7 +293,7 @@ int DumpScreen2Gif(const char* FileName,
 
 std::string gif_write_error(const std::string& path, int code) {
   const char* why = code > 0 ? GifErrorString(code) : nullptr;
-  return "cannot write " + path + (why != nullptr ? std::string(": ") + why : "");
+  return "cannot write " + files::resolve(path) + (why != nullptr ? std::string(": ") + why : "");
 }
 
 struct GifAnimation::Encoder {

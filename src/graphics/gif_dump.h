@@ -62,7 +62,8 @@ int DumpScreen2Gif(const char* FileName,
                    int ReqGraphMode2,
                    int ReqGraphMode3);
 
-// The message of a GIF that could not be written: "cannot write PATH", with
+// The message of a GIF that could not be written: "cannot write PATH" (as
+// files::resolve names it, with / between the names), with
 // giflib's words for a giflib error code (a positive one).
 std::string gif_write_error(const std::string& path, int code);
 

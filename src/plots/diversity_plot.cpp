@@ -51,7 +51,8 @@ void settle(Axis& axis) {
 std::string diversity_plot_check(const DiversityPlotValues& values) {
   const displays::DiversityValues form{values.directory, values.x_var, values.y_var,
                                        values.datafile, values.rangefile};
-  return shell::first_refusal(form, displays::diversity_check, displays::kDiversityFields).message;
+  return shell::first_refusal(form, displays::diversity_check, displays::kDiversityFields)
+      .batch_text();
 }
 
 std::string diversity_plot_data(const DiversityPlotValues& values, DiversityData& data) {

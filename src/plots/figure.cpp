@@ -2,7 +2,9 @@
 // outlines, which a reader cannot search or edit; so in an SVG every text is
 // kept as a <text> element instead, added to the document when it is done.
 // PNG and PDF draw the text with pango, laid out at 72 units per inch so
-// that a point of the layout is a unit of the page.
+// that a point of the layout is a unit of the page. Every text is made
+// valid UTF-8 without control characters first (text::valid_text): pango
+// lays out nothing of an invalid text, and XML refuses both.
 #include "plots/figure.h"
 
 #include <cairo-pdf.h>
@@ -15,6 +17,8 @@
 #include <cstdio>
 
 #include "platform/files/output_file.h"
+#include "platform/files/paths.h"
+#include "platform/text/valid_text.h"
 
 namespace plots {
 
@@ -187,8 +191,8 @@ std::string Figure::open(const std::string& path, FigureFormat format, FigureSiz
   return {};
 }
 
-TextExtent Figure::measure(const std::string& text, double points) const {
-  PangoLayout* layout = make_layout(cr_, text, points);
+TextExtent Figure::measure(const std::string& raw, double points) const {
+  PangoLayout* layout = make_layout(cr_, text::valid_text(raw), points);
   TextExtent e = layout_extent(layout);
   g_object_unref(layout);
   return e;
@@ -196,17 +200,18 @@ TextExtent Figure::measure(const std::string& text, double points) const {
 
 void Figure::text(double x,
                   double y,
-                  const std::string& text,
+                  const std::string& raw,
                   double points,
                   TextPlace place,
                   Rgb colour) {
-  PangoLayout* layout = make_layout(cr_, text, points);
+  const std::string valid = text::valid_text(raw);
+  PangoLayout* layout = make_layout(cr_, valid, points);
   TextExtent e = layout_extent(layout);
   double left = -e.width * place.across;
   double top = -e.height * place.down;
   if (format_ == FigureFormat::kSvg) {
     double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
-    svg_texts_.push_back({x, y, top + baseline, text, points, place, colour});
+    svg_texts_.push_back({x, y, top + baseline, valid, points, place, colour});
   } else {
     cairo_save(cr_);
     cairo_translate(cr_, x, y);
@@ -269,7 +274,7 @@ std::string Figure::finish() {
 }
 
 std::string figure_write_error(const std::string& path) {
-  return "cannot write " + path;
+  return "cannot write " + files::resolve(path);
 }
 
 std::string figure_library_versions() {

@@ -95,7 +95,8 @@ class Figure {
   std::vector<SvgText> svg_texts_;      // SVG: texts kept as text, added at the end
 };
 
-// The message of a figure that cannot be written.
+// The message of a figure that cannot be written, naming the path as
+// files::resolve does.
 std::string figure_write_error(const std::string& path);
 
 // The versions of the drawing libraries linked: "cairo 1.16.0, pango 1.50.12".

@@ -41,10 +41,11 @@ struct SummaryBlock {
 
 struct SummaryRead {
   enum class Status {
-    kBlock,      // block holds as many records as were asked for
-    kCutShort,   // block holds fewer records than its header says; line is where it ended
-    kNotHeader,  // the line at the cursor is not a block header; line is that line
-    kEnd,        // no further block (the end of the text, or no whole-run block)
+    kBlock,       // block holds as many records as were asked for
+    kCutShort,    // block holds fewer records than its header says; line is where it ended
+    kNotHeader,   // the line at the cursor is not a block header; line is that line
+    kOutOfRange,  // a header or record holds a number its field cannot; line is that line
+    kEnd,         // no further block (the end of the text, or no whole-run block)
   };
   Status status = Status::kEnd;
   SummaryBlock block;  // kBlock and kCutShort
@@ -54,12 +55,17 @@ struct SummaryRead {
 // A line is read to its first 99 characters, as the readers always have.
 inline constexpr std::size_t kSummaryLineMax = 99;
 
-// The header a line holds, or nothing when it holds none.
-std::optional<SummaryHeader> summary_parse_header(std::string_view line);
+// The header a line holds, or nothing when it holds none. A header whose
+// count or update is outside int, or whose times are outside 32 unsigned
+// bits, is none either, and sets *out_of_range when it is given.
+std::optional<SummaryHeader> summary_parse_header(std::string_view line,
+                                                  bool* out_of_range = nullptr);
 // Whether the first word of line is "num_sp", as every header's is.
 bool summary_is_header(std::string_view line);
-// The record a line holds, or nothing when it is malformed.
-std::optional<SummaryRecord> summary_parse_record(std::string_view line);
+// The record a line holds, or nothing when it is malformed; a number
+// outside int makes it none too, and sets *out_of_range when it is given.
+std::optional<SummaryRecord> summary_parse_record(std::string_view line,
+                                                  bool* out_of_range = nullptr);
 
 class SummaryCursor {
  public:
@@ -73,6 +79,9 @@ class SummaryCursor {
   SummaryRead whole_run(std::size_t max_records = std::numeric_limits<std::size_t>::max());
   // Whether a whole-run block follows anywhere; the cursor does not move.
   bool has_whole_run() const;
+  // The number of the first line, from the start of the text, whose header
+  // or record holds a number out of its field's range; 0 when none does.
+  int first_out_of_range_line() const;
   void rewind();
 
  private:

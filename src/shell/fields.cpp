@@ -36,8 +36,13 @@ int refusal_chk(const Refusal& refused) {
   return 0;
 }
 
-Refusal directory_refusal(std::string_view dir) {
-  return files::directory_exists(dir) ? nullptr : kDirectoryNotFound;
+Refusal directory_refusal(std::string_view dir, const char* message) {
+  if (files::directory_exists(dir)) {
+    return {};
+  }
+  Refusal refused(message);
+  refused.batch_message = std::string(message) + ": " + files::resolve(dir);
+  return refused;
 }
 
 int directory_chk(std::string_view dir) {

@@ -69,8 +69,9 @@ Refusal first_refusal(const Values& values, Refusal (*check)(const Values&, int)
 // and returns 0.
 int refusal_chk(const Refusal& refused);
 
-// The directory rule: "directory not found" unless dir can be entered.
-Refusal directory_refusal(std::string_view dir);
+// The directory rule: message ("directory not found") unless dir can be
+// entered; a batch command adds the directory, "MESSAGE: PATH".
+Refusal directory_refusal(std::string_view dir, const char* message = kDirectoryNotFound);
 // Directory rule in a form: 1 when the directory can be entered (the
 // working directory is left as it was); else shows "directory not found" at
 // (2, 45) and returns 0.
@@ -78,7 +79,8 @@ int directory_chk(std::string_view dir);
 
 // The refusal of a file that did not open: the form's message; a batch
 // command says "MESSAGE: PATH", or "PATH: not a regular file" when something
-// other than a file (a FIFO, a device, a directory) stands there.
+// other than a file (a FIFO, a device, a directory) stands there. A batch
+// message names a path as files::resolve made it, with '/' between names.
 Refusal file_refusal(const char* message, const std::string& path);
 
 // File rule: dir joined with name is a file that opens for reading (a

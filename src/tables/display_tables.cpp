@@ -34,7 +34,7 @@ void DisplayTable::bars(std::uint64_t time, std::span<const displays::BarValue> 
   w_.group({time});
   for (const displays::BarValue& b : bars) {
     const std::string name = class_name(b.size, *b.label != '\0' ? b.label : "---");
-    w_.row({name, std::int32_t{b.size}, b.label, b.count, b.max_mark});
+    w_.row({name, b.size, b.label, b.count, b.max_mark});
   }
 }
 

@@ -85,13 +85,14 @@ nlohmann::json placement_window(int m) {
 
 }  // namespace
 
-void write_templates(std::FILE* out, Format format) {
+void write_templates(std::FILE* out, Format format, const genome::TemplateValues& v) {
   const genome::TemplateState& t = genome::templates;
   TableWriter w(out, format, Shape{{"locus", "mnemonic", "template"}, 0, "", "templates"},
                 {{"genome",
-                  {{"name", genome_name(static_cast<int>(t.gene.size()), t.genotype)},
+                  {{"name", genome_name(static_cast<int>(t.gene.size()), v.genotype)},
+                   {"label", v.genotype},
                    {"size", t.gene.size()},
-                   {"file", t.genefile}}}});
+                   {"file", v.genefile}}}});
   for (const genome::use_template& u : t.t) {
     w.row({u.locus, u.inst, u.template_});
   }

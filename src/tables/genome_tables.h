@@ -8,12 +8,14 @@
 
 #include <cstdio>
 
+#include "genome/templates.h"
 #include "tables/table_writer.h"
 
 namespace tables {
 
-// After templat_search: locus, mnemonic, template; JSON names the genome.
-void write_templates(std::FILE* out, Format format);
+// After templat_search(v): locus, mnemonic, template; JSON names the genome
+// searched, its label and file as v gives them.
+void write_templates(std::FILE* out, Format format, const genome::TemplateValues& v);
 
 // After prob_load, with align.num_match set: every placement of the list
 // (position, fit, diff, idpos) in its order; JSON adds the two genomes and,

@@ -55,7 +55,7 @@ summary::Result write_summary(const SummaryValues& values, TableWriter& w) {
     if (read.status == Status::kCutShort) {
       return refuse(kSummaryCut, name.c_str(), read.block.line);
     }
-    if (read.status == Status::kNotHeader) {
+    if (read.status == Status::kNotHeader || read.status == Status::kOutOfRange) {
       return refuse(kSummaryBadLine, read.line, name.c_str());
     }
     whole_run = whole_run || read.block.header.update == 0;

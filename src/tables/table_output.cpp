@@ -21,7 +21,7 @@ bool TableOutput::commit() {
 }
 
 std::string TableOutput::name() const {
-  return path_.empty() ? "standard output" : path_;
+  return path_.empty() ? "standard output" : files::resolve(path_);
 }
 
 std::string cannot_write(const TableOutput& out) {

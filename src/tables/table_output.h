@@ -20,7 +20,8 @@ class TableOutput {
   // Flushes and, for a file, renames it into place. False on any write
   // error; a file is then left as it was before.
   bool commit();
-  // What to name in a message: the file, or "standard output".
+  // What to name in a message: the file (as files::resolve names it), or
+  // "standard output".
   std::string name() const;
 
  private:

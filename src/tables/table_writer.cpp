@@ -1,16 +1,48 @@
 // TSV escapes a tab, a line break or a backslash inside a text as \t, \n, \r
 // and \\, the usual convention of tab-separated files that keeps one record
 // a line; CSV quotes a field as RFC 4180 does. Lines end in \n either way.
+// Every text, JSON's names and members too, is first made valid UTF-8
+// without control characters (text::valid_text), so no input can make the
+// JSON library refuse a document or a field carry a byte no reader takes.
 #include "tables/table_writer.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
+#include "platform/text/valid_text.h"
 #include "tables/table_tags.h"
 
 namespace tables {
 namespace {
+
+// value with every text in it, names of members too, made valid.
+nlohmann::json valid_json(const nlohmann::json& value) {
+  if (value.is_string()) {
+    return text::valid_text(value.get_ref<const std::string&>());
+  }
+  if (value.is_array()) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const nlohmann::json& item : value) {
+      out.push_back(valid_json(item));
+    }
+    return out;
+  }
+  if (value.is_object()) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [name, item] : value.items()) {
+      out[text::valid_text(name)] = valid_json(item);
+    }
+    return out;
+  }
+  return value;
+}
+
+// The JSON text of a value whose texts are valid already; a text that is
+// not would be written with U+FFFD rather than end the program.
+std::string dump(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 bool ends_with(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -41,9 +73,9 @@ std::optional<Format> format_of_path(std::string_view path) {
 }
 
 TableWriter::TableWriter(std::FILE* out, Format format, Shape shape, const nlohmann::json& head)
-    : out_(out), format_(format), shape_(std::move(shape)), head_(head) {
+    : out_(out), format_(format), shape_(std::move(shape)), head_(valid_json(head)) {
   for (const std::string& name : shape_.columns) {
-    json_names_.push_back(nlohmann::json(name).dump() + ": ");
+    json_names_.push_back(dump(text::valid_text(name)) + ": ");
   }
   if (std::string clash = tag_clash(shape_.columns); !clash.empty()) {
     refused_ = true;
@@ -56,7 +88,7 @@ TableWriter::TableWriter(std::FILE* out, Format format, Shape shape, const nlohm
   const char sep = format_ == Format::kTsv ? '\t' : ',';
   for (const Tag& tag : table_tags.tags) {
     if (format_ == Format::kJson) {
-      tag_prefix_ += nlohmann::json(tag.key).dump() + ": " + nlohmann::json(tag.value).dump() + ", ";
+      tag_prefix_ += dump(text::valid_text(tag.key)) + ": " + dump(text::valid_text(tag.value)) + ", ";
     } else {
       buf_.clear();
       put_text(tag.value);
@@ -79,7 +111,7 @@ void TableWriter::start() {
   std::fputc('{', out_);
   for (const auto& [name, value] : head_.items()) {
     put_json_name(name);
-    std::fputs(value.dump().c_str(), out_);
+    std::fputs(dump(value).c_str(), out_);
     std::fputs(", ", out_);
   }
   put_json_name(shape_.group_columns > 0 ? shape_.groups : shape_.rows);
@@ -103,7 +135,9 @@ void TableWriter::header_line() {
   std::fwrite(buf_.data(), 1, buf_.size(), out_);
 }
 
-void TableWriter::put_text(std::string_view text) {
+void TableWriter::put_text(std::string_view raw) {
+  const std::string valid = text::valid_text(raw);
+  const std::string_view text = valid;
   if (format_ == Format::kTsv) {
     for (char ch : text) {
       switch (ch) {
@@ -159,25 +193,36 @@ void TableWriter::put_cell(const Cell& c) {
     case Cell::Kind::kText:
       put_text(c.s);
       break;
+    case Cell::Kind::kBool:
+      buf_ += c.i != 0 ? "true" : "false";
+      break;
+    case Cell::Kind::kNone:
+      break;
   }
 }
 
 void TableWriter::put_json_cell(const Cell& c) {
   switch (c.kind) {
     case Cell::Kind::kInt:
-      buf_ += nlohmann::json(c.i).dump();
+      buf_ += dump(c.i);
       break;
     case Cell::Kind::kReal:
-      buf_ += nlohmann::json(c.d).dump();
+      buf_ += dump(c.d);
       break;
     case Cell::Kind::kText:
-      buf_ += nlohmann::json(std::string(c.s)).dump();
+      buf_ += dump(text::valid_text(c.s));
+      break;
+    case Cell::Kind::kBool:
+      buf_ += c.i != 0 ? "true" : "false";
+      break;
+    case Cell::Kind::kNone:
+      buf_ += "null";
       break;
   }
 }
 
 void TableWriter::put_json_name(const std::string& name) {
-  std::fputs(nlohmann::json(name).dump().c_str(), out_);
+  std::fputs(dump(text::valid_text(name)).c_str(), out_);
   std::fputs(": ", out_);
 }
 
@@ -204,7 +249,7 @@ void TableWriter::group(Cells keys) {
     put_json_cell(c);
     buf_ += ", ";
   }
-  buf_ += nlohmann::json(shape_.rows).dump();
+  buf_ += dump(text::valid_text(shape_.rows));
   buf_ += ": [";
   std::fwrite(buf_.data(), 1, buf_.size(), out_);
   in_group_ = true;
@@ -219,6 +264,10 @@ void TableWriter::close_group() {
 }
 
 void TableWriter::row(Cells cells, const nlohmann::json* extra) {
+  row(std::span<const Cell>(cells.begin(), cells.size()), extra);
+}
+
+void TableWriter::row(std::span<const Cell> cells, const nlohmann::json* extra) {
   if (refused_) {
     return;
   }
@@ -255,11 +304,12 @@ void TableWriter::row(Cells cells, const nlohmann::json* extra) {
       put_json_cell(c);
     }
     if (extra != nullptr) {
-      for (const auto& [name, value] : extra->items()) {
+      const nlohmann::json valid = valid_json(*extra);
+      for (const auto& [name, value] : valid.items()) {
         buf_ += ", ";
-        buf_ += nlohmann::json(name).dump();
+        buf_ += dump(name);
         buf_ += ": ";
-        buf_ += value.dump();
+        buf_ += dump(value);
       }
     }
     buf_ += '}';

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,10 +25,11 @@ std::optional<Format> format_named(std::string_view name);
 // By the path's extension: ".tsv", ".csv" or ".json"; nothing otherwise.
 std::optional<Format> format_of_path(std::string_view path);
 
-// One value of a row: an integer, a real number or a text. Texts are viewed,
-// not copied: they must outlive the call they are passed to.
+// One value of a row: an integer, a real number, a text, true or false, or
+// nothing (an empty field; null in JSON). Texts are viewed, not copied: they
+// must outlive the call they are passed to.
 struct Cell {
-  enum class Kind { kInt, kReal, kText };
+  enum class Kind { kInt, kReal, kText, kBool, kNone };
   Kind kind;
   std::int64_t i = 0;
   double d = 0;
@@ -41,6 +43,8 @@ struct Cell {
   Cell(std::string_view v) : kind(Kind::kText), s(v) {}
   Cell(const char* v) : kind(Kind::kText), s(v) {}
   Cell(const std::string& v) : kind(Kind::kText), s(v) {}
+  Cell(bool v) : kind(Kind::kBool), i(v ? 1 : 0) {}
+  Cell(std::nullopt_t) : kind(Kind::kNone) {}
 };
 using Cells = std::initializer_list<Cell>;
 
@@ -77,6 +81,8 @@ class TableWriter {
   // One row of the columns after the group keys. extra: members that JSON
   // adds to the row's object (the rows' details); TSV and CSV leave them out.
   void row(Cells cells, const nlohmann::json* extra = nullptr);
+  // The same for a row built at run time.
+  void row(std::span<const Cell> cells, const nlohmann::json* extra = nullptr);
   // Ends the table (closes the JSON document). Called once, after the rows.
   void finish();
 

@@ -55,11 +55,59 @@ TEST(ExitChecks, OnlyALetterColonAndSeparatorIsADrive) {
   // "x:run" is not ./run: nothing of ./run is read or written.
   Ran ran = quorin(dir.path(), "run-info x:run");
   EXPECT_EQ(ran.status, 1);
-  EXPECT_EQ(ran.output, "quorin run-info: directory not found\n");
+  EXPECT_EQ(ran.output, "quorin run-info: directory not found: x:run\n");
   EXPECT_FALSE(dir.exists("run/run_info"));
   // With a separator it is the drive the program started on.
   EXPECT_EQ(quorin(dir.path(), "run-info 'c:\\run'").status, 0);
   EXPECT_TRUE(dir.exists("run/run_info"));
+}
+
+// A missing directory is named, and a path is named with '/' between its
+// names however it was typed, an input's as an output's; the forms keep
+// their own words.
+TEST(ExitChecks, MessagesNamePathsWithSlashesAndTheMissingDirectory) {
+  ScratchDir dir;
+  ASSERT_EQ(quorin(dir.path(), "demo . --events 3000").status, 0);
+  ASSERT_EQ(quorin(dir.path(), "run-info ovrana/rd").status, 0);
+  const struct {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"run-info 'ovrana\\x'", "quorin run-info: directory not found: ovrana/x"},
+      {"fragment --start 0 --stop 1 ovrana/x", "quorin fragment: directory not found: ovrana/x"},
+      {"summary ovrana/x", "quorin summary: directory not found: ovrana/x"},
+      {"counts ovrana/x", "quorin counts: directory not found: ovrana/x"},
+      {"bars --gif b.gif ovrana/x", "quorin bars: directory not found: ovrana/x"},
+      {"trace --gif t.gif ovrana/x", "quorin trace: directory not found: ovrana/x"},
+      {"diversity --gif d.gif 'ovrana\\x'", "quorin diversity: directory not found: ovrana/x"},
+      {"diversity --data divdat.9 --gif d.gif 'ovrana\\rd'",
+       "quorin diversity: file or path not found: ovrana/rd/divdat.9"},
+      {"plot diversity --range none --output d.png ovrana/rd",
+       "quorin plot diversity: file or path not found: ovrana/rd/none"},
+      {"plot abundance --output a.png ovrana/x",
+       "quorin plot abundance: directory not found: ovrana/x"},
+      {"template ovrana/x 0080.gen aaa", "quorin template: directory not found: ovrana/x"},
+      {"template ovrana 0080.gen aaa", "quorin template: opcode.map not found: ovrana/opcode.map"},
+      {"probe ovrana/x 0080.gen aaa ovrana/gb 0045.gen aaa",
+       "quorin probe: genomepath not found: ovrana/x"},
+      {"probe ovrana/gb 0080.gen aaa 'ovrana\\x' 0045.gen aaa",
+       "quorin probe: probepath not found: ovrana/x"},
+      {"counts --output 'none\\c.tsv' ovrana/rd", "quorin counts: cannot write none/c.tsv"},
+      {"bars --gif b.gif --data 'none\\d.tsv' ovrana/rd", "quorin bars: cannot write none/d.tsv"},
+      {"bars --gif b.gif --animate 'none\\a.gif' ovrana/rd",
+       "quorin bars: cannot write none/a.gif"},
+      {"gfx-test --gif 'none\\g.gif'",
+       "quorin gfx-test: cannot write none/g.gif: Failed to open given file"},
+      {"plot abundance --output 'none\\a.svg' ovrana/rd",
+       "quorin plot abundance: cannot write none/a.svg"},
+      {"counts --output 'ovrana\\rd\\break.1' ovrana/rd",
+       "quorin counts: --output ovrana/rd/break.1 is a file of the run"},
+  };
+  for (const auto& c : cases) {
+    Ran ran = quorin(dir.path(), c.args);
+    EXPECT_EQ(ran.status, 1) << c.args << ": " << ran.output;
+    EXPECT_EQ(ran.output, std::string(c.message) + "\n") << c.args;
+  }
 }
 
 TEST(ExitChecks, RefusedCommandLines) {
@@ -69,6 +117,8 @@ TEST(ExitChecks, RefusedCommandLines) {
     const char* first_line;
   } cases[] = {
       {"demo ''", "quorin demo: DIR must not be empty"},
+      {"demo . --events 1000000001",
+       "quorin demo: --events needs a whole number from 1 to 1000000000"},
       {"trace --shrink nan --gif t.gif .",
        "quorin trace: --shrink takes a number from -9999 to 9999"},
       {"trace --shrink inf --gif t.gif .",

@@ -2,10 +2,13 @@
 // print, and the form checks' messages with exit status 1.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/subcommands.h"
 #include "genome/align.h"
 #include "genome/genebank.h"
 #include "support/genebank_writer.h"
+#include "support/run_shell.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -80,13 +83,27 @@ TEST_F(BatchTest, TemplatePrintsOneTrimmedRowPerUse) {
   EXPECT_EQ(o.out, "locus:     40, adr    1101\n");
 }
 
+// The program itself, from the genebank directory: the JSON names the
+// genotype and the file that were searched, as they were typed.
+TEST_F(BatchTest, TemplateJsonNamesTheGenotypeAndItsFile) {
+  auto ran = testing_support::run_shell("cd '" + dir_.string() + "' && '" QUORIN_BINARY
+                                        "' template --format json . 0080.gen aaa");
+  ASSERT_EQ(ran.status, 0) << ran.output;
+  const auto doc = nlohmann::json::parse(ran.output);
+  EXPECT_EQ(doc["genome"],
+            nlohmann::json({{"name", "0080aaa"}, {"label", "aaa"}, {"size", 80}, {"file", "0080.gen"}}));
+  EXPECT_EQ(doc["templates"].size(), 2u);
+  EXPECT_EQ(doc["templates"][1]["locus"], 40);
+}
+
 TEST_F(BatchTest, TemplateChecksFailWithTheFormsMessages) {
   struct Case {
     std::vector<std::string> args;
     std::string err;
   };
   const Case cases[] = {
-      {{dir_.string() + "/none", "0080.gen", "aaa"}, "quorin template: directory not found\n"},
+      {{dir_.string() + "/none", "0080.gen", "aaa"},
+       "quorin template: directory not found: " + dir_.string() + "/none\n"},
       {{dir_.string(), "0081.gen", "aaa"},
        "quorin template: file not found: " + dir_.string() + "/0081.gen\n"},
       {{dir_.string(), "0080.gen", "aab"}, "quorin template: genotype not contained in file\n"},
@@ -137,6 +154,32 @@ TEST_F(BatchTest, ProbePrintsPlacementsThenTheMatchRows) {
   }
 }
 
+// --matches N is the number of placements shown: N windows in the JSON, N
+// placements in the pair view, every one where N passes the list; the help
+// says so.
+TEST_F(BatchTest, ProbeMatchesIsTheNumberOfPlacementsShown) {
+  const std::string probe = "cd '" + dir_.string() + "' && '" QUORIN_BINARY "' probe --matches ";
+  const std::string genomes = " . 0080.gen aaa . 0045.gen aaa";
+  for (int n : {0, 1, 2, 99}) {
+    auto json = testing_support::run_shell(probe + std::to_string(n) + " --format json" + genomes);
+    ASSERT_EQ(json.status, 0) << n;
+    const auto placements = nlohmann::json::parse(json.output)["placements"];
+    int windows = 0;
+    for (const auto& p : placements) {
+      windows += p.contains("window") ? 1 : 0;
+    }
+    const int shown = std::min<int>(n, static_cast<int>(placements.size()));
+    EXPECT_EQ(windows, shown) << n;
+    auto pair = testing_support::run_shell(probe + std::to_string(n) + " --format pair" + genomes +
+                                           " | grep -c identity");
+    EXPECT_EQ(pair.output, std::to_string(shown) + "\n") << n;
+  }
+  auto help = testing_support::run_shell("'" QUORIN_BINARY "' probe --help");
+  EXPECT_NE(help.output.find("--matches N           the number of placements shown"),
+            std::string::npos)
+      << help.output;
+}
+
 TEST_F(BatchTest, ProbeChecksAndMatchCount) {
   Outcome o = run(cli::probe_main,
                   {"probe", dir_.string(), "0080.gen", "aaa", dir_.string(), "0045.gen", "abc"});
@@ -144,7 +187,7 @@ TEST_F(BatchTest, ProbeChecksAndMatchCount) {
   EXPECT_EQ(o.err, "quorin probe: genotype not contained in probefile\n");
   o = run(cli::probe_main,
           {"probe", dir_.string(), "0080.gen", "aaa", "/nonexistent", "0045.gen", "aaa"});
-  EXPECT_EQ(o.err, "quorin probe: probepath not found\n");
+  EXPECT_EQ(o.err, "quorin probe: probepath not found: /nonexistent\n");
   // More matches than records: every record is drawn, none beyond.
   o = run(cli::probe_main, {"probe", "--matches", "99", dir_.string(), "0080.gen", "aaa",
                             dir_.string(), "0045.gen", "aaa"});

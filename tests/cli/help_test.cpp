@@ -100,10 +100,33 @@ TEST(CommandHelp, HelpIsAskedOnlyWhereAnOptionMayStand) {
   }
 }
 
+// A word that names no command or kind is refused with status 2, naming the
+// nearest name where it is a slip of one or two letters.
 TEST(CommandHelp, UnknownCommandOrKindIsAUsageError) {
-  auto unknown = run_shell("'" QUORIN_BINARY "' help no-such 2>&1");
-  EXPECT_EQ(unknown.status, 2);
-  EXPECT_EQ(unknown.output, "quorin help: unknown subcommand no-such\n");
+  const struct {
+    const char* args;
+    const char* first_line;
+  } cases[] = {
+      {"bogus", "quorin: unknown command bogus"},
+      {"runinfo", "quorin: unknown command runinfo; did you mean run-info?"},
+      {"tempalte --min 3", "quorin: unknown command tempalte; did you mean template?"},
+      {"count run", "quorin: unknown command count; did you mean counts?"},
+      {"hlep", "quorin: unknown command hlep; did you mean help?"},
+      {"ab", "quorin: unknown command ab"},
+      {"help no-such", "quorin help: unknown command no-such"},
+      {"help sumary", "quorin help: unknown command sumary; did you mean summary?"},
+      {"help plot bogus", "quorin help plot: unknown kind bogus"},
+      {"help plot abundnce", "quorin help plot: unknown kind abundnce; did you mean abundance?"},
+      {"help run-info extra", "quorin help: too many arguments"},
+      {"help plot bars extra", "quorin help: too many arguments"},
+      {"plot trcae --output x.png .", "quorin plot: unknown kind trcae; did you mean trace?"},
+  };
+  for (const auto& c : cases) {
+    auto ran = run_shell(std::string("'" QUORIN_BINARY "' ") + c.args + " 2>&1 >/dev/null");
+    EXPECT_EQ(ran.status, 2) << c.args;
+    EXPECT_EQ(ran.output.substr(0, ran.output.find('\n')), c.first_line) << c.args;
+  }
+  EXPECT_EQ(run_shell("'" QUORIN_BINARY "' help plot bars >/dev/null").status, 0);
   // A kind that is not one falls back to the command's own help.
   auto plot = run_shell("'" QUORIN_BINARY "' plot no-such --help");
   EXPECT_EQ(plot.status, 0);

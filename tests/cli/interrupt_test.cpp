@@ -12,7 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -134,25 +134,60 @@ TEST(Interrupt, ASignalLeavesNoTemporaryAndTheOldFiles) {
   }
 }
 
-// The demo run, stopped by Ctrl-C well into its series, leaves only whole
-// files of the run.
-TEST(Interrupt, CtrlCInADemoRunLeavesOnlyWholeFiles) {
-  ScratchDir dir;
-  std::string rd = dir.path() + "/ovrana/rd";
-  pid_t pid = start({"demo", dir.path(), "--events", "2000000000"});
-  ASSERT_GT(pid, 0);
-  // Once the second break file exists the run is well under way.
-  for (int i = 0; i < 600 && !fs::exists(rd + "/break.2"); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+// Every entry under dir, hidden ones too, with a hash of a file's bytes.
+std::map<std::string, std::size_t> tree(const std::string& dir) {
+  std::map<std::string, std::size_t> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    out[fs::relative(e.path(), dir).string()] =
+        e.is_regular_file()
+            ? std::hash<std::string>{}(testing_support::read_file(e.path().string()))
+            : 0;
   }
-  kill(pid, SIGINT);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGINT);
-  const std::regex run_file(R"((break|divdat)\.[0-9]+)");
-  for (const std::string& name : names(rd)) {
-    EXPECT_TRUE(std::regex_match(name, run_file)) << name;
+  return out;
+}
+
+// The second break file of a run being made in a hidden directory under dir.
+bool staged_second_file(const std::string& dir) {
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(dir, ec)) {
+    if (e.path().filename() == "break.2" && e.path().string().find("/.") != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A demo run stopped by a signal well into its series leaves nothing of
+// itself: no run where there was none, and an old run that --force was to
+// replace as it was, byte for byte.
+TEST(Interrupt, ADemoRunStoppedBySignalLeavesNoRunAndTheOldOne) {
+  for (bool old_run : {false, true}) {
+    for (int sig : {SIGINT, SIGTERM}) {
+      ScratchDir dir;
+      if (old_run) {
+        pid_t first = start({"demo", dir.path(), "--events", "3000"});
+        int status = 0;
+        ASSERT_EQ(waitpid(first, &status, 0), first);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      }
+      const std::map<std::string, std::size_t> before = tree(dir.path());
+      pid_t pid = start({"demo", dir.path(), "--events", "100000000", "--force"});
+      ASSERT_GT(pid, 0);
+      bool under_way = false;
+      for (int i = 0; i < 600 && !under_way; ++i) {
+        under_way = staged_second_file(dir.path());
+        if (!under_way) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+      }
+      kill(pid, sig);
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(under_way) << "the run was never staged";
+      ASSERT_TRUE(WIFSIGNALED(status)) << status;
+      EXPECT_EQ(WTERMSIG(status), sig);
+      EXPECT_EQ(tree(dir.path()), before) << (old_run ? "old run" : "no run") << ", signal " << sig;
+    }
   }
 }
 

@@ -113,6 +113,10 @@ TEST(OutputsOverTheRun, AreRefusedBeforeAnythingIsReadAndTheRunIsUntouched) {
        "quorin template: --output ovrana/gb/opcode.map is a file of the run\n"},
       {"probe --output ovrana/gb/0080.gen ovrana/gb 0080.gen aaa ovrana/gb 0080.gen aaa", 1,
        "quorin probe: --output ovrana/gb/0080.gen is a file of the run\n"},
+      {"phylogeny --run ovrana/rd --output ovrana/rd/break.2 ovrana/gb", 1,
+       "quorin phylogeny: --output ovrana/rd/break.2 is a file of the run\n"},
+      {"lineage --output ovrana/gb/0045.gen ovrana/gb 0080aaa", 1,
+       "quorin lineage: --output ovrana/gb/0045.gen is a file of the run\n"},
       // Standard output that the shell opened on a file of the run.
       {"counts ovrana/rd >>ovrana/rd/break.1", 1,
        "quorin counts: standard output is a file of the run\n"},

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -467,6 +468,39 @@ TEST(DemoRunSeed, SameSeedSameRunOtherSeedOtherRun) {
   EXPECT_EQ(read_file(a.path() + "/ovrana/gb/0080.gen"),
             read_file(b.path() + "/ovrana/gb/0080.gen"));
   EXPECT_NE(one, read_file(c.path() + "/ovrana/rd/break.1"));
+}
+
+}  // namespace
+}  // namespace demo
+
+namespace demo {
+namespace {
+
+std::uintmax_t bytes_under(const std::string& dir) {
+  std::uintmax_t total = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    total += e.is_regular_file() ? e.file_size() : 0;
+  }
+  return total;
+}
+
+// The room a demo asks of the disk covers what it writes, plain or
+// compressed, and is not far above it.
+TEST(DemoRunEstimate, CoversTheBytesWrittenWithinTwice) {
+  for (bool compress : {false, true}) {
+    SCOPED_TRACE(compress ? "compressed" : "plain");
+    ScratchDir dir;
+    DemoOptions options;
+    options.events = 300000;
+    options.compress = compress;
+    DemoSummary summary;
+    std::string error;
+    ASSERT_TRUE(write_demo_run(dir.path(), options, summary, error)) << error;
+    const std::uintmax_t written = bytes_under(dir.path());
+    const std::uint64_t estimate = estimated_run_bytes(options);
+    EXPECT_GE(estimate, written);
+    EXPECT_LE(estimate, 2 * written);
+  }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ printf '0 d 80\n' >bad/break.1
 
 expect 0 '^5 events$' '' -- run-info run
 expect 0 '^wrote run/run_info.g$' '' -- run-info --update 0 run
-expect 1 '' 'quorin run-info: directory not found' -- run-info nowhere
+expect 1 '' 'quorin run-info: directory not found: nowhere' -- run-info nowhere
 expect 1 '' 'quorin run-info: file not found: run/break.9' -- run-info --input break.9 run
 expect 1 '' 'quorin run-info: negative update frequency' -- run-info --update -1 run
 expect 4 '' 'quorin run-info: new node is a death, exiting' -- run-info bad
@@ -44,7 +44,7 @@ expect 0 '^wrote run/fragment.run$' '' -- fragment --start 1 --stop 1 run
 [ "$(head -1 run/fragment.run)" = "num_sp = 2  ctime = 1  time = 26" ] || { echo "fragment header"; cat run/fragment.run; failed=1; }
 expect 0 '^wrote run/part.run$' '' -- fragment --output part.run --start 0 --stop 0 run
 cmp -s run/part.run <(printf '0 b 80 aaa\n1a b 45 aab\n') || { echo "fragment from 0"; failed=1; }
-expect 1 '' 'quorin fragment: directory not found' -- fragment --start 0 --stop 1 nowhere
+expect 1 '' 'quorin fragment: directory not found: nowhere' -- fragment --start 0 --stop 1 nowhere
 expect 1 '' 'quorin fragment: file not found: run/x.1' -- fragment --input x.1 --start 0 --stop 1 run
 expect 4 '' 'quorin fragment: new node is a death, exiting' -- fragment --start 5 --stop 6 bad
 "$quorin" fragment --start 1 run >/dev/null 2>&1

@@ -45,7 +45,7 @@ printf '0 b 80\n5 b 45\n' >plain/break.1
 expect 1 'quorin counts: no genotypes in this run: its events carry no labels' -- counts --genotypes --output plain/c.tsv plain
 [ "$(ls -A plain)" = break.1 ] || { echo "counts --genotypes left files:"; ls -A plain; failed=1; }
 expect 0 '' -- counts plain
-expect 1 'quorin counts: directory not found' -- counts nowhere
+expect 1 'quorin counts: directory not found: nowhere' -- counts nowhere
 expect 1 'quorin counts: file not found: run/break.9' -- counts --input break.9 run
 expect 1 'quorin counts: negative update frequency' -- counts --every -1 run
 expect 4 'quorin counts: new node is a death, exiting' -- counts --output bad/c.tsv bad

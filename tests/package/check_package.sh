@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build tree under a scratch prefix and packs it as a .deb,
 # then checks what each holds: the program, its help file, the man page
-# and both completions; the .deb's declared dependencies; and that the
-# unpacked program runs demo, run-info and plot (from its figure module)
-# from a directory of its own.
+# and both completions; the .deb's declared dependencies, its copyright
+# file and changelog; that lintian finds no error in it (its warnings are
+# listed); and that the unpacked program runs demo, run-info and plot (from
+# its figure module) from a directory of its own.
 # Usage: check_package.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -27,7 +28,8 @@ MANWIDTH=80 man -l "$scratch/prefix/share/man/man1/quorin.1.gz" 2>/dev/null | gr
 deb=$(ls "$scratch"/deb/quorin_*.deb)
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/quorin ./usr/share/quorin/quorin.hlp ./usr/share/man/man1/quorin.1.gz \
-         ./usr/share/bash-completion/completions/quorin ./usr/share/doc/quorin/LICENSE; do
+         ./usr/share/bash-completion/completions/quorin ./usr/share/doc/quorin/LICENSE \
+         ./usr/share/doc/quorin/copyright ./usr/share/doc/quorin/changelog.gz; do
   grep -q " $f\$" <<<"$contents" || fail "the .deb lacks $f"
 done
 grep -q '/_quorin$' <<<"$contents" || fail "the .deb lacks the zsh completion"
@@ -38,6 +40,17 @@ for lib in libgif libncursesw zlib1g libdeflate0 libcairo2 libpango-1.0 fonts-de
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^version: //p' "$(dirname "$0")/../../CITATION.cff")" ] ||
   fail "the package version is not CITATION.cff's"
+
+# Debian's own checks of a package: no error (E:) may be left; the
+# warnings are listed. lintian fails by itself only on errors.
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/setup installs it)"
+lint_status=0
+lintian --tag-display-limit 0 "$deb" >"$scratch/lintian.txt" 2>"$scratch/lintian.err" || lint_status=$?
+sed 's/^/check_package: lintian: /' "$scratch/lintian.txt"
+if grep -q '^E: ' "$scratch/lintian.txt"; then
+  fail "lintian finds errors in $(basename "$deb")"
+fi
+[ "$lint_status" = 0 ] || fail "lintian failed (status $lint_status): $(grep -v 'root privileges' "$scratch/lintian.err")"
 
 dpkg-deb -x "$deb" "$scratch/root"
 mkdir "$scratch/work"

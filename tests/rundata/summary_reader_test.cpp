@@ -51,6 +51,66 @@ TEST(SummaryLines, HeadersAndRecordsAreTakenOrRefusedByTheirConversions) {
   EXPECT_EQ(r.beg, 3);
 }
 
+// Each field at the ends of its range and one past: int for the counts,
+// the sizes and the update, 32 unsigned bits for the times.
+TEST(SummaryLines, ANumberOutsideItsFieldIsRefusedNotWrapped) {
+  const struct {
+    const char* line;
+    bool header;  // a header line, else a record line
+    bool taken;
+  } cases[] = {
+      {"num_sp = 2147483647  sctime = 4294967295  stime = 4294967295  update = -2147483648", true,
+       true},
+      {"num_sp = 2147483648  sctime = 0  stime = 0  update = 0", true, false},
+      {"num_sp = 1  sctime = 4294967296  stime = 0  update = 0", true, false},
+      {"num_sp = 1  sctime = -1  stime = 0  update = 0", true, false},
+      {"num_sp = 1  sctime = 0  stime = 99999999999999999999999  update = 0", true, false},
+      {"num_sp = 1  sctime = 0  stime = 0  update = -2147483649", true, false},
+      {"65535aaa\t-2147483648\t2147483647\t40001\t0", false, true},
+      {"2147483648aaa\t0\t1\t1\t1", false, false},
+      {"0080aaa\t0\t4294967297\t1\t1", false, false},
+      {"0080aaa\t0\t1\t1\t-2147483649", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    bool out_of_range = true;
+    const bool taken = c.header ? summary_parse_header(c.line, &out_of_range).has_value()
+                                : summary_parse_record(c.line, &out_of_range).has_value();
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(out_of_range, !c.taken);
+  }
+  SummaryRecord r = *summary_parse_record("65535aaa\t-2147483648\t2147483647\t40001\t0");
+  EXPECT_EQ(r.size, 65535);
+  EXPECT_EQ(r.min, INT32_MIN);
+  EXPECT_EQ(r.max, INT32_MAX);
+  EXPECT_EQ(r.end, 40001);
+  EXPECT_EQ(summary_parse_header("num_sp = 1  sctime = 4294967295  stime = 0  update = 0")->sctime,
+            4294967295u);
+}
+
+TEST(SummaryCursor, AnOutOfRangeLineIsNamedWhereverItIs) {
+  const std::string head =
+      "num_sp = 1  sctime = 0  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n";
+  const std::string whole = "num_sp = 1  sctime = 0  stime = 0  update = 0\n0080aaa\t0\t1\t1\t1\n";
+  SummaryCursor record(head + "0080aaa\t0\t99999999999\t1\t1\n" + whole);
+  EXPECT_EQ(record.first_out_of_range_line(), 3);
+  SummaryRead read = record.next();
+  EXPECT_EQ(read.status, Status::kOutOfRange);
+  EXPECT_EQ(read.line, 3);
+  SummaryCursor header(head + "0080aaa\t0\t1\t1\t1\n" +
+                       "num_sp = 1  sctime = 5000000000  stime = 0  update = 100\n" + whole);
+  EXPECT_EQ(header.first_out_of_range_line(), 4);
+  EXPECT_EQ(header.next().status, Status::kBlock);
+  read = header.next();
+  EXPECT_EQ(read.status, Status::kOutOfRange);
+  EXPECT_EQ(read.line, 4);
+  header.rewind();
+  read = header.whole_run();
+  EXPECT_EQ(read.status, Status::kOutOfRange);  // passed on the way to the whole-run block
+  EXPECT_EQ(read.line, 4);
+  EXPECT_EQ(SummaryCursor(head + whole).first_out_of_range_line(), 0);
+}
+
 TEST(SummaryCursor, HandsOutBlocksWithTheLineWhereAShortOneEnded) {
   SummaryCursor cursor(
       "num_sp = 3  sctime = 0  stime = 0  update = 100\n"     // 1

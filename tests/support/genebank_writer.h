@@ -20,6 +20,8 @@ struct Entry {
   std::int16_t mpi = 0;
   std::uint8_t pt = 0;
   std::vector<std::uint8_t> genome = {};  // size bytes; the gene bits are written as 0x5a
+  std::int32_t origin_m = 7;              // originI: millions and instructions
+  std::int32_t origin_i = 8;
 };
 
 struct Bank {
@@ -65,8 +67,8 @@ inline void write_bank(const std::filesystem::path& path, const Bank& b) {
     put32(rec, 5);  // mppT
     put32(rec, 6);
     put32(rec, 0);  // ptr
-    put32(rec, 7);  // originI
-    put32(rec, 8);
+    put32(rec, e.origin_m);  // originI
+    put32(rec, e.origin_i);
     rec += std::string(26, '\0');  // d1, d2
     rec += static_cast<char>(e.pt);
     s += rec;

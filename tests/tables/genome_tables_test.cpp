@@ -113,16 +113,15 @@ TEST_F(GenomeTables, PlacementsJsonHoldsTheTsvAndWindowsOfTheShownOnes) {
 
 TEST(TemplateTable, JsonHoldsTheTsvAndNamesTheGenome) {
   genome::templates.reset();
-  genome::templates.genotype = "aaa";
-  genome::templates.genefile = "0080.gen";
   genome::templates.gene.assign(80, 0);
   genome::templates.t = {{5, 0, 4, "adrb", "0000"}, {24, 0, 2, "jmp,x", "01"}};
-  std::string csv = printed([](std::FILE* f) { write_templates(f, Format::kCsv); });
+  const genome::TemplateValues v;
+  std::string csv = printed([&](std::FILE* f) { write_templates(f, Format::kCsv, v); });
   EXPECT_EQ(csv, "locus,mnemonic,template\n5,adrb,0000\n24,\"jmp,x\",01\n");
-  std::string json = printed([](std::FILE* f) { write_templates(f, Format::kJson); });
+  std::string json = printed([&](std::FILE* f) { write_templates(f, Format::kJson, v); });
   EXPECT_EQ(
       testing_tables::json_as_tsv(json, {{"locus", "mnemonic", "template"}, 0, "", "templates"}),
-      printed([](std::FILE* f) { write_templates(f, Format::kTsv); }));
+      printed([&](std::FILE* f) { write_templates(f, Format::kTsv, v); }));
   EXPECT_EQ(nlohmann::json::parse(json)["genome"]["name"], "0080aaa");
 }
 

@@ -54,14 +54,24 @@ constexpr char kEnterKeyModes[] = "\x1b[>1u\x1b[>4;2m";
 constexpr char kLeaveKeyModes[] = "\x1b[<u\x1b[>4m";
 // The kitty graphics query (a 1x1 RGB image, query only); a 1x1 image
 // loaded, its frame edited (the one question answered, OK where the
-// terminal can change an image in place) and deleted; device attributes.
-std::string probe_questions() {
+// terminal can change an image in place) and deleted; device attributes,
+// the only question where a multiplexer would show the others as a title.
+std::string probe_questions(bool ask_kitty) {
+  if (!ask_kitty) {
+    return "\x1b[c";
+  }
   const std::string edit_id = std::to_string(kKittyEditId);
   return "\x1b_Gi=" + std::to_string(kKittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" +
          "\x1b_Ga=t,i=" + edit_id + ",s=1,v=1,t=d,f=24,q=2;AAAA\x1b\\" +
          "\x1b_Ga=f,r=1,i=" + edit_id + ",s=1,v=1,f=24;AAAA\x1b\\" +
          "\x1b_Ga=d,d=I,i=" + edit_id + ",q=2\x1b\\\x1b[c";
 }
+
+// xterm's title stack: the title (and icon name) as found is pushed at
+// start and popped at exit, so nothing the program or a terminal that takes
+// a question for a title leaves in it outlasts the program.
+constexpr char kSaveTitle[] = "\x1b[22;0t";
+constexpr char kRestoreTitle[] = "\x1b[23;0t";
 
 // The line under a picture in half blocks that the terminal chose (not the
 // user), the first time in a run of the program.
@@ -189,6 +199,7 @@ std::string TerminalConsole::undo_bytes(bool in_handler) const {
   undo += kLeaveKeyModes;
   undo += kitty_delete_all();
   undo += "\x1b[0m\x1b[?25h";
+  undo += kRestoreTitle;
   if (in_handler) {
     const char* rmcup = tigetstr(const_cast<char*>("rmcup"));
     if (rmcup != nullptr && rmcup != reinterpret_cast<char*>(-1)) {
@@ -240,7 +251,8 @@ void TerminalConsole::probe_terminal() {
     kitty_edits_ = true;  // who asks for kitty knows the terminal has all of it
     return;
   }
-  write_all(STDOUT_FILENO, probe_questions());
+  const bool ask_kitty = !inside_multiplexer(term, std::getenv("TMUX"), std::getenv("STY"));
+  write_all(STDOUT_FILENO, probe_questions(ask_kitty));
   TerminalReplies replies;
   long start = now_ms();
   while (!replies.da1) {
@@ -256,6 +268,9 @@ void TerminalConsole::probe_terminal() {
     }
     in_.append(buf, static_cast<std::size_t>(n));
     take_replies(in_, replies);
+  }
+  if (!ask_kitty) {
+    replies.kitty = replies.kitty_edits = false;  // an answer to no question of ours
   }
   method_ = choose_graphics(requested_, replies);
   kitty_edits_ = replies.kitty_edits;
@@ -293,7 +308,7 @@ bool TerminalConsole::start() {
   init_colours();
   curs_set(0);
   refresh();  // curses is in full-screen mode now: the key modes belong to this screen
-  write_all(STDOUT_FILENO, kEnterKeyModes);
+  write_all(STDOUT_FILENO, std::string(kSaveTitle) + kEnterKeyModes);
   terminal_signals::set_undo(undo_bytes(true));
   if (const char* tty = ttyname(STDOUT_FILENO)) {
     int fd = ::open(tty, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

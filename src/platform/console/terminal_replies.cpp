@@ -96,6 +96,12 @@ void take_replies(std::string& in, TerminalReplies& replies) {
   in = rest;
 }
 
+bool inside_multiplexer(const char* term, const char* tmux, const char* sty) {
+  const std::string_view t = term != nullptr ? term : "";
+  return (tmux != nullptr && *tmux != '\0') || (sty != nullptr && *sty != '\0') ||
+         t.starts_with("screen") || t.starts_with("tmux");
+}
+
 GraphicsMethod choose_graphics(GraphicsMethod requested, const TerminalReplies& replies) {
   if (requested != GraphicsMethod::kAuto) {
     return requested;

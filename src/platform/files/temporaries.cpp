@@ -22,6 +22,8 @@ struct Slot {
 
 Slot g_slots[16];
 
+}  // namespace
+
 void remove_all() {
   for (Slot& s : g_slots) {
     if (s.state.load() == kLive) {
@@ -29,8 +31,6 @@ void remove_all() {
     }
   }
 }
-
-}  // namespace
 
 int add(const std::string& path) {
   if (path.size() >= PATH_MAX) {

@@ -12,5 +12,8 @@ namespace files::temporaries {
 int add(const std::string& path);
 // The temporary was renamed or removed; -1 does nothing.
 void drop(int slot);
+// Removes every temporary still held; async-signal-safe, for the ways out
+// of the program that do not unwind (a signal, a terminate handler).
+void remove_all();
 
 }  // namespace files::temporaries

@@ -11,7 +11,6 @@
 namespace signals {
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr int kMaxCleanups = 8;
 
 std::atomic<Cleanup> g_cleanups[kMaxCleanups];
@@ -32,7 +31,7 @@ void on_fatal_signal(int sig) {
 }
 
 void install() {
-  for (int sig : kSignals) {
+  for (int sig : kFatalSignals) {
     struct sigaction old {};
     sigaction(sig, nullptr, &old);
     if (old.sa_handler == SIG_IGN) {

@@ -6,7 +6,12 @@
 // (nohup) stays ignored.
 #pragma once
 
+#include <signal.h>
+
 namespace signals {
+
+// The signals that end the program and are cleaned up after.
+inline constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 // A cleanup: called in a signal handler, so async-signal-safe calls only.
 using Cleanup = void (*)();

@@ -50,6 +50,22 @@ void draw_edit_step(console::Framebuffer& fb, int step) {
   ++fb.version;
 }
 
+// The environment that tells the console which terminal it is in; null
+// leaves a variable unset.
+struct TerminalEnv {
+  const char* term = "xterm-256color";
+  const char* tmux = nullptr;
+  const char* sty = nullptr;
+};
+
+void set_or_unset(const char* name, const char* value) {
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
 // Runs the console in a child on a pseudo-terminal whose replies to the
 // start-up questions are `replies` (none: the terminal stays silent), and
 // returns every byte the child wrote. The child exits 0 when all went well.
@@ -57,14 +73,17 @@ void draw_edit_step(console::Framebuffer& fb, int step) {
 std::string run_console(console::GraphicsMethod method,
                         const std::string& replies,
                         Script script,
-                        int& status) {
+                        int& status,
+                        const TerminalEnv& env = {}) {
   int master = -1;
   winsize ws{25, 80, 640, 400};
   termios raw{};
   cfmakeraw(&raw);
   pid_t pid = forkpty(&master, nullptr, &raw, &ws);
   if (pid == 0) {
-    setenv("TERM", "xterm-256color", 1);
+    set_or_unset("TERM", env.term);
+    set_or_unset("TMUX", env.tmux);
+    set_or_unset("STY", env.sty);
     static console::TextScreen text;
     static console::Framebuffer fb;
     fb.width = script == Script::kEdits ? 160 : 16;
@@ -166,9 +185,49 @@ TEST(TerminalConsole, ChoosesGraphicsFromTheTerminalsAnswers) {
     const bool blocks = std::string(c.name) == "silent" || std::string(c.name) == "neither";
     EXPECT_EQ(count(out, "\x1b[25;1H\x1b[0m\x1b[2Ksharper in xterm -ti vt340"), blocks ? 1 : 0)
         << c.name;
-    // the key modes are asked for, and given back
-    EXPECT_NE(out.find("\x1b[>1u\x1b[>4;2m"), std::string::npos) << c.name;
-    EXPECT_NE(out.find("\x1b[<u\x1b[>4m"), std::string::npos) << c.name;
+    // the title is saved before the first question and given back after
+    // the key modes are
+    const std::size_t saved = out.find("\x1b[22;0t\x1b[>1u\x1b[>4;2m");
+    EXPECT_TRUE(saved < query) << c.name;
+    EXPECT_TRUE(out.find("\x1b[<u\x1b[>4m") < out.rfind("\x1b[23;0t")) << c.name;
+    EXPECT_EQ(count(out, "\x1b[23;0t"), 1) << c.name;
+  }
+}
+
+// tmux and GNU screen show an ESC _ string as the pane's title or the status
+// line: inside them only the device attributes are asked, a sixel they
+// list is still used, and a kitty answer to no question is not believed.
+TEST(TerminalConsole, AMultiplexerIsAskedNoKittyQuestion) {
+  struct Case {
+    const char* name;
+    TerminalEnv env;
+    std::string replies;
+    std::string frame_start;
+  } cases[] = {
+      {"TMUX set",
+       {"xterm-256color", "/tmp/tmux-0/default,1,0", nullptr},
+       "\x1b[?62;4;22c",
+       "\x1bPq\"1;1;512;384"},
+      {"STY set",
+       {"xterm-256color", nullptr, "123.pts-0.host"},
+       "\x1b[?62;22c",
+       "\x1b[1;1H\x1b[31;41m\xe2\x96\x80"},
+      {"TERM screen",
+       {"screen.xterm-256color", nullptr, nullptr},
+       "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c",
+       "\x1b[1;1H\x1b[31;41m\xe2\x96\x80"},
+      {"TERM tmux", {"tmux-256color", nullptr, nullptr}, "\x1b[?62;4;22c", "\x1bPq\"1;1;512;384"},
+  };
+  for (const Case& c : cases) {
+    int status = -1;
+    std::string out =
+        run_console(console::GraphicsMethod::kAuto, c.replies, Script::kOneFrame, status, c.env);
+    ASSERT_TRUE(WIFEXITED(status)) << c.name;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
+    EXPECT_EQ(out.find("\x1b_G"), std::string::npos) << c.name << ": a kitty string was sent";
+    EXPECT_EQ(count(out, "\x1b[c"), 1) << c.name;
+    EXPECT_EQ(count(out, c.frame_start), 1) << c.name;
+    EXPECT_EQ(count(out, "\x1b[23;0t"), 1) << c.name;
   }
 }
 

@@ -1,0 +1,104 @@
+// Pairwise sums without pairs: an edge lies on the path of every pair with
+// one end below it and one above, so the mean pairwise distance is the sum
+// over edges of length x below x (tree's set - below), over the pairs.
+#include "history/tree_metrics.h"
+
+#include <vector>
+
+namespace history {
+namespace {
+
+constexpr double kMillion = 1e6;
+
+}  // namespace
+
+int mrca(const Phylogeny& tree, int a, int b) {
+  if (tree.root_of(a) != tree.root_of(b)) {
+    return -1;
+  }
+  while (tree.node(a).depth > tree.node(b).depth) {
+    a = tree.node(a).parent;
+  }
+  while (tree.node(b).depth > tree.node(a).depth) {
+    b = tree.node(b).parent;
+  }
+  while (a != b) {
+    a = tree.node(a).parent;
+    b = tree.node(b).parent;
+  }
+  return a;
+}
+
+std::optional<std::uint64_t> patristic_distance(const Phylogeny& tree, int a, int b) {
+  const int m = mrca(tree, a, b);
+  if (m < 0) {
+    return std::nullopt;
+  }
+  std::uint64_t d = 0;
+  for (int x : {a, b}) {
+    for (; x != m; x = tree.node(x).parent) {
+      d += tree.node(x).branch;
+    }
+  }
+  return d;
+}
+
+TreeMetrics tree_metrics(const Phylogeny& tree, std::span<const int> set) {
+  TreeMetrics m;
+  const std::size_t count = static_cast<std::size_t>(tree.size());
+  std::vector<std::int64_t> below(count, 0);  // members of the set in each subtree
+  std::int64_t depths = 0;
+  int first = -1;
+  for (int id : set) {
+    if (below[static_cast<std::size_t>(id)] == 0) {
+      below[static_cast<std::size_t>(id)] = 1;
+      ++m.taxa;
+      depths += tree.node(id).depth;
+      first = first < 0 ? id : first;
+    }
+  }
+  if (m.taxa == 0) {
+    return m;
+  }
+  m.depth_mean = static_cast<double>(depths) / m.taxa;
+  for (int v : tree.children_first()) {
+    const int p = tree.node(v).parent;
+    if (p >= 0) {
+      below[static_cast<std::size_t>(p)] += below[static_cast<std::size_t>(v)];
+    }
+  }
+  double pd = 0;
+  double pair_sum = 0;
+  double pairs = 0;
+  for (std::size_t v = 0; v < count; ++v) {
+    const PhyloNode& n = tree.node(static_cast<int>(v));
+    const double k = static_cast<double>(below[v]);
+    if (n.parent < 0) {
+      pairs += k * (k - 1) / 2;
+      continue;
+    }
+    if (below[v] > 0) {
+      const double in_tree =
+          static_cast<double>(below[static_cast<std::size_t>(tree.root_of(static_cast<int>(v)))]);
+      pd += static_cast<double>(n.branch);
+      pair_sum += static_cast<double>(n.branch) * k * (in_tree - k);
+    }
+  }
+  m.pd = pd / kMillion;
+  if (pairs > 0) {
+    m.mpd = pair_sum / pairs / kMillion;
+  }
+  // The common ancestor is the lowest node above the first member that
+  // holds them all; none when another tree holds some.
+  const int root = tree.root_of(first);
+  if (below[static_cast<std::size_t>(root)] == m.taxa) {
+    int a = first;
+    while (below[static_cast<std::size_t>(a)] < m.taxa) {
+      a = tree.node(a).parent;
+    }
+    m.mrca_time = tree.node(a).origin_time;
+  }
+  return m;
+}
+
+}  // namespace history
