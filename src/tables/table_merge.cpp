@@ -1,7 +1,6 @@
-// A TSV or CSV file is copied line by line after its header; the fields of
-// each row are counted on the way (outside quotes, for CSV, whose quoted
-// fields may hold line breaks), so that a row cut short or a line of
-// another table is caught. A JSON table is an array of flat records; each
+// A TSV or CSV file is copied record by record after its header, through
+// the tables' reader; the fields of each row are counted on the way, so
+// that a row cut short or a line of another table is caught. A JSON table is an array of flat records; each
 // record's names must be the first file's first record's, in their order.
 #include "tables/table_merge.h"
 
@@ -10,6 +9,7 @@
 
 #include "platform/files/input_file.h"
 #include "tables/messages.h"
+#include "tables/table_reader.h"
 
 namespace tables {
 namespace {
@@ -30,28 +30,6 @@ const char* format_name(Format f) {
       return "JSON";
   }
   return "";
-}
-
-// One record of a TSV or CSV file, its line breaks inside quotes included;
-// false at the end of the file. cut: the file ended inside the record.
-bool read_record(std::FILE* in, Format format, std::string& record, std::size_t& fields, bool& cut) {
-  record.clear();
-  fields = 1;
-  cut = false;
-  bool quoted = false;
-  int c;
-  while ((c = std::getc(in)) != EOF) {
-    record += static_cast<char>(c);
-    if (format == Format::kCsv && c == '"') {
-      quoted = !quoted;
-    } else if (!quoted && c == (format == Format::kTsv ? '\t' : ',')) {
-      ++fields;
-    } else if (!quoted && c == '\n') {
-      return true;
-    }
-  }
-  cut = !record.empty();
-  return !record.empty();
 }
 
 template <typename... Texts>
@@ -120,18 +98,16 @@ std::string check_files(const std::vector<std::string>& paths, Format format, bo
       }
       continue;
     }
-    std::string line;
-    std::size_t fields = 0;
-    bool cut = false;
-    if (!read_record(in.get(), format, line, fields, cut)) {
+    TextTableReader reader(in.get(), format);
+    if (!reader.next()) {
       return say(kMergeNoHeader, path);
     }
-    if (cut) {
+    if (reader.cut()) {
       return cut_short(path);
     }
     if (header.empty()) {
-      header = line;
-    } else if (line != header) {
+      header = reader.raw();
+    } else if (reader.raw() != header) {
       return columns_differ(path, paths.front());
     }
     int last = last_mark(in.get());
@@ -144,32 +120,27 @@ std::string check_files(const std::vector<std::string>& paths, Format format, bo
 }
 
 std::string copy_text_rows(const std::vector<std::string>& paths, Format format, std::FILE* out) {
-  std::string record;
   std::size_t header_fields = 0;
   for (std::size_t k = 0; k < paths.size(); ++k) {
     File in = open_table(paths[k]);
     if (!in) {
       return cannot_read(paths[k]);
     }
-    std::size_t fields = 0;
-    bool cut = false;
-    read_record(in.get(), format, record, fields, cut);
+    TextTableReader reader(in.get(), format);
+    reader.next();
     if (k == 0) {
-      header_fields = fields;
-      std::fwrite(record.data(), 1, record.size(), out);
+      header_fields = reader.fields().size();
+      std::fwrite(reader.raw().data(), 1, reader.raw().size(), out);
     }
-    std::size_t line = 1;
-    while (read_record(in.get(), format, record, fields, cut)) {
-      ++line;
-      if (cut) {
+    while (reader.next()) {
+      if (reader.cut()) {
         return cut_short(paths[k]);
       }
-      if (fields != header_fields) {
-        return say(kMergeFields, paths[k], std::to_string(line), std::to_string(fields),
-                   std::to_string(header_fields));
+      if (reader.fields().size() != header_fields) {
+        return say(kMergeFields, paths[k], std::to_string(reader.line()),
+                   std::to_string(reader.fields().size()), std::to_string(header_fields));
       }
-      line += static_cast<std::size_t>(std::count(record.begin(), record.end() - 1, '\n'));
-      std::fwrite(record.data(), 1, record.size(), out);
+      std::fwrite(reader.raw().data(), 1, reader.raw().size(), out);
     }
     if (std::ferror(in.get())) {
       return cannot_read(paths[k]);
