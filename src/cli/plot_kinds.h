@@ -12,7 +12,7 @@ namespace cli {
 
 // The usage line of "quorin plot" itself.
 inline constexpr const char* kPlotUsage =
-    "quorin plot diversity|abundance|bars|trace [options] [--size WxH] [--title TEXT] "
+    "quorin plot diversity|abundance|bars|trace|compare [options] [--size WxH] [--title TEXT] "
     "--output FILE.png|.svg|.pdf DIR";
 
 // The description of "plot KIND" for KIND "diversity", "abundance", ...; null
