@@ -3,6 +3,7 @@
 // and the run are read whole before anything is written.
 #include "cli/args.h"
 #include "cli/history_args.h"
+#include "cli/phylogeny_metrics_cli.h"
 #include "cli/subcommands.h"
 #include "cli/table_args.h"
 #include "tables/history_tables.h"
@@ -10,9 +11,18 @@
 namespace cli {
 namespace {
 
+// The options of the tree's forms, then those of --metrics.
+std::vector<OptionDescription> with_metrics_options(std::vector<OptionDescription> options) {
+  for (OptionDescription& o : metrics_options()) {
+    options.push_back(o);
+  }
+  return options;
+}
+
 constexpr const char* kUsage =
-    "quorin phylogeny [--run RUNDIR] [--format alife|newick|edges|json] [--output FILE] "
-    "[--tag KEY=VALUE]... [--provenance FILE.json] GBDIR";
+    "quorin phylogeny [--run RUNDIR] [--metrics [--every N]] "
+    "[--format alife|newick|edges|json|tsv|csv] [--output FILE] [--tag KEY=VALUE]... "
+    "[--provenance FILE.json] GBDIR";
 
 }  // namespace
 
@@ -20,15 +30,17 @@ const CommandDescription& phylogeny_description() {
   static const CommandDescription description{
       .name = "phylogeny",
       .usage = kUsage,
-      .summary = "the phylogeny of a genebank's genotypes (ALife CSV, Newick, edges, JSON)",
-      .options = with_stamp_options({run_option(),
-                  {"--format",
-                   "FORMAT",
-                   "alife: the ALife data standard's CSV; newick: one tree per root; edges: "
-                   "Parent,Identity for ggmuller; json: the alife columns as one document",
-                   "alife",
-                   {"alife", "newick", "edges", "json"}},
-                  {"--output", "FILE", "where the phylogeny goes; standard output without it"}}),
+      .summary = "a genebank's phylogeny (ALife CSV, Newick, edges, JSON) or its metrics in a run",
+      .options = with_stamp_options(with_metrics_options(
+          {run_option(),
+           {"--format",
+            "FORMAT",
+            "alife: the ALife data standard's CSV; newick: one tree per root; edges: "
+            "Parent,Identity for ggmuller; json: the alife columns as one document; with "
+            "--metrics tsv (the default), csv or json",
+            "alife",
+            {"alife", "newick", "edges", "json", "tsv", "csv"}},
+           {"--output", "FILE", "where the phylogeny goes; standard output without it"}})),
       .operands = {{"GBDIR", "the genebank directory holding the NNNN.gen files"}},
       .example = "quorin phylogeny --run ovrana/rd --output phylogeny.csv ovrana/gb",
   };
@@ -40,6 +52,9 @@ int phylogeny_main(int argc, char** argv) {
   auto args = parse_args(argc, argv, 1, phylogeny_description(), error);
   if (!args) {
     return usage_error("phylogeny", error, kUsage);
+  }
+  if (args->has("--metrics")) {
+    return phylogeny_metrics_main(*args, kUsage);
   }
   auto format = tables::phylogeny_format_named(args->value_or("--format", "alife"));
   if (!format) {

@@ -1,5 +1,6 @@
 // "quorin plot KIND [options] --output FILE DIR": a figure for a paper of
-// one of the displays' data, or of the class abundances over a run. Each
+// one of the displays' data, of the class abundances over a run, or of the
+// genebank's history (Muller bands, the tree against time). Each
 // kind takes the options of its batch command and makes its checks; the
 // options every kind shares (--output, --size, --title) are read here.
 // This is the figure module's command (it runs inside the module, see
@@ -10,10 +11,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/args.h"
 #include "cli/display_args.h"
 #include "cli/help_text.h"
+#include "cli/history_args.h"
 #include "cli/nearest_name.h"
 #include "cli/output_checks.h"
 #include "cli/plot_kinds.h"
@@ -25,11 +28,14 @@
 #include "plots/bars_plot.h"
 #include "plots/compare_plot.h"
 #include "plots/diversity_plot.h"
+#include "plots/muller_plot.h"
 #include "plots/path_figure.h"
+#include "plots/phylogeny_plot.h"
 #include "plots/plot_output.h"
 #include "plots/trace_plot.h"
 #include "shell/fields.h"
 #include "summary/messages.h"
+#include "tables/table_output.h"
 
 namespace cli {
 namespace {
@@ -58,6 +64,35 @@ int run_diversity(const std::string& command,
   return why.empty() ? 0 : input_error(command, why);
 }
 
+// The steps of --every (0 when it is not given, the kind's own choice), or
+// nothing after the usage error.
+std::optional<long> every_arg(const std::string& command,
+                              const char* usage,
+                              const ParsedArgs& args) {
+  if (!args.has("--every")) {
+    return 0;
+  }
+  std::optional<long> every = parse_long(args.value_or("--every", ""));
+  if (!every || *every < 1 || *every > INT_MAX) {
+    usage_error(command, "--every takes a whole number of at least 1", usage);
+    return std::nullopt;
+  }
+  return every;
+}
+
+std::unique_ptr<summary::Progress> replay_progress() {
+  if (progress_wanted()) {
+    return std::make_unique<summary::LineProgress>(false);
+  }
+  return std::make_unique<summary::NoProgress>();
+}
+
+// The exit status of a replay that did not succeed, after its message.
+int replay_failure(const std::string& command, const summary::Result& res) {
+  int status = input_error(command, res.message);
+  return res.outcome == summary::Outcome::kFatal ? summary::kFatalStatus : status;
+}
+
 int run_abundance(const std::string& command,
                   const char* usage,
                   const ParsedArgs& args,
@@ -66,15 +101,12 @@ int run_abundance(const std::string& command,
   values.counts.directory = args.positional[0];
   values.counts.input = args.value_or("--input", values.counts.input);
   values.counts.genotypes = args.has("--genotypes");
-  values.counts.every = 0;
   values.lines = args.has("--lines");
-  if (args.has("--every")) {
-    std::optional<long> every = parse_long(args.value_or("--every", ""));
-    if (!every || *every < 1 || *every > INT_MAX) {
-      return usage_error(command, "--every takes a whole number of at least 1", usage);
-    }
-    values.counts.every = *every;
+  std::optional<long> every = every_arg(command, usage, args);
+  if (!every) {
+    return kUsageStatus;
   }
+  values.counts.every = *every;
   std::optional<long> top = parse_long(args.value_or("--top", "12"));
   if (!top || *top < 1 || *top > 100) {
     return usage_error(command, "--top takes a whole number from 1 to 100", usage);
@@ -83,21 +115,113 @@ int run_abundance(const std::string& command,
   if (shell::Refusal refused = tables::check_counts(values.counts)) {
     return input_error(command, refused.batch_text());
   }
-  std::unique_ptr<summary::Progress> progress;
-  if (progress_wanted()) {
-    progress = std::make_unique<summary::LineProgress>(false);
-  } else {
-    progress = std::make_unique<summary::NoProgress>();
-  }
+  std::unique_ptr<summary::Progress> progress = replay_progress();
   plots::AbundanceData data;
   summary::Result res = plots::abundance_plot_data(values, *progress, data);
   progress.reset();
   if (res.outcome != summary::Outcome::kDone) {
-    int status = input_error(command, res.message);
-    return res.outcome == summary::Outcome::kFatal ? summary::kFatalStatus : status;
+    return replay_failure(command, res);
   }
   std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
     return plots::draw_abundance(figure, data, values.lines, request.title);
+  });
+  return why.empty() ? 0 : input_error(command, why);
+}
+
+int run_muller(const std::string& command,
+               const char* usage,
+               const ParsedArgs& args,
+               const plots::FigureRequest& request) {
+  if (!args.has("--genebank")) {
+    return usage_error(command, "--genebank GBDIR is required", usage);
+  }
+  plots::MullerValues values;
+  values.counts.directory = args.positional[0];
+  values.counts.input = args.value_or("--input", values.counts.input);
+  values.counts.genotypes = true;
+  std::optional<long> every = every_arg(command, usage, args);
+  if (!every) {
+    return kUsageStatus;
+  }
+  values.counts.every = *every;
+  std::optional<double> min_share = parse_double(args.value_or("--min-share", "0.01"));
+  if (!min_share || !(*min_share >= 0 && *min_share <= 1)) {
+    return usage_error(command, "--min-share takes a number from 0 to 1", usage);
+  }
+  values.min_share = *min_share;
+  std::optional<DataArg> data_out;
+  if (!data_arg(args, "--data", command, usage, data_out)) {
+    return kUsageStatus;
+  }
+  if (shell::Refusal refused = tables::check_counts(values.counts)) {
+    return input_error(command, refused.batch_text());
+  }
+  HistoryInput in;
+  if (int status = load_genebank(command, args.value_or("--genebank", ""), false, in)) {
+    return status;
+  }
+  std::unique_ptr<summary::Progress> progress = replay_progress();
+  plots::MullerData data;
+  summary::Result res = plots::muller_plot_data(values, in.tree, *progress, data);
+  progress.reset();
+  if (res.outcome != summary::Outcome::kDone) {
+    return replay_failure(command, res);
+  }
+  // The table is written first and kept only when the figure is.
+  tables::TableOutput out;
+  if (data_out) {
+    if (!out.open(data_out->path)) {
+      return input_error(command, tables::cannot_write(out));
+    }
+    tables::TableWriter w(out.stream(), data_out->format, plots::muller_shape());
+    plots::write_muller_data(data, w);
+  }
+  std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
+    return plots::draw_muller(figure, data, request.title);
+  });
+  if (!why.empty()) {
+    return input_error(command, why);
+  }
+  if (data_out && !out.commit()) {
+    return input_error(command, tables::cannot_write(out));
+  }
+  return 0;
+}
+
+int run_phylogeny(const std::string& command,
+                  const char*,
+                  const ParsedArgs& args,
+                  const plots::FigureRequest& asked) {
+  plots::PhylogenyPlotValues values;
+  values.input = args.value_or("--input", values.input);
+  if (args.has("--run")) {
+    values.run = args.value_or("--run", "");
+    // The run is checked as Run Info checks it, before the genebank is read.
+    tables::CountsValues run{*values.run, values.input, 0, true};
+    if (shell::Refusal refused = tables::check_counts(run)) {
+      return input_error(command, refused.batch_text());
+    }
+  }
+  HistoryInput in;
+  if (int status = load_genebank(command, args.positional[0], false, in)) {
+    return status;
+  }
+  std::unique_ptr<summary::Progress> progress = replay_progress();
+  plots::PhylogenyPlotData data;
+  summary::Result res = plots::phylogeny_plot_data(in.table, in.tree, values, *progress, data);
+  progress.reset();
+  if (res.outcome != summary::Outcome::kDone) {
+    return replay_failure(command, res);
+  }
+  plots::FigureRequest request = asked;
+  if (!args.has("--size")) {
+    // A journal column as wide as ever, as high as the genotypes' names need.
+    double scale = request.format == plots::FigureFormat::kPng ? plots::kPngPixelsPerPoint : 1;
+    request.size.height =
+        static_cast<int>(plots::phylogeny_page_height(data.rows.size()) * scale + 0.5);
+  }
+  std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
+    return plots::draw_phylogeny(figure, data, request.title);
   });
   return why.empty() ? 0 : input_error(command, why);
 }
@@ -235,18 +359,18 @@ int run_compare(const std::string& command,
 }
 
 const PlotKind kKinds[] = {
-    {"diversity", run_diversity},
+    {"diversity", run_diversity}, {"abundance", run_abundance}, {"trace", run_trace},
+    {"bars", run_bars},           {"muller", run_muller},       {"phylogeny", run_phylogeny},
     {"compare", run_compare},
-    {"abundance", run_abundance},
-    {"trace", run_trace},
-    {"bars", run_bars},
 };
 
-// What a kind reads: the run directory, the series --input or --data
-// names and the range file --range names, each where the kind takes it.
+// What a kind reads: the run directory (or genebank directory), the other
+// directory --genebank or --run names, the series --input names and
+// diversity's --data, and the range file --range names, each where the
+// kind takes it. Muller's --data is a table it writes. Compare reads each
+// of its sources, a run directory or a table, as compare_data finds it.
 rundata::RunInputs plot_inputs(std::string_view kind, const ParsedArgs& args) {
   if (kind == "compare") {
-    // Each source is a run directory or a table, as compare_data finds it.
     rundata::RunInputs inputs;
     for (const std::string& source : args.positional) {
       rundata::RunInputs run = rundata::series_inputs(source, tables::CountsValues{}.input);
@@ -259,16 +383,32 @@ rundata::RunInputs plot_inputs(std::string_view kind, const ParsedArgs& args) {
   }
   const std::string& directory = args.positional[0];
   rundata::RunInputs inputs{{directory}, {}, {}, {}};
-  for (const char* option : {"--input", "--data"}) {
+  for (const char* option : {"--genebank", "--run"}) {
     if (args.has(option)) {
+      inputs.directories.push_back(args.value_or(option, ""));
+    }
+  }
+  // The series is in the run directory, which is --run for the phylogeny.
+  const std::string run = args.has("--run") ? args.value_or("--run", "") : directory;
+  for (const char* option : {"--input", "--data"}) {
+    if (args.has(option) && !(kind == "muller" && std::string_view(option) == "--data")) {
       inputs.series.push_back(args.value_or(option, ""));
-      inputs.files.push_back(files::join(directory, args.value_or(option, "")));
+      inputs.files.push_back(files::join(run, args.value_or(option, "")));
     }
   }
   if (args.has("--range")) {
     inputs.files.push_back(files::join(directory, args.value_or("--range", "")));
   }
   return inputs;
+}
+
+// What a kind writes: the figure, and the table of muller's --data.
+std::vector<CommandOutput> plot_outputs(std::string_view kind, const ParsedArgs& args) {
+  std::vector<CommandOutput> outputs = {{"--output", args.value_or("--output", "")}};
+  if (kind == "muller" && args.has("--data")) {
+    outputs.push_back({"--data", args.value_or("--data", "")});
+  }
+  return outputs;
 }
 
 const PlotKind* find_kind(std::string_view name) {
@@ -310,8 +450,8 @@ int plot_main(int argc, char** argv) {
     return usage_error(command, "--output must end in .png, .svg or .pdf, or --format name one",
                        usage);
   }
-  if (std::optional<int> refused =
-          refuse_outputs(command, usage, {{"--output", request.output}}, plot_inputs(kind->name, *args))) {
+  if (std::optional<int> refused = refuse_outputs(command, usage, plot_outputs(kind->name, *args),
+                                                  plot_inputs(kind->name, *args))) {
     return *refused;
   }
   request.format = *format;

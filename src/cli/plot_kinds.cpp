@@ -76,6 +76,35 @@ const CommandDescription kKinds[] = {
            "millions of instructions between points; by default about 500 steps over the run"}}),
      .operands = kPlotOperands,
      .example = "quorin plot abundance --genotypes --output abundance.svg ovrana/rd"},
+    {.name = "plot muller",
+     .usage = "quorin plot muller --genebank GBDIR [--input NAME] [--min-share F] [--every N] "
+              "[--data FILE.tsv|.csv|.json] [--size WxH] [--title TEXT] [--format png|svg|pdf] "
+              "--output FILE DIR",
+     .summary = "the share of each saved genotype and its descendants through the run",
+     .options = with_figure_options(
+         {{"--genebank", "GBDIR", "the genebank directory whose genotypes are drawn (required)"},
+          {"--input", "NAME", "the break file the replay starts at", "break.1"},
+          {"--min-share", "F",
+           "genotypes whose highest share of the population stays below F (0 to 1) are drawn "
+           "in the band of their nearest drawn ancestor",
+           "0.01"},
+          {"--every", "N",
+           "millions of instructions between points; by default about 500 steps over the run"},
+          {"--data", "FILE.tsv|.csv|.json",
+           "also write the bands as drawn: time, genotype, parent, population, lower, upper"}}),
+     .operands = kPlotOperands,
+     .example = "quorin plot muller --genebank ovrana/gb --output muller.png ovrana/rd"},
+    {.name = "plot phylogeny",
+     .usage = "quorin plot phylogeny [--run RUNDIR] [--input NAME] [--size WxH] [--title TEXT] "
+              "[--format png|svg|pdf] --output FILE GBDIR",
+     .summary = "the genebank's tree against time, the dominant line of descent marked",
+     .options = with_figure_options(
+         {{"--run", "RUNDIR",
+           "the run directory: each line ends at its genotype's extinction, and the line of "
+           "the genotype with the most creatures at the end is marked"},
+          {"--input", "NAME", "the break file the replay of --run starts at", "break.1"}}),
+     .operands = {{"GBDIR", "the genebank directory"}},
+     .example = "quorin plot phylogeny --run ovrana/rd --output phylogeny.pdf ovrana/gb"},
     {.name = "plot trace",
      .usage =
          "quorin plot trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] "

@@ -36,6 +36,7 @@ GenotypeRun& RunTracker::slot(std::int32_t size, std::int32_t label) {
     g.size = size;
     g.label = label;
     runs_.push_back(g);
+    alive_at_.push_back(-1);
     at = static_cast<int>(runs_.size());
   }
   return runs_[static_cast<std::size_t>(at - 1)];
@@ -51,13 +52,21 @@ const GenotypeRun* RunTracker::find(std::int32_t size, std::int32_t label) const
 }
 
 void RunTracker::change(GenotypeRun& g, std::int64_t to, std::uint64_t time) {
+  const auto index = static_cast<std::size_t>(&g - runs_.data());
   if (to > 0 && g.count <= 0) {
     if (g.ever_alive) {
       ++g.extinctions;
     }
     g.ever_alive = true;
+    alive_at_[index] = static_cast<int>(alive_.size());
+    alive_.push_back(static_cast<int>(index));
   } else if (to <= 0 && g.count > 0) {
     g.last_gone = time;
+    const int at = alive_at_[index];
+    alive_[static_cast<std::size_t>(at)] = alive_.back();
+    alive_at_[static_cast<std::size_t>(alive_.back())] = at;
+    alive_.pop_back();
+    alive_at_[index] = -1;
   }
   if (to > g.peak) {
     g.peak = to;
@@ -116,7 +125,8 @@ const GenotypeRun* RunTracker::dominant() const {
 summary::Result track_run(const RunValues& values,
                           summary::Progress& progress,
                           RunTracker& tracker,
-                          const WindowEnd& window_end) {
+                          const WindowEnd& window_end,
+                          const WindowEnd& first_start) {
   rundata::BatchReplay r;
   if (!r.open(values.directory, values.input)) {
     return summary::fail(summary::Outcome::kInputMissing, summary::kInputNotFound);
@@ -162,6 +172,9 @@ summary::Result track_run(const RunValues& values,
         return summary::fail(summary::Outcome::kBadInput, kNoLabels);
       }
       labels_checked = true;
+      if (first_start) {
+        first_start(last, tracker);
+      }
     }
     const std::span<const rundata::last_out> batch = r.events();
     for (std::size_t i = (100 - c % 100) % 100; i < batch.size(); i += 100) {

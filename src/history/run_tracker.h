@@ -49,6 +49,9 @@ class RunTracker {
   std::span<const GenotypeRun> genotypes() const { return runs_; }
   // The genotype of that size and label number, or null.
   const GenotypeRun* find(std::int32_t size, std::int32_t label) const;
+  // The genotypes with living creatures now, as indexes into genotypes(),
+  // in no order: what a replay asking at every window walks.
+  std::span<const int> alive() const { return alive_; }
   // Living creatures of every genotype together.
   std::int64_t living() const { return living_; }
   // The genotype with the most living creatures (ties: smaller size, then
@@ -61,6 +64,8 @@ class RunTracker {
   std::vector<GenotypeRun> runs_;          // in the order first met
   std::vector<std::vector<int>> by_size_;  // [size][label]: index into runs_ + 1, 0 for none
   std::int64_t living_ = 0;                // sum of the counts
+  std::vector<int> alive_;                 // indexes into runs_ of the counts above 0
+  std::vector<int> alive_at_;              // [run]: its place in alive_, -1 when not there
 };
 
 // What a run replay is asked for.
@@ -78,9 +83,12 @@ using WindowEnd = std::function<void(std::uint64_t time, const RunTracker& track
 
 // Replays the run through tracker. A Result that is not kDone says why (a
 // missing series, a bad line, a run whose events carry no labels).
+// first_start is called once, before the first event, with the time the
+// first window starts (0, or the fragment header's before it).
 summary::Result track_run(const RunValues& values,
                           summary::Progress& progress,
                           RunTracker& tracker,
-                          const WindowEnd& window_end = {});
+                          const WindowEnd& window_end = {},
+                          const WindowEnd& first_start = {});
 
 }  // namespace history

@@ -1,6 +1,7 @@
 // Pairwise sums without pairs: an edge lies on the path of every pair with
 // one end below it and one above, so the mean pairwise distance is the sum
-// over edges of length x below x (tree's set - below), over the pairs.
+// over edges of length x below x (tree's set - below), over the pairs. Only
+// the edges on the members' paths to their roots have members below them.
 #include "history/tree_metrics.h"
 
 #include <vector>
@@ -44,60 +45,72 @@ std::optional<std::uint64_t> patristic_distance(const Phylogeny& tree, int a, in
 }
 
 TreeMetrics tree_metrics(const Phylogeny& tree, std::span<const int> set) {
+  MetricsScratch scratch;
+  return tree_metrics(tree, set, scratch);
+}
+
+TreeMetrics tree_metrics(const Phylogeny& tree, std::span<const int> set, MetricsScratch& s) {
   TreeMetrics m;
-  const std::size_t count = static_cast<std::size_t>(tree.size());
-  std::vector<std::int64_t> below(count, 0);  // members of the set in each subtree
+  const auto count = static_cast<std::size_t>(tree.size());
+  if (s.below.size() != count) {
+    s.below.assign(count, 0);
+    s.member.assign(count, 0);
+  }
+  // Each member counts once on every node from itself up to its root.
   std::int64_t depths = 0;
   int first = -1;
   for (int id : set) {
-    if (below[static_cast<std::size_t>(id)] == 0) {
-      below[static_cast<std::size_t>(id)] = 1;
-      ++m.taxa;
-      depths += tree.node(id).depth;
-      first = first < 0 ? id : first;
-    }
-  }
-  if (m.taxa == 0) {
-    return m;
-  }
-  m.depth_mean = static_cast<double>(depths) / m.taxa;
-  for (int v : tree.children_first()) {
-    const int p = tree.node(v).parent;
-    if (p >= 0) {
-      below[static_cast<std::size_t>(p)] += below[static_cast<std::size_t>(v)];
-    }
-  }
-  double pd = 0;
-  double pair_sum = 0;
-  double pairs = 0;
-  for (std::size_t v = 0; v < count; ++v) {
-    const PhyloNode& n = tree.node(static_cast<int>(v));
-    const double k = static_cast<double>(below[v]);
-    if (n.parent < 0) {
-      pairs += k * (k - 1) / 2;
+    if (s.member[static_cast<std::size_t>(id)]) {
       continue;
     }
-    if (below[v] > 0) {
-      const double in_tree =
-          static_cast<double>(below[static_cast<std::size_t>(tree.root_of(static_cast<int>(v)))]);
+    s.member[static_cast<std::size_t>(id)] = 1;
+    ++m.taxa;
+    depths += tree.node(id).depth;
+    first = first < 0 ? id : first;
+    for (int v = id; v >= 0; v = tree.node(v).parent) {
+      std::int64_t& below = s.below[static_cast<std::size_t>(v)];
+      if (below++ == 0) {
+        s.touched.push_back(v);
+      }
+    }
+  }
+  if (m.taxa > 0) {
+    m.depth_mean = static_cast<double>(depths) / m.taxa;
+    double pd = 0;
+    double pair_sum = 0;
+    double pairs = 0;
+    for (int v : s.touched) {
+      const PhyloNode& n = tree.node(v);
+      const auto k = static_cast<double>(s.below[static_cast<std::size_t>(v)]);
+      if (n.parent < 0) {
+        pairs += k * (k - 1) / 2;
+        continue;
+      }
+      const auto in_tree = static_cast<double>(s.below[static_cast<std::size_t>(tree.root_of(v))]);
       pd += static_cast<double>(n.branch);
       pair_sum += static_cast<double>(n.branch) * k * (in_tree - k);
     }
-  }
-  m.pd = pd / kMillion;
-  if (pairs > 0) {
-    m.mpd = pair_sum / pairs / kMillion;
-  }
-  // The common ancestor is the lowest node above the first member that
-  // holds them all; none when another tree holds some.
-  const int root = tree.root_of(first);
-  if (below[static_cast<std::size_t>(root)] == m.taxa) {
-    int a = first;
-    while (below[static_cast<std::size_t>(a)] < m.taxa) {
-      a = tree.node(a).parent;
+    m.pd = pd / kMillion;
+    if (pairs > 0) {
+      m.mpd = pair_sum / pairs / kMillion;
     }
-    m.mrca_time = tree.node(a).origin_time;
+    // The common ancestor is the lowest node above the first member that
+    // holds them all; none when another tree holds some.
+    if (s.below[static_cast<std::size_t>(tree.root_of(first))] == m.taxa) {
+      int a = first;
+      while (s.below[static_cast<std::size_t>(a)] < m.taxa) {
+        a = tree.node(a).parent;
+      }
+      m.mrca_time = tree.node(a).origin_time;
+    }
   }
+  for (int v : s.touched) {
+    s.below[static_cast<std::size_t>(v)] = 0;
+  }
+  for (int id : set) {
+    s.member[static_cast<std::size_t>(id)] = 0;
+  }
+  s.touched.clear();
   return m;
 }
 

@@ -2,12 +2,14 @@
 // genotypes at some time): Faith's phylogenetic diversity, the mean pairwise
 // distance, the most recent common ancestor and the mean depth. Lengths are
 // the nodes' branches, in instructions; the tables show them in millions.
-// Each metric walks the tree once, so a replay may ask at every window.
+// The metrics walk only the paths from the set's nodes to their roots, so
+// a replay may ask at every window.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "history/phylogeny.h"
 
@@ -30,7 +32,17 @@ struct TreeMetrics {
   std::optional<double> depth_mean;  // mean ancestors back to the root; none when empty
 };
 
+// What tree_metrics counts in, kept from one call to the next: a replay
+// that asks at every window then pays for the paths from the set's nodes to
+// their roots, not for the whole tree. One per tree; empty between calls.
+struct MetricsScratch {
+  std::vector<std::int64_t> below;  // [node] members of the set in its subtree
+  std::vector<char> member;         // [node] in the set
+  std::vector<int> touched;         // the nodes whose counts are not 0
+};
+
 // The metrics of the nodes whose ids are in set (repeats count once).
 TreeMetrics tree_metrics(const Phylogeny& tree, std::span<const int> set);
+TreeMetrics tree_metrics(const Phylogeny& tree, std::span<const int> set, MetricsScratch& scratch);
 
 }  // namespace history

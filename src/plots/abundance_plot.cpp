@@ -1,9 +1,5 @@
-// The abundance figure. The replay hands over windows (and the whole run
-// last, whose highest counts rank the classes); only each window's end
-// counts are kept, in one flat array, so that a long run of windows of a
-// million instructions stays small. Merging those into longer steps follows
-// the replay's own threshold: a step ends at the first window that starts
-// at or past the next multiple of the step.
+// The abundance figure: the classes the whole run ranks highest by their
+// peaks, each point's counts split between them and the rest.
 #include "plots/abundance_plot.h"
 
 #include <algorithm>
@@ -11,168 +7,52 @@
 #include <map>
 
 #include "plots/chart.h"
-#include "plots/ticks.h"
+#include "plots/window_ends.h"
 
 namespace plots {
 namespace {
-
-struct WindowEnd {
-  double start = 0;          // millions of instructions
-  std::uint32_t sctime = 0;  // the start's whole millions
-  std::size_t first = 0;     // its rows in Collected::rows
-  std::size_t count = 0;
-};
-
-struct Row {
-  std::int32_t size = 0;
-  std::int32_t label = 0;
-  std::int32_t end = 0;
-};
-
-struct Collected {
-  std::vector<WindowEnd> windows;
-  std::vector<Row> rows;         // every window's rows, one after the other
-  std::vector<Row> first_begin;  // the first window's classes with their counts at its start
-  std::vector<Row> peaks;        // the whole run: each class with its highest count
-  double last_time = 0;          // the last time the replay showed, millions
-};
-
-// Takes the times the replay shows, to place the end of the last window.
-class LastTime : public summary::Progress {
- public:
-  explicit LastTime(summary::Progress& inner) : inner_(inner) {}
-  void show_time(std::uint32_t ctime, std::uint32_t time) override {
-    last_ = static_cast<double>(tables::window_start(ctime, time)) / 1e6;
-    inner_.show_time(ctime, time);
-  }
-  void show_memory() override { inner_.show_memory(); }
-  void done() override { inner_.done(); }
-  double last() const { return last_; }
-
- private:
-  summary::Progress& inner_;  // who shows the progress
-  double last_ = 0;           // millions
-};
 
 std::int64_t key(std::int32_t size, std::int32_t label) {
   return static_cast<std::int64_t>(size) << 32 | static_cast<std::uint32_t>(label);
 }
 
-// The windows that end a step of `every` millions: indexes of the windows
-// that start a step, the first included.
-std::vector<std::size_t> step_starts(const std::vector<WindowEnd>& windows, long every) {
-  std::vector<std::size_t> starts;
-  if (windows.empty()) {
-    return starts;
-  }
-  starts.push_back(0);
-  std::int64_t threshold = every;
-  while (threshold < windows[0].sctime) {
-    threshold += every;
-  }
-  for (std::size_t i = 1; i < windows.size(); ++i) {
-    if (windows[i].sctime >= threshold) {
-      starts.push_back(i);
-      threshold += every;
-    }
-  }
-  return starts;
-}
-
-void fill(AbundanceData& data,
-          const Collected& c,
-          const std::vector<std::size_t>& starts,
-          int top) {
+void fill(AbundanceData& data, const WindowEnds& ends, int top) {
   std::map<std::int64_t, std::size_t> shown;  // class -> its row of data.counts
-  for (const Row& p : c.peaks) {
+  for (const ClassCount& p : ends.peaks) {
     if (static_cast<int>(shown.size()) >= top) {
       break;
     }
     shown.emplace(key(p.size, p.label), shown.size());
     data.names.push_back(tables::class_name(p.size, p.label));
   }
-  data.counts.assign(data.names.size(), {});
-  auto add_point = [&](double time, const Row* rows, std::size_t count) {
-    data.times.push_back(time);
-    for (auto& series : data.counts) {
-      series.push_back(0);
-    }
-    double other = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      auto it = shown.find(key(rows[i].size, rows[i].label));
+  data.times = ends.times;
+  data.counts.assign(data.names.size(), std::vector<double>(ends.times.size(), 0));
+  data.other.assign(ends.times.size(), 0);
+  for (std::size_t t = 0; t < ends.times.size(); ++t) {
+    for (const ClassCount& r : ends.at(t)) {
+      auto it = shown.find(key(r.size, r.label));
       if (it != shown.end()) {
-        data.counts[it->second].back() = rows[i].end;
+        data.counts[it->second][t] = r.count;
       } else {
-        other += rows[i].end;
+        data.other[t] += r.count;
       }
     }
-    data.other.push_back(other);
-  };
-  if (c.windows.empty()) {
-    return;
-  }
-  add_point(c.windows[0].start, c.first_begin.data(), c.first_begin.size());
-  for (std::size_t s = 0; s < starts.size(); ++s) {
-    // A step ends with the window before the next step's start.
-    std::size_t next = s + 1 < starts.size() ? starts[s + 1] : c.windows.size();
-    const WindowEnd& last = c.windows[next - 1];
-    double end =
-        next < c.windows.size() ? c.windows[next].start : std::max(c.last_time, last.start);
-    add_point(end, c.rows.data() + last.first, last.count);
   }
 }
 
 }  // namespace
 
-long abundance_default_every(long millions) {
-  return std::max(1L, static_cast<long>(nice_step(static_cast<double>(millions), 500)));
-}
-
 summary::Result abundance_plot_data(const AbundanceValues& values,
                                     summary::Progress& progress,
                                     AbundanceData& data) {
   data = {};
-  Collected c;
-  tables::CountsValues counts = values.counts;
-  bool merge = counts.every == 0;
-  if (merge) {
-    counts.every = 1;
-  }
-  LastTime timed(progress);
-  summary::Result res = tables::counts_replay(counts, timed, [&c](const tables::CountsWindow& w) {
-    std::vector<Row>* into = nullptr;
-    if (w.update == 0) {
-      into = &c.peaks;
-    } else {
-      c.windows.push_back({static_cast<double>(tables::window_start(w.sctime, w.stime)) / 1e6,
-                           w.sctime, c.rows.size(), w.rows.size()});
-      into = &c.rows;
-    }
-    bool first = c.windows.size() == 1 && w.update != 0;
-    for (const tables::CountRow& r : w.rows) {
-      into->push_back({r.size, r.label, w.update == 0 ? r.max : r.end});
-      if (first) {
-        c.first_begin.push_back({r.size, r.label, r.beg});
-      }
-    }
-  });
+  WindowEnds ends;
+  summary::Result res = replay_window_ends(values.counts, progress, ends);
   if (res.outcome != summary::Outcome::kDone) {
     return res;
   }
-  c.last_time = timed.last();
-  data.every = counts.every;
-  if (merge && !c.windows.empty()) {
-    data.every = abundance_default_every(c.windows.back().sctime - c.windows.front().sctime + 1);
-  }
-  std::vector<std::size_t> starts;
-  if (merge) {
-    starts = step_starts(c.windows, data.every);
-  } else {
-    for (std::size_t i = 0; i < c.windows.size(); ++i) {
-      starts.push_back(i);
-    }
-  }
-  fill(data, c, starts, values.top);
+  data.every = ends.every;
+  fill(data, ends, values.top);
   return res;
 }
 

@@ -1,10 +1,7 @@
 // `quorin plot abundance`: the counts of the classes that peak highest over
 // a run, through time, as a stacked area or as lines, the other classes in
-// one grey band. The counts come from the counts replay of the tables, one
-// point per window end. Without --every the replay runs in windows of one
-// million instructions, and these are merged into about 500 steps by the
-// rule the replay itself follows for longer windows, so the figure holds
-// exactly the numbers `quorin counts --every N` gives. Start at
+// one grey band. The counts are those of plots/window_ends.h: one point per
+// step, exactly the numbers `quorin counts --every N` gives. Start at
 // abundance_plot_data.
 #pragma once
 
@@ -32,10 +29,6 @@ struct AbundanceData {
   std::vector<std::vector<double>> counts;  // counts[class][time]
   std::vector<double> other;                // all the other classes together
 };
-
-// The steps a run of `millions` instructions is cut into without --every:
-// the nice length (1, 2 or 5 times a power of ten) giving at most 500.
-long abundance_default_every(long millions);
 
 // Replays the run. A Result that is not kDone carries the batch message.
 summary::Result abundance_plot_data(const AbundanceValues& values,

@@ -263,14 +263,15 @@ void draw_colour_bar(Figure& figure,
                      const Rect& side,
                      double lo,
                      double hi,
-                     const std::string& name) {
+                     const std::string& name,
+                     double top) {
   cairo_t* cr = figure.cr();
   double line = figure.measure("0", kTextPoints).height;
   // Room above and below for the half labels of the end ticks.
   Rect bar{side.x, side.y + line / 2, kSwatch, side.height - line};
   cairo_pattern_t* gradient = cairo_pattern_create_linear(0, bar.y + bar.height, 0, bar.y);
   for (int i = 0; i <= 16; ++i) {
-    Rgb c = viridis(i / 16.0);
+    Rgb c = viridis(i / 16.0 * top);
     cairo_pattern_add_color_stop_rgb(gradient, i / 16.0, c.r, c.g, c.b);
   }
   cairo_rectangle(cr, bar.x, bar.y, bar.width, bar.height);

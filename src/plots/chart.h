@@ -99,13 +99,16 @@ double chart_side_height(const Measure& measure,
                          const std::string& title,
                          const std::string& x_name);
 
-// A vertical viridis bar from lo (bottom) to hi (top) with ticks and name.
+// A vertical viridis bar from lo (bottom) to hi (top) with ticks and name;
+// hi takes viridis(top), for a map that stops short of the yellow that
+// thin lines lose on white.
 double colour_bar_width(const Measure& measure, double lo, double hi, const std::string& name);
 void draw_colour_bar(Figure& figure,
                      const Rect& side,
                      double lo,
                      double hi,
-                     const std::string& name);
+                     const std::string& name,
+                     double top = 1);
 
 // The start (an open circle) and end (a filled square) of a path.
 void draw_marker(Figure& figure, double x, double y, LegendItem::Kind kind, Rgb colour);

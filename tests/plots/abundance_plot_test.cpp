@@ -3,6 +3,7 @@
 // counts of the step length the figure chose, so merging windows of one
 // million gives what a replay in longer windows gives.
 #include "plots/abundance_plot.h"
+#include "plots/window_ends.h"
 
 #include <gtest/gtest.h>
 
@@ -151,12 +152,51 @@ TEST_F(AbundancePlot, TheNumbersAreThoseOfCountsForTheSameWindows) {
   }
 }
 
-TEST(AbundanceDefaultEvery, AboutFiveHundredStepsOfANiceLength) {
+TEST_F(AbundancePlot, TheTrackerGivesTheGenotypesPointsOfTheCountsReplay) {
+  for (long every : {0L, 25L}) {
+    SCOPED_TRACE(testing::Message() << "every " << every);
+    tables::CountsValues values;
+    values.directory = rd();
+    values.every = every;
+    values.genotypes = true;
+    summary::NoProgress quiet;
+    WindowEnds counted;
+    WindowEnds tracked;
+    ASSERT_EQ(replay_window_ends(values, quiet, counted).outcome, summary::Outcome::kDone);
+    ASSERT_EQ(replay_genotype_ends(values, quiet, tracked).outcome, summary::Outcome::kDone);
+    EXPECT_EQ(tracked.every, counted.every);
+    ASSERT_EQ(tracked.times.size(), counted.times.size());
+    for (std::size_t t = 0; t < counted.times.size(); ++t) {
+      SCOPED_TRACE(testing::Message() << "point " << t);
+      if (t + 1 < counted.times.size()) {
+        EXPECT_DOUBLE_EQ(tracked.times[t], counted.times[t]);
+      }
+      // The same genotypes above 0, whatever the order.
+      std::map<std::pair<int, int>, int> a;
+      std::map<std::pair<int, int>, int> b;
+      for (const ClassCount& r : counted.at(t)) {
+        if (r.count > 0) {
+          a[{r.size, r.label}] = r.count;
+        }
+      }
+      for (const ClassCount& r : tracked.at(t)) {
+        b[{r.size, r.label}] = r.count;
+      }
+      EXPECT_EQ(a, b);
+    }
+    ASSERT_EQ(tracked.peaks.size(), counted.peaks.size());
+    for (std::size_t i = 0; i < counted.peaks.size(); ++i) {
+      EXPECT_EQ(tracked.peaks[i].count, counted.peaks[i].count) << i;
+    }
+  }
+}
+
+TEST(WindowEndsDefaultStep, AboutFiveHundredStepsOfANiceLength) {
   struct Case {
     long millions, every;
   } cases[] = {{39, 1}, {500, 1}, {539, 2}, {21166, 50}, {1, 1}};
   for (const Case& c : cases) {
-    EXPECT_EQ(abundance_default_every(c.millions), c.every) << c.millions;
+    EXPECT_EQ(default_step(c.millions), c.every) << c.millions;
   }
 }
 

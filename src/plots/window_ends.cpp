@@ -1,0 +1,190 @@
+// The replay hands over windows (and the whole run last); only each
+// window's end counts are kept, in one flat array, so that a long run of
+// windows of a million instructions stays small, and the windows that do
+// not end a step are dropped once the replay is over. A step ends at the
+// window before the first that starts at or past the next multiple of it.
+#include "plots/window_ends.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "history/run_tracker.h"
+#include "plots/ticks.h"
+
+namespace plots {
+namespace {
+
+struct Window {
+  double start = 0;          // millions of instructions
+  std::uint32_t sctime = 0;  // the start's whole millions
+  std::size_t first = 0;     // its rows in Collected::rows
+  std::size_t count = 0;
+};
+
+struct Collected {
+  std::vector<Window> windows;
+  std::vector<ClassCount> rows;         // every window's end counts, one after the other
+  std::vector<ClassCount> first_begin;  // the first window's classes with their counts at its start
+  std::vector<ClassCount> peaks;        // the whole run: each class with its highest count
+};
+
+// Takes the times the replay shows, to place the end of the last window.
+class LastTime : public summary::Progress {
+ public:
+  explicit LastTime(summary::Progress& inner) : inner_(inner) {}
+  void show_time(std::uint32_t ctime, std::uint32_t time) override {
+    last_ = static_cast<double>(tables::window_start(ctime, time)) / 1e6;
+    inner_.show_time(ctime, time);
+  }
+  void show_memory() override { inner_.show_memory(); }
+  void done() override { inner_.done(); }
+  double last() const { return last_; }
+
+ private:
+  summary::Progress& inner_;  // who shows the progress
+  double last_ = 0;           // millions
+};
+
+// The windows that start a step of `every` millions, the first included.
+std::vector<std::size_t> step_starts(const std::vector<Window>& windows, long every) {
+  std::vector<std::size_t> starts;
+  if (windows.empty()) {
+    return starts;
+  }
+  starts.push_back(0);
+  std::int64_t threshold = every;
+  while (threshold < windows[0].sctime) {
+    threshold += every;
+  }
+  for (std::size_t i = 1; i < windows.size(); ++i) {
+    if (windows[i].sctime >= threshold) {
+      starts.push_back(i);
+      threshold += every;
+    }
+  }
+  return starts;
+}
+
+void add_point(WindowEnds& ends, double time, const ClassCount* rows, std::size_t count) {
+  ends.times.push_back(time);
+  ends.rows.insert(ends.rows.end(), rows, rows + count);
+  ends.first.push_back(ends.rows.size());
+}
+
+void fill(WindowEnds& ends,
+          const Collected& c,
+          const std::vector<std::size_t>& starts,
+          double last) {
+  ends.first.assign(1, 0);
+  if (c.windows.empty()) {
+    return;
+  }
+  add_point(ends, c.windows[0].start, c.first_begin.data(), c.first_begin.size());
+  for (std::size_t s = 0; s < starts.size(); ++s) {
+    // A step ends with the window before the next step's start.
+    std::size_t next = s + 1 < starts.size() ? starts[s + 1] : c.windows.size();
+    const Window& w = c.windows[next - 1];
+    double end = next < c.windows.size() ? c.windows[next].start : std::max(last, w.start);
+    add_point(ends, end, c.rows.data() + w.first, w.count);
+  }
+}
+
+}  // namespace
+
+long default_step(long millions) {
+  return std::max(1L, static_cast<long>(nice_step(static_cast<double>(millions), 500)));
+}
+
+// The points of the collected windows: each one's end, or each step's.
+void merge_windows(WindowEnds& ends, Collected& c, long every, double last) {
+  const bool merge = every == 0;
+  ends.every = merge ? 1 : every;
+  if (merge && !c.windows.empty()) {
+    ends.every = default_step(c.windows.back().sctime - c.windows.front().sctime + 1);
+  }
+  std::vector<std::size_t> starts;
+  if (merge) {
+    starts = step_starts(c.windows, ends.every);
+  } else {
+    for (std::size_t i = 0; i < c.windows.size(); ++i) {
+      starts.push_back(i);
+    }
+  }
+  fill(ends, c, starts, last);
+  ends.peaks = std::move(c.peaks);
+}
+
+summary::Result replay_window_ends(const tables::CountsValues& values,
+                                   summary::Progress& progress,
+                                   WindowEnds& ends) {
+  ends = {};
+  Collected c;
+  tables::CountsValues counts = values;
+  if (counts.every == 0) {
+    counts.every = 1;
+  }
+  LastTime timed(progress);
+  summary::Result res = tables::counts_replay(counts, timed, [&c](const tables::CountsWindow& w) {
+    std::vector<ClassCount>* into = &c.peaks;
+    if (w.update != 0) {
+      c.windows.push_back({static_cast<double>(tables::window_start(w.sctime, w.stime)) / 1e6,
+                           w.sctime, c.rows.size(), w.rows.size()});
+      into = &c.rows;
+    }
+    bool first = c.windows.size() == 1 && w.update != 0;
+    for (const tables::CountRow& r : w.rows) {
+      into->push_back({r.size, r.label, w.update == 0 ? r.max : r.end});
+      if (first) {
+        c.first_begin.push_back({r.size, r.label, r.beg});
+      }
+    }
+  });
+  if (res.outcome == summary::Outcome::kDone) {
+    merge_windows(ends, c, values.every, timed.last());
+  }
+  return res;
+}
+
+summary::Result replay_genotype_ends(const tables::CountsValues& values,
+                                     summary::Progress& progress,
+                                     WindowEnds& ends) {
+  ends = {};
+  Collected c;
+  std::uint64_t start = 0;  // the next window's start, instructions
+  auto alive = [](const history::RunTracker& t, std::vector<ClassCount>& into) {
+    for (int i : t.alive()) {
+      const history::GenotypeRun& g = t.genotypes()[static_cast<std::size_t>(i)];
+      into.push_back({g.size, g.label, static_cast<std::int32_t>(g.count)});
+    }
+  };
+  auto first_start = [&](std::uint64_t time, const history::RunTracker& t) {
+    start = time;
+    alive(t, c.first_begin);
+  };
+  auto window_end = [&](std::uint64_t time, const history::RunTracker& t) {
+    c.windows.push_back({static_cast<double>(start) / 1e6,
+                         static_cast<std::uint32_t>(start / 1000000u), c.rows.size(), 0});
+    alive(t, c.rows);
+    c.windows.back().count = c.rows.size() - c.windows.back().first;
+    start = time;
+  };
+  history::RunValues run{values.directory, values.input, values.every == 0 ? 1 : values.every,
+                         std::nullopt};
+  history::RunTracker tracker;
+  summary::Result res = history::track_run(run, progress, tracker, window_end, first_start);
+  if (res.outcome != summary::Outcome::kDone) {
+    return res;
+  }
+  for (const history::GenotypeRun& g : tracker.genotypes()) {
+    if (g.peak > 0) {
+      c.peaks.push_back({g.size, g.label, static_cast<std::int32_t>(g.peak)});
+    }
+  }
+  std::stable_sort(c.peaks.begin(), c.peaks.end(), [](const ClassCount& a, const ClassCount& b) {
+    return std::tie(b.count, a.size, a.label) < std::tie(a.count, b.size, b.label);
+  });
+  merge_windows(ends, c, values.every, static_cast<double>(start) / 1e6);
+  return res;
+}
+
+}  // namespace plots

@@ -1,0 +1,55 @@
+// The counts a figure draws through time, from one counts replay: each
+// class's count at the first window's start and at the end of every step.
+// Without --every the replay runs in windows of one million instructions,
+// merged into about 500 steps by the rule the replay itself follows for
+// longer windows, so the points are exactly the numbers `quorin counts
+// --every N` gives. The abundance and Muller figures stand on it. Start at
+// replay_window_ends.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "summary/progress.h"
+#include "tables/counts.h"
+
+namespace plots {
+
+// One class's count at one point.
+struct ClassCount {
+  std::int32_t size = 0;
+  std::int32_t label = 0;  // 0 for a size class
+  std::int32_t count = 0;
+};
+
+struct WindowEnds {
+  long every = 0;                  // the step used, millions of instructions
+  std::vector<double> times;       // millions: the first window's start, then each step's end
+  std::vector<std::size_t> first;  // point t's counts are rows[first[t]] .. rows[first[t + 1]]
+  std::vector<ClassCount> rows;    // the classes each point's window lists, in their order
+  std::vector<ClassCount> peaks;   // the whole run: each class's highest count, highest first
+
+  std::span<const ClassCount> at(std::size_t t) const {
+    return {rows.data() + first[t], first[t + 1] - first[t]};
+  }
+};
+
+// The step a run of `millions` instructions is cut into without --every:
+// the nice length (1, 2 or 5 times a power of ten) giving at most 500.
+long default_step(long millions);
+
+// Replays the run (values.every 0: about 500 steps). A Result that is not
+// kDone carries the batch message.
+summary::Result replay_window_ends(const tables::CountsValues& values,
+                                   summary::Progress& progress,
+                                   WindowEnds& ends);
+// The same points of the genotypes (values.genotypes is not read), through
+// history's run tracker: each window end takes only the genotypes alive,
+// and no block is sorted, so windows of a million cost little more than the
+// replay. The last point is the last event's time.
+summary::Result replay_genotype_ends(const tables::CountsValues& values,
+                                     summary::Progress& progress,
+                                     WindowEnds& ends);
+
+}  // namespace plots
