@@ -40,9 +40,9 @@ AcceptedArgs AcceptedArgs::of(const CommandDescription& description) {
     accepted.flags.push_back(kQuiet);
   }
   accepted.max_positional = static_cast<int>(description.operands.size());
-  accepted.min_positional = static_cast<int>(
-      std::count_if(description.operands.begin(), description.operands.end(),
-                    [](const OperandDescription& o) { return !o.optional; }));
+  accepted.min_positional =
+      static_cast<int>(std::count_if(description.operands.begin(), description.operands.end(),
+                                     [](const OperandDescription& o) { return !o.optional; }));
   if (!description.operands.empty() && description.operands.back().name.ends_with("...")) {
     accepted.max_positional = INT_MAX;
   }

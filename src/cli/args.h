@@ -38,7 +38,7 @@ struct CommandDescription {
   std::string_view summary = {};  // one line, for "quorin --help"
   std::vector<OptionDescription> options = {};
   std::vector<OperandDescription> operands = {};      // required ones first
-  std::string_view example = {};               // one command line
+  std::string_view example = {};                      // one command line
   std::vector<const CommandDescription*> kinds = {};  // "plot KIND": each kind a command of its own
 };
 

@@ -24,7 +24,8 @@ const CommandDescription& merge_description() {
                    "the tables' format; by default the one the first file's name ends in",
                    "",
                    {"tsv", "csv", "json"}},
-                  {"--output", "FILE", "where the table goes; standard output without it or with -"},
+                  {"--output", "FILE",
+                   "where the table goes; standard output without it or with -"},
                   {"--provenance", "FILE.json",
                    "also write the version, the command line and each table's name, size and "
                    "SHA-256"}},

@@ -347,9 +347,8 @@ int run_compare(const std::string& command,
   }
   plots::FigureRequest request = asked;
   if (!args.has("--title")) {
-    request.title = args.value_or("--metric", "") +
-                    (values.by.empty() ? "" : " by " + values.by) + ", " +
-                    std::to_string(data.runs.size()) + " runs";
+    request.title = args.value_or("--metric", "") + (values.by.empty() ? "" : " by " + values.by) +
+                    ", " + std::to_string(data.runs.size()) + " runs";
   }
   std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
     return plots::draw_compare(figure, data, values.by.empty() ? nullptr : &bands, values.by,

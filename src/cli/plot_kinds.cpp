@@ -141,8 +141,8 @@ const CommandDescription kKinds[] = {
           {"--by", "KEY",
            "the tag whose values are compared: the mean of each value's runs and its 95% band; "
            "without it, a line per run"},
-          {"--every", "N",
-           "millions of instructions in each window of a run directory's replay", "1"}}),
+          {"--every", "N", "millions of instructions in each window of a run directory's replay",
+           "1"}}),
      .operands = {{"SOURCE...",
                    "tables with the runs' tags (merged or one per run: counts, phylogeny "
                    "--metrics, diversity --data-out) or run directories"}},

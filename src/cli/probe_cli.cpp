@@ -45,22 +45,23 @@ const CommandDescription& probe_description() {
       .name = "probe",
       .usage = kUsage,
       .summary = "align one genome against another",
-      .options = with_stamp_options({{"--matches", "N",
-                   "the number of placements shown: the match rows, the pair view and the JSON "
-                   "windows show the first N of the list, best fit first; by default one for "
-                   "every 80 instructions of the genome, at least one"},
-                  {"--format",
-                   "FORMAT",
-                   "the placements as a table, or (pair) the alignment of the two genomes; "
-                   "without --format or --output, the placement list and the match rows",
-                   "",
-                   {"tsv", "csv", "json", "pair"}},
-                  {"--color",
-                   "WHEN",
-                   "colour the pair view: auto colours it on a terminal unless NO_COLOR is set",
-                   "auto",
-                   {"auto", "always", "never"}},
-                  {"--output", "FILE", "where the table goes; standard output without it"}}),
+      .options = with_stamp_options(
+          {{"--matches", "N",
+            "the number of placements shown: the match rows, the pair view and the JSON "
+            "windows show the first N of the list, best fit first; by default one for "
+            "every 80 instructions of the genome, at least one"},
+           {"--format",
+            "FORMAT",
+            "the placements as a table, or (pair) the alignment of the two genomes; "
+            "without --format or --output, the placement list and the match rows",
+            "",
+            {"tsv", "csv", "json", "pair"}},
+           {"--color",
+            "WHEN",
+            "colour the pair view: auto colours it on a terminal unless NO_COLOR is set",
+            "auto",
+            {"auto", "always", "never"}},
+           {"--output", "FILE", "where the table goes; standard output without it"}}),
       .operands = {{"GDIR", "the genebank directory of the genome"},
                    {"GFILE", "the genome's genebank file"},
                    {"GLABEL", "the genome's three-letter label"},
@@ -98,8 +99,7 @@ int probe_main(int argc, char** argv) {
   const genome::ProbeValues v{pos[0], pos[1], pos[2], pos[3], pos[4], pos[5]};
   const rundata::RunInputs inputs{
       {pos[0], pos[3]}, {}, {files::join(pos[0], pos[1]), files::join(pos[3], pos[4])}, {}};
-  if (std::optional<int> refused =
-          refuse_outputs("probe", kUsage, table_outputs(*table), inputs)) {
+  if (std::optional<int> refused = refuse_outputs("probe", kUsage, table_outputs(*table), inputs)) {
     return *refused;
   }
   if (shell::Refusal refused = shell::first_refusal(v, genome::probe_check, genome::kProbeFields)) {

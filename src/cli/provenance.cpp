@@ -9,27 +9,32 @@
 
 namespace cli {
 
-nlohmann::json provenance_record(const std::vector<std::string>& command_line) {
-  nlohmann::json tags = nlohmann::json::object();
+nlohmann::ordered_json provenance_record(const std::vector<std::string>& command_line) {
+  nlohmann::ordered_json tags = nlohmann::ordered_json::object();
   for (const tables::Tag& tag : tables::table_tags.tags) {
     tags[tag.key] = tag.value;
   }
-  nlohmann::json inputs = nlohmann::json::array();
+  nlohmann::ordered_json inputs = nlohmann::ordered_json::array();
   for (const files::InputRecord& r : files::input_records()) {
     inputs.push_back({{"name", r.name}, {"size", r.size}, {"sha256", r.sha256}});
   }
-  nlohmann::json command = nlohmann::json::array({"quorin"});
+  nlohmann::ordered_json command = nlohmann::ordered_json::array({"quorin"});
   for (const std::string& arg : command_line) {
     command.push_back(arg);
   }
-  return {{"quorin", QUORIN_VERSION_TEXT}, {"command", command}, {"tags", tags}, {"inputs", inputs}};
+  return {
+      {"quorin", QUORIN_VERSION_TEXT}, {"command", command}, {"tags", tags}, {"inputs", inputs}};
 }
 
-bool ProvenanceOutput::write(const std::string& path, const std::vector<std::string>& command_line) {
+bool ProvenanceOutput::write(const std::string& path,
+                             const std::vector<std::string>& command_line) {
   if (!file_.open(path == files::kStandardOutputName ? path : files::resolve(path))) {
     return false;
   }
-  const std::string text = provenance_record(command_line).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  const std::string text =
+      provenance_record(command_line)
+          .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+      "\n";
   return std::fwrite(text.data(), 1, text.size(), file_.stream()) == text.size();
 }
 

@@ -15,7 +15,7 @@
 namespace cli {
 
 // The record of the inputs read since files::input_record_start().
-nlohmann::json provenance_record(const std::vector<std::string>& command_line);
+nlohmann::ordered_json provenance_record(const std::vector<std::string>& command_line);
 
 // The provenance file of one command: opened and filled before the table
 // it describes is committed, committed after it.

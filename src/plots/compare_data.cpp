@@ -145,10 +145,10 @@ std::string read_table_source(const std::string& path,
         series.run(run >= 0 ? row[run] : path, group >= 0 ? row[group] : std::string());
     // A metric's own column over time (phylogeny --metrics, diversity's
     // numbers), else the counts table's windows.
-    const char* own = m.kind == CompareMetric::Kind::kPd       ? kPdColumn
-                      : m.kind == CompareMetric::Kind::kLiving ? kLivingColumn
+    const char* own = m.kind == CompareMetric::Kind::kPd          ? kPdColumn
+                      : m.kind == CompareMetric::Kind::kLiving    ? kLivingColumn
                       : m.kind == CompareMetric::Kind::kDiversity ? m.name.c_str()
-                                                                   : nullptr;
+                                                                  : nullptr;
     const int value = own != nullptr ? column(names, own) : -1;
     const int time = column(names, kTimeColumn);
     if (value >= 0 && time >= 0) {
@@ -160,9 +160,10 @@ std::string read_table_source(const std::string& path,
       return "";
     }
     if (m.kind == CompareMetric::Kind::kPd || m.kind == CompareMetric::Kind::kDiversity) {
-      return no_column(path, own, m.kind == CompareMetric::Kind::kPd
-                                      ? "pd is in the tables of phylogeny --metrics"
-                                      : "a diversity variable is in diversity's --data-out");
+      return no_column(path, own,
+                       m.kind == CompareMetric::Kind::kPd
+                           ? "pd is in the tables of phylogeny --metrics"
+                           : "a diversity variable is in diversity's --data-out");
     }
     const int taxon = column(names, kTaxonColumn);
     const int whole = column(names, kWholeRunColumn);
@@ -274,8 +275,9 @@ std::optional<CompareMetric> compare_metric_named(const std::string& text) {
   if (text == "pd") {
     return CompareMetric{CompareMetric::Kind::kPd, ""};
   }
-  for (auto [prefix, kind] : {std::pair{std::string_view("abundance:"), CompareMetric::Kind::kAbundance},
-                              std::pair{std::string_view("diversity:"), CompareMetric::Kind::kDiversity}}) {
+  for (auto [prefix, kind] :
+       {std::pair{std::string_view("abundance:"), CompareMetric::Kind::kAbundance},
+        std::pair{std::string_view("diversity:"), CompareMetric::Kind::kDiversity}}) {
     if (text.starts_with(prefix) && text.size() > prefix.size()) {
       return CompareMetric{kind, text.substr(prefix.size())};
     }
@@ -349,18 +351,19 @@ std::vector<CompareBand> compare_bands(const CompareData& data, std::string& not
   note.clear();
   double from = -1e300;
   double to = 1e300;
-  bool same_times = true;
+  bool same_span = true;
   for (const CompareRun& run : data.runs) {
     from = std::max(from, run.times.front());
     to = std::min(to, run.times.back());
-    same_times = same_times && run.times == data.runs.front().times;
+    same_span = same_span && run.times.front() == data.runs.front().times.front() &&
+                run.times.back() == data.runs.front().times.back();
   }
   std::vector<CompareBand> bands;
   if (from > to) {
     note = "the runs share no stretch of time: no band can be drawn";
     return bands;
   }
-  if (!same_times) {
+  if (!same_span) {
     note = "the runs' windows differ: the bands cover " + millions(from) + " to " + millions(to) +
            " million, the times all runs have";
   }

@@ -61,8 +61,9 @@ struct CompareBand {
 // The bands of the groups, in the order they first appear. The times are
 // those of any run within the span every run covers, each run's value
 // taken between its own points where it has none there. note: what the
-// figure leaves out ("the runs' windows differ: the bands cover 0 to 120
-// million, the times all runs have"), or empty.
+// figure leaves out when the runs start or end at different times ("the
+// runs' windows differ: the bands cover 0 to 120 million, the times all
+// runs have"), or empty.
 std::vector<CompareBand> compare_bands(const CompareData& data, std::string& note);
 
 // Student's t at 97.5% for n - 1 degrees of freedom (1.96 past 30); 0 for

@@ -1,7 +1,7 @@
 // A TSV or CSV file is copied record by record after its header, through
 // the tables' reader; the fields of each row are counted on the way, so
-// that a row cut short or a line of another table is caught. A JSON table is an array of flat records; each
-// record's names must be the first file's first record's, in their order.
+// that a row cut short or a line of another table is caught. A JSON table is an array of flat
+// records; each record's names must be the first file's first record's, in their order.
 #include "tables/table_merge.h"
 
 #include <algorithm>
@@ -79,7 +79,8 @@ std::string check_files(const std::vector<std::string>& paths, Format format, bo
   for (const std::string& path : paths) {
     if (format_of_path(path) && *format_of_path(path) != format) {
       return say(kMergeOtherFormat, path, std::string(format_name(*format_of_path(path))),
-                 std::string(format_name(format)), given ? std::string("--format says") : paths.front() + " is");
+                 std::string(format_name(format)),
+                 given ? std::string("--format says") : paths.front() + " is");
     }
     File in = open_table(path);
     if (!in) {
@@ -162,8 +163,7 @@ std::string copy_json_records(const std::vector<std::string>& paths, std::FILE* 
     if (!in) {
       return cannot_read(path);
     }
-    nlohmann::ordered_json records =
-        nlohmann::ordered_json::parse(in.get(), nullptr, false);
+    nlohmann::ordered_json records = nlohmann::ordered_json::parse(in.get(), nullptr, false);
     if (records.is_discarded()) {
       return cut_short(path);
     }

@@ -10,8 +10,8 @@ bool TextTableReader::next() {
   cut_ = false;
   line_ = next_line_;
   const char sep = format_ == Format::kTsv ? '\t' : ',';
-  bool quoted = false;   // CSV: inside a quoted field
-  bool escape = false;   // TSV: after a backslash
+  bool quoted = false;     // CSV: inside a quoted field
+  bool escape = false;     // TSV: after a backslash
   bool was_quote = false;  // CSV: the last character was a closing-or-doubled quote
   int c;
   while ((c = std::getc(in_)) != EOF) {

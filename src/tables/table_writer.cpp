@@ -88,7 +88,8 @@ TableWriter::TableWriter(std::FILE* out, Format format, Shape shape, const nlohm
   const char sep = format_ == Format::kTsv ? '\t' : ',';
   for (const Tag& tag : table_tags.tags) {
     if (format_ == Format::kJson) {
-      tag_prefix_ += dump(text::valid_text(tag.key)) + ": " + dump(text::valid_text(tag.value)) + ", ";
+      tag_prefix_ +=
+          dump(text::valid_text(tag.key)) + ": " + dump(text::valid_text(tag.value)) + ", ";
     } else {
       buf_.clear();
       put_text(tag.value);

@@ -17,9 +17,9 @@ namespace files {
 namespace {
 
 struct DigestedStream {
-  int fd;               // the file
-  off64_t position;     // where the next read starts
-  InputDigest digest;   // fed every read
+  int fd;              // the file
+  off64_t position;    // where the next read starts
+  InputDigest digest;  // fed every read
 };
 
 ssize_t digested_read(void* cookie, char* buffer, std::size_t size) {

@@ -12,9 +12,9 @@ namespace files {
 namespace {
 
 struct RecordState {
-  std::mutex lock;                    // guards the fields below
-  bool on = false;                    // inputs are being recorded
-  std::vector<InputRecord> records;   // those whose reading ended
+  std::mutex lock;                   // guards the fields below
+  bool on = false;                   // inputs are being recorded
+  std::vector<InputRecord> records;  // those whose reading ended
 };
 RecordState record_state;
 

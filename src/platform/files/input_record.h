@@ -14,9 +14,9 @@
 namespace files {
 
 struct InputRecord {
-  std::string name;     // the path it was opened by
-  std::uint64_t size;   // its bytes as stored (compressed, for a .gz)
-  std::string sha256;   // of those bytes, in lower-case hexadecimal
+  std::string name;    // the path it was opened by
+  std::uint64_t size;  // its bytes as stored (compressed, for a .gz)
+  std::string sha256;  // of those bytes, in lower-case hexadecimal
 };
 
 // Starts recording the inputs read from here on (and forgets any recorded).
@@ -44,11 +44,11 @@ class InputDigest {
   bool active() const { return fd_ >= 0; }
 
  private:
-  int fd_ = -1;             // the file's descriptor while recording, else -1
-  std::string path_;        // its name
-  sha256_ctx ctx_{};        // the hash of bytes [0, hashed_)
+  int fd_ = -1;       // the file's descriptor while recording, else -1
+  std::string path_;  // its name
+  sha256_ctx ctx_{};  // the hash of bytes [0, hashed_)
   std::uint64_t hashed_ = 0;
-  bool read_ = false;       // its reader read from it
+  bool read_ = false;  // its reader read from it
 };
 
 }  // namespace files
