@@ -10,8 +10,8 @@
 
 #include "summary/size_tree.h"
 #include "summary/sort_tree.h"
-#include "tables/messages.h"
 #include "summary/values.h"
+#include "tables/messages.h"
 
 namespace tables {
 namespace {

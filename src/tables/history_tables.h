@@ -18,7 +18,10 @@
 namespace tables {
 
 // One row per record; genome: add its letters (the table read with genomes).
-void write_genotypes(const history::GenotypeTable& table, bool genome, Format format, std::FILE* out);
+void write_genotypes(const history::GenotypeTable& table,
+                     bool genome,
+                     Format format,
+                     std::FILE* out);
 
 enum class PhylogenyFormat { kAlife, kJson, kNewick, kEdges };
 // "alife", "json", "newick" or "edges"; nothing for any other name.

@@ -1,7 +1,8 @@
-// A TSV or CSV file is copied record by record after its header, through
-// the tables' reader; the fields of each row are counted on the way, so
-// that a row cut short or a line of another table is caught. A JSON table is an array of flat
-// records; each record's names must be the first file's first record's, in their order.
+// Two passes over the files, the same walk each time: the first only
+// checks, the second copies. A TSV or CSV file goes record by record
+// through the tables' reader, its fields counted, so that a row cut short
+// or a line of another table is caught; a JSON table is an array of flat
+// records, each with the first record's names in their order.
 #include "tables/table_merge.h"
 
 #include <algorithm>
@@ -56,147 +57,132 @@ std::string not_records(const std::string& path) {
   return say(kMergeNotRecords, path);
 }
 
-// The last byte of the file that is not white space, or -1 for none.
-int last_mark(std::FILE* in) {
-  long end = 0;
-  if (std::fseek(in, 0, SEEK_END) != 0 || (end = std::ftell(in)) < 0) {
-    return -1;
+// The rows of one TSV or CSV file after its header, onto out when it is
+// given; header: the first file's header record, set from the first file.
+std::string walk_text(const std::string& path,
+                      Format format,
+                      const std::string& first,
+                      std::string& header,
+                      std::FILE* out) {
+  File in = open_table(path);
+  if (!in) {
+    return cannot_read(path);
   }
-  for (long at = end - 1; at >= 0; --at) {
-    std::fseek(in, at, SEEK_SET);
-    int c = std::getc(in);
-    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') {
-      return c;
+  TextTableReader reader(in.get(), format);
+  if (!reader.next()) {
+    return say(kMergeNoHeader, path);
+  }
+  if (reader.cut()) {
+    return cut_short(path);
+  }
+  const std::size_t fields = reader.fields().size();
+  if (header.empty()) {
+    header = reader.raw();
+    if (out != nullptr) {
+      std::fwrite(header.data(), 1, header.size(), out);
+    }
+  } else if (reader.raw() != header) {
+    return columns_differ(path, first);
+  }
+  while (reader.next()) {
+    if (reader.cut()) {
+      return cut_short(path);
+    }
+    if (reader.fields().size() != fields) {
+      return say(kMergeFields, path, std::to_string(reader.line()),
+                 std::to_string(reader.fields().size()), std::to_string(fields));
+    }
+    if (out != nullptr) {
+      std::fwrite(reader.raw().data(), 1, reader.raw().size(), out);
     }
   }
-  return -1;
+  return std::ferror(in.get()) ? cannot_read(path) : "";
 }
 
-// The first pass: each file opens, holds the first's header, and ends
-// where a table ends (a line break; for JSON, the array's bracket).
-std::string check_files(const std::vector<std::string>& paths, Format format, bool given) {
+std::string dump(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// The records of one JSON file, onto out when it is given, as the table
+// writer lays them out; names: the first record's, set from the first.
+std::string walk_json(const std::string& path,
+                      const std::string& first,
+                      std::vector<std::string>& names,
+                      bool& first_record,
+                      std::FILE* out) {
+  File in = open_table(path);
+  if (!in) {
+    return cannot_read(path);
+  }
+  int c = std::getc(in.get());
+  while (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+    c = std::getc(in.get());
+  }
+  if (c != '[') {
+    return not_records(path);
+  }
+  std::ungetc(c, in.get());
+  nlohmann::ordered_json records = nlohmann::ordered_json::parse(in.get(), nullptr, false);
+  if (records.is_discarded()) {
+    return cut_short(path);
+  }
+  std::string line;
+  for (const nlohmann::ordered_json& record : records) {
+    if (!record.is_object()) {
+      return not_records(path);
+    }
+    std::vector<std::string> these;
+    for (const auto& [name, value] : record.items()) {
+      these.push_back(name);
+    }
+    if (first_record && names.empty()) {
+      names = these;
+    } else if (these != names) {
+      return columns_differ(path, first);
+    }
+    line = first_record ? "\n{" : ",\n{";
+    first_record = false;
+    bool first_member = true;
+    for (const auto& [name, value] : record.items()) {
+      line += first_member ? "" : ", ";
+      first_member = false;
+      line += dump(name) + ": " + dump(value);
+    }
+    line += '}';
+    if (out != nullptr) {
+      std::fwrite(line.data(), 1, line.size(), out);
+    }
+  }
+  return "";
+}
+
+// Every file in turn, checked, and copied onto out when it is given.
+std::string walk(const std::vector<std::string>& paths,
+                 Format format,
+                 bool format_given,
+                 std::FILE* out) {
   std::string header;
+  std::vector<std::string> names;
+  bool first_record = true;
+  if (format == Format::kJson && out != nullptr) {
+    std::fputc('[', out);
+  }
   for (const std::string& path : paths) {
     if (format_of_path(path) && *format_of_path(path) != format) {
       return say(kMergeOtherFormat, path, std::string(format_name(*format_of_path(path))),
                  std::string(format_name(format)),
-                 given ? std::string("--format says") : paths.front() + " is");
+                 format_given ? std::string("--format says") : paths.front() + " is");
     }
-    File in = open_table(path);
-    if (!in) {
-      return cannot_read(path);
-    }
-    if (format == Format::kJson) {
-      int first = std::getc(in.get());
-      while (first == ' ' || first == '\n' || first == '\r' || first == '\t') {
-        first = std::getc(in.get());
-      }
-      if (first != '[') {
-        return not_records(path);
-      }
-      if (last_mark(in.get()) != ']') {
-        return cut_short(path);
-      }
-      continue;
-    }
-    TextTableReader reader(in.get(), format);
-    if (!reader.next()) {
-      return say(kMergeNoHeader, path);
-    }
-    if (reader.cut()) {
-      return cut_short(path);
-    }
-    if (header.empty()) {
-      header = reader.raw();
-    } else if (reader.raw() != header) {
-      return columns_differ(path, paths.front());
-    }
-    int last = last_mark(in.get());
-    std::fseek(in.get(), -1, SEEK_END);
-    if (last >= 0 && std::getc(in.get()) != '\n') {
-      return cut_short(path);
+    std::string refused = format == Format::kJson
+                              ? walk_json(path, paths.front(), names, first_record, out)
+                              : walk_text(path, format, paths.front(), header, out);
+    if (!refused.empty()) {
+      return refused;
     }
   }
-  return "";
-}
-
-std::string copy_text_rows(const std::vector<std::string>& paths, Format format, std::FILE* out) {
-  std::size_t header_fields = 0;
-  for (std::size_t k = 0; k < paths.size(); ++k) {
-    File in = open_table(paths[k]);
-    if (!in) {
-      return cannot_read(paths[k]);
-    }
-    TextTableReader reader(in.get(), format);
-    reader.next();
-    if (k == 0) {
-      header_fields = reader.fields().size();
-      std::fwrite(reader.raw().data(), 1, reader.raw().size(), out);
-    }
-    while (reader.next()) {
-      if (reader.cut()) {
-        return cut_short(paths[k]);
-      }
-      if (reader.fields().size() != header_fields) {
-        return say(kMergeFields, paths[k], std::to_string(reader.line()),
-                   std::to_string(reader.fields().size()), std::to_string(header_fields));
-      }
-      std::fwrite(reader.raw().data(), 1, reader.raw().size(), out);
-    }
-    if (std::ferror(in.get())) {
-      return cannot_read(paths[k]);
-    }
+  if (format == Format::kJson && out != nullptr) {
+    std::fputs("\n]\n", out);
   }
-  return "";
-}
-
-std::string dump(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-std::string copy_json_records(const std::vector<std::string>& paths, std::FILE* out) {
-  std::vector<std::string> names;  // the first record's, in order
-  bool first_record = true;
-  std::fputc('[', out);
-  for (const std::string& path : paths) {
-    File in = open_table(path);
-    if (!in) {
-      return cannot_read(path);
-    }
-    nlohmann::ordered_json records = nlohmann::ordered_json::parse(in.get(), nullptr, false);
-    if (records.is_discarded()) {
-      return cut_short(path);
-    }
-    if (!records.is_array()) {
-      return not_records(path);
-    }
-    std::string line;
-    for (const nlohmann::ordered_json& record : records) {
-      if (!record.is_object()) {
-        return not_records(path);
-      }
-      std::vector<std::string> these;
-      for (const auto& [name, value] : record.items()) {
-        these.push_back(name);
-      }
-      if (first_record && names.empty()) {
-        names = these;
-      } else if (these != names) {
-        return columns_differ(path, paths.front());
-      }
-      line = first_record ? "\n{" : ",\n{";
-      first_record = false;
-      bool first = true;
-      for (const auto& [name, value] : record.items()) {
-        line += first ? "" : ", ";
-        first = false;
-        line += dump(name) + ": " + dump(value);
-      }
-      line += '}';
-      std::fwrite(line.data(), 1, line.size(), out);
-    }
-  }
-  std::fputs("\n]\n", out);
   return "";
 }
 
@@ -214,11 +200,12 @@ std::string merge_tables(const std::vector<std::string>& paths,
                          Format format,
                          bool format_given,
                          std::FILE* out) {
-  if (std::string refused = check_files(paths, format, format_given); !refused.empty()) {
+  // Checked whole first, so that a refused file leaves nothing, not even on
+  // standard output; then copied.
+  if (std::string refused = walk(paths, format, format_given, nullptr); !refused.empty()) {
     return refused;
   }
-  return format == Format::kJson ? copy_json_records(paths, out)
-                                 : copy_text_rows(paths, format, out);
+  return walk(paths, format, format_given, out);
 }
 
 }  // namespace tables

@@ -1,9 +1,8 @@
 // Tables of one kind from many runs joined into one (quorin merge): the
-// rows of each file in turn under one header. Streamed: a file is read a
-// line at a time (a JSON file a record at a time is not possible with the
-// JSON library, so a file at a time), so memory does not grow with the
-// number of files. Every file's header, format and ending are checked
-// before anything is written. Start at merge_tables.
+// rows of each file in turn under one header. Streamed: a TSV or CSV file
+// is read a record at a time, a JSON file (which the JSON library parses
+// whole) a file at a time, so memory does not grow with the number of
+// files. Start at merge_tables.
 #pragma once
 
 #include <cstdio>
@@ -24,9 +23,9 @@ std::optional<Format> merge_format(const std::vector<std::string>& paths,
 // says, else as the first file's name says), as one table on out: "" when
 // done, else the message for the first file refused ("runs/r2.tsv: its
 // columns differ from runs/r1.tsv's", "runs/r3.csv cut short inside a
-// row"). Checks every file's format, header and last line before it
-// writes a byte; rows with more or fewer fields than the header are found
-// as they are copied.
+// row"). Every file is read through and checked (format, header, every
+// row's fields, the ending) before a byte is written, then read again and
+// copied: a refused merge leaves nothing, on standard output too.
 std::string merge_tables(const std::vector<std::string>& paths,
                          Format format,
                          bool format_given,

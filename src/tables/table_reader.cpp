@@ -4,6 +4,14 @@
 
 namespace tables {
 
+int TextTableReader::peek() {
+  int c = std::getc(in_);
+  if (c != EOF) {
+    std::ungetc(c, in_);
+  }
+  return c;
+}
+
 bool TextTableReader::next() {
   raw_.clear();
   fields_.assign(1, std::string());
@@ -47,10 +55,9 @@ bool TextTableReader::next() {
     } else if (ch == sep) {
       fields_.emplace_back();
     } else if (ch == '\n') {
-      if (!field.empty() && field.back() == '\r') {
-        field.pop_back();
-      }
       return true;
+    } else if (ch == '\r' && peek() == '\n') {
+      // A line ending of another program's CSV, not part of the field.
     } else {
       field += ch;
     }

@@ -30,6 +30,8 @@ class TextTableReader {
   std::size_t line() const { return line_; }
 
  private:
+  int peek();
+
   std::FILE* in_;                    // the table
   Format format_;                    // kTsv or kCsv
   std::string raw_;                  // the record as read

@@ -3,6 +3,9 @@
 #include "tables/table_tags.h"
 
 #include <algorithm>
+#include <filesystem>
+
+#include "platform/files/paths.h"
 
 namespace tables {
 
@@ -14,32 +17,25 @@ bool key_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-std::vector<std::string_view> components(std::string_view path) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find_first_of("/\\", start);
-    if (end == std::string_view::npos) {
-      end = path.size();
-    }
-    std::string_view part = path.substr(start, end - start);
-    if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    start = end + 1;
-  }
-  return parts;
-}
-
 }  // namespace
 
 std::string run_name_of(std::string_view directory) {
-  std::vector<std::string_view> parts = components(directory);
+  // Absolute, so that "ovrana/rd" or "c:\ovrana\rd" in a run's directory
+  // is named by that directory.
+  std::error_code ec;
+  std::filesystem::path path =
+      std::filesystem::absolute(files::resolve(std::string(directory)), ec).lexically_normal();
+  std::vector<std::string> parts;
+  for (const std::filesystem::path& part : path) {
+    if (!part.empty() && part != "/" && part != ".") {
+      parts.push_back(part.string());
+    }
+  }
   if (parts.size() >= 3 && (parts.back() == "rd" || parts.back() == "gb") &&
       parts[parts.size() - 2] == "ovrana") {
-    return std::string(parts[parts.size() - 3]);
+    return parts[parts.size() - 3];
   }
-  return parts.empty() ? std::string(".") : std::string(parts.back());
+  return parts.empty() ? std::string("/") : parts.back();
 }
 
 std::string set_table_tags(const std::vector<std::string>& given, std::string_view directory) {

@@ -24,7 +24,9 @@ extern TagState table_tags;
 
 // The value of run=auto: the run directory's name. A run laid out as the
 // simulator does (NAME/ovrana/rd, NAME/ovrana/gb) is named by NAME, the
-// directory above ovrana; any other directory by its last component.
+// directory above ovrana; any other directory by its last component. The
+// path is made absolute first: "ovrana/rd" is named by the working
+// directory.
 std::string run_name_of(std::string_view directory);
 
 // Takes the --tag values given, in order: each KEY=VALUE, KEY of letters,
