@@ -5,7 +5,7 @@
 namespace tables {
 
 int TextTableReader::peek() {
-  int c = std::getc(in_);
+  int c = getc_unlocked(in_);
   if (c != EOF) {
     std::ungetc(c, in_);
   }
@@ -22,7 +22,7 @@ bool TextTableReader::next() {
   bool escape = false;     // TSV: after a backslash
   bool was_quote = false;  // CSV: the last character was a closing-or-doubled quote
   int c;
-  while ((c = std::getc(in_)) != EOF) {
+  while ((c = getc_unlocked(in_)) != EOF) {
     const char ch = static_cast<char>(c);
     raw_ += ch;
     std::string& field = fields_.back();
