@@ -17,7 +17,8 @@ constexpr const char* kCommand = "bars";
 constexpr const char* kUsage =
     "quorin bars [--input NAME] [--x-axis pop|inst] [--genotypes yes|no] "
     "[--update-display yes|no] [--bars N] [--animate FILE] [--frame-events N] "
-    "[--screen 480|350|200] [--data FILE.tsv|.csv|.json] --gif FILE DIR";
+    "[--screen 480|350|200] [--data FILE.tsv|.csv|.json] "
+    "[--tag KEY=VALUE]... [--provenance FILE.json] --gif FILE DIR";
 
 }  // namespace
 
@@ -26,29 +27,30 @@ const CommandDescription& bars_description() {
       .name = kCommand,
       .usage = kUsage,
       .summary = "replay the size distribution and save it as GIF",
-      .options = {{"--input", "NAME", "the break file the replay starts at", "break.1"},
-                  {"--x-axis",
-                   "AXIS",
-                   "order the bars by population or by instructions",
-                   "inst",
-                   {"pop", "inst"}},
-                  {"--genotypes",
-                   "YES|NO",
-                   "bars of genotypes (run_info.g), not of sizes",
-                   "yes",
-                   {"yes", "no"}},
-                  {"--update-display",
-                   "YES|NO",
-                   "rescale the bars at each window of the run summary",
-                   "yes",
-                   {"yes", "no"}},
-                  {"--bars", "N", "how many bars, at most 55", "24"},
-                  gif_option(),
-                  animate_option(),
-                  {"--frame-events", "N",
-                   "an animation frame every N events; 0 takes one at each redraw", "0"},
-                  screen_option(),
-                  data_out_option("--data")},
+      .options = with_stamp_options(
+          {{"--input", "NAME", "the break file the replay starts at", "break.1"},
+           {"--x-axis",
+            "AXIS",
+            "order the bars by population or by instructions",
+            "inst",
+            {"pop", "inst"}},
+           {"--genotypes",
+            "YES|NO",
+            "bars of genotypes (run_info.g), not of sizes",
+            "yes",
+            {"yes", "no"}},
+           {"--update-display",
+            "YES|NO",
+            "rescale the bars at each window of the run summary",
+            "yes",
+            {"yes", "no"}},
+           {"--bars", "N", "how many bars, at most 55", "24"},
+           gif_option(),
+           animate_option(),
+           {"--frame-events", "N", "an animation frame every N events; 0 takes one at each redraw",
+            "0"},
+           screen_option(),
+           data_out_option("--data")}),
       .operands = {{"DIR", "the run directory holding the break files and run summaries"}},
       .example = "quorin bars --gif bars.gif --animate bars-run.gif ovrana/rd",
   };

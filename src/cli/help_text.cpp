@@ -45,7 +45,8 @@ namespace {
 // bracket), the continuations lined up after "usage: quorin CMD ".
 std::string wrapped_usage(const CommandDescription& description) {
   std::string_view usage = description.usage;
-  const std::size_t indent = std::string_view("usage: quorin ").size() + description.name.size() + 1;
+  const std::size_t indent =
+      std::string_view("usage: quorin ").size() + description.name.size() + 1;
   std::string out = "usage:";
   std::size_t filled = out.size();
   int depth = 0;
@@ -121,8 +122,8 @@ std::string command_help(const CommandDescription& description) {
     }
   }
   if (!description.kinds.empty()) {
-    out +=
-        "\nkinds (quorin " + std::string(description.name) + " KIND --help shows each one's options):\n";
+    out += "\nkinds (quorin " + std::string(description.name) +
+           " KIND --help shows each one's options):\n";
     for (const CommandDescription* kind : description.kinds) {
       add_help_entry(out, std::string(kind_word(*kind)), kind->summary);
     }
@@ -142,7 +143,10 @@ std::string command_help(const CommandDescription& description) {
   return out;
 }
 
-const CommandDescription& command_for(const CommandDescription& description, int argc, char** argv, int& first) {
+const CommandDescription& command_for(const CommandDescription& description,
+                                      int argc,
+                                      char** argv,
+                                      int& first) {
   first = 1;
   if (argc > 1) {
     for (const CommandDescription* kind : description.kinds) {

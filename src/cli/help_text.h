@@ -21,7 +21,10 @@ std::string option_value_text(const OptionDescription& option);
 // The command that argv (argv[0] the command's name) runs: one of description's
 // kinds when argv[1] names it, else description itself. first is where its options
 // start.
-const CommandDescription& command_for(const CommandDescription& description, int argc, char** argv, int& first);
+const CommandDescription& command_for(const CommandDescription& description,
+                                      int argc,
+                                      char** argv,
+                                      int& first);
 
 // The words of description's kinds ("diversity", ...), none for a command
 // without kinds.

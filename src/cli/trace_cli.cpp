@@ -18,7 +18,8 @@ constexpr const char* kCommand = "trace";
 constexpr const char* kUsage =
     "quorin trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] [--shrink F] "
     "[--genotypes yes|no] [--animate FILE] [--frame-events N] [--screen 480|350|200] "
-    "[--data FILE.tsv|.csv|.json] --gif FILE DIR";
+    "[--data FILE.tsv|.csv|.json] "
+    "[--tag KEY=VALUE]... [--provenance FILE.json] --gif FILE DIR";
 
 }  // namespace
 
@@ -27,18 +28,19 @@ const CommandDescription& trace_description() {
       .name = kCommand,
       .usage = kUsage,
       .summary = "draw the trajectory of two size classes as GIF",
-      .options = {{"--input", "NAME", "the break file the replay starts at", "break.1"},
-                  {"--x", "CLASS", "the class on the x-axis: a size, with a label for a genotype",
-                   "80aaa"},
-                  {"--y", "CLASS", "the class on the y-axis", "45aaa"},
-                  {"--axis", "AXIS", "plot populations or instructions", "pop", {"pop", "inst"}},
-                  {"--shrink", "F", "the plot's scale factor", "1"},
-                  {"--genotypes", "YES|NO", "trace genotypes, not sizes", "yes", {"yes", "no"}},
-                  gif_option(),
-                  animate_option(),
-                  {"--frame-events", "N", "an animation frame every N events", "2000"},
-                  screen_option(),
-                  data_out_option("--data")},
+      .options = with_stamp_options(
+          {{"--input", "NAME", "the break file the replay starts at", "break.1"},
+           {"--x", "CLASS", "the class on the x-axis: a size, with a label for a genotype",
+            "80aaa"},
+           {"--y", "CLASS", "the class on the y-axis", "45aaa"},
+           {"--axis", "AXIS", "plot populations or instructions", "pop", {"pop", "inst"}},
+           {"--shrink", "F", "the plot's scale factor", "1"},
+           {"--genotypes", "YES|NO", "trace genotypes, not sizes", "yes", {"yes", "no"}},
+           gif_option(),
+           animate_option(),
+           {"--frame-events", "N", "an animation frame every N events", "2000"},
+           screen_option(),
+           data_out_option("--data")}),
       .operands = {{"DIR", "the run directory holding the break files and run summaries"}},
       .example = "quorin trace --x 80aaa --y 45aaa --gif trace.gif ovrana/rd",
   };

@@ -85,6 +85,17 @@ TEST(ManyRuns, TagsComeFirstInEveryRowOfEveryFormatAndOfAnyTable) {
     EXPECT_EQ(rows[0].rfind("run\tseed\t", 0), 0u) << command;
     EXPECT_EQ(rows[1].rfind("r07\t7\t", 0), 0u) << command;
   }
+  // And the numbers behind a display, with its provenance.
+  quorin("run-info --quiet '" + runs.rd + "'");
+  ASSERT_EQ(quorin("bars --gif '" + runs.dir.path("b.gif") + "' --data '" +
+                   runs.dir.path("b.csv") + "' --provenance '" + runs.dir.path("b.json") + "'" +
+                   tags + "'" + runs.rd + "'")
+                .status,
+            0);
+  const std::vector<std::string> bars = lines(runs.dir.read("b.csv"));
+  EXPECT_EQ(bars.at(0).rfind("run,seed,", 0), 0u);
+  EXPECT_EQ(bars.at(1).rfind("r07,7,", 0), 0u);
+  EXPECT_EQ(nlohmann::json::parse(runs.dir.read("b.json"))["tags"]["run"], "r07");
 }
 
 TEST(ManyRuns, BadTagsAreRefusedAndNothingIsWritten) {
