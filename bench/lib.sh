@@ -27,14 +27,18 @@ bench_report() {
 }
 
 # bench_best_of ROUNDS CMD...: the lowest wall time (s) of ROUNDS runs of CMD
-# and the peak memory (KB) of that run.
+# and the peak memory (KB) of that run. The time is taken to the microsecond
+# around the run, since time's own %e has two decimals.
 bench_best_of() {
-  local rounds=$1 best="" mem="" t m out
+  local rounds=$1 best="" mem="" t m out start end
   shift
   out=$(mktemp)
   for _ in $(seq "$rounds"); do
-    /usr/bin/time -o "$out" -f "%e %M" "$@" >/dev/null 2>&1
-    read -r t m <"$out"
+    start=$(date +%s%N)
+    /usr/bin/time -o "$out" -f "%M" "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    read -r m <"$out"
+    t=$(echo "scale=6; ($end - $start) / 1000000000" | bc -l)
     if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then
       best=$t mem=$m
     fi

@@ -1,8 +1,12 @@
 // The Bars and Trace replays as the batch commands run them: the input is
 // cut into run_info, break.1 and break.2; Bars replays it following the
 // summary's window blocks, then with the whole-run block only, and Trace
-// draws the two classes that the summary proposes.
+// draws the two classes that the summary proposes. Each replay is made
+// again drawing nothing, which must hand out the very numbers the drawn one
+// did, and say the same.
+#include <span>
 #include <string>
+#include <vector>
 
 #include "displays/bars.h"
 #include "displays/batch.h"
@@ -15,6 +19,22 @@
 #include "platform/device/device.h"
 
 namespace {
+
+// The numbers a replay hands out, as text.
+struct Numbers : displays::DisplayData {
+  std::vector<std::string> lines;
+  void bars(std::uint64_t time, std::span<const displays::BarValue> bars) override {
+    std::string line = std::to_string(time);
+    for (const displays::BarValue& b : bars) {
+      line += " " + std::to_string(b.size) + b.label + "=" + std::to_string(b.count) + "/" +
+              std::to_string(b.max_mark);
+    }
+    lines.push_back(line);
+  }
+  void trace_point(std::uint64_t time, std::int32_t x, std::int32_t y) override {
+    lines.push_back(std::to_string(time) + " " + std::to_string(x) + "," + std::to_string(y));
+  }
+};
 
 void reset_displays() {
   displays::population_reset();
@@ -39,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!screen) {
     return 0;
   }
-  displays::DisplayDriver batch;
-  batch.batch = true;
+  constexpr long kFrameEvents = 97;
   for (int udisplay : {1, 0}) {
     reset_displays();
     displays::BarsValues bars;
@@ -48,7 +67,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bars.xaxis = udisplay ? "pop" : "inst";
     bars.genotypes = 0;
     bars.udisplay = udisplay;
-    displays::bars_replay(bars, batch);
+    Numbers drawn, alone;
+    displays::DisplayDriver batch;
+    batch.batch = true;
+    batch.frame_events = kFrameEvents;
+    batch.frame = [] {};
+    batch.data = &drawn;
+    const std::string said = displays::bars_replay(bars, batch).error;
+    reset_displays();
+    if (displays::bars_numbers(bars, alone, kFrameEvents).error != said ||
+        alone.lines != drawn.lines) {
+      __builtin_trap();
+    }
   }
   reset_displays();
   displays::TraceValues trace;
@@ -56,6 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   trace.gen_x = "80";
   trace.gen_y = "45";
   trace.genotypes = 0;
-  displays::trace_replay(trace, batch);
+  Numbers drawn, alone;
+  displays::DisplayDriver batch;
+  batch.batch = true;
+  batch.data = &drawn;
+  const std::string said = displays::trace_replay(trace, batch).error;
+  reset_displays();
+  if (displays::trace_numbers(trace, alone).error != said || alone.lines != drawn.lines) {
+    __builtin_trap();
+  }
   return 0;
 }

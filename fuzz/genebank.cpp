@@ -1,6 +1,6 @@
 // The genebank reader as Template and Probe use it: the input is a genebank
 // file 0080.gen; its header and index are read, every genotype of the first
-// records is fetched, and get_gentype loads the first record's label and
+// records is fetched, and read_genotype loads the first record's label and
 // "aaa". The index must hold the records the header says are present.
 // Then the genotype table of the history commands reads the directory: when
 // it takes the file, it holds each record of the header's count once.
@@ -23,8 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (fp == nullptr) {
     return 0;
   }
-  rundata::head_t head = rundata::read_head(fp);
-  std::vector<rundata::indx_t> indx = rundata::read_indx(fp, head);
+  rundata::GenebankStatus status;
+  rundata::head_t head = rundata::read_head(fp, status);
+  std::vector<rundata::indx_t> indx = rundata::read_indx(fp, head, status);
+  if (!status.ok()) {
+    __builtin_trap();  // an open regular file always reads from its start
+  }
   if (static_cast<long>(indx.size()) < head.n) {
     __builtin_trap();
   }
@@ -42,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::fclose(fp);
   std::string first = head.n > 0 ? std::string(indx[0].gen, 3) : std::string("aaa");
-  rundata::get_gentype(dir, "0080.gen", first);
-  rundata::get_gentype(dir, "0080.gen", "aaa");
+  rundata::read_genotype(dir, "0080.gen", first, status);
+  rundata::read_genotype(dir, "0080.gen", "aaa", status);
   rundata::genebank_lookup(dir, "0080.gen", "aab");
   history::GenotypeTable table;
   std::string error;

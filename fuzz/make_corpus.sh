@@ -17,7 +17,7 @@ rd=$tmp/bin/ovrana/rd gb=$tmp/bin/ovrana/gb
 "$quorin" fragment --output frag.1 --start 20 --stop 22 "$rd" >/dev/null
 
 rm -rf "$corpus"
-mkdir -p "$corpus"/{break_line,later_lines,series_file,replay,run_summary,displays,genebank,opcode_map,divdata,divrange,help,script,phylogeny}
+mkdir -p "$corpus"/{break_line,later_lines,series_file,replay,run_summary,displays,genebank,opcode_map,divdata,divrange,help,script,phylogeny,module_file,key_decoder}
 head -n 60 "$rd/break.1" >"$corpus/break_line/events"
 head -n 60 "$rd/frag.1" >"$corpus/break_line/fragment"
 { printf '\001'; sed -n 2,200p "$rd/break.1"; } >"$corpus/later_lines/labels"
@@ -49,3 +49,10 @@ cp "$root/data/quorin.hlp" "$corpus/help/"
 for k in "$root"/tests/e2e/*.keys; do
   cp "$k" "$corpus/script/"
 done
+# The figure module's head, where its headers and build id note are.
+head -c 4096 "$(dirname "$quorin")/quorin-plots.so" >"$corpus/module_file/head"
+# Keys as terminals spell them: arrows, F-keys (CSI, SS3, the Linux
+# console's), kitty and modifyOtherKeys Ctrl-Enter, Alt-Q, UTF-8, replies.
+printf 'ab\r\n\t\177\033[A\033OP\033[[A\033[15~\033[1;5D' >"$corpus/key_decoder/keys"
+printf '\033[13;5u\033[27;5;13~\033q\361\303\251\342\224\200' >"$corpus/key_decoder/modified"
+printf '\033[?62;4c\033[?1u\033_Gi=31;OK\033\\\033[200~x\033' >"$corpus/key_decoder/replies"

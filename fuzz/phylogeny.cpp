@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const history::PhyloNode& p = t.node(node.parent);
       check(node.depth == p.depth + 1);
       check(place[static_cast<std::size_t>(v)] < place[static_cast<std::size_t>(node.parent)]);
-      check(node.branch == (node.origin_time >= p.origin_time ? node.origin_time - p.origin_time : 0));
+      check(node.branch ==
+            (node.origin_time >= p.origin_time ? node.origin_time - p.origin_time : 0));
       check(t.root_of(v) == t.root_of(node.parent));
     }
     if (!node.saved) {

@@ -51,22 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text(reinterpret_cast<const char*>(data), size);
   read_every_block(text);
   displays::population_reset();
-  shell::shared_reset();
   displays::PopulationBlock& ps = displays::population;
   const double nbr = static_cast<double>(size % 57);
-  shell::shared.pop = size % 2 == 0;
-  shell::shared.inst = !shell::shared.pop;
+  const displays::Axis axis = size % 2 == 0 ? displays::Axis::kPop : displays::Axis::kInst;
   displays::population_open_text(text, "run_info");
-  shell::shared.udisplay = 1;
   // Each successful call consumes its header line at least, so this ends.
-  while (displays::species_array_setup(&ps.species, nbr)) {
+  while (displays::species_array_setup(&ps.species, nbr, true, axis)) {
     check_loaded(nbr);
-    displays::population_sort(displays::spcmp2);
-    displays::population_sort(displays::spcmp3);
+    displays::population_sort();
+    displays::population_sort(axis);
   }
   displays::population_open_text(text, "run_info");  // from the start again
-  shell::shared.udisplay = 0;
-  if (displays::species_array_setup(&ps.species, nbr)) {
+  if (displays::species_array_setup(&ps.species, nbr, false, axis)) {
     check_loaded(nbr);
   }
   displays::population_close_summary();

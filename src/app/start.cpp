@@ -71,11 +71,13 @@ int run(int argc, char** argv, const char*& who) {
     if (const cli::Subcommand* s = cli::find_subcommand(argv[1])) {
       who = argv[1];
       int first = 0;
-      const cli::CommandDescription& command = cli::command_for(s->description(), argc - 1, argv + 1, first);
+      const cli::CommandDescription& command =
+          cli::command_for(s->description(), argc - 1, argv + 1, first);
       if (cli::help_asked(argc - 1, argv + 1, first, command)) {
         std::fputs(cli::command_help(command).c_str(), stdout);
         return 0;
       }
+      cli::say_series_notices(argv[1]);
       return s->run(argc - 1, argv + 1);
     }
   }

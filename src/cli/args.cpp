@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+
+#include "rundata/series_notice.h"
 
 namespace cli {
 namespace {
@@ -153,6 +156,28 @@ int input_error(std::string_view command, std::string_view message) {
   std::fprintf(stderr, "quorin %.*s: %.*s\n", static_cast<int>(command.size()), command.data(),
                static_cast<int>(message.size()), message.data());
   return 1;
+}
+
+namespace {
+
+// The batch command whose series notices go to stderr.
+struct BatchNotices {
+  std::string command;         // as the messages name it
+  std::set<std::string> said;  // the notices written so far
+};
+BatchNotices batch_notices;
+
+void show_batch_notice(const std::string& text) {
+  if (batch_notices.said.insert(text).second) {
+    std::fprintf(stderr, "quorin %s: warning: %s\n", batch_notices.command.c_str(), text.c_str());
+  }
+}
+
+}  // namespace
+
+void say_series_notices(std::string_view command) {
+  batch_notices = {std::string(command), {}};
+  rundata::series_notices.show = show_batch_notice;
 }
 
 bool progress_wanted() {

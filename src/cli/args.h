@@ -85,6 +85,11 @@ int usage_error(std::string_view command, std::string_view message, std::string_
 // input that the command's checks refused.
 int input_error(std::string_view command, std::string_view message);
 
+// From now on the notices of a series that ended leaving files unread go to
+// stderr as "quorin COMMAND: warning: notice", each once however many
+// replays meet it (plot abundance replays twice); --quiet keeps them.
+void say_series_notices(std::string_view command);
+
 // Whether progress should be shown: standard error is a terminal and the
 // command line did not say --quiet.
 bool progress_wanted();

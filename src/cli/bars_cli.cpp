@@ -8,7 +8,7 @@
 #include "cli/subcommands.h"
 #include "displays/bars.h"
 #include "displays/batch.h"
-#include "shell/fields.h"
+#include "platform/kit/refusal.h"
 
 namespace cli {
 namespace {
@@ -91,8 +91,7 @@ int bars_main(int argc, char** argv) {
                          rundata::series_inputs(v.directory, v.ifile))) {
     return *refused;
   }
-  if (shell::Refusal refused =
-          shell::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
+  if (kit::Refusal refused = kit::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
     return input_error(kCommand, refused.batch_text());
   }
 
@@ -101,7 +100,7 @@ int bars_main(int argc, char** argv) {
   output.frame_auto = !args->has("--frame-events");
   return run_display(
       kCommand, output,
-      [&v](const displays::DisplayDriver& d) { return displays::bars_replay(v, d); }, data,
+      [&v](const displays::DisplayDriver& d) { return displays::bars_replay(v, d).error; }, data,
       tables::DisplayTable::for_bars);
 }
 

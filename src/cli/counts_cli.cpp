@@ -56,7 +56,7 @@ int counts_main(int argc, char** argv) {
                          rundata::series_inputs(values.directory, values.input))) {
     return *refused;
   }
-  if (shell::Refusal refused = tables::check_counts(values)) {
+  if (kit::Refusal refused = tables::check_counts(values)) {
     return input_error("counts", refused.batch_text());
   }
   return write_table("counts", *table, [&](std::FILE* out) {

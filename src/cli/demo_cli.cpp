@@ -20,6 +20,7 @@
 #include "platform/files/output_file.h"
 #include "platform/files/paths.h"
 #include "platform/signals/held_signals.h"
+#include "rundata/break_line.h"
 #include "rundata/diversity_series.h"
 
 namespace cli {
@@ -152,7 +153,7 @@ int demo_main(int argc, char** argv) {
       "diversity files %d, genebank files %zu with %d genotypes\n",
       old.empty() ? "wrote a run of" : "replaced the run with one of",
       static_cast<unsigned long long>(summary.events),
-      static_cast<unsigned long long>(summary.end_time / 1000000), where.c_str(),
+      static_cast<unsigned long long>(summary.end_time / rundata::kMillion), where.c_str(),
       summary.break_files, summary.diversity_files, summary.genebank_sizes.size(),
       summary.saved_genotypes);
   if (removed > 0) {

@@ -74,8 +74,8 @@ int diversity_main(int argc, char** argv) {
           refuse_outputs(kCommand, kUsage, display_outputs(*args, "--data-out"), inputs)) {
     return *refused;
   }
-  if (shell::Refusal refused =
-          shell::first_refusal(v, displays::diversity_check, displays::kDiversityFields)) {
+  if (kit::Refusal refused =
+          kit::first_refusal(v, displays::diversity_check, displays::kDiversityFields)) {
     return input_error(kCommand, refused.batch_text());
   }
 

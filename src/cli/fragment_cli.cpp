@@ -48,8 +48,8 @@ int fragment_main(int argc, char** argv) {
   }
   const summary::FragmentValues v{args->positional[0], args->value_or("--input", "break.1"),
                                   args->value_or("--output", "fragment.run"), *start, *stop};
-  if (shell::Refusal refused =
-          shell::first_refusal(v, summary::fragment_check, summary::kFragmentFields)) {
+  if (kit::Refusal refused =
+          kit::first_refusal(v, summary::fragment_check, summary::kFragmentFields)) {
     return input_error("fragment", refused.batch_text());
   }
 

@@ -25,14 +25,7 @@ constexpr const char* kUsage =
 
 // The opcode map of the genebank, for the pair view's mnemonics.
 bool read_map(std::string_view directory) {
-  const std::string path = files::join(directory, "opcode.map");
-  std::FILE* fp = files::fopen_input(path);
-  if (fp == nullptr) {
-    return false;
-  }
-  std::fclose(fp);
-  rundata::GetAMap(path);
-  return true;
+  return rundata::read_opcode_map(files::join(directory, "opcode.map")).ok();
 }
 
 // The node whose line is wanted, or -1 after a message.

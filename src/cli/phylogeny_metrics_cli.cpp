@@ -55,7 +55,7 @@ int phylogeny_metrics_main(const ParsedArgs& args, const char* usage) {
                                                   history_inputs(args.positional[0], args))) {
     return *refused;
   }
-  if (shell::Refusal refused =
+  if (kit::Refusal refused =
           tables::check_counts({values.directory, values.input, values.every, true})) {
     return input_error(kCommand, refused.batch_text());
   }

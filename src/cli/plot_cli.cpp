@@ -24,6 +24,7 @@
 
 #include "displays/batch.h"
 #include "platform/files/paths.h"
+#include "platform/kit/refusal.h"
 #include "plots/abundance_plot.h"
 #include "plots/bars_plot.h"
 #include "plots/compare_plot.h"
@@ -33,7 +34,6 @@
 #include "plots/phylogeny_plot.h"
 #include "plots/plot_output.h"
 #include "plots/trace_plot.h"
-#include "shell/fields.h"
 #include "summary/messages.h"
 #include "tables/table_output.h"
 
@@ -112,7 +112,7 @@ int run_abundance(const std::string& command,
     return usage_error(command, "--top takes a whole number from 1 to 100", usage);
   }
   values.top = static_cast<int>(*top);
-  if (shell::Refusal refused = tables::check_counts(values.counts)) {
+  if (kit::Refusal refused = tables::check_counts(values.counts)) {
     return input_error(command, refused.batch_text());
   }
   std::unique_ptr<summary::Progress> progress = replay_progress();
@@ -153,7 +153,7 @@ int run_muller(const std::string& command,
   if (!data_arg(args, "--data", command, usage, data_out)) {
     return kUsageStatus;
   }
-  if (shell::Refusal refused = tables::check_counts(values.counts)) {
+  if (kit::Refusal refused = tables::check_counts(values.counts)) {
     return input_error(command, refused.batch_text());
   }
   HistoryInput in;
@@ -198,7 +198,7 @@ int run_phylogeny(const std::string& command,
     values.run = args.value_or("--run", "");
     // The run is checked as Run Info checks it, before the genebank is read.
     tables::CountsValues run{*values.run, values.input, 0, true};
-    if (shell::Refusal refused = tables::check_counts(run)) {
+    if (kit::Refusal refused = tables::check_counts(run)) {
       return input_error(command, refused.batch_text());
     }
   }
@@ -241,8 +241,7 @@ int run_trace(const std::string& command,
   v.gen_y = args.value_or("--y", v.gen_y);
   v.axes = args.value_or("--axis", v.axes);
   v.genotypes = *genotypes;
-  if (shell::Refusal refused =
-          shell::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
+  if (kit::Refusal refused = kit::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
     return input_error(command, refused.batch_text());
   }
   plots::TraceData data;
@@ -282,8 +281,7 @@ int run_bars(const std::string& command,
   v.genotypes = *genotypes;
   v.udisplay = *udisplay;
   v.nbr = *nbr;
-  if (shell::Refusal refused =
-          shell::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
+  if (kit::Refusal refused = kit::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
     return input_error(command, refused.batch_text());
   }
   plots::BarsData data;

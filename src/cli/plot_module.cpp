@@ -2,22 +2,73 @@
 // the program's own file (/proc/self/exe), in the installed layout and then
 // beside the program as in a build tree: never in the working directory or
 // through an environment variable, which could make quorin load another
-// library. Start at plot_module().
+// library. A file found is read before it is loaded: one cut short or of
+// another build is refused (module_file.h). Start at plot_module().
 #include "cli/plot_module.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "cli/args.h"
+#include "cli/module_file.h"
+#include "platform/files/input_file.h"
 #include "version_info.h"
 
 namespace cli {
+
+// The build id of the module linked with the program, from the source the
+// build writes into the program alone (quorin_module_id): a program linked
+// without it, as the tests' are, has none and loads no module.
+extern const char kPlotModuleBuildId[] __attribute__((weak));
+
 namespace {
 
 namespace fs = std::filesystem;
+
+// Why the module file at path may not be loaded; empty when it may.
+std::string refusal(const fs::path& path) {
+  const std::string other_build = "the figure module " + path.string() +
+                                  " is not this quorin's (" QUORIN_VERSION_TEXT
+                                  "): install them together";
+  const std::string damaged = "the figure module " + path.string() + " is damaged: ";
+  const int fd = files::open_input(path.string());
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0) {
+    const std::string why = std::strerror(errno);
+    if (fd >= 0) {
+      close(fd);
+    }
+    return "cannot read the figure module " + path.string() + ": " + why;
+  }
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  std::string head(std::min<std::uint64_t>(size, kModuleHead), '\0');
+  const ssize_t got = pread(fd, head.data(), head.size(), 0);
+  close(fd);
+  head.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+  const ModuleFile module = read_module_file(head, size);
+  switch (module.verdict) {
+    case ModuleFile::Verdict::kNotSharedObject:
+      return damaged + "it is not a shared object: install it again";
+    case ModuleFile::Verdict::kCutShort:
+      return damaged + std::to_string(size) + " bytes where its headers need " +
+             std::to_string(module.needed) + ", it was cut short: install it again";
+    case ModuleFile::Verdict::kNoBuildId:
+      return other_build;
+    case ModuleFile::Verdict::kSound:
+      break;
+  }
+  if (kPlotModuleBuildId == nullptr || module.build_id != kPlotModuleBuildId) {
+    return other_build;
+  }
+  return {};
+}
 
 // Where the module may be, in the order tried; empty when the program's own
 // path cannot be read.
@@ -42,6 +93,10 @@ const PlotModuleInterface* load(std::string& why) {
     std::error_code failed;
     if (!fs::exists(path, failed)) {
       continue;
+    }
+    why = refusal(path);
+    if (!why.empty()) {
+      return nullptr;
     }
     // Bound lazily, as the program's own libraries are: binding every
     // function of cairo, pango and theirs at once would cost more than

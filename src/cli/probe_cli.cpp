@@ -102,7 +102,7 @@ int probe_main(int argc, char** argv) {
   if (std::optional<int> refused = refuse_outputs("probe", kUsage, table_outputs(*table), inputs)) {
     return *refused;
   }
-  if (shell::Refusal refused = shell::first_refusal(v, genome::probe_check, genome::kProbeFields)) {
+  if (kit::Refusal refused = kit::first_refusal(v, genome::probe_check, genome::kProbeFields)) {
     return input_error("probe", refused.batch_text());
   }
   genome::ProbeLoad load = genome::prob_load(v);

@@ -44,8 +44,8 @@ int run_info_main(int argc, char** argv) {
   }
   const summary::RunInfoValues v{args->positional[0], args->value_or("--input", "break.1"),
                                  static_cast<int>(*update)};
-  if (shell::Refusal refused =
-          shell::first_refusal(v, summary::run_info_check, summary::kRunInfoFields)) {
+  if (kit::Refusal refused =
+          kit::first_refusal(v, summary::run_info_check, summary::kRunInfoFields)) {
     return input_error("run-info", refused.batch_text());
   }
 

@@ -50,7 +50,7 @@ int summary_main(int argc, char** argv) {
           refuse_outputs("summary", kUsage, table_outputs(*table), inputs)) {
     return *refused;
   }
-  if (shell::Refusal refused = tables::check_summary(values)) {
+  if (kit::Refusal refused = tables::check_summary(values)) {
     return input_error("summary", refused.batch_text());
   }
   return write_table("summary", *table, [&](std::FILE* out) {

@@ -63,8 +63,8 @@ int template_main(int argc, char** argv) {
           refuse_outputs("template", kUsage, table_outputs(*table), inputs)) {
     return *refused;
   }
-  if (shell::Refusal refused =
-          shell::first_refusal(v, genome::template_check, genome::kTemplateFields)) {
+  if (kit::Refusal refused =
+          kit::first_refusal(v, genome::template_check, genome::kTemplateFields)) {
     return input_error("template", refused.batch_text());
   }
   if (!genome::templat_search(v)) {

@@ -8,7 +8,7 @@
 #include "cli/subcommands.h"
 #include "displays/batch.h"
 #include "displays/trace.h"
-#include "shell/fields.h"
+#include "platform/kit/refusal.h"
 #include "tables/counts.h"
 
 namespace cli {
@@ -84,8 +84,7 @@ int trace_main(int argc, char** argv) {
                          rundata::series_inputs(v.directory, v.ifile))) {
     return *refused;
   }
-  if (shell::Refusal refused =
-          shell::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
+  if (kit::Refusal refused = kit::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
     return input_error(kCommand, refused.batch_text());
   }
 
@@ -103,7 +102,8 @@ int trace_main(int argc, char** argv) {
   };
   return run_display(
       kCommand, output,
-      [&v](const displays::DisplayDriver& d) { return displays::trace_replay(v, d); }, data, table);
+      [&v](const displays::DisplayDriver& d) { return displays::trace_replay(v, d).error; }, data,
+      table);
 }
 
 }  // namespace cli

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace demo {
 namespace {
@@ -33,6 +34,78 @@ double size_factor(int size) {
 // long that an age would not fit.
 std::int32_t thousands(double instructions) {
   return static_cast<std::int32_t>(std::min(instructions / 1000.0, 2147483647.0));
+}
+
+// The kinds of mutation a birth may bring.
+enum class Mutation { kNone, kParasite, kPoint, kIndel, kSegment, kKey };
+
+std::ptrdiff_t random_at(Random& rng, int n) {
+  return static_cast<std::ptrdiff_t>(rng.below(static_cast<std::uint64_t>(n)));
+}
+
+std::uint8_t random_op(Random& rng) {
+  return static_cast<std::uint8_t>(rng.below(kInstructionCount));
+}
+
+// One instruction changed; the fitness it brings, or nothing when the new
+// instruction is the old one.
+std::optional<double> point_mutation(Random& rng, Genome& g) {
+  const auto size = static_cast<int>(g.code.size());
+  std::ptrdiff_t i = random_at(rng, size);
+  std::uint8_t op = random_op(rng);
+  if (op == g.code[i]) {
+    return std::nullopt;
+  }
+  g.code[i] = op;
+  double v = rng.uniform();
+  return v < 0.6 ? 0.55 + 0.4 * rng.uniform() : v < 0.96 ? 1.0 : 1.0 + 0.02 * rng.uniform();
+}
+
+// One instruction (or a segment of two to six) inserted or removed; the
+// fitness it brings, or nothing when the size would leave its bounds.
+std::optional<double> length_mutation(Random& rng, Genome& g, bool segment) {
+  const auto size = static_cast<int>(g.code.size());
+  int len = segment ? 2 + static_cast<int>(rng.below(5)) : 1;
+  bool grow = rng.uniform() < 0.5;
+  if (grow ? size + len > Model::kMaxSize : size - len < Model::kMinSize) {
+    return std::nullopt;
+  }
+  if (grow) {
+    std::ptrdiff_t i = random_at(rng, size + 1);
+    std::uint8_t gene = g.genes[std::min<std::ptrdiff_t>(i, size - 1)];
+    for (int k = 0; k < len; ++k) {
+      g.code.insert(g.code.begin() + i, random_op(rng));
+      g.genes.insert(g.genes.begin() + i, gene);
+    }
+  } else {
+    std::ptrdiff_t i = random_at(rng, size - len + 1);
+    g.code.erase(g.code.begin() + i, g.code.begin() + i + len);
+    g.genes.erase(g.genes.begin() + i, g.genes.begin() + i + len);
+  }
+  double v = rng.uniform();
+  return v < 0.7 ? 0.5 + 0.45 * rng.uniform() : v < 0.97 ? 0.99 : 1.0 + 0.015 * rng.uniform();
+}
+
+// Another copy procedure: the key, in the last two bits of the template
+// after the first call, set to key. The fitness it brings a host (a
+// parasite's is 1), or nothing when the genome has no such template.
+std::optional<double> key_mutation(Random& rng,
+                                   Genome& g,
+                                   std::uint8_t parent_key,
+                                   bool parasite,
+                                   std::uint8_t& key) {
+  auto call = std::find(g.code.begin(), g.code.end(), kCall);
+  if (g.code.end() - call < 5) {
+    return std::nullopt;
+  }
+  key = static_cast<std::uint8_t>((parent_key + 1 + rng.below(3)) % 4);
+  auto flip = static_cast<std::uint8_t>(key ^ parent_key);
+  call[3] = static_cast<std::uint8_t>(call[3] ^ ((flip >> 1) & 1));
+  call[4] = static_cast<std::uint8_t>(call[4] ^ (flip & 1));
+  if (parasite) {
+    return 1.0;
+  }
+  return key == 0 ? 1.0 / kKeyCost : parent_key == 0 ? kKeyCost : 1.0;
 }
 
 }  // namespace
@@ -95,30 +168,29 @@ void Model::plan_birth() {
 // Fills child with a mutated copy of parent; false when the daughter is an
 // exact copy (no mutation, or one that changed nothing).
 bool Model::mutate(const Genotype& parent, Genotype& child) {
-  enum class Kind { kNone, kParasite, kPoint, kIndel, kSegment, kKey };
-  auto size = static_cast<int>(parent.record.genome.code.size());
   // Until a parasite lineage has taken hold, one is tried now and then.
   bool first_parasite = filled_ && !parasites_established_ &&
                         births_since_full_ >= params_.first_parasite_birth &&
                         births_since_full_ % 500 == params_.first_parasite_birth % 500;
   bool ancestor = parent.record.size == 80 && parent.record.label == 1;
-  bool can_lose_copy = !parent.record.parasite && size >= kCopyProcEnd;
-  Kind kind = Kind::kNone;
+  bool can_lose_copy =
+      !parent.record.parasite && static_cast<int>(parent.record.genome.code.size()) >= kCopyProcEnd;
+  Mutation kind = Mutation::kNone;
   double u = rng_.uniform();
   if (first_parasite && ancestor) {
-    kind = Kind::kParasite;
+    kind = Mutation::kParasite;
   } else if (can_lose_copy && u < params_.parasite_rate) {
-    kind = Kind::kParasite;
+    kind = Mutation::kParasite;
   } else if ((u -= params_.parasite_rate) < params_.point_rate) {
-    kind = Kind::kPoint;
+    kind = Mutation::kPoint;
   } else if ((u -= params_.point_rate) < params_.indel_rate) {
-    kind = Kind::kIndel;
+    kind = Mutation::kIndel;
   } else if ((u -= params_.indel_rate) < params_.segment_rate) {
-    kind = Kind::kSegment;
+    kind = Mutation::kSegment;
   } else if ((u -= params_.segment_rate) < params_.key_rate) {
-    kind = Kind::kKey;
+    kind = Mutation::kKey;
   }
-  if (kind == Kind::kNone) {
+  if (kind == Mutation::kNone) {
     return false;
   }
   child = parent;
@@ -130,77 +202,32 @@ bool Model::mutate(const Genotype& parent, Genotype& child) {
   child.record.parent_label = parent.record.label;
   child.record.max_prop_pop = child.record.max_prop_inst = 0;
   Genome& g = child.record.genome;
-  auto at = [&](int n) {
-    return static_cast<std::ptrdiff_t>(rng_.below(static_cast<std::uint64_t>(n)));
-  };
-  auto random_op = [&] { return static_cast<std::uint8_t>(rng_.below(kInstructionCount)); };
-  double fitness = 1.0;
+  std::optional<double> fitness = 1.0;
   switch (kind) {
-    case Kind::kParasite:
+    case Mutation::kParasite:
       g = parasite_genome(g);
       child.record.parasite = true;
       child.pinned = ancestor && !parasites_established_;
       break;
-    case Kind::kPoint: {
-      std::ptrdiff_t i = at(size);
-      std::uint8_t op = random_op();
-      if (op == g.code[i]) {
-        return false;
-      }
-      g.code[i] = op;
-      double v = rng_.uniform();
-      fitness = v < 0.6    ? 0.55 + 0.4 * rng_.uniform()
-                : v < 0.96 ? 1.0
-                           : 1.0 + 0.02 * rng_.uniform();
+    case Mutation::kPoint:
+      fitness = point_mutation(rng_, g);
       break;
-    }
-    case Kind::kIndel:
-    case Kind::kSegment: {
-      int len = kind == Kind::kSegment ? 2 + static_cast<int>(rng_.below(5)) : 1;
-      bool grow = rng_.uniform() < 0.5;
-      if (grow ? size + len > kMaxSize : size - len < kMinSize) {
-        return false;
-      }
-      if (grow) {
-        std::ptrdiff_t i = at(size + 1);
-        std::uint8_t gene = g.genes[std::min<std::ptrdiff_t>(i, size - 1)];
-        for (int k = 0; k < len; ++k) {
-          g.code.insert(g.code.begin() + i, random_op());
-          g.genes.insert(g.genes.begin() + i, gene);
-        }
-      } else {
-        std::ptrdiff_t i = at(size - len + 1);
-        g.code.erase(g.code.begin() + i, g.code.begin() + i + len);
-        g.genes.erase(g.genes.begin() + i, g.genes.begin() + i + len);
-      }
-      double v = rng_.uniform();
-      fitness = v < 0.7    ? 0.5 + 0.45 * rng_.uniform()
-                : v < 0.97 ? 0.99
-                           : 1.0 + 0.015 * rng_.uniform();
+    case Mutation::kIndel:
+    case Mutation::kSegment:
+      fitness = length_mutation(rng_, g, kind == Mutation::kSegment);
       break;
-    }
-    case Kind::kKey: {
-      // The key lives in the last two bits of the template after the first call.
-      auto call = std::find(g.code.begin(), g.code.end(), kCall);
-      if (g.code.end() - call < 5) {
-        return false;
-      }
-      auto key = static_cast<std::uint8_t>((parent.key + 1 + rng_.below(3)) % 4);
-      auto flip = static_cast<std::uint8_t>(key ^ parent.key);
-      call[3] = static_cast<std::uint8_t>(call[3] ^ ((flip >> 1) & 1));
-      call[4] = static_cast<std::uint8_t>(call[4] ^ (flip & 1));
-      if (!parent.record.parasite) {
-        fitness = key == 0 ? 1.0 / kKeyCost : parent.key == 0 ? kKeyCost : 1.0;
-      }
-      child.key = key;
+    case Mutation::kKey:
+      fitness = key_mutation(rng_, g, parent.key, parent.record.parasite, child.key);
       break;
-    }
-    case Kind::kNone:
+    case Mutation::kNone:
       break;
+  }
+  if (!fitness) {
+    return false;  // a mutation that changed nothing: an exact copy
   }
   child.record.size = static_cast<std::uint16_t>(g.code.size());
   child.rate = std::clamp(
-      parent.rate * fitness * size_factor(child.record.size) / size_factor(parent.record.size),
+      parent.rate * *fitness * size_factor(child.record.size) / size_factor(parent.record.size),
       kMinRate, 1.3);
   return true;
 }

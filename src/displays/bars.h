@@ -6,12 +6,15 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "displays/bars_layout.h"
 #include "displays/display_driver.h"
 #include "displays/population.h"
+#include "displays/run_info_window.h"
 #include "platform/kit/forms.h"
+#include "shell/fields.h"
 
 namespace displays {
 
@@ -30,7 +33,7 @@ struct BarsValues {
 };
 inline constexpr int kBarsFields = 7;
 // Field 0 the directory, 1 the input file, 2 the axis, 6 the bar count.
-shell::Refusal bars_check(const BarsValues& v, int field);
+kit::Refusal bars_check(const BarsValues& v, int field);
 
 // What the events since a bar was last drawn did to its end.
 struct BarTrack {
@@ -49,6 +52,11 @@ inline constexpr std::uint64_t kNoClass = ~std::uint64_t{0};
 // the geometry bar_geometry, the form's values in bars_form.cpp).
 struct BarsState {
   double nbr = 24;                          // bars wanted: the bar count of the replay's values
+  bool genotypes = false;                   // the summary read holds genotypes: bars per label
+  bool inst = false;                        // the x-axis is instructions occupied, else population
+  bool draw = true;                         // the screen is drawn; false: the numbers alone
+  bool follow = false;                      // the chart follows the window blocks (update display)
+  std::optional<int> update;                // the update interval of the last block loaded
   float bxln = 1;                           // pixels per unit of the x-axis
   int barcolor = 14;                        // fill colour of the bars
   int maxcolor = 15;                        // colour of the maximum marks
@@ -73,21 +81,37 @@ void bars_reset();
 int run_info_chk2(kit::TRANSACTION* tp);
 int run_info2(kit::TRANSACTION* tp);
 
+// What a Bars replay learned (population.h).
+using BarsResult = ReplayResult;
+
 // Replays the run as v says, leaving the last screen in the framebuffer and
-// the screen in text mode; the shared fields take the values it ran with. On failure returns the
-// message to show and draws nothing.
-std::string bars_replay(const BarsValues& v, const DisplayDriver& driver);
+// the screen in text mode. A replay that cannot start returns its message
+// and draws nothing. With driver.draw false no screen is needed or touched:
+// the replay hands its numbers to driver.data alone.
+BarsResult bars_replay(const BarsValues& v, const DisplayDriver& driver);
+// The numbers of a replay that draws nothing: the chart at each block
+// change, every refresh_events events (0: none) and at the end.
+BarsResult bars_numbers(const BarsValues& v, DisplayData& data, long refresh_events);
 // The values of the Bars form as it holds them.
 BarsValues bars_values();
+// The display as the form runs it: messages in the error window, and the
+// shared fields keep what the replay learned.
+void bars_animate();
+// The shared fields keep what a Bars or Trace replay run from its form
+// learned (the summary's kind, the update interval); returns its message.
+std::string keep_learned(const ReplayResult& result);
 // The Bars form's bar count alone: the Trace form loads as many classes of
 // a block as it says.
 double bars_form_count();
-// The display as the form runs it: messages in the error window.
-void bars_animate();
+// The "run info" window's block as both forms load it, with the shared
+// fields, which take what the load learned (genotypes fallen back to size
+// classes, the block's update interval). Nothing without a summary.
+std::optional<RunInfoView> run_info_shared(double nbr);
 
-// Loads the next block and redraws everything but the bars; false when the
+// Loads the next block (or the whole-run block, when the replay does not
+// follow the windows) and redraws everything but the bars; false when the
 // summary had no further block (the chart is then kept as it was).
-bool do_bupdate();
+bool do_bupdate(bool next_block);
 // Draws the bars of all classes whose count is positive.
 void bars_update();
 // Redraws the time value from the replay's clock (millions of instructions).

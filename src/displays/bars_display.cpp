@@ -27,6 +27,7 @@
 #include "graphics/graphics.h"
 #include "platform/device/device.h"
 #include "platform/files/paths.h"
+#include "rundata/break_line.h"
 #include "rundata/series_file.h"
 
 namespace displays {
@@ -48,10 +49,6 @@ void fill_bar(int i, int x0, int x1, int c) {
   const BarRows& r = bars_state.rows[i];
   device::setfillstyle(device::SOLID_FILL, c);
   device::bar(x0, r.top, x1, r.bottom);
-}
-
-bool inst_mode() {
-  return shell::shared.inst != 0 && shell::shared.pop == 0;
 }
 
 // Moves the bar end of class i to its count. A growth fills from xpo to the
@@ -108,7 +105,7 @@ bool screen480() {
 // labels equal.
 std::uint64_t bars_class_key(std::uint32_t size, const char* label) {
   std::uint64_t key = std::uint64_t{size} << 32;
-  if (shell::shared.genotypes) {
+  if (bars_state.genotypes) {
     for (int j = 0; j < 3 && label[j] != '\0'; ++j) {
       key |= std::uint64_t{static_cast<unsigned char>(label[j])} << (8 * j);
     }
@@ -182,13 +179,11 @@ int count_event(const rundata::last_out& lo, bool inst) {
     if (step > 0) {
       bars_state.peak[i] = std::max(bars_state.peak[i], std::int32_t{s.num});
     }
-    move_bar_end(i, inst);
+    if (bars_state.draw) {
+      move_bar_end(i, inst);
+    }
   }
   return i;
-}
-
-std::uint64_t instant(const rundata::last_out& lo) {
-  return std::uint64_t{lo.ctime} * 1000000u + lo.time;
 }
 
 // How far a run of events may go with nothing but their bars moved.
@@ -250,15 +245,16 @@ std::size_t count_quiet_run(std::span<const rundata::last_out> events,
                             bool inst) {
   const std::size_t n = std::min(events.size(), static_cast<std::size_t>(q.events));
   // A scale that may make a count's end NaN is no monotonic function: each
-  // event then takes the exact way.
-  const bool settles = std::abs(bars_state.bxln) <= 1e30f;
+  // event then takes the exact way, as it does where nothing is drawn.
+  const bool settles = bars_state.draw && std::abs(bars_state.bxln) <= 1e30f;
   std::array<QuietReach, kSpMax> reach;
   std::array<bool, kSpMax> seen{};
   std::size_t k = 0;
   for (; k < n; ++k) {
     const rundata::last_out& lo = events[k];
     // A time of a million or more (never written) takes the exact way.
-    if (lo.ctime >= q.ctime_stop || lo.time >= 1000000u || instant(lo) >= q.instant_stop) {
+    if (lo.ctime >= q.ctime_stop || lo.time >= rundata::kMillion ||
+        rundata::clock_instant(lo) >= q.instant_stop) {
       break;
     }
     if (!settles) {
@@ -305,7 +301,7 @@ std::size_t count_quiet_run(std::span<const rundata::last_out> events,
 // its own erased field, which nothing else draws into, and the digits and
 // sign of the font stay inside it, so only the last value drawn shows.
 void time_draw_due() {
-  if (bars_state.time_due >= 0) {
+  if (bars_state.draw && bars_state.time_due >= 0) {
     time_update(static_cast<unsigned long>(bars_state.time_due));
     bars_state.time_due = -1;
   }
@@ -320,31 +316,10 @@ void bars_give_data(const DisplayDriver& driver, std::uint64_t time) {
   const int n = std::min(population.num_sp, kSpMax);
   for (int i = 0; i < n; ++i) {
     const species& s = population.sp[i];
-    values[i] = BarValue{s.size, shell::shared.genotypes ? s.label : "", s.num, bars_state.peak[i]};
+    values[i] = BarValue{s.size, bars_state.genotypes ? s.label : "", s.num, bars_state.peak[i]};
   }
   driver.data->bars(time, std::span<const BarValue>(values.data(), static_cast<std::size_t>(n)));
 }
-
-// Data taken on the way to a DisplayData: the first skip calls are passed
-// over (a replay made again gives again what its first pass gave).
-class SkipData : public DisplayData {
- public:
-  SkipData(DisplayData* to, long skip) : to_(to), skip_(skip) {}
-  void bars(std::uint64_t time, std::span<const BarValue> bars) override {
-    if (skip_ > 0) {
-      --skip_;
-    } else {
-      to_->bars(time, bars);
-    }
-    ++given_;
-  }
-  long given() const { return given_; }
-
- private:
-  DisplayData* to_;  // where the data goes
-  long skip_;        // calls still to pass over
-  long given_ = 0;   // calls made, passed over or not
-};
 
 }  // namespace
 
@@ -366,28 +341,45 @@ void time_update(unsigned long ctime) {
   device::outtextxy(x, y, population_time_label(ctime).c_str());
 }
 
-bool do_bupdate() {
+namespace {
+
+// Loads the next block into population and sets the bars' counts from it;
+// false past the last block, where the chart loaded before is kept.
+bool bars_load_block(bool next_block) {
   PopulationBlock& ps = population;
-  const barst& bs = bar_geometry;
+  BarsState& st = bars_state;
   PopulationBlock kept = ps;
   int count = 0;
-  if (!species_array_setup(&count, bars_state.nbr)) {
-    bars_state.blocks_done = true;
-    if (bars_state.charted) {
+  const Axis axis = st.inst ? Axis::kInst : Axis::kPop;
+  if (species_array_setup(&count, st.nbr, next_block, axis)) {
+    st.update = ps.update;
+  } else {
+    st.blocks_done = true;
+    if (st.charted) {
       ps = kept;  // past the last block: the chart stays as it is
       return false;
     }
     // No block at all: an empty chart, still timed.
   }
   ps.species = count;
-  population_sort(spcmp2);
+  population_sort();
   index_classes();
+  for (int i = 0; i < kSpMax; ++i) {
+    st.peak[i] = ps.sp[i].num;
+  }
+  return true;
+}
+
+// Draws the chart of the block loaded: its labels, the time, the scale,
+// and every bar at its base.
+void bars_draw_chart() {
+  PopulationBlock& ps = population;
+  const barst& bs = bar_geometry;
   bars_set_label_width(ps.sp[0].size);
   for (int i = 0; i < kSpMax && i < bars_state.nbr; ++i) {
     ps.sp[i].xpo = static_cast<std::int16_t>(bs.bas);
   }
   for (int i = 0; i < kSpMax; ++i) {
-    bars_state.peak[i] = ps.sp[i].num;
     bars_state.rows[i] = bar_rows(i);
     int base = static_cast<int>(bs.bas);
     bars_state.track[i] = BarTrack{base, base, false, false};
@@ -397,7 +389,7 @@ bool do_bupdate() {
   device::outtextxy(static_cast<int>(bs.lbd), static_cast<int>(bs.tbd), "T =");
   time_update(ps.block_ctime);
   char text[40];
-  if (inst_mode()) {
+  if (bars_state.inst) {
     std::snprintf(text, sizeof text, "I_max = %li", static_cast<long>(ps.max_max));
   } else {
     std::snprintf(text, sizeof text, "N_max = %i", static_cast<int>(ps.max_max));
@@ -408,7 +400,7 @@ bool do_bupdate() {
   }
   int width = static_cast<int>(bs.nsz);
   for (int i = 0; i < ps.num_sp; ++i) {
-    if (shell::shared.genotypes) {
+    if (bars_state.genotypes) {
       std::snprintf(text, sizeof text, "%*i%s", width, ps.sp[i].size, ps.sp[i].label);
     } else {
       std::snprintf(text, sizeof text, "%*i", width, ps.sp[i].size);
@@ -416,6 +408,17 @@ bool do_bupdate() {
     device::outtextxy(static_cast<int>(bs.lbd), bar_rows(i).top, text);
   }
   bars_state.bxln = bars_scale(graphics::screen.x_res, ps.max_max);
+}
+
+}  // namespace
+
+bool do_bupdate(bool next_block) {
+  if (!bars_load_block(next_block)) {
+    return false;
+  }
+  if (bars_state.draw) {
+    bars_draw_chart();
+  }
   bars_state.charted = true;
   return true;
 }
@@ -423,7 +426,7 @@ bool do_bupdate() {
 void bars_update() {
   for (int i = 0; i < population.num_sp; ++i) {
     if (population.sp[i].num > 0) {
-      move_bar_end(i, inst_mode());
+      move_bar_end(i, bars_state.inst);
       bar_draw(i);
     }
   }
@@ -431,169 +434,190 @@ void bars_update() {
 
 namespace {
 
-// How one pass of the replay ended.
-struct BarsRun {
-  std::string error;         // a message, empty when the replay ran
-  bool clock_moved = false;  // headless: a block moved the clock inside a batch
+// One replay of the series over the chart, from the first block loaded: the
+// frames, the block thresholds and the clock as it stands. Start at run();
+// each step below it is one kind of thing the series hands out.
+class BarsPass {
+ public:
+  BarsPass(const DisplayDriver& driver, EventStream& events, double span_start, double span_end)
+      : driver_(driver), events_(events), frames_(display_frames(driver, span_start, span_end)) {
+    const PopulationBlock& ps = population;
+    now_ = rundata::clock_instant(ps.block_ctime, ps.block_time);
+    // Refreshes need window blocks: an interval of 0 (a summary without
+    // them) keeps the first block for the whole replay. The interval is that
+    // of the first block: the whole-run block at the end of a summary has 0,
+    // which must not stall the thresholds.
+    interval_ = bars_state.update.value_or(0);
+    follow_ = bars_state.follow && interval_ > 0;
+    bars_state.upcount = static_cast<std::uint64_t>(interval_);
+    framed_ = driver;
+    framed_.frame = [this] { frame(); };
+  }
+  BarsPass(const BarsPass&) = delete;
+  BarsPass& operator=(const BarsPass&) = delete;
+
+  void run() {
+    event_stream_run(
+        events_, [this] { header(); },
+        [this] {
+          first_ = false;
+          return event();
+        });
+  }
+  // The instant of the last event counted.
+  std::uint64_t now() const { return now_; }
+
+ private:
+  bool refreshes() const { return follow_ && !bars_state.blocks_done; }
+
+  // A fragment header: the thresholds catch up with its time, and the
+  // chart takes the next block, unless the series starts with it.
+  void header() {
+    events_.skip_header();
+    std::uint32_t at = events_.header().ctime;
+    BarsState& st = bars_state;
+    if (follow_ && st.upcount <= at) {
+      // The first threshold past the header's time, in one step.
+      st.upcount += ((at - st.upcount) / interval_ + 1) * interval_;
+    }
+    if (first_) {
+      first_ = false;
+    } else if (refreshes()) {
+      refresh();
+    }
+  }
+
+  // An event: the time, a block change at its threshold, its bar, the
+  // frames and keys; headless, then the quiet run of events after it. False
+  // when the user stops the replay.
+  bool event() {
+    BarsState& st = bars_state;
+    const rundata::last_out& met = events_.event();
+    now_ = rundata::clock_instant(met);
+    if (met.ctime > otime_) {
+      if (driver_.batch) {
+        st.time_due = static_cast<long>(met.ctime);
+      } else {
+        time_update(met.ctime);
+      }
+      otime_ = met.ctime;
+    }
+    if (refreshes() && st.upcount <= met.ctime) {
+      st.upcount += static_cast<std::uint64_t>(interval_);
+      refresh();
+    }
+    // The block may have set the clock of this event.
+    const rundata::last_out& lo = events_.event();
+    int i = count_event(lo, st.inst);
+    if (i >= 0 && !driver_.batch) {
+      bar_draw(i);  // the console may show any event
+    }
+    const double clock = rundata::clock_millions(lo.ctime, lo.time);
+    display_count_event(framed_, frames_, clock);
+    if (display_poll(driver_, clock)) {
+      return false;
+    }
+    if (driver_.batch) {
+      count_quiet();
+    }
+    return true;
+  }
+
+  // The events up to the next that needs more than its bar moved.
+  void count_quiet() {
+    if (frames_.next_time != frame_time_) {
+      frame_time_ = frames_.next_time;
+      quiet_.instant_stop = display_frame_instant(frames_);
+    }
+    quiet_.ctime_stop = std::uint64_t{otime_} + 1;
+    if (refreshes()) {
+      quiet_.ctime_stop = std::min(quiet_.ctime_stop, bars_state.upcount);
+    }
+    quiet_.events = display_events_before_frame(frames_);
+    std::size_t run = count_quiet_run(events_.rest(), quiet_, bars_state.inst);
+    if (run > 0) {
+      events_.advance(run);
+      frames_.events += static_cast<long>(run);
+      now_ = rundata::clock_instant(events_.event());
+    }
+  }
+
+  // The next block takes over the chart, and the counts on from its time.
+  void refresh() {
+    time_draw_due();
+    if (bars_state.draw) {
+      bars_draw_all();
+    }
+    if (do_bupdate(true)) {
+      events_.set_clock(population.block_ctime, population.block_time);
+      if (bars_state.draw) {
+        bars_update();
+      }
+    }
+    bars_give_data(driver_, now_);
+    // Frames spaced over the run take no extra one at a redraw, so a run of
+    // many windows still gives about kAutoFrames.
+    if (driver_.frame && !driver_.frame_auto) {
+      driver_.frame();
+    }
+  }
+
+  // The one frame hook: the chart as it stands goes to the screen and its
+  // numbers to the data, then the caller takes the frame.
+  void frame() {
+    time_draw_due();
+    if (bars_state.draw) {
+      bars_draw_all();
+    }
+    bars_give_data(driver_, now_);
+    if (driver_.frame) {
+      driver_.frame();
+    }
+  }
+
+  const DisplayDriver& driver_;
+  EventStream& events_;
+  DisplayDriver framed_;     // driver_, its frames taken through frame()
+  FrameSchedule frames_;     // when the animation takes its frames
+  QuietLimits quiet_;        // how far a quiet run may go
+  double frame_time_ = -1;   // the frame time quiet_.instant_stop was found for
+  int interval_ = 0;         // the update interval of the first block
+  bool follow_ = false;      // the chart follows the window blocks
+  bool first_ = true;        // nothing of the series met yet
+  unsigned long otime_ = 0;  // the last million the time value showed
+  std::uint64_t now_ = 0;    // the instant of the last event counted
 };
 
-BarsRun bars_run(const std::string& directory, const DisplayDriver& driver, bool batched) {
-  PopulationBlock& ps = population;
+// Opens the summary and the series as v names them; the result holds the
+// message of what failed, and the summary's kind once it opened.
+BarsResult bars_open(const BarsValues& v, EventStream& events) {
+  BarsResult result = population_open_replay(v.directory, v.genotypes);
+  if (result.error.empty() && !events.open(v.directory, v.ifile)) {
+    population_close_summary();
+    result.error = msg::kRunFileNotFound;
+  }
+  return result;
+}
+
+// The screen and the first block's chart.
+void bars_start_chart(bool next_block) {
   BarsState& st = bars_state;
-  if (!population_open_summary(directory)) {
-    return {msg::kRunInfoNotFound};
+  if (st.draw) {
+    barst_setup(graphics::screen.y_res, st.nbr, st.genotypes);
+    device::setgraphmode(graphics::screen.graphics_mode);
+    st.maxcolor = device::getmaxcolor();
+    st.barcolor = st.maxcolor > 1 ? st.maxcolor - 1 : st.maxcolor;
   }
-  if (std::string refusal = population_summary_refusal(); !refusal.empty()) {
-    population_close_summary();
-    return {refusal};
-  }
-  // The span paces the console and spaces automatic frames; reading it
-  // parses every record of the summary, so a batch without those skips it.
-  double span_start = 0, span_end = 0;
-  if (!driver.batch || driver.frame_auto) {
-    population_time_span(span_start, span_end);
-  }
-  EventStream replay(batched);
-  if (!replay.open(directory, shell::shared.ifile)) {
-    population_close_summary();
-    return {msg::kRunFileNotFound};
-  }
-  barst_setup(graphics::screen.y_res, st.nbr);
-  device::setgraphmode(graphics::screen.graphics_mode);
-  st.maxcolor = device::getmaxcolor();
-  st.barcolor = st.maxcolor > 1 ? st.maxcolor - 1 : st.maxcolor;
   st.blocks_done = false;
   st.charted = false;
   st.time_due = -1;
-  do_bupdate();
-  replay.set_clock(ps.block_ctime, ps.block_time);
-  if (!driver.batch) {
-    display_pace_start(span_start, span_end);
-  }
-  // Refreshes need window blocks: an interval of 0 (a summary without them)
-  // keeps the first block for the whole replay. The interval is that of the
-  // first block: the whole-run block at the end of a summary has 0, which
-  // must not stall the thresholds.
-  const int interval = shell::shared.update;
-  bool follow = shell::shared.udisplay && interval > 0;
-  st.upcount = interval;
-  bool firstr = true;
-  bool clock_moved = false;
-  unsigned long otime = 0;
-  FrameSchedule frames = display_frames(driver, span_start, span_end);
-  QuietLimits quiet;
-  double frame_time = -1;  // the frame time quiet.instant_stop was found for
-  const bool inst = inst_mode();
-  std::uint64_t now = std::uint64_t{ps.block_ctime} * 1000000u + ps.block_time;
-  // A frame shows the bars as they are.
-  DisplayDriver framed = driver;
-  framed.frame = [&driver, &now] {
-    time_draw_due();
-    bars_draw_all();
-    bars_give_data(driver, now);
-    if (driver.frame) {
-      driver.frame();
-    }
-  };
-  auto refresh = [&] {
-    time_draw_due();
-    bars_draw_all();
-    if (do_bupdate()) {
-      if (!replay.set_clock(ps.block_ctime, ps.block_time)) {
-        clock_moved = true;
-        return;
-      }
-      bars_update();
-    }
-    bars_give_data(driver, now);
-    // Frames spaced over the run take no extra one at a redraw, so a run of
-    // many windows still gives about kAutoFrames.
-    if (driver.frame && !driver.frame_auto) {
-      driver.frame();
-    }
-  };
-  while (!clock_moved) {
-    rundata::Step step = replay.next();
-    if (step == rundata::Step::kEnd) {
-      break;
-    }
-    if (step == rundata::Step::kHeader) {
-      replay.skip_header();
-      std::uint32_t at = replay.header().ctime;
-      if (follow && st.upcount <= at) {
-        // The first threshold past the header's time, in one step.
-        st.upcount += ((at - st.upcount) / interval + 1) * interval;
-      }
-      if (firstr) {
-        firstr = false;
-      } else if (follow && !st.blocks_done) {
-        refresh();
-      }
-      continue;
-    }
-    firstr = false;
-    const rundata::last_out& lo = replay.event();
-    now = instant(lo);
-    if (lo.ctime > otime) {
-      if (driver.batch) {
-        st.time_due = static_cast<long>(lo.ctime);
-      } else {
-        time_update(lo.ctime);
-      }
-      otime = lo.ctime;
-    }
-    if (follow && !st.blocks_done && st.upcount <= lo.ctime) {
-      st.upcount += interval;
-      refresh();
-      if (clock_moved) {
-        break;
-      }
-    }
-    int i = count_event(lo, inst);
-    if (i >= 0 && !driver.batch) {
-      bar_draw(i);  // the console may show any event
-    }
-    const double clock = display_clock(lo.ctime, lo.time);
-    display_count_event(framed, frames, clock);
-    if (display_poll(driver, clock)) {
-      break;
-    }
-    if (driver.batch) {
-      // The events up to the next that needs more than its bar moved.
-      if (frames.next_time != frame_time) {
-        frame_time = frames.next_time;
-        quiet.instant_stop = display_frame_instant(frames);
-      }
-      quiet.ctime_stop = std::uint64_t{otime} + 1;
-      if (follow && !st.blocks_done) {
-        quiet.ctime_stop = std::min(quiet.ctime_stop, st.upcount);
-      }
-      quiet.events = display_events_before_frame(frames);
-      std::size_t run = count_quiet_run(replay.rest(), quiet, inst);
-      if (run > 0) {
-        replay.advance(run);
-        frames.events += static_cast<long>(run);
-        now = instant(replay.event());
-      }
-    }
-  }
-  // The bars as far as the series could be read, then why it stopped there.
-  const std::string failure = replay.failed() ? replay.error() : std::string();
-  replay.close();
-  population_close_summary();
-  if (clock_moved) {
-    return {{}, true};
-  }
-  time_draw_due();
-  bars_draw_all();
-  bars_give_data(driver, now);
-  display_finish(driver);
-  return {failure};
+  st.update.reset();
+  do_bupdate(next_block);
 }
 
 }  // namespace
 
-shell::Refusal bars_check(const BarsValues& v, int field) {
+kit::Refusal bars_check(const BarsValues& v, int field) {
   switch (field) {
     case 0:
       return shell::directory_refusal(v.directory);
@@ -611,57 +635,50 @@ shell::Refusal bars_check(const BarsValues& v, int field) {
   }
 }
 
-std::string bars_replay(const BarsValues& v, const DisplayDriver& driver) {
-  const std::string& directory = v.directory;
-  shell::shared.ifile = v.ifile;
-  shell::shared.genotypes = v.genotypes;
-  shell::shared.udisplay = v.udisplay;
-  bars_state.nbr = v.nbr;
-  population_set_axis(v.xaxis);
-  if (!shell::shared.pop && !shell::shared.inst) {
-    shell::shared.inst = 1;  // an axis text that is neither: the form's first choice
+BarsResult bars_replay(const BarsValues& v, const DisplayDriver& driver) {
+  BarsState& st = bars_state;
+  st.nbr = v.nbr;
+  st.inst = population_axis(v.xaxis) != Axis::kPop;  // an axis that is neither: the form's first
+  st.draw = driver.draw || !driver.batch;
+  st.follow = v.udisplay != 0;
+  // Headless, the events come decoded ahead.
+  EventStream events(driver.batch && driver.decode_ahead);
+  BarsResult result = bars_open(v, events);
+  if (!result.error.empty()) {
+    return result;
   }
-  if (!driver.batch || !driver.decode_ahead) {
-    return bars_run(directory, driver, false).error;
+  st.genotypes = *result.genotypes != 0;
+  // The span paces the console and spaces automatic frames; reading it
+  // parses every record of the summary, so a batch without those skips it.
+  double span_start = 0, span_end = 0;
+  if (!driver.batch || driver.frame_auto) {
+    population_time_span(span_start, span_end);
   }
-  // Headless, the events come decoded ahead. A summary that does not match
-  // the break files can move the clock inside a batch; the replay is then
-  // made again event by event, the frames already taken passed over.
-  long frames = 0;
-  DisplayDriver counted = driver;
-  counted.frame = [&frames, &driver] {
-    ++frames;
-    if (driver.frame) {
-      driver.frame();
-    }
-  };
-  SkipData counted_data(driver.data, 0);
-  if (driver.data != nullptr) {
-    counted.data = &counted_data;
+  bars_start_chart(st.follow);
+  events.set_clock(population.block_ctime, population.block_time);
+  if (!driver.batch) {
+    display_pace_start(span_start, span_end);
   }
-  BarsRun run = bars_run(directory, counted, true);
-  if (!run.clock_moved) {
-    return run.error;
+  BarsPass pass(driver, events, span_start, span_end);
+  pass.run();
+  // The bars as far as the series could be read, then why it stopped there.
+  result.error = events.failed() ? events.error() : std::string();
+  result.update = st.update;
+  events.close();
+  population_close_summary();
+  time_draw_due();
+  if (st.draw) {
+    bars_draw_all();
   }
-  DisplayDriver again = driver;
-  SkipData again_data(driver.data, counted_data.given());
-  if (driver.data != nullptr) {
-    again.data = &again_data;
+  bars_give_data(driver, pass.now());
+  if (st.draw) {
+    display_finish(driver);
   }
-  again.frame = [&frames, &driver] {
-    if (frames > 0) {
-      --frames;
-    } else if (driver.frame) {
-      driver.frame();
-    }
-  };
-  return bars_run(directory, again, false).error;
+  return result;
 }
 
-void bars_animate() {
-  const BarsValues v = bars_values();
-  display_at_console(
-      [&v](const std::string&, const DisplayDriver& driver) { return bars_replay(v, driver); });
+BarsResult bars_numbers(const BarsValues& v, DisplayData& data, long refresh_events) {
+  return bars_replay(v, display_numbers(data, refresh_events));
 }
 
 }  // namespace displays

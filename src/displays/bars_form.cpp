@@ -54,12 +54,42 @@ unsigned bars_keys(kit::FIELD* fp, kit::TRANSACTION* tp) {
 
 BarsValues bars_values() {
   const shell::SharedFields& f = shell::shared;
-  return {f.directory, f.ifile,        bars_form.xaxis,  f.genotypes,
+  return {f.directory, f.ifile,        bars_form.xaxis, f.genotypes,
           f.udisplay,  bars_form.view, bars_form.nbr};
 }
 
 double bars_form_count() {
   return bars_form.nbr;
+}
+
+std::optional<RunInfoView> run_info_shared(double nbr) {
+  const shell::SharedFields& f = shell::shared;
+  RunInfoView view{f.directory, f.genotypes, f.udisplay != 0, population_axis(f.pop, f.inst), {}};
+  if (!run_info_load(view, nbr)) {
+    return std::nullopt;
+  }
+  shell::shared.genotypes = view.genotypes;
+  shell::shared.update = view.update.value_or(shell::shared.update);
+  return view;
+}
+
+void bars_animate() {
+  const BarsValues v = bars_values();
+  shell::SharedFields& f = shell::shared;
+  shell::shared_set_axis(v.xaxis);
+  if (!f.pop && !f.inst) {
+    f.inst = 1;  // an axis text that is neither: the form's first choice
+  }
+  display_at_console(
+      rundata::series_inputs(f.directory, f.ifile),
+      [&v](const DisplayDriver& driver) { return keep_learned(bars_replay(v, driver)); });
+}
+
+std::string keep_learned(const ReplayResult& r) {
+  shell::SharedFields& f = shell::shared;
+  f.genotypes = r.genotypes.value_or(f.genotypes);
+  f.update = r.update.value_or(f.update);
+  return r.error;
 }
 
 int run_info_chk2(kit::TRANSACTION* tp) {
@@ -68,15 +98,16 @@ int run_info_chk2(kit::TRANSACTION* tp) {
 
 int run_info2(kit::TRANSACTION* tp) {
   const PopulationBlock& ps = population;
-  population_set_axis(bars_form.xaxis);
+  shell::shared_set_axis(bars_form.xaxis);
   if (tp->cur_fld >= 4 || !bars_form.view) {
     return 1;
   }
-  if (!run_info_load(bars_form.nbr)) {
+  std::optional<RunInfoView> view = run_info_shared(bars_form.nbr);
+  if (!view) {
     return 1;
   }
-  population_sort(spcmp3);
-  run_info_replace(bars_form.whinb, std::min(ps.num_sp + 1, kRunInfoRows), 24, *tp);
+  population_sort(view->axis);
+  run_info_replace(bars_form.whinb, std::min(ps.num_sp + 1, kRunInfoRows), 24, *tp, *view);
   return 1;
 }
 

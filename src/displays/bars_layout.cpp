@@ -10,7 +10,7 @@ namespace displays {
 
 barst bar_geometry;
 
-void barst_setup(float y_res, double nbr) {
+void barst_setup(float y_res, double nbr, bool genotypes) {
   barst& bs = bar_geometry;
   bool ok = true;
   if (y_res == 480 && nbr <= 24) {
@@ -24,7 +24,7 @@ void barst_setup(float y_res, double nbr) {
   }
   if (ok) {
     bs.inb = 5;
-    bs.nge = shell::shared.genotypes ? 3 : 0;
+    bs.nge = genotypes ? 3 : 0;
   }
 }
 

@@ -35,8 +35,9 @@ struct BarRows {
 };
 
 // Sets bar_geometry from the screen height, the bars wanted (nbr) and
-// genotypes; heights other than 480 and 200 keep the geometry as it is.
-void barst_setup(float y_res, double nbr);
+// whether the labels carry genotypes; heights other than 480 and 200 keep
+// the geometry as it is.
+void barst_setup(float y_res, double nbr, bool genotypes);
 BarRows bar_rows(int i);
 // The label column's width from the largest size shown: nsz, nch and bas.
 void bars_set_label_width(int first_size);

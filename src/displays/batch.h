@@ -13,10 +13,10 @@ namespace displays {
 
 // What a batch display writes.
 struct BatchOutput {
-  int lines = 480;        // height of the screen drawn on
-  std::string gif;        // the final screen; empty: none (only the data are wanted)
-  std::string animate;    // the replay as an animated GIF; empty: none
-  long frame_events = 0;  // an animation frame every this many events; 0: only at redraws
+  int lines = 480;              // height of the screen drawn on
+  std::string gif;              // the final screen; empty: none (only the data are wanted)
+  std::string animate;          // the replay as an animated GIF; empty: none
+  long frame_events = 0;        // an animation frame every this many events; 0: only at redraws
   DisplayData* data = nullptr;  // takes the numbers drawn; may be null
   bool frame_auto = false;      // no spacing asked for: about kAutoFrames frames over the run
 };

@@ -10,8 +10,9 @@
 #include "graphics/world.h"
 #include "platform/device/device.h"
 #include "platform/kit/windows.h"
+#include "rundata/break_line.h"
 #include "rundata/run_files.h"
-#include "shell/fields.h"
+#include "rundata/series_notice.h"
 #include "shell/windows.h"
 
 namespace displays {
@@ -22,11 +23,10 @@ constexpr int kEsc = 0x1B;
 
 constexpr const char* kScreenDump = "image.gif";  // in the working directory
 
-void save_screen() {
+void save_screen(const DisplayDriver& driver) {
   // Where image.gif is (or leads to) a file of the run being shown, it is
   // not written: the status line says so.
-  if (rundata::output_overwrites_run(
-          kScreenDump, rundata::series_inputs(shell::shared.directory, shell::shared.ifile))) {
+  if (rundata::output_overwrites_run(kScreenDump, driver.run)) {
     kit::gfstatus("image.gif is a file of the run: not saved");
     return;
   }
@@ -36,14 +36,25 @@ void save_screen() {
 
 }  // namespace
 
-const DisplayDriver& display_console() {
-  static const DisplayDriver console_driver;
-  return console_driver;
+DisplayDriver display_console(rundata::RunInputs run) {
+  DisplayDriver driver;
+  driver.run = std::move(run);
+  return driver;
 }
 
-void display_at_console(
-    const std::function<std::string(const std::string& directory, const DisplayDriver&)>& replay) {
-  std::string error = replay(shell::shared.directory, display_console());
+DisplayDriver display_numbers(DisplayData& data, long frame_events) {
+  DisplayDriver driver;
+  driver.batch = true;
+  driver.draw = false;
+  driver.data = &data;
+  driver.frame_events = frame_events;
+  return driver;
+}
+
+void display_at_console(rundata::RunInputs run,
+                        const std::function<std::string(const DisplayDriver&)>& replay) {
+  rundata::series_notices.last.clear();  // a display without a series says none
+  std::string error = replay(display_console(std::move(run)));
   if (!error.empty()) {
     shell::wierror(2, 45, error);
   }
@@ -79,7 +90,7 @@ bool display_poll(const DisplayDriver& driver, double time) {
       return true;
     case 'g':
     case 'G':
-      save_screen();
+      save_screen(driver);
       return false;
     default:
       return false;
@@ -98,7 +109,7 @@ void display_end(const DisplayDriver& driver) {
       return;
     }
     if (key == 'g' || key == 'G') {
-      save_screen();
+      save_screen(driver);
     }
   }
 }
@@ -141,12 +152,12 @@ void display_count_event(const DisplayDriver& driver, FrameSchedule& s, double t
 }
 
 std::uint64_t display_frame_instant(const FrameSchedule& s) {
-  constexpr std::uint64_t kMillion = 1000000;
   auto clock = [](std::uint64_t at) {
-    return display_clock(static_cast<std::uint32_t>(at / kMillion),
-                         static_cast<std::uint32_t>(at % kMillion));
+    return rundata::clock_millions(static_cast<double>(at / rundata::kMillion),
+                                   static_cast<double>(at % rundata::kMillion));
   };
-  std::uint64_t end = (std::uint64_t{UINT32_MAX} + 1) * kMillion;  // no instant is here
+  std::uint64_t end =
+      rundata::clock_instant(std::uint64_t{UINT32_MAX} + 1, 0);  // no instant is here
   if (s.every_time <= 0 || clock(end - 1) < s.next_time) {
     return UINT64_MAX;
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "displays/display_data.h"
+#include "rundata/run_files.h"
 
 namespace displays {
 
@@ -18,16 +19,21 @@ struct DisplayDriver {
   bool decode_ahead = true;     // batch: break files decoded ahead by worker threads
   DisplayData* data = nullptr;  // takes the numbers drawn; may be null
   bool frame_auto = false;      // frames spaced over the run's span instead (display_frames)
+  bool draw = true;             // batch: false draws nothing (no screen); data takes the numbers
+  rundata::RunInputs run = {};  // the console: the run's files, which the g key never writes over
 };
 
-// The driver of the interactive displays.
-const DisplayDriver& display_console();
+// The driver of the interactive displays, over the files of the run shown.
+DisplayDriver display_console(rundata::RunInputs run = {});
+// The driver of a replay that draws nothing: its numbers go to data, with
+// a frame (a refresh of the numbers) every frame_events events, 0: none.
+DisplayDriver display_numbers(DisplayData& data, long frame_events);
 
 // The menu command of a display that fails with one message: replay run at
-// the console on the forms' run directory, a failure shown in the error
-// window at (2, 45).
-void display_at_console(
-    const std::function<std::string(const std::string& directory, const DisplayDriver&)>& replay);
+// the console over the files of run, a failure shown in the error window at
+// (2, 45).
+void display_at_console(rundata::RunInputs run,
+                        const std::function<std::string(const DisplayDriver&)>& replay);
 
 // After an event or record: handles a waiting key. p or P pauses until the
 // next key, Esc asks to stop, g or G saves the screen as "image.gif".
@@ -67,13 +73,9 @@ FrameSchedule display_frames(const DisplayDriver& driver, double span_start, dou
 // frame when the schedule says; one frame however far the clock jumps.
 void display_count_event(const DisplayDriver& driver, FrameSchedule& schedule, double time);
 
-// The simulated time of an event in millions, as the schedule and the pace
-// take it.
-inline double display_clock(std::uint32_t ctime, std::uint32_t time) {
-  return ctime + time / 1e6;
-}
 // For replays that count a run of events at once: the first instant
-// (ctime * 10^6 + time, time below a million) whose display_clock reaches
+// (rundata::clock_instant, time below a million) whose clock in millions
+// (rundata::clock_millions, as the schedule and the pace take it) reaches
 // the next frame by time, UINT64_MAX when none does; and how many events may
 // be counted before one is due a frame by count, LONG_MAX when none is.
 std::uint64_t display_frame_instant(const FrameSchedule& schedule);

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/kit/windows.h"
+#include "rundata/series_notice.h"
 
 namespace displays {
 
@@ -30,9 +31,15 @@ long now_ms() {
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// At the end, a series that left files unread says so first.
 void show_status() {
-  kit::gfstatus(pace_state.active ? pace_status_text()
-                                  : "replay ended: Esc leaves, g saves image.gif");
+  if (pace_state.active) {
+    kit::gfstatus(pace_status_text());
+    return;
+  }
+  const std::string& notices = rundata::series_notices.last;
+  const std::string ended = "replay ended: Esc leaves, g saves image.gif";
+  kit::gfstatus(notices.empty() ? ended : notices.substr(0, notices.find('\n')) + "; " + ended);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 namespace displays {
 
 struct PaceState {
-  double seconds = 20;     // the pace a replay starts at (--pace): seconds over the span; 0: full speed
+  double seconds =
+      20;  // the pace a replay starts at (--pace): seconds over the span; 0: full speed
   double current = 20;     // this replay's pace, as + - 0 set it; 0: full speed
   double resume = 20;      // the pace - goes back to from full speed
   double span_start = 0;   // the run's simulated time, millions: where it starts

@@ -3,6 +3,7 @@
 // segment per record of the data series. Start at diversity_replay.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "displays/display_driver.h"
@@ -29,13 +30,15 @@ inline constexpr int kDiversityFields = 6;
 // Field 0 the directory, 1 and 2 the variables (one of the eight, as the
 // form's menu offers them), 3 and 4 the data and range files. Diversity
 // shows its refusals lower and further left than the other forms.
-shell::Refusal diversity_check(const DiversityValues& v, int field);
+kit::Refusal diversity_check(const DiversityValues& v, int field);
 
-// A message and the error window position the form shows it at.
-struct DisplayError {
+// What a Diversity plot learned: a message and the error window position
+// the form shows it at, and the series' kind, which the form keeps.
+struct DiversityResult {
   std::string text;  // empty when the plot was drawn
   int row = 2;
   int col = 45;
+  std::optional<int> genotypes;  // once the series opened: 1 when it has genotype variables
 };
 
 // The Diversity form (diversity_form.cpp): field check, field-entry action
@@ -60,10 +63,11 @@ bool diversity_file_opens(const std::string& directory,
 bool setranges(const DiversityValues& v);
 // Plots the series as v says, leaving the last screen in the framebuffer and
 // the screen in text mode.
-DisplayError diversity_replay(const DiversityValues& v, const DisplayDriver& driver);
+DiversityResult diversity_replay(const DiversityValues& v, const DisplayDriver& driver);
 // The values of the Diversity form as it holds them.
 DiversityValues diversity_values();
-// The plot as the form runs it: messages in the error window.
+// The plot as the form runs it (diversity_form.cpp): messages in the error
+// window, and the shared fields keep the series' kind.
 void divers();
 
 }  // namespace displays

@@ -11,7 +11,6 @@
 #include "platform/device/device.h"
 #include "platform/files/paths.h"
 #include "shell/fields.h"
-#include "shell/windows.h"
 
 namespace displays {
 
@@ -24,7 +23,6 @@ float length_or_one(float length) {
 }  // namespace
 
 void diversity_set_shrink(float shrink) {
-  shell::shared.shrink = shrink;
   graphics::PlotState& pl = graphics::plot;
   pl.xln = 1.5f * shrink;
   pl.yln = shrink;
@@ -48,20 +46,20 @@ bool diversity_file_opens(const std::string& directory,
   return shell::file_opens(directory, name);
 }
 
-shell::Refusal diversity_check(const DiversityValues& v, int field) {
+kit::Refusal diversity_check(const DiversityValues& v, int field) {
   constexpr int kRow = 11;
   constexpr int kCol = 10;
-  auto file_refusal = [&v](const std::string& name) -> shell::Refusal {
+  auto file_refusal = [&v](const std::string& name) -> kit::Refusal {
     std::string shown;
     if (diversity_file_opens(v.directory, name, shown)) {
       return {};
     }
-    shell::Refusal refused(diversity_message(msg::kFileOrPathNotFound, shown), kRow, kCol);
+    kit::Refusal refused(diversity_message(msg::kFileOrPathNotFound, shown), kRow, kCol);
     refused.batch_message =
         diversity_message(msg::kFileOrPathNotFound, files::join(v.directory, name));
     return refused;
   };
-  auto variable_refusal = [](const std::string& name) -> shell::Refusal {
+  auto variable_refusal = [](const std::string& name) -> kit::Refusal {
     if (setxy(name.c_str()) != 0) {
       return {};
     }
@@ -73,7 +71,7 @@ shell::Refusal diversity_check(const DiversityValues& v, int field) {
   };
   switch (field) {
     case 0:
-      if (shell::Refusal missing = shell::directory_refusal(v.directory)) {
+      if (kit::Refusal missing = shell::directory_refusal(v.directory)) {
         missing.message = diversity_message(msg::kDivDirectoryNotFound, v.directory);
         missing.row = kRow;
         missing.col = kCol;
@@ -104,7 +102,7 @@ bool setranges(const DiversityValues& v) {
   return true;
 }
 
-DisplayError diversity_replay(const DiversityValues& d, const DisplayDriver& driver) {
+DiversityResult diversity_replay(const DiversityValues& d, const DisplayDriver& driver) {
   graphics::PlotState& pl = graphics::plot;
   diversity_set_shrink(d.shrink);
   int x = setxy(d.x_var.c_str());
@@ -113,15 +111,15 @@ DisplayError diversity_replay(const DiversityValues& d, const DisplayDriver& dri
   setranges(d);
   rundata::DivSeries series(diversity);
   if (!series.open(d.directory, d.datafile)) {
-    return {diversity_message(msg::kDataFileNotFound, d.datafile), 2, 35};
+    return {diversity_message(msg::kDataFileNotFound, d.datafile), 2, 35, std::nullopt};
   }
-  shell::shared.genotypes = series.genotypes() ? 1 : 0;
+  const int genotypes = series.genotypes() ? 1 : 0;
   if (!series.genotypes()) {
     if (x >= kFirstGenotypeVariable) {
-      return {diversity_message(msg::kNoGenotypes, d.x_var, d.datafile), 2, 15};
+      return {diversity_message(msg::kNoGenotypes, d.x_var, d.datafile), 2, 15, genotypes};
     }
     if (y >= kFirstGenotypeVariable) {
-      return {diversity_message(msg::kNoGenotypes, d.y_var, d.datafile), 2, 15};
+      return {diversity_message(msg::kNoGenotypes, d.y_var, d.datafile), 2, 15, genotypes};
     }
   }
   device::setgraphmode(graphics::screen.graphics_mode);
@@ -152,20 +150,13 @@ DisplayError diversity_replay(const DiversityValues& d, const DisplayDriver& dri
   series.close();
   display_finish(driver);
   if (!stopped && !series.unreadable().empty()) {
-    return {diversity_message(msg::kDataFileUnreadable, series.unreadable()), 2, 35};
+    return {diversity_message(msg::kDataFileUnreadable, series.unreadable()), 2, 35, genotypes};
   }
   if (!stopped && series.cut()) {
     // The curve shown is all the files hold, but not the whole series.
-    return {diversity_message(msg::kDataFileCut, d.datafile), 2, 35};
+    return {diversity_message(msg::kDataFileCut, d.datafile), 2, 35, genotypes};
   }
-  return {};
-}
-
-void divers() {
-  DisplayError error = diversity_replay(diversity_values(), display_console());
-  if (!error.text.empty()) {
-    shell::wierror(error.row, error.col, error.text.c_str());
-  }
+  return {{}, 2, 45, genotypes};
 }
 
 }  // namespace displays

@@ -34,11 +34,22 @@ struct DiversityFormState {
 DiversityFormState diversity_form;
 
 void run_plot() {
-  population_read_shrink(diversity_form.shrink_text);
+  shell::shared_read_shrink(diversity_form.shrink_text);
   divers();
 }
 
 }  // namespace
+
+void divers() {
+  // The g key's dump never writes over a file of the run the forms name.
+  const shell::SharedFields& f = shell::shared;
+  DiversityResult r = diversity_replay(
+      diversity_values(), display_console(rundata::series_inputs(f.directory, f.ifile)));
+  shell::shared.genotypes = r.genotypes.value_or(shell::shared.genotypes);
+  if (!r.text.empty()) {
+    shell::wierror(r.row, r.col, r.text.c_str());
+  }
+}
 
 DiversityValues diversity_values() {
   const DiversityFormState& f = diversity_form;
@@ -87,7 +98,7 @@ int diverse() {
       plot_view_defaults();
     };
     f.before_pass = [](shell::CommandForm&) {
-      diversity_form.shrink_text = population_shrink_text();
+      diversity_form.shrink_text = shell::shared_shrink_text();
     };
     f.fields = {
         shell::text_field("directory  =", 40, &shell::shared.directory),

@@ -3,6 +3,8 @@
 // on one event at a time.
 #include "displays/event_stream.h"
 
+#include "rundata/break_line.h"
+
 #include "rundata/batch_replay.h"
 #include "rundata/series.h"
 
@@ -46,11 +48,29 @@ rundata::Step EventStream::next_step() {
   pos_ = 0;
   if (step == rundata::Step::kEvent) {
     batch_ = replay_->events();
+    if (shift_ != 0) {
+      move_batch(0, shift_);
+    }
     event_ = &batch_[pos_++];
   } else {
+    if (step == rundata::Step::kHeader) {
+      shift_ = 0;  // the header's time is the clock again
+    }
     event_ = &replay_->record();
   }
   return step;
+}
+
+void EventStream::move_batch(std::size_t first, std::int64_t by) {
+  std::vector<rundata::last_out> moved(batch_.begin() + static_cast<std::ptrdiff_t>(first),
+                                       batch_.end());
+  for (rundata::last_out& e : moved) {
+    const std::uint64_t at = rundata::clock_instant(e) + static_cast<std::uint64_t>(by);
+    e.ctime = static_cast<std::uint32_t>(at / rundata::kMillion);
+    e.time = static_cast<std::uint32_t>(at % rundata::kMillion);
+  }
+  moved_ = std::move(moved);
+  batch_ = moved_;
 }
 
 void EventStream::advance(std::size_t n) {
@@ -69,19 +89,36 @@ void EventStream::skip_header() {
   }
 }
 
-bool EventStream::set_clock(std::uint32_t ctime, std::uint32_t time) {
-  if (pos_ < batch_.size()) {
-    return event_->ctime == ctime && event_->time == time;
+void EventStream::set_clock(std::uint32_t ctime, std::uint32_t time) {
+  rundata::last_out& record = replay_->record();
+  if (event_ == &record) {
+    // The plain replay, or no event of a batch handed out since the start
+    // or a header: the next events count on from the record.
+    record.ctime = ctime;
+    record.time = time;
+    return;
   }
-  rundata::last_out& lo = replay_->record();
-  lo.ctime = ctime;
-  lo.time = time;
-  return true;
+  // Inside the read-ahead batches: this event, the rest of its batch and
+  // every later one move by the step, as the plain replay's would.
+  const std::int64_t step = static_cast<std::int64_t>(rundata::clock_instant(ctime, time)) -
+                            static_cast<std::int64_t>(rundata::clock_instant(*event_));
+  if (step == 0 && event_->ctime == ctime && event_->time == time) {
+    return;
+  }
+  shift_ += step;
+  move_batch(pos_ - 1, step);  // from the events as they stand
+  pos_ = 1;
+  // The event itself takes the time as given, as the record would.
+  moved_[0].ctime = ctime;
+  moved_[0].time = time;
+  event_ = &moved_[0];
 }
 
 void EventStream::close() {
   batch_ = {};
   pos_ = 0;
+  shift_ = 0;
+  moved_.clear();
   replay_ = std::make_unique<rundata::Replay>();  // the old replay, and its workers, end here
   event_ = &replay_->record();
 }

@@ -12,6 +12,7 @@
 
 #include "displays/messages.h"
 #include "platform/files/paths.h"
+#include "rundata/break_line.h"
 #include "rundata/run_summary.h"
 #include "rundata/summary_reader.h"
 
@@ -46,16 +47,29 @@ std::optional<PopulationSummary> population_read_summary(const std::string& dire
   return std::nullopt;
 }
 
-bool population_open_summary(const std::string& directory) {
+bool population_open_summary(const std::string& directory, int& genotypes) {
   population_close_summary();
-  std::optional<PopulationSummary> read =
-      population_read_summary(directory, shell::shared.genotypes);
+  std::optional<PopulationSummary> read = population_read_summary(directory, genotypes);
   if (!read) {
     return false;
   }
-  shell::shared.genotypes = read->genotypes;
+  genotypes = read->genotypes;
   population_open_text(std::move(read->text), std::move(read->name));
   return true;
+}
+
+ReplayResult population_open_replay(const std::string& directory, int genotypes) {
+  ReplayResult result;
+  if (!population_open_summary(directory, genotypes)) {
+    result.error = msg::kRunInfoNotFound;
+    return result;
+  }
+  result.genotypes = genotypes;
+  result.error = population_summary_refusal();
+  if (!result.error.empty()) {
+    population_close_summary();
+  }
+  return result;
 }
 
 void population_open_text(std::string text, std::string name) {
@@ -114,7 +128,7 @@ bool population_time_span(double& start, double& end) {
     if (h.update <= 0) {
       continue;
     }
-    const double at = h.sctime + h.stime / 1e6;
+    const double at = rundata::clock_millions(h.sctime, h.stime);
     start = windows ? std::min(start, at) : at;
     end = windows ? std::max(end, at + h.update) : at + h.update;
     windows = true;
@@ -123,7 +137,7 @@ bool population_time_span(double& start, double& end) {
   return windows;
 }
 
-bool species_array_setup(int* tnum_sp, double nbr) {
+bool species_array_setup(int* tnum_sp, double nbr, bool next_block, Axis axis) {
   PopulationBlock& ps = population;
   clear_entries();
   ps.num_sp = 0;
@@ -133,8 +147,7 @@ bool species_array_setup(int* tnum_sp, double nbr) {
     return false;
   }
   using Status = rundata::SummaryRead::Status;
-  rundata::SummaryRead read =
-      shell::shared.udisplay ? summary->next(kSpMax) : summary->whole_run(kSpMax);
+  rundata::SummaryRead read = next_block ? summary->next(kSpMax) : summary->whole_run(kSpMax);
   if (read.status != Status::kBlock && read.status != Status::kCutShort) {
     return false;
   }
@@ -142,7 +155,7 @@ bool species_array_setup(int* tnum_sp, double nbr) {
   int count = std::max(header.num_sp, 0);
   ps.block_ctime = header.sctime;
   ps.block_time = header.stime;
-  shell::shared.update = header.update;
+  ps.update = header.update;
   *tnum_sp = count;
   ps.num_sp = count;
   if (count > nbr) {
@@ -160,36 +173,13 @@ bool species_array_setup(int* tnum_sp, double nbr) {
   }
   ps.num_sp = std::min(ps.num_sp, kSpMax);
   for (int i = 0; i < ps.num_sp; ++i) {
-    if (shell::shared.pop && ps.sp[i].max > ps.max_max) {
+    if (axis == Axis::kPop && ps.sp[i].max > ps.max_max) {
       ps.max_max = ps.sp[i].max;
-    } else if (shell::shared.inst && static_cast<float>(ps.sp[i].min) > ps.max_max) {
+    } else if (axis == Axis::kInst && static_cast<float>(ps.sp[i].min) > ps.max_max) {
       ps.max_max = static_cast<float>(ps.sp[i].min);
     }
   }
   return true;
-}
-
-void population_set_axis(const std::string& axis) {
-  if (axis == "pop") {
-    shell::shared.pop = 1, shell::shared.inst = 0;
-  } else if (axis == "inst") {
-    shell::shared.pop = 0, shell::shared.inst = 1;
-  }
-}
-
-std::string population_shrink_text() {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", shell::shared.shrink);
-  return buf;
-}
-
-void population_read_shrink(const std::string& text) {
-  const char* start = text.c_str();
-  char* end = nullptr;
-  float f = std::strtof(start, &end);  // the conversion "%f" made
-  if (end != start) {
-    shell::shared.shrink = f;
-  }
 }
 
 std::string population_time_label(unsigned long ctime) {
@@ -214,22 +204,25 @@ int spcmp2(const void* s1, const void* s2) {
   return std::strcmp(a->label, b->label);
 }
 
-int spcmp3(const void* s1, const void* s2) {
-  const auto* a = static_cast<const species*>(s1);
-  const auto* b = static_cast<const species*>(s2);
-  if (shell::shared.pop) {
-    return a->max < b->max ? 1 : (a->max > b->max ? -1 : 0);
+int spcmp3(const species& a, const species& b, Axis axis) {
+  if (axis == Axis::kPop) {
+    return a.max < b.max ? 1 : (a.max > b.max ? -1 : 0);
   }
-  if (shell::shared.inst) {
-    return a->min < b->min ? 1 : (a->min > b->min ? -1 : 0);
+  if (axis == Axis::kInst) {
+    return a.min < b.min ? 1 : (a.min > b.min ? -1 : 0);
   }
   return 0;
 }
 
-void population_sort(int (*cmp)(const void*, const void*)) {
-  // Stable, so classes that compare equal keep the order of the file.
+// Stable sorts, so classes that compare equal keep the order of the file.
+void population_sort() {
   std::stable_sort(population.sp.begin(), population.sp.begin() + population.num_sp,
-                   [cmp](const species& a, const species& b) { return cmp(&a, &b) < 0; });
+                   [](const species& a, const species& b) { return spcmp2(&a, &b) < 0; });
+}
+
+void population_sort(Axis axis) {
+  std::stable_sort(population.sp.begin(), population.sp.begin() + population.num_sp,
+                   [axis](const species& a, const species& b) { return spcmp3(a, b, axis) < 0; });
 }
 
 }  // namespace displays

@@ -1,8 +1,8 @@
-// Size classes of a run summary that the bar and trace displays share (their
-// common form values are shell::shared, the bar geometry is in
-// bars_layout.h). species_array_setup loads one block of the open run_info or
-// run_info.g into population; both displays then scale, sort and count on
-// its entries. Start at species_array_setup.
+// Size classes of a run summary that the bar and trace displays share (the
+// bar geometry is in bars_layout.h). species_array_setup loads one block of
+// the open run_info or run_info.g into population; both displays then scale,
+// sort and count on its entries. Everything here takes the values it works
+// with as arguments; the forms pass theirs. Start at species_array_setup.
 #pragma once
 
 #include <array>
@@ -10,11 +10,22 @@
 #include <optional>
 #include <string>
 
-#include "shell/fields.h"
-
 namespace displays {
 
 inline constexpr int kSpMax = 55;  // entries of sp, the most classes one block may load
+
+// What the scale of a block counts: population (the peak count, max) or
+// instructions occupied (size x max, min); kNone before any axis was chosen,
+// where nothing is scaled or sorted.
+enum class Axis { kNone, kPop, kInst };
+// The axis of the forms' pop and inst flags.
+inline Axis population_axis(int pop, int inst) {
+  return inst != 0 && pop == 0 ? Axis::kInst : pop != 0 ? Axis::kPop : Axis::kNone;
+}
+// The axis an axis field's text names, "pop" or "inst"; kNone for any other.
+inline Axis population_axis(const std::string& text) {
+  return text == "pop" ? Axis::kPop : text == "inst" ? Axis::kInst : Axis::kNone;
+}
 
 // One size class (or genotype) of a loaded block: one bar of the bar display.
 // Sizes and counts are held in 32 bits, as run_info writes them, so that a
@@ -40,6 +51,7 @@ struct PopulationBlock {
   float max_max = 0;                           // scale: largest max (pop) or min (inst) in use
   std::uint32_t block_ctime = 0;               // start of the block, millions
   std::uint32_t block_time = 0;                // and instructions within the million
+  int update = 0;                              // the block's update interval (0: whole run)
 };
 extern PopulationBlock population;
 // Back to program start, the open summary closed; for tests.
@@ -58,8 +70,20 @@ std::optional<PopulationSummary> population_read_summary(const std::string& dire
 
 // Opens the run summary of directory for the loader: run_info.g when
 // genotypes is set, falling back to run_info (which clears genotypes), or
-// run_info alone. False when neither opens.
-bool population_open_summary(const std::string& directory);
+// run_info alone. False, genotypes as it was, when neither opens.
+bool population_open_summary(const std::string& directory, int& genotypes);
+// What a replay of Bars or Trace learned, for its caller to keep: the forms
+// keep the summary's kind and the update interval in the shared fields.
+struct ReplayResult {
+  std::string error;             // the message to show; empty when the replay ran
+  std::optional<int> genotypes;  // once the summary opened: 1 for run_info.g, 0 for run_info
+  std::optional<int> update;     // the update interval of the last block loaded
+};
+// Opens the run summary a replay of Bars or Trace scales by, as
+// population_open_summary does; a summary that does not open, or that
+// population_summary_refusal refuses, is closed again. The result holds the
+// message and, once a summary opened, its kind.
+ReplayResult population_open_replay(const std::string& directory, int genotypes);
 // Opens the text of a run summary for the loader, read from its start;
 // name is the file's, for messages.
 void population_open_text(std::string text, std::string name);
@@ -67,20 +91,12 @@ void population_open_text(std::string text, std::string name);
 void population_close_summary();
 
 // Loads one block of the open summary into population: the next block when
-// udisplay is set, else the whole-run block (update 0). *tnum_sp receives
-// the class count its header announces; at most nbr classes (the Bars
-// form's bar count) are put in use. False when no header could be read
-// (end of file, or a line that is not a header); sp is then cleared and
-// num_sp is 0.
-bool species_array_setup(int* tnum_sp, double nbr);
-
-// Sets pop and inst from the text of an axis field: "pop" or "inst"; any
-// other text leaves both as they are.
-void population_set_axis(const std::string& axis);
-// The shrink factor as the Trace and Diversity forms edit it ("%g"), and
-// back from the field: a text that does not start with a number leaves it.
-std::string population_shrink_text();
-void population_read_shrink(const std::string& text);
+// next_block is set, else the whole-run block (update 0), scaled by axis.
+// *tnum_sp receives the class count its header announces; at most nbr
+// classes (the Bars form's bar count) are put in use. False when no header
+// could be read (end of file, or a line that is not a header); sp is then
+// cleared and num_sp is 0.
+bool species_array_setup(int* tnum_sp, double nbr, bool next_block, Axis axis);
 
 // The text of the time label of Bars and Trace: the clock in millions, shown
 // as the 16-bit int the label always held, so it wraps past 32767.
@@ -103,10 +119,13 @@ std::string population_summary_refusal();
 bool population_time_span(double& start, double& end);
 
 // Sort orders for std::qsort-style comparison: by size, larger first (labels
-// ascending, "---" last within a size); and by max or min, larger first.
+// ascending, "---" last within a size); and by max (kPop) or min (kInst),
+// larger first, all equal under kNone.
 int spcmp2(const void* s1, const void* s2);
-int spcmp3(const void* s1, const void* s2);
-// Sorts the first num_sp entries of sp with one of the orders above.
-void population_sort(int (*cmp)(const void*, const void*));
+int spcmp3(const species& a, const species& b, Axis axis);
+// Sorts the first num_sp entries of sp by size (spcmp2), or by peak on axis
+// (spcmp3).
+void population_sort();
+void population_sort(Axis axis);
 
 }  // namespace displays

@@ -3,6 +3,7 @@
 // line segment per event of either class. Start at trace_replay.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "displays/display_driver.h"
@@ -22,13 +23,25 @@ int run_info(kit::TRANSACTION* tp);
 int FieldSet(kit::TRANSACTION* tp);
 unsigned KeySim(kit::FIELD* fp, kit::TRANSACTION* tp);
 
+// What a Trace replay learned (ReplayResult, population.h; the update
+// interval is the whole-run block's), and the scales of its two classes;
+// the plot names its axes by the summary's kind.
+struct TraceResult : ReplayResult {
+  std::optional<float> x_scale;  // the x class's peak in the whole-run block, if it holds it
+  std::optional<float> y_scale;  // the y class's
+};
+
 // Replays the run with v's classes, axis and shrink, leaving the last screen
-// in the framebuffer and the screen in text mode; the shared fields take the
-// values it ran with. On failure returns the message to show and draws nothing.
-std::string trace_replay(const TraceValues& v, const DisplayDriver& driver);
+// in the framebuffer and the screen in text mode. A replay that cannot
+// start returns its message and draws nothing. With driver.draw false no
+// screen is needed or touched: the points go to driver.data alone.
+TraceResult trace_replay(const TraceValues& v, const DisplayDriver& driver);
+// The points of a replay that draws nothing.
+TraceResult trace_numbers(const TraceValues& v, DisplayData& data);
 // The values of the Trace form as it holds them.
 TraceValues trace_values();
-// The display as the form runs it: messages in the error window.
+// The display as the form runs it: messages in the error window, and the
+// shared fields keep what the replay learned.
 void trac();
 
 }  // namespace displays

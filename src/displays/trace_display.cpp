@@ -13,14 +13,11 @@
 #include "graphics/graphics.h"
 #include "graphics/world.h"
 #include "platform/device/device.h"
+#include "rundata/break_line.h"
 
 namespace displays {
 
 namespace {
-
-bool matches(const rundata::last_out& lo, const TraceClass& c) {
-  return lo.size == c.size && (!shell::shared.genotypes || c.label == lo.label);
-}
 
 float scaled(float v, float length) {
   return v / (length != 0 ? length : 1.0f);
@@ -40,20 +37,43 @@ void put_label(int x, int y, int room, const char* text, int size) {
   device::outtextxy(x, y, text);
 }
 
-void label_line(const tracest& tr,
-                const TraceClass& cx,
-                const TraceClass& cy,
-                int lettercolor,
-                int text_size) {
+// The class a size field names; a text without a size names no class.
+TraceClass class_of(const std::string& text, int genotypes) {
+  return trace_parse_class(text, genotypes).value_or(TraceClass{-1, {}});
+}
+
+// The run a Trace replay follows: its two classes, how it counts them, and
+// the pens and layout of the screen where it draws.
+struct TraceRun {
+  TraceClass cx;           // the x class
+  TraceClass cy;           // the y class
+  bool genotypes = false;  // classes are matched by label too
+  bool inst = false;       // counts are instructions occupied (size x count)
+  bool draw = true;        // the path is drawn; false: the points go to the data alone
+  tracest layout;          // the label line's layout for the screen
+  int lettercolor = 0;     // the pen of the label line and time value
+  int linecolor = 0;       // the pen of the path
+  double span_start = 0;   // the simulated time the window blocks cover, millions
+  double span_end = 0;
+};
+
+bool matches(const rundata::last_out& lo, const TraceClass& c, bool genotypes) {
+  return lo.size == c.size && (!genotypes || c.label == lo.label);
+}
+
+// The label line: the time's name and the two classes with their scales.
+void label_line(const TraceRun& run, int text_size) {
   const graphics::PlotState& pl = graphics::plot;
-  int lbd = tr.lbd;
-  int tbd = tr.tbd;
-  device::setcolor(lettercolor);
+  const TraceClass& cx = run.cx;
+  const TraceClass& cy = run.cy;
+  int lbd = run.layout.lbd;
+  int tbd = run.layout.tbd;
+  device::setcolor(run.lettercolor);
   device::outtextxy(lbd, tbd, "T = 0");
   char x[48];
   char y[48];
-  bool inst = shell::shared.inst != 0 && shell::shared.pop == 0;
-  bool g = shell::shared.genotypes != 0;
+  const bool inst = run.inst;
+  const bool g = run.genotypes;
   const char* lx = cx.label.c_str();
   const char* ly = cy.label.c_str();
   if (!inst && g) {
@@ -75,57 +95,56 @@ void label_line(const tracest& tr,
   put_label(y_at, tbd, static_cast<int>(graphics::screen.x_res) - y_at, y, text_size);
 }
 
-// The class a size field names; a text without a size names no class.
-TraceClass class_of(const std::string& text) {
-  return trace_parse_class(text, shell::shared.genotypes).value_or(TraceClass{-1, {}});
-}
-
-}  // namespace
-
-std::string trace_replay(const TraceValues& v, const DisplayDriver& driver) {
-  graphics::PlotState& pl = graphics::plot;
-  shell::shared.ifile = v.ifile;
-  shell::shared.genotypes = v.genotypes;
-  population_set_axis(v.axes);
-  trace_set_shrink(v.shrink);
-  if (!population_open_summary(v.directory)) {
-    return msg::kRunInfoNotFound;
+// Opens the summary, takes the classes and their scales from its whole-run
+// block, and opens the series; the result holds the message of what failed.
+TraceResult trace_open(const TraceValues& v, TraceRun& run, EventStream& events) {
+  TraceResult result{population_open_replay(v.directory, v.genotypes), std::nullopt, std::nullopt};
+  if (!result.error.empty()) {
+    return result;
   }
-  if (std::string refusal = population_summary_refusal(); !refusal.empty()) {
-    population_close_summary();
-    return refusal;
-  }
-  double span_start = 0, span_end = 0;
-  population_time_span(span_start, span_end);
-  const tracest tr = tracest_setup(graphics::screen.y_res);
-  shell::shared.udisplay = 0;
+  const int genotypes = *result.genotypes;
+  population_time_span(run.span_start, run.span_end);
   int count = 0;
-  species_array_setup(&count, v.bars);
+  const Axis axis = population_axis(v.axes);
+  if (species_array_setup(&count, v.bars, false, axis)) {
+    result.update = population.update;
+  }
   population_close_summary();
   // Parsed once the summary has said whether the run has genotypes.
-  const TraceClass cx = class_of(v.gen_x);
-  const TraceClass cy = class_of(v.gen_y);
-  bool inst = shell::shared.inst != 0 && shell::shared.pop == 0;
+  run.genotypes = genotypes != 0;
+  run.inst = axis == Axis::kInst;
+  run.cx = class_of(v.gen_x, genotypes);
+  run.cy = class_of(v.gen_y, genotypes);
   for (int i = 0; i < population.num_sp; ++i) {
     const species& s = population.sp[i];
-    bool g = shell::shared.genotypes != 0;
-    if (s.size == cx.size && (!g || cx.label == s.label)) {
-      pl.xlpl = inst ? static_cast<float>(s.min) : s.max;
+    const float peak = run.inst ? static_cast<float>(s.min) : s.max;
+    if (s.size == run.cx.size && (!run.genotypes || run.cx.label == s.label)) {
+      result.x_scale = peak;
     }
-    if (s.size == cy.size && (!g || cy.label == s.label)) {
-      pl.ylpl = inst ? static_cast<float>(s.min) : s.max;
+    if (s.size == run.cy.size && (!run.genotypes || run.cy.label == s.label)) {
+      result.y_scale = peak;
     }
   }
-  // Trace moves its clock only at fragment headers, which come between
-  // batches: headless, the events may always be decoded ahead.
-  EventStream replay(driver.batch && driver.decode_ahead);
-  if (!replay.open(v.directory, v.ifile)) {
-    return msg::kRunFileNotFound;
+  if (!events.open(v.directory, v.ifile)) {
+    result.error = msg::kRunFileNotFound;
   }
-  replay.set_clock(population.block_ctime, population.block_time);
+  return result;
+}
+
+// The screen: the scales, the pens and the label line.
+void trace_start_screen(TraceRun& run, const TraceResult& learned, float shrink) {
+  graphics::PlotState& pl = graphics::plot;
+  trace_set_shrink(shrink);
+  run.layout = tracest_setup(graphics::screen.y_res);
+  if (learned.x_scale) {
+    pl.xlpl = *learned.x_scale;
+  }
+  if (learned.y_scale) {
+    pl.ylpl = *learned.y_scale;
+  }
   device::setgraphmode(graphics::screen.graphics_mode);
-  int lettercolor = device::getmaxcolor();
-  int linecolor = lettercolor > 1 ? lettercolor - 1 : lettercolor;
+  run.lettercolor = device::getmaxcolor();
+  run.linecolor = run.lettercolor > 1 ? run.lettercolor - 1 : run.lettercolor;
   int text_size = 1;
   if (graphics::screen.y_res == 480) {
     text_size = 2;
@@ -133,82 +152,131 @@ std::string trace_replay(const TraceValues& v, const DisplayDriver& driver) {
   } else if (graphics::screen.y_res == 200) {
     device::settextstyle(0, 0, 1);
   }
-  label_line(tr, cx, cy, lettercolor, text_size);
-  device::setcolor(linecolor);
-  if (!driver.batch) {
-    display_pace_start(span_start, span_end);
-  }
-  graphics::point p;
-  int num_x = 0;
-  int num_y = 0;
-  bool first_point = true;
-  unsigned long otime = 0;
-  FrameSchedule frames = display_frames(driver, span_start, span_end);
-  for (;;) {
-    rundata::Step step = replay.next();
-    if (step == rundata::Step::kEnd) {
-      break;
-    }
-    if (step == rundata::Step::kHeader) {
-      replay.skip_header();
-      continue;
-    }
-    const rundata::last_out& lo = replay.event();
-    if (lo.ctime > otime) {
-      int x = tr.lbd + tr.bti * tr.csz;
-      device::setfillstyle(device::SOLID_FILL, 0);
-      device::setcolor(lettercolor);
-      device::bar(x, tr.tbd, x + tr.tim * tr.csz, tr.tbd + tr.csz);
-      device::outtextxy(x, tr.tbd, population_time_label(lo.ctime).c_str());
-      device::setcolor(linecolor);
-      graphics::sline(&p);
-      otime = lo.ctime;
-    }
-    bool in_x = matches(lo, cx);
-    bool in_y = matches(lo, cy);
-    int step_count = lo.bd == 'b' ? 1 : (lo.bd == 'd' ? -1 : 0);
-    if (in_x) {
-      num_x += step_count;
-    }
-    if (in_y) {
-      num_y += step_count;
-    }
-    if (in_x || in_y) {
-      float vx = static_cast<float>(num_x);
-      float vy = static_cast<float>(num_y);
-      if (inst) {
-        vx *= static_cast<float>(cx.size);
-        vy *= static_cast<float>(cy.size);
-      }
-      p.x = scaled(vx, pl.xlpl);
-      p.y = scaled(vy, pl.ylpl);
-      if (driver.data != nullptr) {
-        driver.data->trace_point(std::uint64_t{lo.ctime} * 1000000u + lo.time, num_x, num_y);
-      }
-      if (first_point) {
-        graphics::sline(&p);
-        first_point = false;
-      } else {
-        graphics::cline(&p);
-      }
-    }
-    const double clock = lo.ctime + lo.time / 1e6;
-    display_count_event(driver, frames, clock);
-    if (display_poll(driver, clock)) {
-      break;
-    }
-  }
-  // The path as far as the series could be read, then why it stopped there.
-  const std::string failure = replay.failed() ? replay.error() : std::string();
-  replay.close();
-  display_finish(driver);
-  return failure;
+  label_line(run, text_size);
+  device::setcolor(run.linecolor);
 }
 
-void trac() {
-  const TraceValues v = trace_values();
-  display_at_console(
-      [&v](const std::string&, const DisplayDriver& driver) { return trace_replay(v, driver); });
+// One replay of the series along the path. Start at run().
+class TracePass {
+ public:
+  TracePass(const DisplayDriver& driver, const TraceRun& run, EventStream& events)
+      : driver_(driver),
+        run_(run),
+        events_(events),
+        frames_(display_frames(driver, run.span_start, run.span_end)) {}
+
+  void run() {
+    event_stream_run(
+        events_, [this] { events_.skip_header(); }, [this] { return event(events_.event()); });
+  }
+
+ private:
+  // An event: the time value at a new million, the counts of either class,
+  // the point, the frames and keys. False when the user stops the replay.
+  bool event(const rundata::last_out& lo) {
+    if (lo.ctime > otime_) {
+      if (run_.draw) {
+        time_value(lo.ctime);
+      }
+      otime_ = lo.ctime;
+    }
+    bool in_x = matches(lo, run_.cx, run_.genotypes);
+    bool in_y = matches(lo, run_.cy, run_.genotypes);
+    int step_count = lo.bd == 'b' ? 1 : (lo.bd == 'd' ? -1 : 0);
+    if (in_x) {
+      num_x_ += step_count;
+    }
+    if (in_y) {
+      num_y_ += step_count;
+    }
+    if (in_x || in_y) {
+      point(rundata::clock_instant(lo));
+    }
+    const double clock = rundata::clock_millions(lo.ctime, lo.time);
+    display_count_event(driver_, frames_, clock);
+    return !display_poll(driver_, clock);
+  }
+
+  // The time value, cleared first; the path goes on from where it was.
+  void time_value(std::uint32_t ctime) {
+    const tracest& tr = run_.layout;
+    int x = tr.lbd + tr.bti * tr.csz;
+    device::setfillstyle(device::SOLID_FILL, 0);
+    device::setcolor(run_.lettercolor);
+    device::bar(x, tr.tbd, x + tr.tim * tr.csz, tr.tbd + tr.csz);
+    device::outtextxy(x, tr.tbd, population_time_label(ctime).c_str());
+    device::setcolor(run_.linecolor);
+    graphics::sline(&p_);
+  }
+
+  // The point of the counts as they stand: to the data, and on the path.
+  void point(std::uint64_t instant) {
+    if (driver_.data != nullptr) {
+      driver_.data->trace_point(instant, num_x_, num_y_);
+    }
+    if (!run_.draw) {
+      return;
+    }
+    const graphics::PlotState& pl = graphics::plot;
+    float vx = static_cast<float>(num_x_);
+    float vy = static_cast<float>(num_y_);
+    if (run_.inst) {
+      vx *= static_cast<float>(run_.cx.size);
+      vy *= static_cast<float>(run_.cy.size);
+    }
+    p_.x = scaled(vx, pl.xlpl);
+    p_.y = scaled(vy, pl.ylpl);
+    if (first_point_) {
+      graphics::sline(&p_);
+      first_point_ = false;
+    } else {
+      graphics::cline(&p_);
+    }
+  }
+
+  const DisplayDriver& driver_;
+  const TraceRun& run_;
+  EventStream& events_;
+  FrameSchedule frames_;     // when the animation takes its frames
+  graphics::point p_;        // the pen's point
+  int num_x_ = 0;            // the count of the x class since the first event
+  int num_y_ = 0;            // and of the y class
+  bool first_point_ = true;  // no point drawn yet
+  unsigned long otime_ = 0;  // the last million the time value showed
+};
+
+}  // namespace
+
+TraceResult trace_replay(const TraceValues& v, const DisplayDriver& driver) {
+  TraceRun run;
+  run.draw = driver.draw || !driver.batch;
+  // Trace moves its clock only at fragment headers, which come between
+  // batches: headless, the events may always be decoded ahead.
+  EventStream events(driver.batch && driver.decode_ahead);
+  TraceResult result = trace_open(v, run, events);
+  if (!result.error.empty()) {
+    return result;
+  }
+  events.set_clock(population.block_ctime, population.block_time);
+  if (run.draw) {
+    trace_start_screen(run, result, v.shrink);
+  }
+  if (!driver.batch) {
+    display_pace_start(run.span_start, run.span_end);
+  }
+  TracePass pass(driver, run, events);
+  pass.run();
+  // The path as far as the series could be read, then why it stopped there.
+  result.error = events.failed() ? events.error() : std::string();
+  events.close();
+  if (run.draw) {
+    display_finish(driver);
+  }
+  return result;
+}
+
+TraceResult trace_numbers(const TraceValues& v, DisplayData& data) {
+  return trace_replay(v, display_numbers(data, 0));
 }
 
 }  // namespace displays

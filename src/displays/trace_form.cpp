@@ -44,7 +44,7 @@ void close_run_info_window() {
 }
 
 void run_trace() {
-  population_read_shrink(trace_state.shrink_text);
+  shell::shared_read_shrink(trace_state.shrink_text);
   trac();
 }
 
@@ -56,22 +56,31 @@ TraceValues trace_values() {
   return {f.directory, f.ifile, t.gen_x, t.gen_y, t.axes, f.shrink, f.genotypes, bars_form_count()};
 }
 
+void trac() {
+  const TraceValues v = trace_values();
+  shell::shared_set_axis(v.axes);
+  display_at_console(
+      rundata::series_inputs(shell::shared.directory, shell::shared.ifile),
+      [&v](const DisplayDriver& driver) { return keep_learned(trace_replay(v, driver)); });
+}
+
 int run_info_chk(kit::TRANSACTION* tp) {
   return shell::refusal_chk(trace_check(trace_values(), tp->cur_fld));
 }
 
 int run_info(kit::TRANSACTION* tp) {
   PopulationBlock& ps = population;
-  population_set_axis(trace_state.axes);
+  shell::shared_set_axis(trace_state.axes);
   if (tp->cur_fld == 2 || tp->cur_fld == 3) {
     return 1;  // a size typed by the user is never overwritten
   }
-  if (!run_info_load(bars_form_count())) {
+  std::optional<RunInfoView> view = run_info_shared(bars_form_count());
+  if (!view) {
     return 1;
   }
   ps.num_sp = std::min(ps.num_sp, 22);
-  run_info_replace(trace_form.whinf, ps.num_sp + 1, 23, *tp);
-  TraceProposal proposed = trace_propose();
+  run_info_replace(trace_form.whinf, ps.num_sp + 1, 23, *tp, *view);
+  TraceProposal proposed = trace_propose(view->genotypes);
   trace_state.gen_x = proposed.gen_x;
   trace_state.gen_y = proposed.gen_y;
   kit::vfldrfsh(tp);
@@ -118,7 +127,7 @@ int trace() {
     f.on_entry = [] {
       trace_state.axes = "pop";
       shell::shared.udisplay = 0;
-      trace_state.shrink_text = population_shrink_text();
+      trace_state.shrink_text = shell::shared_shrink_text();
     };
     f.fields = {
         shell::text_field("directory  =", 40, &shell::shared.directory),

@@ -67,7 +67,7 @@ namespace {
 
 // The refusal of a class that the whole-run block does not hold among the
 // classes a replay uses, naming the ones it holds.
-shell::Refusal class_refusal(const TraceValues& v, const std::string& text) {
+kit::Refusal class_refusal(const TraceValues& v, const std::string& text) {
   std::optional<PopulationSummary> summary = population_read_summary(v.directory, v.genotypes);
   if (!summary) {
     return {};  // the replay says which file is missing
@@ -100,7 +100,7 @@ shell::Refusal class_refusal(const TraceValues& v, const std::string& text) {
 
 }  // namespace
 
-shell::Refusal trace_check(const TraceValues& v, int field) {
+kit::Refusal trace_check(const TraceValues& v, int field) {
   switch (field) {
     case 0:
       return shell::directory_refusal(v.directory);
@@ -115,18 +115,17 @@ shell::Refusal trace_check(const TraceValues& v, int field) {
   }
 }
 
-TraceProposal trace_propose() {
+TraceProposal trace_propose(int genotypes) {
   const species* ex = &population.sp[0];
   const species* ey = &population.sp[1];
   if (ex->size < 57 && ey->size > 56) {
     std::swap(ex, ey);
   }
-  return {trace_class_text(ex->size, ex->label, shell::shared.genotypes),
-          trace_class_text(ey->size, ey->label, shell::shared.genotypes)};
+  return {trace_class_text(ex->size, ex->label, genotypes),
+          trace_class_text(ey->size, ey->label, genotypes)};
 }
 
 void trace_set_shrink(float shrink) {
-  shell::shared.shrink = shrink;
   graphics::PlotState& pl = graphics::plot;
   pl.xln = pl.yln = shrink;
   pl.xo = (1 - shrink) / 2;

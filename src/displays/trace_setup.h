@@ -37,7 +37,7 @@ inline constexpr int kTraceFields = 7;
 // Field 0 the directory, 2 and 3 the classes, which the whole-run block of
 // the run summary must hold (a summary that cannot be read is left to the
 // replay to report), 4 the axis.
-shell::Refusal trace_check(const TraceValues& v, int field);
+kit::Refusal trace_check(const TraceValues& v, int field);
 
 // The layout of 480- and 200-line screens; other heights have none (zeros).
 tracest tracest_setup(float y_res);
@@ -54,13 +54,13 @@ std::optional<TraceClass> trace_parse_class(const std::string& text, int genotyp
 std::string trace_class_text(int size, const std::string& label, int genotypes);
 
 // The x and y classes proposed from entries 0 and 1 of sp, as the size
-// fields show them: a size above 56 goes on x when the other is below 57,
+// fields show them with genotypes or without: a size above 56 goes on x when the other is below 57,
 // else entry 0 is x.
 struct TraceProposal {
   std::string gen_x;
   std::string gen_y;
 };
-TraceProposal trace_propose();
+TraceProposal trace_propose(int genotypes);
 // The shrink transform of the trace plot: the unit square scaled by shrink,
 // centred across, its top edge kept at world y = 1.
 void trace_set_shrink(float shrink);

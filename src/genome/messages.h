@@ -4,6 +4,13 @@
 
 namespace genome::msg {
 
+// A genebank file or an opcode map that vanished after the form's check
+// ends the program with these (genebank.cpp); the map's exit status.
+inline constexpr const char* kReadHead = "read_head file access failed";
+inline constexpr const char* kReadIndex = "read_index file access failed";
+inline constexpr const char* kOpenMap = "unable to open IMapFile  - %s";
+inline constexpr int kOpenMapStatus = -666;
+
 // Probe's fatal failure.
 inline constexpr const char* kProbeLarger = "probefit error: probe larger than genome\n";
 

@@ -25,10 +25,10 @@ constexpr std::uint8_t kPlain = 0x01;  // letters that disagree, "+" marks
 constexpr std::uint8_t kAgree = 0x09;  // agreeing letters in both rows
 
 // The genotype not in the file is shown further left: its message is longer.
-shell::Refusal label_error(const std::string& dir,
-                           const std::string& file,
-                           const std::string& label,
-                           const char* not_contained) {
+kit::Refusal label_error(const std::string& dir,
+                         const std::string& file,
+                         const std::string& label,
+                         const char* not_contained) {
   const char* message = genebank_label_error(dir, file, label, not_contained);
   if (message == nullptr) {
     return {};
@@ -53,7 +53,7 @@ ProbeValues probe_values() {
   return {s.genomepath, s.genomefile, s.genome, s.probepath, s.probefile, s.proben};
 }
 
-shell::Refusal probe_check(const ProbeValues& v, int field) {
+kit::Refusal probe_check(const ProbeValues& v, int field) {
   switch (field) {
     case 0:
       return genebank_dir_error(v.genomepath, msg::kGenomepathNotFound);

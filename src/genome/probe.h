@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/fields.h"
+#include "platform/kit/refusal.h"
 
 namespace genome {
 
@@ -27,7 +27,7 @@ struct ProbeValues {
 inline constexpr int kProbeFields = 6;
 // Why field 0..5 of v is refused, with the error window's column; empty
 // when it is not.
-shell::Refusal probe_check(const ProbeValues& v, int field);
+kit::Refusal probe_check(const ProbeValues& v, int field);
 
 // The form's values, the labels of the pair loaded, and the windows.
 struct ProbeState {

@@ -45,7 +45,7 @@ TemplateValues template_values() {
   return {templates.genepath, templates.genefile, templates.genotype, templates.min_temp_siz};
 }
 
-shell::Refusal template_check(const TemplateValues& v, int field) {
+kit::Refusal template_check(const TemplateValues& v, int field) {
   switch (field) {
     case 0:
       return genebank_dir_error(v.genepath, msg::kDirectoryNotFound);

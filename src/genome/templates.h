@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "genome/genebank.h"
-#include "shell/fields.h"
+#include "platform/kit/refusal.h"
 
 namespace genome {
 
@@ -33,7 +33,7 @@ struct TemplateValues {
 };
 inline constexpr int kTemplateFields = 4;
 // The message that refuses field 0..3 of v, or none.
-shell::Refusal template_check(const TemplateValues& v, int field);
+kit::Refusal template_check(const TemplateValues& v, int field);
 
 // The form's values and the search's state.
 struct TemplateState {

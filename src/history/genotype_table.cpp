@@ -92,7 +92,12 @@ bool open_checked(const std::string& path,
     error = say(kGenebankCutHeader, name.c_str());
     return false;
   }
-  f.head = rundata::read_head(f.fp);
+  rundata::GenebankStatus status;
+  f.head = rundata::read_head(f.fp, status);
+  if (!status.ok()) {
+    error = say(kCannotReadGenebank, name.c_str());
+    return false;
+  }
   const rundata::head_t& h = f.head;
   if (h.n < 0 || h.size < 0 || h.g_off < 0) {
     error = say(kGenebankDamaged, name.c_str());
@@ -158,7 +163,13 @@ bool read_genotype_table(std::string_view directory,
       table.records.clear();
       return false;
     }
-    std::vector<rundata::indx_t> index = rundata::read_indx(f.fp, f.head);
+    rundata::GenebankStatus status;
+    std::vector<rundata::indx_t> index = rundata::read_indx(f.fp, f.head, status);
+    if (!status.ok()) {
+      error = say(kCannotReadGenebank, name.c_str());
+      table.records.clear();
+      return false;
+    }
     for (long k = 0; k < f.head.n; ++k) {
       const rundata::indx_t& x = index[static_cast<std::size_t>(k)];
       GenotypeRecord r;

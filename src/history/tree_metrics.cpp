@@ -6,12 +6,9 @@
 
 #include <vector>
 
+#include "rundata/break_line.h"
+
 namespace history {
-namespace {
-
-constexpr double kMillion = 1e6;
-
-}  // namespace
 
 int mrca(const Phylogeny& tree, int a, int b) {
   if (tree.root_of(a) != tree.root_of(b)) {
@@ -90,9 +87,9 @@ TreeMetrics tree_metrics(const Phylogeny& tree, std::span<const int> set, Metric
       pd += static_cast<double>(n.branch);
       pair_sum += static_cast<double>(n.branch) * k * (in_tree - k);
     }
-    m.pd = pd / kMillion;
+    m.pd = pd / rundata::kMillion;
     if (pairs > 0) {
-      m.mpd = pair_sum / pairs / kMillion;
+      m.mpd = pair_sum / pairs / rundata::kMillion;
     }
     // The common ancestor is the lowest node above the first member that
     // holds them all; none when another tree holds some.

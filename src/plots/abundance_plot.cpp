@@ -1,44 +1,172 @@
-// The abundance figure: the classes the whole run ranks highest by their
-// peaks, each point's counts split between them and the rest.
+// The abundance figure, in two replays of the run so that what it holds
+// grows with the figure and not with the windows times the classes alive:
+// the first finds the classes shown (the whole run's highest counts rank
+// them) and the span of the windows, the second takes at each window only
+// the shown classes' counts and the total of the others, merged into steps
+// as it goes by the rule of plots/window_ends.h.
 #include "plots/abundance_plot.h"
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 
 #include "plots/chart.h"
 #include "plots/window_ends.h"
+#include "rundata/break_line.h"
 
 namespace plots {
 namespace {
 
-std::int64_t key(std::int32_t size, std::int32_t label) {
-  return static_cast<std::int64_t>(size) << 32 | static_cast<std::uint32_t>(label);
-}
+// A class shown on its own.
+struct Shown {
+  std::int32_t size = 0;
+  std::int32_t label = 0;  // 0 for the size class as a whole
+};
 
-void fill(AbundanceData& data, const WindowEnds& ends, int top) {
-  std::map<std::int64_t, std::size_t> shown;  // class -> its row of data.counts
-  for (const ClassCount& p : ends.peaks) {
-    if (static_cast<int>(shown.size()) >= top) {
-      break;
+// The first replay's blocks: the window span and the classes shown.
+class Survey : public summary::BlockSink {
+ public:
+  Survey(int index, int top) : index_(index), top_(top) {}
+  bool wants(int index) const override { return index == index_; }
+  void block(int,
+             const summary::SortTree& s,
+             int update,
+             std::uint32_t sctime,
+             std::uint32_t) override {
+    if (update != 0) {
+      first_sctime = windows == 0 ? sctime : first_sctime;
+      last_sctime = sctime;
+      ++windows;
+      return;
     }
-    shown.emplace(key(p.size, p.label), shown.size());
-    data.names.push_back(tables::class_name(p.size, p.label));
+    summary::ForEachRecord(s, [&](const summary::gene_dat& e, const summary::pop_dat&) {
+      if (static_cast<int>(shown.size()) >= top_) {
+        return false;
+      }
+      shown.push_back({e.t->size, e.index < 0 ? 0 : e.index});
+      return true;
+    });
   }
-  data.times = ends.times;
-  data.counts.assign(data.names.size(), std::vector<double>(ends.times.size(), 0));
-  data.other.assign(ends.times.size(), 0);
-  for (std::size_t t = 0; t < ends.times.size(); ++t) {
-    for (const ClassCount& r : ends.at(t)) {
-      auto it = shown.find(key(r.size, r.label));
-      if (it != shown.end()) {
-        data.counts[it->second][t] = r.count;
+
+  std::size_t windows = 0;         // window blocks
+  std::uint32_t first_sctime = 0;  // the first window's start, whole millions
+  std::uint32_t last_sctime = 0;   // the last one's
+  std::vector<Shown> shown;        // highest peak first
+
+ private:
+  const int index_;  // 0 size classes, 1 genotypes
+  const int top_;    // classes shown at most
+};
+
+// The second replay's blocks, each window's numbers held only until the
+// next window says whether the step ends with it.
+class Points : public summary::BlockSink {
+ public:
+  Points(int index, long every, bool merge, const std::vector<Shown>& shown, AbundanceData& data)
+      : index_(index), steps_(every, merge), shown_(shown), data_(data) {
+    data_.counts.assign(shown.size(), {});
+    pending_.counts.resize(shown.size());
+  }
+  bool wants(int index) const override { return index == index_; }
+  void block(int,
+             const summary::SortTree& s,
+             int update,
+             std::uint32_t sctime,
+             std::uint32_t stime) override {
+    if (update == 0) {
+      return;
+    }
+    const double start = rundata::instant_millions(rundata::clock_instant(sctime, stime));
+    // The first window starts the first step; a later one that starts a
+    // step ends the last with the window before it.
+    if (steps_.starts_step(sctime)) {
+      if (started_) {
+        add(start);
       } else {
-        data.other[t] += r.count;
+        first_point(s, start);
       }
     }
+    started_ = true;
+    pending_.start = start;
+    pending_.other = static_cast<double>(s.ends());
+    for (std::size_t k = 0; k < shown_.size(); ++k) {
+      const std::int32_t end = s.end_of(shown_[k].size, shown_[k].label);
+      pending_.counts[k] = end;
+      pending_.other -= end;
+    }
   }
-}
+  // The last step ends with the replay.
+  void finish(double last_time) {
+    if (started_) {
+      add(std::max(last_time, pending_.start));
+    }
+  }
+
+ private:
+  // The last window seen.
+  struct Pending {
+    double start = 0;            // millions
+    std::vector<double> counts;  // the shown classes' counts at its end
+    double other = 0;            // the others' together
+  };
+
+  // The first point: the counts at the first window's start.
+  void first_point(const summary::SortTree& s, double start) {
+    pending_.other = 0;
+    std::fill(pending_.counts.begin(), pending_.counts.end(), 0);
+    summary::ForEachRecord(s, [&](const summary::gene_dat& e, const summary::pop_dat& d) {
+      const std::int32_t label = e.index < 0 ? 0 : e.index;
+      auto it = std::find_if(shown_.begin(), shown_.end(), [&](const Shown& c) {
+        return c.size == e.t->size && c.label == label;
+      });
+      if (it == shown_.end()) {
+        pending_.other += d.beg;
+      } else {
+        pending_.counts[static_cast<std::size_t>(it - shown_.begin())] = d.beg;
+      }
+      return true;
+    });
+    add(start);
+  }
+  void add(double time) {
+    data_.times.push_back(time);
+    for (std::size_t k = 0; k < shown_.size(); ++k) {
+      data_.counts[k].push_back(pending_.counts[k]);
+    }
+    data_.other.push_back(pending_.other);
+  }
+
+  const int index_;                  // 0 size classes, 1 genotypes
+  StepRule steps_;                   // which windows end a step
+  const std::vector<Shown>& shown_;  // the classes shown
+  AbundanceData& data_;              // where the points go
+  bool started_ = false;             // the first window has been seen
+  Pending pending_;
+};
+
+// The progress of one replay of two: the times shown, the last one kept
+// to place the end of the last window; the series ends only with the last.
+class Pass : public summary::Progress {
+ public:
+  Pass(summary::Progress& inner, bool last) : inner_(inner), last_pass_(last) {}
+  void show_time(std::uint32_t ctime, std::uint32_t time) override {
+    last_ = rundata::instant_millions(rundata::clock_instant(ctime, time));
+    inner_.show_time(ctime, time);
+  }
+  void show_memory() override { inner_.show_memory(); }
+  void done() override {
+    if (last_pass_) {
+      inner_.done();
+    }
+  }
+  double last() const { return last_; }
+
+ private:
+  summary::Progress& inner_;  // who shows the progress
+  const bool last_pass_;      // the second replay
+  double last_ = 0;           // millions
+};
 
 }  // namespace
 
@@ -46,13 +174,37 @@ summary::Result abundance_plot_data(const AbundanceValues& values,
                                     summary::Progress& progress,
                                     AbundanceData& data) {
   data = {};
-  WindowEnds ends;
-  summary::Result res = replay_window_ends(values.counts, progress, ends);
+  tables::CountsValues counts = values.counts;
+  const bool merge = counts.every == 0;
+  if (merge) {
+    counts.every = 1;
+  }
+  const int index = counts.genotypes ? 1 : 0;
+  Survey survey(index, values.top);
+  Pass first(progress, false);
+  summary::Result res = tables::counts_blocks(counts, first, survey);
   if (res.outcome != summary::Outcome::kDone) {
     return res;
   }
-  data.every = ends.every;
-  fill(data, ends, values.top);
+  data.every = counts.every;
+  if (merge && survey.windows != 0) {
+    data.every = default_step(static_cast<long>(survey.last_sctime) -
+                              static_cast<long>(survey.first_sctime) + 1);
+  }
+  for (const Shown& c : survey.shown) {
+    data.names.push_back(tables::class_name(c.size, c.label));
+  }
+  // The first replay's trees are freed, but in the malloc arenas of its
+  // threads, which the second replay's threads need not get: their pages
+  // go back now, or the peak would hold both replays' trees.
+  malloc_trim(0);
+  Points points(index, data.every, merge, survey.shown, data);
+  Pass second(progress, true);
+  res = tables::counts_blocks(counts, second, points);
+  if (res.outcome != summary::Outcome::kDone) {
+    return res;
+  }
+  points.finish(second.last());
   return res;
 }
 

@@ -1,7 +1,10 @@
 // `quorin plot abundance`: the counts of the classes that peak highest over
 // a run, through time, as a stacked area or as lines, the other classes in
-// one grey band. The counts are those of plots/window_ends.h: one point per
-// step, exactly the numbers `quorin counts --every N` gives. Start at
+// one grey band. The counts are those of `quorin counts --every N`, one
+// point per step as plots/window_ends.h makes them, but taken in two
+// replays: one ranks the classes, the other keeps only the counts the
+// figure draws, so that its memory follows the figure and not the windows
+// times the classes alive. Start at
 // abundance_plot_data.
 #pragma once
 

@@ -1,17 +1,16 @@
-// The bars figure. The replay hands over the chart at every refresh; the
-// last one not past the time asked for is kept. Headless the display takes
-// no frames, so the plot asks for one every 1,000 events to know the chart
-// between the summary's blocks.
+// The bars figure. A replay that draws nothing hands over the chart at
+// every refresh; the last one not past the time asked for is kept. The plot
+// asks for a refresh every 1,000 events to know the chart between the
+// summary's blocks.
 #include "plots/bars_plot.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "displays/bars.h"
-#include "displays/batch.h"
 #include "displays/display_data.h"
-#include "graphics/graphics.h"
 #include "plots/chart.h"
+#include "rundata/break_line.h"
 #include "tables/counts.h"
 
 namespace plots {
@@ -23,7 +22,7 @@ class BarsSnapshot : public displays::DisplayData {
  public:
   BarsSnapshot(BarsData& data, std::optional<double> at) : data_(data), at_(at) {}
   void bars(std::uint64_t time, std::span<const displays::BarValue> bars) override {
-    double millions = static_cast<double>(time) / 1e6;
+    double millions = rundata::instant_millions(time);
     if (at_ && millions > *at_) {
       return;
     }
@@ -52,15 +51,7 @@ std::string bars_plot_data(const displays::BarsValues& values,
   data = {};
   data.instructions = values.xaxis == "inst";
   BarsSnapshot snapshot(data, at);
-  if (!displays::batch_open_screen(480)) {
-    return graphics::kNoGraphicsScreen;
-  }
-  displays::DisplayDriver driver;
-  driver.batch = true;
-  driver.data = &snapshot;
-  driver.frame_events = kRefreshEvents;
-  std::string why = displays::bars_replay(values, driver);
-  displays::batch_close_screen();
+  std::string why = displays::bars_numbers(values, snapshot, kRefreshEvents).error;
   if (why.empty() && !snapshot.taken()) {
     char text[96];
     std::snprintf(text, sizeof text, "no chart at or before --time %g", at.value_or(0));

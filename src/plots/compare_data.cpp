@@ -17,6 +17,7 @@
 
 #include "platform/files/input_file.h"
 #include "plots/diversity_plot.h"
+#include "rundata/break_line.h"
 #include "summary/progress.h"
 #include "tables/counts.h"
 #include "tables/table_reader.h"
@@ -224,7 +225,7 @@ std::string read_run_directory(const std::string& directory,
   counts.directory = directory;
   counts.every = values.every;
   counts.genotypes = m.kind == CompareMetric::Kind::kAbundance && !m.name.ends_with("---");
-  if (shell::Refusal refused = tables::check_counts(counts)) {
+  if (kit::Refusal refused = tables::check_counts(counts)) {
     return refused.batch_text();
   }
   summary::NoProgress quiet;
@@ -232,7 +233,7 @@ std::string read_run_directory(const std::string& directory,
     if (w.update == 0) {
       return;
     }
-    const double t = static_cast<double>(tables::window_start(w.sctime, w.stime)) / 1e6 + w.update;
+    const double t = rundata::clock_millions(w.sctime, w.stime) + w.update;
     double& point = series.points[r][t];
     for (const tables::CountRow& row : w.rows) {
       if (m.kind == CompareMetric::Kind::kLiving) {

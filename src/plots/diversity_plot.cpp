@@ -51,7 +51,7 @@ void settle(Axis& axis) {
 std::string diversity_plot_check(const DiversityPlotValues& values) {
   const displays::DiversityValues form{values.directory, values.x_var, values.y_var,
                                        values.datafile, values.rangefile};
-  return shell::first_refusal(form, displays::diversity_check, displays::kDiversityFields)
+  return kit::first_refusal(form, displays::diversity_check, displays::kDiversityFields)
       .batch_text();
 }
 

@@ -11,12 +11,12 @@
 
 #include "history/run_tracker.h"
 #include "plots/chart.h"
+#include "rundata/break_line.h"
 #include "summary/genotype_counts.h"
 
 namespace plots {
 namespace {
 
-constexpr double kMillion = 1e6;
 // Past this many rows the page stops growing and the names are left out.
 constexpr std::size_t kNamedRows = 150;
 constexpr double kRowPoints = 10;
@@ -104,7 +104,7 @@ summary::Result phylogeny_plot_data(const history::GenotypeTable& table,
   if (dominant >= 0) {
     data.dominant = tree.node(dominant).genotype;
   }
-  data.t_hi = static_cast<double>(latest) / kMillion;
+  data.t_hi = rundata::instant_millions(latest);
   data.t_lo = data.t_hi;
   data.size_lo = INT32_MAX;
   data.size_hi = 0;
@@ -113,7 +113,7 @@ summary::Result phylogeny_plot_data(const history::GenotypeTable& table,
     PhylogenyPlotData::Line line;
     line.genotype = n.genotype;
     line.parent = n.parent >= 0 ? row_of[static_cast<std::size_t>(n.parent)] : -1;
-    line.start = static_cast<double>(n.origin_time) / kMillion;
+    line.start = rundata::instant_millions(n.origin_time);
     line.end = data.t_hi;
     if (values.run) {
       const history::GenotypeRun* g = tracker.find(n.size, summary::Lbl2Int(n.label.c_str()));
@@ -121,7 +121,7 @@ summary::Result phylogeny_plot_data(const history::GenotypeTable& table,
       if (g == nullptr || !g->ever_alive) {
         line.end = line.start;  // never alive in this run
       } else if (gone) {
-        line.end = std::max(line.start, static_cast<double>(*gone) / kMillion);
+        line.end = std::max(line.start, rundata::instant_millions(*gone));
       }
     }
     line.size = n.size;

@@ -1,5 +1,5 @@
-// The trace figure. The display's replay hands over the two counts at every
-// point it draws; a point equal to the one before adds no line and is
+// The trace figure. A replay that draws nothing hands over the two counts
+// at every point the display would draw; a point equal to the one before adds no line and is
 // passed over, so a long run stays a path of its moves.
 #include "plots/trace_plot.h"
 
@@ -9,9 +9,9 @@
 #include <cmath>
 #include <limits>
 
-#include "displays/batch.h"
 #include "displays/display_data.h"
 #include "displays/trace.h"
+#include "rundata/break_line.h"
 #include "tables/counts.h"
 
 namespace plots {
@@ -23,7 +23,7 @@ class TracePoints : public displays::DisplayData {
       : points_(points), x_size_(x_size), y_size_(y_size) {}
   void trace_point(std::uint64_t time, std::int32_t x, std::int32_t y) override {
     PathPoint p{static_cast<double>(x) * x_size_, static_cast<double>(y) * y_size_,
-                static_cast<double>(time) / 1e6};
+                rundata::instant_millions(time)};
     if (points_.empty() || points_.back().x != p.x || points_.back().y != p.y) {
       points_.push_back(p);
     }
@@ -51,15 +51,12 @@ std::string trace_plot_data(const displays::TraceValues& values, TraceData& data
   auto cx = displays::trace_parse_class(values.gen_x, values.genotypes);
   auto cy = displays::trace_parse_class(values.gen_y, values.genotypes);
   TracePoints sink(data.points, inst && cx ? cx->size : 1, inst && cy ? cy->size : 1);
-  displays::BatchOutput output;
-  output.data = &sink;
-  std::string why = displays::batch_display(
-      output, [&](const displays::DisplayDriver& d) { return displays::trace_replay(values, d); });
-  if (!why.empty()) {
-    return why;
+  const displays::TraceResult learned = displays::trace_numbers(values, sink);
+  if (!learned.error.empty()) {
+    return learned.error;
   }
   // The replay falls back to size classes when the run has no genotypes.
-  int genotypes = shell::shared.genotypes;
+  const int genotypes = learned.genotypes.value_or(values.genotypes);
   auto name = [&](const std::string& text) {
     auto c = displays::trace_parse_class(text, genotypes).value_or(displays::TraceClass{});
     return (inst ? "instructions of " : "population of ") +

@@ -10,6 +10,7 @@
 
 #include "history/run_tracker.h"
 #include "plots/ticks.h"
+#include "rundata/break_line.h"
 
 namespace plots {
 namespace {
@@ -33,7 +34,7 @@ class LastTime : public summary::Progress {
  public:
   explicit LastTime(summary::Progress& inner) : inner_(inner) {}
   void show_time(std::uint32_t ctime, std::uint32_t time) override {
-    last_ = static_cast<double>(tables::window_start(ctime, time)) / 1e6;
+    last_ = rundata::instant_millions(rundata::clock_instant(ctime, time));
     inner_.show_time(ctime, time);
   }
   void show_memory() override { inner_.show_memory(); }
@@ -45,21 +46,13 @@ class LastTime : public summary::Progress {
   double last_ = 0;           // millions
 };
 
-// The windows that start a step of `every` millions, the first included.
-std::vector<std::size_t> step_starts(const std::vector<Window>& windows, long every) {
+// The windows that start a step, the first included.
+std::vector<std::size_t> step_starts(const std::vector<Window>& windows, long every, bool merge) {
   std::vector<std::size_t> starts;
-  if (windows.empty()) {
-    return starts;
-  }
-  starts.push_back(0);
-  std::int64_t threshold = every;
-  while (threshold < windows[0].sctime) {
-    threshold += every;
-  }
-  for (std::size_t i = 1; i < windows.size(); ++i) {
-    if (windows[i].sctime >= threshold) {
+  StepRule rule(every, merge);
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (rule.starts_step(windows[i].sctime)) {
       starts.push_back(i);
-      threshold += every;
     }
   }
   return starts;
@@ -91,6 +84,23 @@ void fill(WindowEnds& ends,
 
 }  // namespace
 
+bool StepRule::starts_step(std::uint32_t sctime) {
+  if (!started_) {
+    // The first multiple of the step at or past the first window's start.
+    started_ = true;
+    threshold_ = std::max<std::int64_t>(1, (std::int64_t{sctime} + every_ - 1) / every_) * every_;
+    return true;
+  }
+  if (!merge_) {
+    return true;
+  }
+  if (sctime < threshold_) {
+    return false;
+  }
+  threshold_ += every_;
+  return true;
+}
+
 long default_step(long millions) {
   return std::max(1L, static_cast<long>(nice_step(static_cast<double>(millions), 500)));
 }
@@ -102,15 +112,7 @@ void merge_windows(WindowEnds& ends, Collected& c, long every, double last) {
   if (merge && !c.windows.empty()) {
     ends.every = default_step(c.windows.back().sctime - c.windows.front().sctime + 1);
   }
-  std::vector<std::size_t> starts;
-  if (merge) {
-    starts = step_starts(c.windows, ends.every);
-  } else {
-    for (std::size_t i = 0; i < c.windows.size(); ++i) {
-      starts.push_back(i);
-    }
-  }
-  fill(ends, c, starts, last);
+  fill(ends, c, step_starts(c.windows, ends.every, merge), last);
   ends.peaks = std::move(c.peaks);
 }
 
@@ -127,7 +129,7 @@ summary::Result replay_window_ends(const tables::CountsValues& values,
   summary::Result res = tables::counts_replay(counts, timed, [&c](const tables::CountsWindow& w) {
     std::vector<ClassCount>* into = &c.peaks;
     if (w.update != 0) {
-      c.windows.push_back({static_cast<double>(tables::window_start(w.sctime, w.stime)) / 1e6,
+      c.windows.push_back({rundata::instant_millions(rundata::clock_instant(w.sctime, w.stime)),
                            w.sctime, c.rows.size(), w.rows.size()});
       into = &c.rows;
     }
@@ -162,8 +164,8 @@ summary::Result replay_genotype_ends(const tables::CountsValues& values,
     alive(t, c.first_begin);
   };
   auto window_end = [&](std::uint64_t time, const history::RunTracker& t) {
-    c.windows.push_back({static_cast<double>(start) / 1e6,
-                         static_cast<std::uint32_t>(start / 1000000u), c.rows.size(), 0});
+    c.windows.push_back({rundata::instant_millions(start),
+                         static_cast<std::uint32_t>(start / rundata::kMillion), c.rows.size(), 0});
     alive(t, c.rows);
     c.windows.back().count = c.rows.size() - c.windows.back().first;
     start = time;
@@ -183,7 +185,7 @@ summary::Result replay_genotype_ends(const tables::CountsValues& values,
   std::stable_sort(c.peaks.begin(), c.peaks.end(), [](const ClassCount& a, const ClassCount& b) {
     return std::tie(b.count, a.size, a.label) < std::tie(a.count, b.size, b.label);
   });
-  merge_windows(ends, c, values.every, static_cast<double>(start) / 1e6);
+  merge_windows(ends, c, values.every, rundata::instant_millions(start));
   return res;
 }
 

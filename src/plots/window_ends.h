@@ -35,6 +35,23 @@ struct WindowEnds {
   }
 };
 
+// The rule by which windows end steps, told one window after another: a step
+// ends with the window before the first that starts at or past the next
+// multiple of the step; without merging every window ends one.
+class StepRule {
+ public:
+  StepRule(long every, bool merge) : every_(every), merge_(merge) {}
+  // The next window starts at sctime (whole millions): whether it starts a
+  // step, so that the window before it ended one. The first always does.
+  bool starts_step(std::uint32_t sctime);
+
+ private:
+  const long every_;            // the step, millions
+  const bool merge_;            // windows merged into steps of every_
+  bool started_ = false;        // the first window has been told
+  std::int64_t threshold_ = 0;  // where the next step starts, millions
+};
+
 // The step a run of `millions` instructions is cut into without --every:
 // the nice length (1, 2 or 5 times a power of ten) giving at most 500.
 long default_step(long millions);

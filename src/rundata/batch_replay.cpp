@@ -15,12 +15,12 @@
 #include "platform/files/paths.h"
 #include "rundata/later_lines.h"
 #include "rundata/series_file.h"
+#include "rundata/series_notice.h"
 
 namespace rundata {
 
 namespace {
 
-constexpr std::uint64_t kMillion = 1000000;
 // Files larger than this are read in order with the plain Replay, so that
 // memory stays bounded whatever the files hold.
 constexpr std::size_t kMaxJobFile = 64 << 20;
@@ -252,6 +252,7 @@ bool BatchReplay::open(std::string_view directory, std::string_view first_name) 
   first_name_ = first_name;
   base_ = series_base_name(first_name);
   ended_ = false;
+  series_notices.last.clear();
   waiting_.clear();
   handed_.clear();
   seq_.genotypes = 0;
@@ -428,6 +429,7 @@ Step BatchReplay::continue_with(int number) {
       return Step::kEvent;  // not handed out: the caller reads on
     case Start::kEnded:
       ended_ = true;
+      say_series_end(directory_, first_name_, base_, number);
       return Step::kEnd;
     case Start::kUnreadable:
       break;
@@ -509,6 +511,7 @@ Step BatchReplay::next() {
     std::unique_ptr<Job> job = take();
     if (job->result == Job::Result::kMissing || job->result == Job::Result::kEmpty) {
       ended_ = true;
+      say_series_end(directory_, first_name_, base_, job->number);
       drain();
       recycle(std::move(job));
       return Step::kEnd;

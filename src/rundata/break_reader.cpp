@@ -17,7 +17,6 @@ namespace rundata {
 namespace {
 
 constexpr std::size_t kMaxWord = 8;  // longest field after the delta
-constexpr std::uint32_t kMillion = 1000000;
 
 // A class for every byte, so that the scan takes one load per character:
 // the blanks that separate fields (as the C library's isspace has them) and

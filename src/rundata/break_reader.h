@@ -2,31 +2,16 @@
 // lines are compact: a hexadecimal time delta, then only the fields that
 // differ from the previous event, told apart by their form. Start at t_read;
 // the fragment-header readers below serve the callers that meet a header.
+// The record, the line kinds and the clock are in break_line.h.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "rundata/break_line.h"
+
 namespace rundata {
-
-// The decoded event; kept from line to line because omitted fields inherit.
-struct last_out {
-  std::uint32_t time = 0;   // instructions within the current million
-  std::uint32_t ctime = 0;  // completed millions of instructions
-  char bd = 0;              // 'b' birth; anything else counts as a death
-  std::uint16_t size = 0;   // genome size in instructions
-  char label[4] = {};       // three lower-case letters, or "" in a run without labels
-};
-
-// What t_read made of a line.
-inline constexpr int kHeaderLine = 0;  // a fragment header: nothing changed
-inline constexpr int kEventLine = 1;   // an event, decoded into the record
-inline constexpr int kBlankLine = 2;   // only blanks: nothing changed, not an event
-inline constexpr int kBadLine = -1;    // outside the format: nothing changed
-
-// The longest line of the format, newline not counted.
-inline constexpr std::size_t kMaxLineLength = 78;
 
 // Decodes data (newline included or not) into lo. first is 1 until the first
 // event line of a series is decoded; that line sets genotypes (1 when it
@@ -39,16 +24,6 @@ int t_read(std::string_view data, last_out& lo, int& first, int& genotypes);
 inline constexpr std::size_t kReadAhead = 32;
 int t_read_ahead(const char* data, std::size_t size, last_out& lo, int& first, int& genotypes);
 
-// The fields one event line gives, before they go into a record: for
-// decoders that start a file without knowing the record before it.
-inline constexpr unsigned kSetBd = 1, kSetSize = 2, kSetLabel = 4;
-struct EventFields {
-  std::uint32_t delta = 0;  // the time delta
-  unsigned set = 0;         // kSetBd | kSetSize | kSetLabel: the fields given
-  char bd = 0;              // the kind, when given
-  std::uint16_t size = 0;   // the size, when given
-  char label[4] = {};       // the label, when given; "" on a first line without labels
-};
 // A line after the first of a series, read ahead as t_read_ahead reads it;
 // the result is t_read's, and ev holds the fields of an event line.
 int read_later_event(const char* data, std::size_t size, int genotypes, EventFields& ev);

@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "rundata/break_reader.h"
+#include "rundata/break_line.h"
 
 namespace rundata {
 

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/console/console.h"
 #include "platform/files/input_file.h"
 #include "platform/files/paths.h"
 
@@ -19,18 +18,9 @@ GenebankState genebank;
 
 namespace {
 
-// Gives the terminal back first, so the message lands on a normal screen.
-[[noreturn]] void fatal(const std::string& message, int status) {
-  console::active().restore();
-  std::fprintf(stderr, "%s\n", message.c_str());
-  console::die(status);
-}
-
-// The system error number as the exit status; never 0, which would report
-// a failed read as success.
-[[noreturn]] void fatal_errno(const char* message) {
-  int status = errno != 0 ? errno : 1;
-  fatal(message, status);
+// Notes the failure of a step, with the error number it left.
+void fail(GenebankStatus& status, GenebankFailure step) {
+  status = GenebankStatus{step, errno};
 }
 
 std::int16_t le16(const unsigned char* b) {
@@ -84,13 +74,17 @@ void read_bytes(std::FILE* fp, unsigned char* buf, std::size_t len) {
 
 }  // namespace
 
-head_t read_head(std::FILE* fp) {
+head_t read_head(std::FILE* fp, GenebankStatus& status) {
+  head_t h;
+  if (!status.ok()) {
+    return h;
+  }
   if (fp == nullptr || std::fseek(fp, 0, SEEK_SET) != 0) {
-    fatal_errno(kReadHead);
+    fail(status, GenebankFailure::kHead);
+    return h;
   }
   unsigned char b[kHeadBytes];
   read_bytes(fp, b, sizeof b);
-  head_t h;
   std::memcpy(h.magic, b, 4);
   h.g_off = le32(b + 4);
   h.size = le16(b + 8);
@@ -99,9 +93,13 @@ head_t read_head(std::FILE* fp) {
   return h;
 }
 
-std::vector<indx_t> read_indx(std::FILE* fp, const head_t& head) {
+std::vector<indx_t> read_indx(std::FILE* fp, const head_t& head, GenebankStatus& status) {
+  if (!status.ok()) {
+    return {};
+  }
   if (std::fseek(fp, kHeadBytes, SEEK_SET) != 0) {
-    fatal_errno(kReadIndex);
+    fail(status, GenebankFailure::kIndex);
+    return {};
   }
   // n may exceed n_alloc in a damaged file: the array then grows to n.
   int n = std::max<int>(head.n, 0);
@@ -162,16 +160,19 @@ std::unique_ptr<GList> get_gen(std::FILE* fp, const head_t& head, const indx_t& 
   return g;
 }
 
-std::optional<std::vector<Instruction>> get_gentype(std::string_view genepath,
-                                                    std::string_view genefile,
-                                                    std::string_view genotype) {
+std::optional<std::vector<Instruction>> read_genotype(std::string_view genepath,
+                                                      std::string_view genefile,
+                                                      std::string_view genotype,
+                                                      GenebankStatus& status) {
   std::string path = files::join(genepath, genefile);
   std::FILE* fp = files::fopen_input(path);
-  head_t head = read_head(fp);
-  std::vector<indx_t> indx = read_indx(fp, head);
+  head_t head = read_head(fp, status);
+  std::vector<indx_t> indx = read_indx(fp, head, status);
   long k = find_gen(indx, genotype, head.n);
-  if (k < 0 || k >= head.n) {
-    std::fclose(fp);
+  if (!status.ok() || k < 0 || k >= head.n) {
+    if (fp != nullptr) {
+      std::fclose(fp);
+    }
     return std::nullopt;
   }
   std::unique_ptr<GList> g = get_gen(fp, head, indx[static_cast<std::size_t>(k)], k);
@@ -187,8 +188,13 @@ GenotypeLookup genebank_lookup(std::string_view dir,
   if (fp == nullptr) {
     return GenotypeLookup::kNoFile;
   }
-  head_t head = read_head(fp);
-  std::vector<indx_t> indx = read_indx(fp, head);
+  GenebankStatus status;
+  head_t head = read_head(fp, status);
+  std::vector<indx_t> indx = read_indx(fp, head, status);
+  if (!status.ok()) {
+    std::fclose(fp);
+    return GenotypeLookup::kNoFile;  // open, but it cannot be read from its start
+  }
   long k = find_gen(indx, label, head.n);
   if (k < 0 || k >= head.n) {
     std::fclose(fp);
@@ -248,7 +254,7 @@ bool parse_map_line(const char* s, unsigned long& number, std::string& mnemonic)
   return true;
 }
 
-// Fills aid from the lines of an open map; see GetAMap.
+// Fills aid from the lines of an open map; see read_opcode_map.
 void parse_map(std::FILE* fp) {
   char line[84];
   int next = 0;  // entries of aid filled by this map
@@ -291,16 +297,17 @@ void parse_map(std::FILE* fp) {
 
 }  // namespace
 
-void GetAMap(std::string_view file) {
+GenebankStatus read_opcode_map(std::string_view file) {
+  GenebankStatus status;
   std::string path = files::resolve(file);
   std::FILE* fp = files::fopen_input(path);
   if (fp == nullptr) {
-    char message[400];
-    std::snprintf(message, sizeof message, kOpenMap, std::string(file).c_str());
-    fatal(message, kOpenMapStatus);
+    fail(status, GenebankFailure::kMap);
+    return status;
   }
   parse_map(fp);
   std::fclose(fp);
+  return status;
 }
 
 std::string inst_name(int inst) {

@@ -2,8 +2,9 @@
 // a 14-byte header, 67-byte index records, then each genotype's instructions
 // and gene bits. Every record is decoded field by field from little-endian
 // bytes, so the layout never depends on this compiler's struct packing.
-// The genome analyses use these names as their own (genome/genebank.h).
-// Start at get_gentype(), the one call the analyses make.
+// The readers end nothing: a file that cannot be read is a GenebankStatus,
+// which the genome analyses turn into their message and exit
+// (genome/genebank.h). Start at read_genotype(), the one call they make.
 #pragma once
 
 #include <cstdint>
@@ -87,11 +88,16 @@ struct GList {
   GList* a = nullptr;
 };
 
-// Fatal failures of the genebank and opcode-map readers.
-inline constexpr const char* kReadHead = "read_head file access failed";
-inline constexpr const char* kReadIndex = "read_index file access failed";
-inline constexpr const char* kOpenMap = "unable to open IMapFile  - %s";
-inline constexpr int kOpenMapStatus = -666;
+// How a read of a genebank file or an opcode map went: which step failed,
+// if one did, and the system error number it left (0 when it left none).
+// The readers that take a status read nothing once it holds a failure, so a
+// chain of reads is checked once at its end.
+enum class GenebankFailure { kNone, kHead, kIndex, kMap };
+struct GenebankStatus {
+  GenebankFailure failure = GenebankFailure::kNone;  // the first step that failed
+  int error = 0;                                     // errno at that step
+  bool ok() const { return failure == GenebankFailure::kNone; }
+};
 
 struct ArgInstDef {
   char op = 0;      // the opcode
@@ -107,29 +113,31 @@ struct GenebankState {
 extern GenebankState genebank;
 
 // The header of an open genebank file; a short file leaves fields zero.
-// No file, or a failed seek, ends the program.
-head_t read_head(std::FILE* fp);
+// No file, or a failed seek: kHead in status and a zero header.
+head_t read_head(std::FILE* fp, GenebankStatus& status);
 // Room for max(n, n_alloc) records, the first n read from the file; records
-// the file does not hold stay zero. A failed seek ends the program.
-std::vector<indx_t> read_indx(std::FILE* fp, const head_t& head);
+// the file does not hold stay zero. A failed seek: kIndex in status and no
+// records.
+std::vector<indx_t> read_indx(std::FILE* fp, const head_t& head, GenebankStatus& status);
 // Index position of the first record labelled gen (first three characters),
 // or n when none is.
 long find_gen(const std::vector<indx_t>& indx, std::string_view gen, long n);
 // The genotype at index position n, genome and gene bits read from the file.
 std::unique_ptr<GList> get_gen(std::FILE* fp, const head_t& head, const indx_t& indxn, long n);
 // The genome of one genotype of genepath/genefile; nothing when the label is
-// not in the file. An unopenable file ends the program (see read_head).
-std::optional<std::vector<Instruction>> get_gentype(std::string_view genepath,
-                                                    std::string_view genefile,
-                                                    std::string_view genotype);
+// not in the file, or when the file cannot be read (status says so then).
+std::optional<std::vector<Instruction>> read_genotype(std::string_view genepath,
+                                                      std::string_view genefile,
+                                                      std::string_view genotype,
+                                                      GenebankStatus& status);
 
 // Whether dir/file opens as a genebank and holds label with its whole
 // genome (kCut: the file ends before it); the form checks use it.
 enum class GenotypeLookup { kNoFile, kAbsent, kCut, kPresent };
 GenotypeLookup genebank_lookup(std::string_view dir, std::string_view file, std::string_view label);
-// Fills the instruction table from an opcode map (full path); an unopenable
-// map ends the program.
-void GetAMap(std::string_view file);
+// Fills the instruction table from an opcode map (full path); a map that
+// does not open is kMap, the table left as it was.
+GenebankStatus read_opcode_map(std::string_view file);
 
 std::string inst_name(int inst);
 char inst_letter(int inst);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "rundata/break_line.h"
 #include "rundata/break_writer.h"
 #include "rundata/genebank.h"
 #include "rundata/series_output.h"
@@ -21,8 +22,8 @@ void put_label(std::string& out, std::uint16_t label) {
 }
 
 void put_event(std::string& out, std::uint64_t time) {
-  put32(out, static_cast<std::int64_t>(time / 1000000));
-  put32(out, static_cast<std::int64_t>(time % 1000000));
+  put32(out, static_cast<std::int64_t>(time / kMillion));
+  put32(out, static_cast<std::int64_t>(time % kMillion));
 }
 
 void put_metabolism(std::string& out, const GenebankEntry& g, int extra) {
@@ -54,7 +55,7 @@ std::string genebank_bytes(const std::vector<GenebankEntry>& genotypes) {
     put_label(out, g.parent_label);
     put16(out, g.parent_size);
     put32(out, g.parasite ? 3 : 1);  // bit 0 saved by population, bit 1 depends on a host
-    put32(out, kOriginClock + 3 * static_cast<std::int64_t>(g.origin_time / 1000000));
+    put32(out, kOriginClock + 3 * static_cast<std::int64_t>(g.origin_time / kMillion));
     put16(out, g.max_prop_pop);
     put16(out, g.max_prop_inst);
     put_event(out, g.max_prop_time);

@@ -19,7 +19,6 @@
 namespace rundata {
 namespace {
 
-constexpr std::uint32_t kMillion = 1000000;
 constexpr std::size_t kChunkBlocks = 32;           // blocks of 64 bytes classified at once
 constexpr std::size_t kChunk = kChunkBlocks * 64;  // bytes whose lines start in a chunk
 // An event line takes two bytes but for the last line of the text.

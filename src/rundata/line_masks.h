@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "rundata/break_reader.h"
+#include "rundata/break_line.h"
 #include "rundata/byte_classes.h"
 
 #if defined(__x86_64__)

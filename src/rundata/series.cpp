@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/files/paths.h"
+#include "rundata/series_notice.h"
 
 namespace rundata {
 namespace {
@@ -41,10 +42,12 @@ void Series::name_file(std::string name) {
 bool Series::open(std::string_view directory, std::string_view first_name) {
   close();
   directory_ = directory;
+  first_name_ = first_name;
   base_ = series_base_name(first_name);
   number_ = 1;
   single_ = false;
   failed_ = false;
+  failure_ = nullptr;
   eof_ = false;
   line_number_ = 0;
   pos_ = end_ = 0;
@@ -72,6 +75,7 @@ bool Series::fill() {
   while (end_ < kBlock) {
     std::ptrdiff_t got = file_.read(buf_.data() + end_, kBlock - end_);
     if (got < 0) {
+      failure_ = file_.failure();
       failed_ = true;
       eof_ = true;
       break;
@@ -145,15 +149,20 @@ bool Series::next_line(std::string_view& line) {
     bool was_empty = line_number_ == 0;
     if (was_empty && number_ > 1) {
       close();  // an empty numbered file ends the series
+      say_series_end(directory_, first_name_, base_, number_);
       return false;
     }
     if (!open_numbered()) {
+      if (!failed_) {
+        say_series_end(directory_, first_name_, base_, number_);
+      }
       return false;
     }
   }
 }
 
 bool Replay::open(std::string_view directory, std::string_view first_name) {
+  series_notices.last.clear();
   first = 1;
   error_.clear();
   failed_ = false;
@@ -178,7 +187,9 @@ Step Replay::bad_line(std::uint64_t number) {
 }
 
 Step Replay::read_failed() {
-  return fail("cannot read " + series.file_name());
+  const char* why = series.failure();
+  return fail("cannot read " + series.file_name() +
+              (why != nullptr ? std::string(": ") + why : ""));
 }
 
 Step Replay::next() {

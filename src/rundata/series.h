@@ -1,7 +1,7 @@
 // Stepping through a break-file series: "break.1" (or whatever first file
 // the form names), then the same base name numbered 2, 3, ... until a number
-// is missing or empty; each may be stored compressed (series_file.h). Series hands out lines read in large blocks; Replay
-// adds the event record and the two flags that every replay keeps, and
+// is missing or empty; each may be stored compressed (series_file.h). Series hands out lines read
+// in large blocks; Replay adds the event record and the two flags that every replay keeps, and
 // hands fragment headers to its caller. Start at class Replay.
 #pragma once
 
@@ -46,6 +46,9 @@ class Series {
   std::uint64_t line_number() const { return line_number_; }
   // A read error, or a numbered file that exists but cannot be read.
   bool failed() const { return failed_; }
+  // Why the read failed, where the file says more than that it is
+  // damaged (SeriesFile::failure); null otherwise.
+  const char* failure() const { return failure_; }
 
   void close();
 
@@ -55,6 +58,7 @@ class Series {
   void name_file(std::string name);
 
   std::string directory_;          // the run directory as given
+  std::string first_name_;         // the first file as given
   std::string base_;               // base name of the numbered files
   std::string name_;               // name of the current file, as shown in messages
   int number_ = 1;                 // number of the current file; the first counts as 1
@@ -62,6 +66,7 @@ class Series {
   SeriesFile file_;                // the current file, plain or compressed
   bool eof_ = false;               // the current file has been read to its end
   bool failed_ = false;            // a read failed; the series ends early
+  const char* failure_ = nullptr;  // why, when the file said
   std::uint64_t line_number_ = 0;  // lines handed out from the current file
   std::vector<char> buf_;          // one block of the current file
   std::size_t pos_ = 0;            // start of the unread part of buf_

@@ -160,6 +160,7 @@ struct SeriesFile::Inflater {
   bool input_ended = false;          // the file has been read to its end
   bool member_ended = false;         // the last member ended; another may follow
   bool failed = false;               // damaged or cut short: every read fails
+  const char* why = nullptr;         // the reason a read failed, where it is known
   bool whole_tried = false;          // decompressing it whole was tried, or not worth it
   std::vector<char> whole;           // the file decompressed whole, when that succeeded
   std::size_t handed = 0;            // of whole, read already
@@ -289,6 +290,11 @@ std::ptrdiff_t SeriesFile::inflate_some(char* out, std::size_t n) {
       break;
     }
     if (in.member_ended) {
+      if (*z.next_in == 0 && zeros_to_end()) {
+        in.failed = true;
+        in.why = kZeroPadding;
+        break;
+      }
       inflateReset(&z);
       in.member_ended = false;
     }
@@ -304,6 +310,34 @@ std::ptrdiff_t SeriesFile::inflate_some(char* out, std::size_t n) {
     return -1;
   }
   return static_cast<std::ptrdiff_t>(made);
+}
+
+// Whether the input left and the rest of the file are zero bytes, as a file
+// padded to a block's size after its last member is.
+bool SeriesFile::zeros_to_end() {
+  Inflater& in = *inflater_;
+  z_stream& z = in.z;
+  for (;;) {
+    if (std::any_of(z.next_in, z.next_in + z.avail_in, [](Bytef b) { return b != 0; })) {
+      return false;
+    }
+    z.next_in += z.avail_in;
+    z.avail_in = 0;
+    if (in.input_ended) {
+      return true;
+    }
+    std::ptrdiff_t got = read_stored(reinterpret_cast<char*>(in.input.data()), in.input.size());
+    if (got < 0) {
+      return false;
+    }
+    in.input_ended = static_cast<std::size_t>(got) < in.input.size();
+    z.next_in = in.input.data();
+    z.avail_in = static_cast<uInt>(got);
+  }
+}
+
+const char* SeriesFile::failure() const {
+  return inflater_ != nullptr ? inflater_->why : nullptr;
 }
 
 std::ptrdiff_t SeriesFile::read_stored(char* out, std::size_t n) {

@@ -20,6 +20,9 @@ namespace rundata {
 
 // The suffix of a compressed file of a series.
 inline constexpr std::string_view kGzipSuffix = ".gz";
+// Why a compressed file padded after its last member is refused: gzip takes
+// the zeros for the end, where quorin takes nothing it cannot decode.
+inline constexpr const char* kZeroPadding = "zero bytes after its last gzip member";
 
 // What looking for a file of a series found.
 enum class Found {
@@ -69,6 +72,9 @@ class SeriesFile {
   std::ptrdiff_t read_stored(char* out, std::size_t n);
   bool rewind();
 
+  // Why a read of a compressed file failed, where that is more than that
+  // it is damaged: kZeroPadding; null otherwise.
+  const char* failure() const;
   bool is_open() const { return fd_ >= 0; }
   bool compressed() const { return inflater_ != nullptr; }
   bool missing() const { return missing_; }
@@ -80,6 +86,7 @@ class SeriesFile {
   struct Inflater;  // the decompressor's state and its input block
   bool inflate_whole();
   std::ptrdiff_t inflate_some(char* out, std::size_t n);
+  bool zeros_to_end();
 
   int fd_ = -1;                         // the open file, -1 when none
   bool missing_ = false;                // the last open found neither name

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/files/input_file.h"
 #include "platform/files/paths.h"
@@ -21,7 +22,30 @@ void shared_reset() {
   shared = SharedFields{};
 }
 
-int refusal_chk(const Refusal& refused) {
+void shared_set_axis(const std::string& axis) {
+  if (axis == "pop") {
+    shared.pop = 1, shared.inst = 0;
+  } else if (axis == "inst") {
+    shared.pop = 0, shared.inst = 1;
+  }
+}
+
+std::string shared_shrink_text() {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", shared.shrink);
+  return buf;
+}
+
+void shared_read_shrink(const std::string& text) {
+  const char* start = text.c_str();
+  char* end = nullptr;
+  float f = std::strtof(start, &end);  // the conversion "%f" made
+  if (end != start) {
+    shared.shrink = f;
+  }
+}
+
+int refusal_chk(const kit::Refusal& refused) {
   if (!refused) {
     return 1;
   }
@@ -36,11 +60,11 @@ int refusal_chk(const Refusal& refused) {
   return 0;
 }
 
-Refusal directory_refusal(std::string_view dir, const char* message) {
+kit::Refusal directory_refusal(std::string_view dir, const char* message) {
   if (files::directory_exists(dir)) {
     return {};
   }
-  Refusal refused(message);
+  kit::Refusal refused(message);
   refused.batch_message = std::string(message) + ": " + files::resolve(dir);
   return refused;
 }
@@ -49,8 +73,8 @@ int directory_chk(std::string_view dir) {
   return refusal_chk(directory_refusal(dir));
 }
 
-Refusal file_refusal(const char* message, const std::string& path) {
-  Refusal refused(message);
+kit::Refusal file_refusal(const char* message, const std::string& path) {
+  kit::Refusal refused(message);
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     refused.batch_message = path + ": not a regular file";

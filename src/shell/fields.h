@@ -1,11 +1,14 @@
 // What the command forms share: the form values that several commands edit
 // (the run directory, the first break file, the axis and genotype flags, the
 // update interval, the shrink factor), the two field rules (a directory must
-// exist, a file must open), and how a check's refusal is shown.
+// exist, a file must open), and how a check's refusal (platform/kit/refusal.h)
+// is shown.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "platform/kit/refusal.h"
 
 namespace shell {
 
@@ -33,45 +36,22 @@ struct SharedFields {
 extern SharedFields shared;
 // Back to program start, for tests.
 void shared_reset();
-
-// Why a command refuses a value: the message and where the error window
-// shows it. Empty when the value is accepted.
-struct Refusal {
-  std::string message;
-  int row = 2;
-  int col = 45;
-  // A batch command's fuller words (naming the file a form leaves unsaid);
-  // empty when they are the message.
-  std::string batch_message;
-
-  Refusal() = default;
-  // A message of the usual position; nullptr accepts.
-  Refusal(const char* text) : message(text != nullptr ? text : "") {}  // NOLINT: implicit by design
-  Refusal(std::string text, int r, int c) : message(std::move(text)), row(r), col(c) {}
-  explicit operator bool() const { return !message.empty(); }
-  const std::string& batch_text() const { return batch_message.empty() ? message : batch_message; }
-};
-
-// The first refusal of fields 0 to fields - 1 of a command's values, checked
-// in the order of the form's fields: how a batch command checks them at once.
-template <class Values>
-Refusal first_refusal(const Values& values, Refusal (*check)(const Values&, int), int fields) {
-  for (int field = 0; field < fields; ++field) {
-    if (Refusal refused = check(values, field)) {
-      return refused;
-    }
-  }
-  return {};
-}
+// Sets pop and inst from the text of an axis field: "pop" or "inst"; any
+// other text leaves both as they are.
+void shared_set_axis(const std::string& axis);
+// The shrink factor as the Trace and Diversity forms edit it ("%g"), and
+// back from the field: a text that does not start with a number leaves it.
+std::string shared_shrink_text();
+void shared_read_shrink(const std::string& text);
 
 // The end of every field check: 1 when refused is empty (the field is
 // accepted); else shows it in the error window, cut to the screen's width,
 // and returns 0.
-int refusal_chk(const Refusal& refused);
+int refusal_chk(const kit::Refusal& refused);
 
 // The directory rule: message ("directory not found") unless dir can be
 // entered; a batch command adds the directory, "MESSAGE: PATH".
-Refusal directory_refusal(std::string_view dir, const char* message = kDirectoryNotFound);
+kit::Refusal directory_refusal(std::string_view dir, const char* message = kDirectoryNotFound);
 // Directory rule in a form: 1 when the directory can be entered (the
 // working directory is left as it was); else shows "directory not found" at
 // (2, 45) and returns 0.
@@ -81,7 +61,7 @@ int directory_chk(std::string_view dir);
 // command says "MESSAGE: PATH", or "PATH: not a regular file" when something
 // other than a file (a FIFO, a device, a directory) stands there. A batch
 // message names a path as files::resolve made it, with '/' between names.
-Refusal file_refusal(const char* message, const std::string& path);
+kit::Refusal file_refusal(const char* message, const std::string& path);
 
 // File rule: dir joined with name is a file that opens for reading (a
 // directory does not count).

@@ -83,15 +83,30 @@ void wipak(int rp, int cp) {
   window_state.whpak = -1;
 }
 
-void wierror(int rp, int cp, std::string_view mes) {
-  const int cols = std::max(7, static_cast<int>(mes.size()) + 2);
-  const int w = line_window(rp, cp, cols, true, "error");
+namespace {
+
+// A window of mes titled title at (rp, cp) with the prompt three rows
+// below; both are gone after one key.
+void message_window(int rp, int cp, const char* title, std::string_view mes) {
+  const int cols =
+      std::max(static_cast<int>(std::string_view(title).size()), static_cast<int>(mes.size())) + 2;
+  const int w = line_window(rp, cp, cols, true, title);
   window_state.wherror = w;
   kit::vratputs(w, 0, 1, 0x09, mes);
   kit::visible(w, 1, 1);
   wipak(rp + 3, cp);
   kit::vdelete(w, 0);
   window_state.wherror = -1;
+}
+
+}  // namespace
+
+void wierror(int rp, int cp, std::string_view mes) {
+  message_window(rp, cp, "error", mes);
+}
+
+void winotice(int rp, int cp, std::string_view mes) {
+  message_window(rp, cp, "warning", mes);
 }
 
 void scroll(int page, int wi) {

@@ -41,6 +41,8 @@ void wipak(int rp, int cp);
 // The "error" window of mes at (rp, cp) with the prompt three rows below;
 // both are gone after one key.
 void wierror(int rp, int cp, std::string_view mes);
+// The same titled "warning": a command that did its work says what it met.
+void winotice(int rp, int cp, std::string_view mes);
 // Moves the view of wi over its page with the arrows and Page Up/Down (by
 // page rows) until Esc.
 void scroll(int page, int wi);

@@ -13,7 +13,7 @@ namespace summary {
 
 namespace {
 
-shell::Refusal input_file_refusal(const std::string& directory, const std::string& name) {
+kit::Refusal input_file_refusal(const std::string& directory, const std::string& name) {
   if (rundata::series_file_opens(directory, name)) {
     return nullptr;
   }
@@ -42,7 +42,7 @@ const char* summaries_refusal(std::string_view directory, std::string_view infil
   return files::same_output(spath, gpath) ? kSummariesAreOneFile : nullptr;
 }
 
-shell::Refusal run_info_check(const RunInfoValues& v, int field) {
+kit::Refusal run_info_check(const RunInfoValues& v, int field) {
   switch (field) {
     case 0:
       return shell::directory_refusal(v.directory);
@@ -56,7 +56,7 @@ shell::Refusal run_info_check(const RunInfoValues& v, int field) {
   }
 }
 
-shell::Refusal fragment_check(const FragmentValues& v, int field) {
+kit::Refusal fragment_check(const FragmentValues& v, int field) {
   switch (field) {
     case 0:
       return shell::directory_refusal(v.directory);

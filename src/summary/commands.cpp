@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "platform/console/console.h"
+#include "rundata/series_notice.h"
 #include "shell/command_form.h"
 #include "shell/fields.h"
 #include "shell/windows.h"
@@ -47,6 +48,18 @@ void report(const Result& res) {
   }
 }
 
+// After a replay that did its work: the notices of a series that left files
+// unread, one window each, as the batch commands write them on stderr.
+void report_notices(const Result& res) {
+  std::string_view notices = rundata::series_notices.last;
+  while (res.outcome == Outcome::kDone && !notices.empty()) {
+    const std::size_t end = std::min(notices.find('\n'), notices.size());
+    shell::winotice(2, 4, notices.substr(0, end));
+    notices.remove_prefix(std::min(end + 1, notices.size()));
+  }
+  rundata::series_notices.last.clear();
+}
+
 RunInfoValues run_info_values() {
   return {shell::shared.directory, summary_forms.infile, shell::shared.update};
 }
@@ -68,6 +81,7 @@ void run_govrarun() {
     shell::shared.genotypes = res.genotypes;
   }
   report(res);
+  report_notices(res);
 }
 
 int temp_info_chk_f(kit::TRANSACTION* tp) {
@@ -77,7 +91,9 @@ int temp_info_chk_f(kit::TRANSACTION* tp) {
 void run_fragmen() {
   const FragmentValues v = fragment_values();
   WindowProgress progress(7, 33, 1, 15, "%5lu,%06lu");
-  report(fragmen(v.infile, v.oufile, v.directory, v.start, v.stop, progress));
+  const Result res = fragmen(v.infile, v.oufile, v.directory, v.start, v.stop, progress);
+  report(res);
+  report_notices(res);
 }
 
 }  // namespace

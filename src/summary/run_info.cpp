@@ -8,7 +8,7 @@
 // instead, for the tables and plots made from the same replay. Where there
 // are CPUs for it, large batches of events go to a tree thread through a
 // ring (tree_thread.h) while this thread reads on; with two CPUs or one,
-// this thread fills the trees itself. Start at replay().
+// this thread fills the trees itself. Start at RunInfoLoop::run().
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -184,118 +184,158 @@ bool StartFragment(rundata::BatchReplay& r,
 
 namespace {
 
-// The replay of a series already open in s.r, its blocks going where s.out
-// says. On success the Result holds the events and the label flag.
-Result replay(RunInfoReplay& s, int update, Progress& progress) {
-  s.upcount = update;
-  TreesStage trees(s, update);
-  std::optional<TreeThread> tree_thread;
-  if (s.plan.tree_thread) {
-    const bool spin = rundata::spare_cpus_for(static_cast<unsigned>(2 + s.r.workers()));
-    tree_thread.emplace(trees, s.plan.ring, spin);
+// The loop of one replay of a series already open in s.r, its blocks going
+// where s.out says: the tree thread, where the plan has one, and the
+// progress the trees report. Start at run().
+class RunInfoLoop {
+ public:
+  RunInfoLoop(RunInfoReplay& s, int update, Progress& progress)
+      : s_(s), update_(update), progress_(progress), trees_(s, update) {
+    s_.upcount = update;
+    if (s_.plan.tree_thread) {
+      const bool spin = rundata::spare_cpus_for(static_cast<unsigned>(2 + s_.r.workers()));
+      tree_thread_.emplace(trees_, s_.plan.ring, spin);
+    }
   }
 
-  // The trees report nothing themselves while a thread fills them: their
-  // allocations and blocks are reported here as batches are done.
-  std::uint32_t reported = 0;
-  auto report = [&](std::uint32_t n) {
-    if (n != reported) {
-      reported = n;
-      progress.show_memory();
-    }
-  };
-  auto report_trees = [&] { report(trees.reports()); };
-  // Large batches go to the tree thread while this one reads on; anything
-  // else waits until it has done every batch handed to it.
-  bool pending = false;
-  auto finish = [&]() -> const char* {
-    if (!pending) {
-      return nullptr;
-    }
-    pending = false;
-    const char* failure = tree_thread->finish();
-    report_trees();
-    return failure;
-  };
-
-  try {
-    for (;;) {
-      rundata::Step step = s.r.next();
-      std::span<const rundata::last_out> batch;
-      if (step == rundata::Step::kEvent) {
-        batch = s.r.events();
-      }
-      const bool threaded = tree_thread && batch.size() >= kThreadedBatch;
-      if (!threaded || tree_thread->failed()) {
-        if (const char* failure = finish()) {
+  // On success the Result holds the events and the label flag.
+  Result run() {
+    try {
+      for (;;) {
+        rundata::Step step = s_.r.next();
+        std::span<const rundata::last_out> batch;
+        if (step == rundata::Step::kEvent) {
+          batch = s_.r.events();
+        }
+        // Large batches go to the tree thread while this one reads on;
+        // anything else waits until it has done every batch handed to it.
+        const bool threaded = tree_thread_ && batch.size() >= kThreadedBatch;
+        if (!threaded || tree_thread_->failed()) {
+          if (const char* failure = finish()) {
+            return fail(Outcome::kFatal, failure);
+          }
+        }
+        if (step == rundata::Step::kEnd) {
+          break;
+        }
+        if (step == rundata::Step::kBad || (step == rundata::Step::kHeader && !header())) {
+          return fail(Outcome::kBadInput, s_.r.error());
+        }
+        if (step != rundata::Step::kEvent) {
+          continue;
+        }
+        if (const char* failure = events(batch, threaded)) {
           return fail(Outcome::kFatal, failure);
         }
       }
-      if (step == rundata::Step::kEnd) {
-        break;
-      }
-      if (step == rundata::Step::kBad) {
-        return fail(Outcome::kBadInput, s.r.error());
-      }
-      if (step == rundata::Step::kHeader) {
-        if (update != 0 && s.c != 0 && s.whole_follows) {
-          AddWindowTree(s.whole, s.window);
-        }
-        if (!StartFragment(s.r, s.window, s.whole, s.c, update, s.out, progress)) {
-          return fail(Outcome::kBadInput, s.r.error());
-        }
-        // Both trees start again from the header's counts.
-        s.whole_follows = true;
-        report_trees();
-        const rundata::last_out& lo = s.r.record();
-        s.out.sctime = lo.ctime;
-        s.out.stime = lo.time;
-        if (s.c == 0) {
-          s.tctime = lo.ctime;
-          s.ttime = lo.time;
-        }
-        while (update != 0 && s.upcount < lo.ctime) {
-          s.upcount += update;
-        }
-        continue;
-      }
-      // Every 100th event, counting from the first, shows its time.
-      for (std::size_t i = (100 - s.c % 100) % 100; i < batch.size(); i += 100) {
-        progress.show_time(batch[i].ctime, batch[i].time);
-      }
-      s.c += static_cast<std::uint32_t>(batch.size());
-      const int genotypes = s.r.genotypes();
-      if (threaded) {
-        tree_thread->push(batch, genotypes);
-        pending = true;
-        report(tree_thread->reports());
-        continue;
-      }
-      if (const char* failure = tree_events(s, batch, genotypes, update)) {
-        return fail(Outcome::kFatal, failure);
-      }
-      report_trees();
+      last_blocks();
+    } catch (const TreeError& e) {
+      return fail(Outcome::kFatal, e.message);
     }
-    // The decoded files are done with: their memory goes to the blocks.
-    s.r.release();
-    progress.done();
-    s.out.progress = &progress;
-    if (update != 0) {
-      window_block(s, update);
-    }
-    FreeTTree(s.window);
-    s.out.sctime = s.tctime;
-    s.out.stime = s.ttime;
-    DoUpdate(s.whole, 0, s.out);
-    FreeTTree(s.whole);
-  } catch (const TreeError& e) {
-    return fail(Outcome::kFatal, e.message);
+    Result res;
+    res.events = s_.c;
+    res.genotypes = s_.r.genotypes();
+    return res;
   }
 
-  Result res;
-  res.events = s.c;
-  res.genotypes = s.r.genotypes();
-  return res;
+ private:
+  // The trees report nothing themselves while a thread fills them: their
+  // allocations and blocks are reported here as batches are done.
+  void report(std::uint32_t n) {
+    if (n != reported_) {
+      reported_ = n;
+      progress_.show_memory();
+    }
+  }
+  void report_trees() { report(trees_.reports()); }
+
+  // Waits for the batches handed to the tree thread; null, or the message
+  // of a fatal tree error.
+  const char* finish() {
+    if (!pending_) {
+      return nullptr;
+    }
+    pending_ = false;
+    const char* failure = tree_thread_->finish();
+    report_trees();
+    return failure;
+  }
+
+  // A fragment header: both trees start again from its counts, and the
+  // windows from its time. False at a population line that cannot be read.
+  bool header() {
+    if (update_ != 0 && s_.c != 0 && s_.whole_follows) {
+      AddWindowTree(s_.whole, s_.window);
+    }
+    if (!StartFragment(s_.r, s_.window, s_.whole, s_.c, update_, s_.out, progress_)) {
+      return false;
+    }
+    s_.whole_follows = true;
+    report_trees();
+    const rundata::last_out& lo = s_.r.record();
+    s_.out.sctime = lo.ctime;
+    s_.out.stime = lo.time;
+    if (s_.c == 0) {
+      s_.tctime = lo.ctime;
+      s_.ttime = lo.time;
+    }
+    while (update_ != 0 && s_.upcount < lo.ctime) {
+      s_.upcount += update_;
+    }
+    return true;
+  }
+
+  // A batch of events into the trees, on the tree thread or this one; null,
+  // or the message of a fatal tree error.
+  const char* events(std::span<const rundata::last_out> batch, bool threaded) {
+    // Every 100th event, counting from the first, shows its time.
+    for (std::size_t i = (100 - s_.c % 100) % 100; i < batch.size(); i += 100) {
+      progress_.show_time(batch[i].ctime, batch[i].time);
+    }
+    s_.c += static_cast<std::uint32_t>(batch.size());
+    const int genotypes = s_.r.genotypes();
+    if (threaded) {
+      tree_thread_->push(batch, genotypes);
+      pending_ = true;
+      report(tree_thread_->reports());
+      return nullptr;
+    }
+    if (const char* failure = tree_events(s_, batch, genotypes, update_)) {
+      return failure;
+    }
+    report_trees();
+    return nullptr;
+  }
+
+  // The last window's block and the whole-run block, once the series ended.
+  void last_blocks() {
+    // The decoded files are done with: their memory goes to the blocks.
+    s_.r.release();
+    progress_.done();
+    s_.out.progress = &progress_;
+    if (update_ != 0) {
+      window_block(s_, update_);
+    }
+    FreeTTree(s_.window);
+    s_.out.sctime = s_.tctime;
+    s_.out.stime = s_.ttime;
+    DoUpdate(s_.whole, 0, s_.out);
+    FreeTTree(s_.whole);
+  }
+
+  RunInfoReplay& s_;
+  const int update_;
+  Progress& progress_;
+  TreesStage trees_;  // the trees' side of a batch
+  std::optional<TreeThread>
+      tree_thread_;             // fills the trees from trees_; after it, so it ends first
+  std::uint32_t reported_ = 0;  // the trees' reports shown so far
+  bool pending_ = false;        // batches handed to the tree thread not yet done
+};
+
+Result replay(RunInfoReplay& s, int update, Progress& progress) {
+  RunInfoLoop loop(s, update, progress);
+  return loop.run();
 }
 
 }  // namespace

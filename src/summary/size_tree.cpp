@@ -3,7 +3,8 @@
 // event, and the ordered index by_order the walk that links a new node where
 // the classic tree would have put it (its order is visible in fragment
 // headers), which took as many steps as there were sizes in a header of
-// sizes in increasing order.
+// sizes in increasing order. Whatever changes a node's statistics marks it
+// changed first (mark_counted).
 #include "summary/size_tree.h"
 
 #include <algorithm>
@@ -43,6 +44,26 @@ std::int32_t find(const SizeTree& p, std::int32_t size) {
   return it == p.by_order.end() ? kNone : it->second;
 }
 
+// Node i is about to be counted: it joins the changed nodes unless it is
+// among them.
+void mark_counted(SizeTree& p, std::int32_t i) {
+  tnode& n = p.nodes[static_cast<std::size_t>(i)];
+  if (n.change == NodeChange::kSorted) {
+    try {
+      p.changed.push_back(i);
+    } catch (const std::bad_alloc&) {
+      throw TreeError{"realloc failure, exiting"};
+    }
+  }
+  n.change = NodeChange::kCounted;
+}
+
+// The node of a size, to be counted.
+tnode& counted(SizeTree& p, std::int32_t i) {
+  mark_counted(p, i);
+  return p.nodes[static_cast<std::size_t>(i)];
+}
+
 // A new node for size, linked where the walk down the tree would end: below
 // its neighbour in order of size that has no child on its side. Of the next
 // smaller and the next larger size one is always below the other, and the
@@ -52,6 +73,8 @@ std::int32_t attach(SizeTree& p, std::int32_t size) {
     auto idx = static_cast<std::int32_t>(p.nodes.size());
     p.nodes.emplace_back();
     p.nodes.back().size = size;
+    p.nodes.back().change = NodeChange::kCounted;
+    p.changed.push_back(idx);
     if (p.compact_gone) {
       p.nodes.back().g.keep_gone_compact();
     }
@@ -168,6 +191,9 @@ std::size_t add_known(SizeTree& p, std::span<const rundata::last_out> run, std::
       break;
     }
     tnode& node = nodes[index[lo.size]];
+    if (node.change != NodeChange::kCounted) [[unlikely]] {
+      mark_counted(p, index[lo.size]);
+    }
     const std::int32_t step = kStep[static_cast<unsigned char>(lo.bd)];
     if constexpr (kLabels) {
       pop_dat* d = node.g.find(GenotypeCounts::key_of(lo.label));
@@ -199,7 +225,7 @@ bool AddTree(SizeTree& p, const rundata::last_out& lo, int genotypes) {
     }
     return true;
   }
-  tnode& n = p.nodes[static_cast<std::size_t>(i)];
+  tnode& n = counted(p, i);
   const std::int32_t step = lo.bd == 'b' ? 1 : -1;
   pop_dat* d =
       lbl >= 0 ? &genotype(p, n, GenotypeCounts::key_of(lbl), "realloc failure, exiting") : nullptr;
@@ -253,7 +279,7 @@ bool AddFragTree(SizeTree& p, long size, const char* lbl_text, long end, int gen
     p.count_bound = std::max(p.count_bound, std::int64_t{count});
     return true;
   }
-  tnode& n = p.nodes[static_cast<std::size_t>(i)];
+  tnode& n = counted(p, i);
   // The class adds the count to what it holds (after ZeroTree, max and beg
   // still hold the earlier header's), while a genotype takes it as it is.
   pop_dat sum = n.sd;
@@ -282,15 +308,21 @@ bool AddWindowTree(SizeTree& whole, const SizeTree& window) {
     run.min = std::min(run.min, w.min);
     run.end = w.end;
   };
+  // A node of the window that has not changed since the last block was
+  // taken then as it is now. The changed ones are taken in the window's
+  // order, so that new sizes hang in the whole-run tree as they always did.
+  std::vector<std::int32_t> changed = window.changed;
+  std::sort(changed.begin(), changed.end());
   bool carried = true;
-  for (const tnode& w : window.nodes) {
+  for (const std::int32_t at : changed) {
+    const tnode& w = window.nodes[static_cast<std::size_t>(at)];
     std::int32_t i = find(whole, w.size);
     const bool fresh = i == kNone;
     if (fresh) {
       i = attach(whole, w.size);
       report(whole);
     }
-    tnode& n = whole.nodes[static_cast<std::size_t>(i)];
+    tnode& n = counted(whole, i);
     const char* failure = fresh ? "calloc failure, exiting" : "realloc failure, exiting";
     take(n.sd, w.sd);
     w.g.for_each([&](const GenotypeCounts::Entry& e) {
@@ -304,7 +336,8 @@ bool AddWindowTree(SizeTree& whole, const SizeTree& window) {
 }
 
 void ZeroTree(SizeTree& p) {
-  for (tnode& n : p.nodes) {
+  for (std::size_t i = 0; i < p.nodes.size(); ++i) {
+    tnode& n = counted(p, static_cast<std::int32_t>(i));
     n.sd.end = 0;
     n.g.update_each([](GenotypeCounts::Entry& e) { e.d.end = 0; });
   }
@@ -312,7 +345,12 @@ void ZeroTree(SizeTree& p) {
 }
 
 void PruneTree(SizeTree& p) {
-  for (tnode& n : p.nodes) {
+  for (const std::int32_t i : p.changed) {
+    tnode& n = p.nodes[static_cast<std::size_t>(i)];
+    if (n.change != NodeChange::kCounted) {
+      continue;
+    }
+    n.change = NodeChange::kRestarted;
     if (n.sd.end > 0) {
       n.sd.beg = n.sd.max = n.sd.end;
     } else {
@@ -338,11 +376,32 @@ void PruneTree(SizeTree& p) {
   }
 }
 
+void SettleTree(SizeTree& p, bool window) {
+  std::size_t kept = 0;
+  for (const std::int32_t i : p.changed) {
+    tnode& n = p.nodes[static_cast<std::size_t>(i)];
+    if (window && n.change == NodeChange::kCounted) {
+      p.changed[kept++] = i;
+    } else {
+      n.change = NodeChange::kSorted;
+    }
+  }
+  p.changed.resize(kept);
+}
+
+std::int32_t NodeOf(const SizeTree& p, std::int32_t size) {
+  return find(p, size);
+}
+
 void FreeTTree(SizeTree& p) {
   std::vector<tnode>().swap(p.nodes);
   std::vector<std::int32_t>().swap(p.by_size);
   p.by_order.clear();
   p.count_bound = 0;
+  std::vector<std::int32_t>().swap(p.changed);
+  for (BlockOrder& o : p.order) {
+    o = {};
+  }
 }
 
 void CountTTree(const SizeTree& t, int& num, int genotypes) {

@@ -3,7 +3,10 @@
 // seen. Nodes keep the links of a search tree in the order sizes first
 // appeared, because the fragment header is written in that tree's order,
 // while a direct index by size finds a node in one step and an ordered
-// index finds where a new size hangs in the tree. Start at AddTree.
+// index finds where a new size hangs in the tree. The tree lists the nodes
+// whose statistics changed since its last block, so that a block and a new
+// window cost what the window changed, not every class alive. Start at
+// AddTree.
 #pragma once
 
 #include <cstdint>
@@ -13,18 +16,27 @@
 #include <vector>
 
 #include "rundata/break_reader.h"
+#include "summary/block_order.h"
 #include "summary/genotype_counts.h"
 
 namespace summary {
 
 class Progress;
 
+// How a node's statistics stand to the last block of its tree.
+enum class NodeChange : std::uint8_t {
+  kSorted,     // as the last block sorted them, and as a new window leaves them
+  kCounted,    // counted since: sorted again at the next block, restarted by a new window
+  kRestarted,  // restarted by the new window since: sorted again at the next block
+};
+
 struct tnode {
-  std::int32_t size = 0;  // genome size, the key
-  pop_dat sd;             // the size class as a whole
-  GenotypeCounts g;       // by label number; empty in a run without labels
-  std::int32_t l = -1;    // node of the smaller sizes below, -1 for none
-  std::int32_t r = -1;    // node of the larger sizes below, -1 for none
+  std::int32_t size = 0;                    // genome size, the key
+  pop_dat sd;                               // the size class as a whole
+  GenotypeCounts g;                         // by label number; empty in a run without labels
+  std::int32_t l = -1;                      // node of the smaller sizes below, -1 for none
+  std::int32_t r = -1;                      // node of the larger sizes below, -1 for none
+  NodeChange change = NodeChange::kSorted;  // not kSorted: listed in SizeTree::changed
 };
 
 struct SizeTree {
@@ -39,6 +51,11 @@ struct SizeTree {
   // Genotypes gone keep only their highest count, in a compact store (the
   // whole-run tree, which holds every genotype the run meets).
   bool compact_gone = false;
+  // The nodes whose change is not kSorted, each once: only these are sorted
+  // again by a block, restarted by a new window and taken by the whole-run
+  // tree at a block, since a node that nothing counted stays as it was.
+  std::vector<std::int32_t> changed;
+  BlockOrder order[2];  // how the blocks of size classes (0) and genotypes (1) list the nodes
 };
 
 // A fatal error of the tree, which ends the program: the message is what the
@@ -71,8 +88,16 @@ bool AddFragTree(SizeTree& p, long size, const char* lbl, long end, int genotype
 bool AddWindowTree(SizeTree& whole, const SizeTree& window);
 // Every count now becomes 0; highest, lowest and start counts stay.
 void ZeroTree(SizeTree& p);
-// Starts a new window from the counts now.
+// Starts a new window from the counts now: restarts the nodes counted since
+// the last block (any other node is as a restart leaves it).
 void PruneTree(SizeTree& p);
+// After a block has sorted every changed node: those whose statistics stay
+// as they are until they are counted again leave the list. After a window
+// block (window true), which PruneTree follows, the nodes counted in the
+// window stay, since the restart changes them.
+void SettleTree(SizeTree& p, bool window);
+// The node of a size, -1 for none.
+std::int32_t NodeOf(const SizeTree& p, std::int32_t size);
 void FreeTTree(SizeTree& p);
 
 // The population lines of a fragment header: adds their number to num, and

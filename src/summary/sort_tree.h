@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "summary/size_tree.h"
@@ -20,28 +21,34 @@ struct gene_dat {
   std::int32_t index = -1;   // label number, -1 for the class as a whole
 };
 
-// The entries of one block: per size class, in order of increasing size, a
-// run of its entries sorted by decreasing highest count and then by label.
-// A block lists them merged by decreasing highest count, and among equal
-// counts by size, then label: the order the classic unbalanced tree keyed
-// by highest count gave, walked right-node-left. Each entry is a reference
-// into its class's genotypes, 4 bytes, because the whole-run block of a
-// long run lists hundreds of thousands; entries of highest count 0 are
-// never listed and not kept.
-struct SortTree {
-  struct Run {
-    const tnode* t = nullptr;  // the size class
-    std::size_t begin = 0;     // its entries in `entries`
-    std::size_t end = 0;
-  };
-  // The entry of the class as a whole.
-  static constexpr GenotypeCounts::Ref kClass = 0xFFFFFFFFu;
-  std::vector<Run> runs;                        // by increasing size
-  std::vector<GenotypeCounts::Ref> entries;     // genotypes of the run's class, or kClass
-  int num = 0;                                  // entries of a highest count other than 0
+// The entries of one block, as the tree's BlockOrder keeps them: per size
+// class a run of its entries sorted by decreasing highest count and then by
+// label. A block lists them merged by decreasing highest count, and among
+// equal counts by size, then label: the order the classic unbalanced tree
+// keyed by highest count gave, walked right-node-left. Entries of highest
+// count 0 are never listed. Valid until the tree next changes.
+class SortTree {
+ public:
+  SortTree(const SizeTree& t, int index) : t_(t), index_(index) {}
+  const SizeTree& tree() const { return t_; }
+  // 0: size classes; 1: genotypes.
+  int index() const { return index_; }
+  // Entries listed.
+  int num() const { return t_.order[index_].num; }
+  // The counts at the end of the window of every entry listed, added.
+  std::int64_t ends() const { return t_.order[index_].ends; }
+  // The count at the end of the window of one entry (label ignored in a
+  // block of size classes); 0 for an entry the block does not list.
+  std::int32_t end_of(std::int32_t size, std::int32_t label) const;
+
+ private:
+  const SizeTree& t_;
+  const int index_;
 };
 
-// Walks a sort tree in the order a block lists it. Throws TreeError when
+// Walks a sort tree in the order a block lists it, taking a class's run
+// into the merge only when its first entry is due, so that the first 55
+// entries cost no more than 55 steps of the merge. Throws TreeError when
 // there is no room for the walk.
 class BlockCursor {
  public:
@@ -52,17 +59,20 @@ class BlockCursor {
  private:
   struct Head {
     std::int32_t max;   // highest count of the run's next entry
-    std::uint32_t run;  // the run, whose order is its size's
+    std::int32_t size;  // the run's size
+    std::int32_t node;  // its node
+    std::uint32_t at;   // its next entry
   };
   // Whether a comes out after b: the highest count first, the smaller size
   // among equal ones.
   static bool later(const Head& a, const Head& b) {
-    return a.max != b.max ? a.max < b.max : a.run > b.run;
+    return a.max != b.max ? a.max < b.max : a.size > b.size;
   }
 
-  const SortTree& s_;
-  std::vector<Head> heap_;       // the runs not yet done, highest count first
-  std::vector<std::size_t> at_;  // next entry of each run
+  const SortTree s_;
+  const BlockOrder& order_;
+  std::set<BlockOrder::Filed>::const_iterator filed_;  // the first run not yet merged
+  std::vector<Head> heap_;  // the runs being merged, the next entry due first
 };
 
 // What takes the blocks of a replay instead of the summary files: a table
@@ -70,7 +80,9 @@ class BlockCursor {
 class BlockSink {
  public:
   virtual ~BlockSink() = default;
-  // Whether blocks of size classes (index 0) or of genotypes (1) are wanted.
+  // Whether blocks of size classes (index 0) or of genotypes (1) are wanted;
+  // the same answer for every block of a replay, since the order of a kind
+  // of block that is not wanted is not kept up.
   virtual bool wants(int index) const = 0;
   // One block; update is 0 for the whole-run block. Called for one block at
   // a time, in the replay's order, but not always on the caller's thread.
@@ -91,13 +103,11 @@ struct BlockFiles {
   Progress* progress = nullptr;  // told after every block; may be null
 };
 
-// index 0: every size class; 1: every genotype whose highest count is not 0.
-void Tree2Tree(const SizeTree& t, SortTree& s, int index);
-// Adds an entry of t (kClass for the class as a whole) to the last run, or
-// to a new one when the last is another class's. Tree2Tree sorts the run.
-void AddMaxTree(const tnode& t, GenotypeCounts::Ref e, SortTree& s);
-// Adds the entries of every key other than 0.
-void CountTree(const SortTree& s, int& num);
+// The sort tree of t for blocks of every size class (index 0) or every
+// genotype whose highest count is not 0 (1), its order first brought up to
+// date: the nodes changed since the last block are sorted again. Throws
+// TreeError when there is no room.
+SortTree Tree2Tree(SizeTree& t, int index);
 // One block: header, column line, records; at most 55 when update is not 0.
 void OutUpdate(const SortTree& s,
                std::FILE* ouf,
@@ -116,7 +126,6 @@ void ForEachRecord(const SortTree& s, F&& f) {
   while (cursor.next(e) && f(e, e.d)) {
   }
 }
-void FreeSTree(SortTree& s);
 
 // Writes the block of size classes and the block of genotypes of the window
 // that ends now and, for a window block (update not 0), starts the next

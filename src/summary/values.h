@@ -1,6 +1,6 @@
 // What the Run Info and Fragment commands run with, as plain values, and the
 // one check of each: the form checks the field being left, the batch command
-// all fields at once (shell::first_refusal), with the same words.
+// all fields at once (kit::first_refusal), with the same words.
 #pragma once
 
 #include "shell/fields.h"
@@ -14,7 +14,7 @@ struct RunInfoValues {
 };
 inline constexpr int kRunInfoFields = 3;
 // Field 0 the directory, 1 the input file, 2 the update frequency.
-shell::Refusal run_info_check(const RunInfoValues& v, int field);
+kit::Refusal run_info_check(const RunInfoValues& v, int field);
 // Why Run Info may not write its summaries in directory when it replays
 // the series from infile (one of them is, or leads to, a file it reads, or
 // both are one file), or null. The run itself asks, before it reads.
@@ -30,6 +30,6 @@ struct FragmentValues {
 inline constexpr int kFragmentFields = 5;
 // Field 0 the directory, 1 the input file, 2 the output file (not one of
 // the input series); the others take any number.
-shell::Refusal fragment_check(const FragmentValues& v, int field);
+kit::Refusal fragment_check(const FragmentValues& v, int field);
 
 }  // namespace summary

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "rundata/break_line.h"
 #include "summary/size_tree.h"
 #include "summary/sort_tree.h"
 #include "summary/values.h"
@@ -43,23 +44,25 @@ class CountsSink : public summary::BlockSink {
 
 }  // namespace
 
-shell::Refusal check_counts(const CountsValues& values) {
+kit::Refusal check_counts(const CountsValues& values) {
   const int every =
       values.every < INT_MIN ? INT_MIN : static_cast<int>(std::min<long>(values.every, INT_MAX));
   const summary::RunInfoValues run_info{values.directory, values.input, every};
-  return shell::first_refusal(run_info, summary::run_info_check, summary::kRunInfoFields);
+  return kit::first_refusal(run_info, summary::run_info_check, summary::kRunInfoFields);
+}
+
+summary::Result counts_blocks(const CountsValues& values,
+                              summary::Progress& progress,
+                              summary::BlockSink& sink) {
+  int every = values.every > INT_MAX ? INT_MAX : static_cast<int>(values.every);
+  return summary::run_info_blocks(values.directory, values.input, every, sink, progress);
 }
 
 summary::Result counts_replay(const CountsValues& values,
                               summary::Progress& progress,
                               const CountsCallback& each_window) {
   CountsSink sink(values.genotypes, each_window);
-  int every = values.every > INT_MAX ? INT_MAX : static_cast<int>(values.every);
-  return summary::run_info_blocks(values.directory, values.input, every, sink, progress);
-}
-
-std::uint64_t window_start(std::uint32_t sctime, std::uint32_t stime) {
-  return std::uint64_t{sctime} * 1000000u + stime;
+  return counts_blocks(values, progress, sink);
 }
 
 std::string class_name(std::int32_t size, std::int32_t label) {
@@ -85,7 +88,7 @@ summary::Result write_counts(const CountsValues& values,
                              summary::Progress& progress,
                              TableWriter& w) {
   summary::Result res = counts_replay(values, progress, [&](const CountsWindow& win) {
-    w.group({window_start(win.sctime, win.stime), win.update});
+    w.group({rundata::clock_instant(win.sctime, win.stime), win.update});
     for (const CountRow& r : win.rows) {
       const std::string name = class_name(r.size, r.label);
       const std::string_view label = std::string_view(name).substr(name.size() - 3);

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "shell/fields.h"
+#include "platform/kit/refusal.h"
 #include "summary/analysis.h"
 #include "tables/table_writer.h"
 
@@ -25,7 +25,7 @@ struct CountsValues {
 
 // The check of the Run Info form on these values: empty when they are
 // accepted, else the refusal.
-shell::Refusal check_counts(const CountsValues& values);
+kit::Refusal check_counts(const CountsValues& values);
 
 // One class in one window, with Run Info's statistics.
 struct CountRow {
@@ -50,6 +50,13 @@ struct CountsWindow {
 // run; never twice at once, but maybe on another thread than the caller's.
 using CountsCallback = std::function<void(const CountsWindow&)>;
 
+// The replay with its blocks going to sink as they are, for a reader that
+// wants a few of each window's numbers and not every row (the abundance
+// figure). values must have passed check_counts.
+summary::Result counts_blocks(const CountsValues& values,
+                              summary::Progress& progress,
+                              summary::BlockSink& sink);
+
 // The replay. values must have passed check_counts. A Result that is not
 // kDone carries the batch commands' message (a bad line, a fatal tree
 // error); windows before the failure have been handed over already.
@@ -57,8 +64,6 @@ summary::Result counts_replay(const CountsValues& values,
                               summary::Progress& progress,
                               const CountsCallback& each_window);
 
-// The start of a window in instructions: sctime x 1,000,000 + stime.
-std::uint64_t window_start(std::uint32_t sctime, std::uint32_t stime);
 // A class's name as the run summaries write it: "0080aaa", "0080---", from
 // the label's number or its text.
 std::string class_name(std::int32_t size, std::int32_t label);

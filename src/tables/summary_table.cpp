@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files/paths.h"
+#include "rundata/break_line.h"
 #include "rundata/run_summary.h"
 #include "rundata/summary_reader.h"
 #include "summary/values.h"
@@ -31,10 +32,10 @@ std::string summary_input(const SummaryValues& values) {
   return values.genotypes ? rundata::kRunInfoGName : rundata::kRunInfoName;
 }
 
-shell::Refusal check_summary(const SummaryValues& values) {
+kit::Refusal check_summary(const SummaryValues& values) {
   // The directory and input file rules of Run Info: fields 0 and 1.
   const summary::RunInfoValues run_info{values.directory, summary_input(values)};
-  return shell::first_refusal(run_info, summary::run_info_check, 2);
+  return kit::first_refusal(run_info, summary::run_info_check, 2);
 }
 
 summary::Result write_summary(const SummaryValues& values, TableWriter& w) {
@@ -66,7 +67,7 @@ summary::Result write_summary(const SummaryValues& values, TableWriter& w) {
   }
   summary::Result res;
   for (const rundata::SummaryBlock& b : blocks) {
-    w.group({window_start(b.header.sctime, b.header.stime), b.header.update});
+    w.group({rundata::clock_instant(b.header.sctime, b.header.stime), b.header.update});
     for (const rundata::SummaryRecord& r : b.records) {
       const std::string cls = class_name(r.size, r.label);
       const std::string_view label = r.label.starts_with('-') ? std::string_view() : r.label;

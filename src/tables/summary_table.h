@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shell/fields.h"
+#include "platform/kit/refusal.h"
 #include "summary/analysis.h"
 #include "tables/table_writer.h"
 
@@ -21,7 +21,7 @@ struct SummaryValues {
 // The file's name in the directory.
 std::string summary_input(const SummaryValues& values);
 // The form checks on the directory and the file: empty, or the refusal.
-shell::Refusal check_summary(const SummaryValues& values);
+kit::Refusal check_summary(const SummaryValues& values);
 // Reads and writes the table; kBadInput with the message when the file
 // cannot be read or is not whole.
 summary::Result write_summary(const SummaryValues& values, TableWriter& w);

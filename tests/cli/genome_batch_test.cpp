@@ -86,12 +86,13 @@ TEST_F(BatchTest, TemplatePrintsOneTrimmedRowPerUse) {
 // The program itself, from the genebank directory: the JSON names the
 // genotype and the file that were searched, as they were typed.
 TEST_F(BatchTest, TemplateJsonNamesTheGenotypeAndItsFile) {
-  auto ran = testing_support::run_shell("cd '" + dir_.string() + "' && '" QUORIN_BINARY
-                                        "' template --format json . 0080.gen aaa");
+  auto ran = testing_support::run_shell(
+      "cd '" + dir_.string() + "' && '" QUORIN_BINARY "' template --format json . 0080.gen aaa");
   ASSERT_EQ(ran.status, 0) << ran.output;
   const auto doc = nlohmann::json::parse(ran.output);
-  EXPECT_EQ(doc["genome"],
-            nlohmann::json({{"name", "0080aaa"}, {"label", "aaa"}, {"size", 80}, {"file", "0080.gen"}}));
+  EXPECT_EQ(
+      doc["genome"],
+      nlohmann::json({{"name", "0080aaa"}, {"label", "aaa"}, {"size", 80}, {"file", "0080.gen"}}));
   EXPECT_EQ(doc["templates"].size(), 2u);
   EXPECT_EQ(doc["templates"][1]["locus"], 40);
 }

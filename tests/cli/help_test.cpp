@@ -94,8 +94,9 @@ TEST(CommandHelp, HelpIsAskedOnlyWhereAnOptionMayStand) {
     for (std::string& w : words) {
       argv.push_back(w.data());
     }
-    EXPECT_EQ(cli::help_asked(static_cast<int>(argv.size()), argv.data(), 1, cli::run_info_description()),
-              c.asked)
+    EXPECT_EQ(
+        cli::help_asked(static_cast<int>(argv.size()), argv.data(), 1, cli::run_info_description()),
+        c.asked)
         << testing::PrintToString(c.args);
   }
 }

@@ -155,8 +155,10 @@ std::vector<GenebankEntry> read_genebank(const std::string& dir,
       std::fclose(fp);
     return out;
   }
-  genome::head_t head = genome::read_head(fp);
-  std::vector<genome::indx_t> index = genome::read_indx(fp, head);
+  rundata::GenebankStatus status;
+  genome::head_t head = rundata::read_head(fp, status);
+  std::vector<genome::indx_t> index = rundata::read_indx(fp, head, status);
+  EXPECT_TRUE(status.ok());
   if (head.size != size || head.n < 1 || head.n > head.n_alloc ||
       static_cast<std::int64_t>(bytes.size()) != head.g_off + 2LL * size * head.n ||
       head.g_off < 14 + 67LL * head.n) {

@@ -21,9 +21,7 @@ TEST(BarsLayout, TablePerScreenAndBarCount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.y_res << " lines, " << c.nbr << " bars");
     bar_geometry = barst{};
-    shell::shared_reset();
-    shell::shared.genotypes = c.genotypes;
-    barst_setup(c.y_res, c.nbr);
+    barst_setup(c.y_res, c.nbr, c.genotypes != 0);
     const barst& bs = bar_geometry;
     EXPECT_EQ(bs.csz, c.csz);
     EXPECT_EQ(bs.bwd, c.bwd);
@@ -34,14 +32,11 @@ TEST(BarsLayout, TablePerScreenAndBarCount) {
     EXPECT_EQ(bs.lbd, 10);
   }
   bar_geometry = barst{};
-  shell::shared_reset();
 }
 
 TEST(BarsLayout, RowsLabelWidthAndEnds) {
   bar_geometry = barst{};
-  shell::shared_reset();
-  shell::shared.genotypes = 1;
-  barst_setup(480, 24);
+  barst_setup(480, 24, true);
   EXPECT_EQ(bar_rows(0).top, 40);
   EXPECT_EQ(bar_rows(0).bottom, 53);
   EXPECT_EQ(bar_rows(23).top, 40 + 18 * 23);
@@ -61,12 +56,10 @@ TEST(BarsLayout, RowsLabelWidthAndEnds) {
   s.num = 3;
   EXPECT_EQ(bar_end(s, bars_scale(640, 80 * 12), true), 127 + 3 * 80 * 509 / 960);
   bar_geometry = barst{};
-  shell::shared_reset();
 }
 
 TEST(BarsLayout, DegenerateScalesStayDrawable) {
   bar_geometry = barst{};
-  shell::shared_reset();
   bars_set_label_width(80);
   EXPECT_FLOAT_EQ(bars_scale(640, 0), 640 - 4 - bar_geometry.bas);
   species s;
@@ -76,7 +69,6 @@ TEST(BarsLayout, DegenerateScalesStayDrawable) {
   s.num = -30000;
   EXPECT_EQ(bar_end(s, 1e6f, true), -32768);
   bar_geometry = barst{};
-  shell::shared_reset();
 }
 
 }  // namespace

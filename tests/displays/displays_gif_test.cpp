@@ -136,7 +136,7 @@ TEST_F(DisplaysGif, BarsGrowShrinkAndKeepTheirMaximumMark) {
   dir.write("break.1", "f4240 b 80\n1 d\n1 b 45\n1 d\n1 d\n");
   ASSERT_TRUE(batch_open_screen(480));
   shell::shared.pop = 1;
-  ASSERT_EQ(bars_replay(bars_of(dir.path()), batch), "");
+  ASSERT_EQ(bars_replay(bars_of(dir.path()), batch).error, "");
   GifPixels g = save();
   ASSERT_EQ(g.width, 640);
   // 2 digits in 16-pixel cells + borders: bars start at x = 47; 147.25 pixels a creature.
@@ -191,7 +191,7 @@ TEST_F(DisplaysGif, BarsOnA200LineScreenAndDegenerateSummaries) {
     ASSERT_TRUE(batch_open_screen(200));
     shell::shared.pop = 1;
     shell::shared.udisplay = c.udisplay;
-    ASSERT_EQ(bars_replay(bars_of(dir.path()), batch), "");
+    ASSERT_EQ(bars_replay(bars_of(dir.path()), batch).error, "");
     GifPixels g = save();
     ASSERT_EQ(g.height, 480);  // the dump is always the 640 x 480 image
     if (c.summary == kTwoClasses) {
@@ -265,7 +265,7 @@ TEST_F(DisplaysGif, GatheredBarMovesDrawTheSamePicture) {
           driver.frame = [] {};  // a frame after every event draws every move
         }
         driver.data = &data[each_event];
-        ASSERT_EQ(bars_replay(bars_of(dir.path()), driver), "");
+        ASSERT_EQ(bars_replay(bars_of(dir.path()), driver).error, "");
         pictures[each_event] = device::device_state.fb.pixels;
         batch_close_screen();
       }
@@ -304,7 +304,7 @@ TEST_F(DisplaysGif, QuietRunsOnABarAtZeroDrawWhatEveryEventDraws) {
       if (each_event) {
         driver.frame = [] {};
       }
-      ASSERT_EQ(bars_replay(bars_of(dir.path()), driver), "");
+      ASSERT_EQ(bars_replay(bars_of(dir.path()), driver).error, "");
       pictures[each_event] = device::device_state.fb.pixels;
       batch_close_screen();
     }
@@ -336,7 +336,7 @@ TEST_F(DisplaysGif, EachEventCountsOnTheBarOfItsClass) {
     DataLines data;
     DisplayDriver driver = batch;
     driver.data = &data;
-    ASSERT_EQ(bars_replay(bars_of(dir.path()), driver), "");
+    ASSERT_EQ(bars_replay(bars_of(dir.path()), driver).error, "");
     ASSERT_FALSE(data.lines.empty());
     EXPECT_EQ(data.lines.back(), c.counts);
     batch_close_screen();
@@ -361,7 +361,7 @@ TEST_F(DisplaysGif, AnimationHasAFramePerThresholdAndTheFinalScreen) {
   graphics::GifAnimation animation;
   ASSERT_EQ(animation.open(dir.path() + "/anim.gif"), "");
   DisplayDriver driver{true, 0, [&animation] { animation.frame(); }};
-  ASSERT_EQ(bars_replay(bars_of(dir.path()), driver), "");
+  ASSERT_EQ(bars_replay(bars_of(dir.path()), driver).error, "");
   ASSERT_EQ(animation.finish(), "");
   GifPixels g = read_gif(dir.path() + "/anim.gif");
   EXPECT_EQ(g.frames, 3);  // two block changes, then the final screen
@@ -403,8 +403,8 @@ TEST_F(DisplaysGif, AnimationFramesSpreadOverTheRunWhateverItsLength) {
     int frames = 0;
     DisplayDriver driver{true, 0, [&frames] { ++frames; }};
     driver.frame_auto = true;
-    ASSERT_EQ(c.bars ? bars_replay(bars_of(dir.path()), driver)
-                     : trace_replay(trace_of(dir.path()), driver),
+    ASSERT_EQ(c.bars ? bars_replay(bars_of(dir.path()), driver).error
+                     : trace_replay(trace_of(dir.path()), driver).error,
               "");
     EXPECT_GE(frames, kAutoFrames - 2) << (c.bars ? "bars " : "trace ") << c.events;
     EXPECT_LE(frames, kAutoFrames) << (c.bars ? "bars " : "trace ") << c.events;
@@ -428,7 +428,7 @@ TEST_F(DisplaysGif, FragmentHeadersSetTheClockAndChangeBlocks) {
   ASSERT_TRUE(batch_open_screen(480));
   shell::shared.pop = 1;
   shell::shared.udisplay = 1;
-  ASSERT_EQ(bars_replay(bars_of(dir.path()), batch), "");
+  ASSERT_EQ(bars_replay(bars_of(dir.path()), batch).error, "");
   EXPECT_EQ(population.sp[0].size, 45);  // the second block's class
   EXPECT_EQ(population.sp[0].num, 2);    // its "beg" and one birth
   GifPixels g = save();
@@ -438,7 +438,8 @@ TEST_F(DisplaysGif, FragmentHeadersSetTheClockAndChangeBlocks) {
 
 // Headless replays read events decoded ahead. Frames and final screen are
 // those of the event-by-event replay, also when the summary's blocks start at
-// times the break files never reach (the replay is then made again).
+// times the break files never reach (the events decoded ahead then move with
+// the clock), and a replay that draws nothing gives the same numbers.
 TEST_F(DisplaysGif, DecodedAheadDrawsAsEventByEvent) {
   std::uint32_t seed = 4242;
   auto next = [&seed](std::uint32_t n) {
@@ -487,7 +488,7 @@ TEST_F(DisplaysGif, DecodedAheadDrawsAsEventByEvent) {
       DisplayDriver driver{true, 97, [&taken] { taken.push_back(device::device_state.fb.pixels); }};
       driver.decode_ahead = ahead != 0;
       driver.data = &data[ahead];
-      ASSERT_EQ(bars_replay(bars_of(dir.path()), driver), "");
+      ASSERT_EQ(bars_replay(bars_of(dir.path()), driver).error, "");
       last[ahead] = device::device_state.fb.pixels;
       batch_close_screen();
     }
@@ -497,6 +498,13 @@ TEST_F(DisplaysGif, DecodedAheadDrawsAsEventByEvent) {
     EXPECT_TRUE(last[0] == last[1]);
     EXPECT_EQ(data[0].lines.size(), frames[0].size() + 1);  // every frame and the end
     EXPECT_EQ(data[0].lines, data[1].lines);
+    // A replay that draws nothing, on no screen, hands out the same numbers.
+    reset_all();
+    shell::shared.pop = 1;
+    shell::shared.udisplay = c.udisplay;
+    DataLines alone;
+    ASSERT_EQ(bars_numbers(bars_of(dir.path()), alone, 97).error, "");
+    EXPECT_EQ(alone.lines, data[0].lines);
   }
 }
 
@@ -504,7 +512,7 @@ TEST_F(DisplaysGif, TracePenAtTheXMaximumAndYZero) {
   dir.write("run_info", kTwoClasses);
   dir.write("break.1", "0 b 80\n1 b\n1 b 60\n");
   ASSERT_TRUE(batch_open_screen(480));
-  ASSERT_EQ(trace_replay(trace_of(dir.path()), batch), "");
+  ASSERT_EQ(trace_replay(trace_of(dir.path()), batch).error, "");
   EXPECT_EQ(graphics::plot.xlpl, 4);
   // x at its maximum of 4 needs two more births: the pen is half-way across.
   GifPixels half = save();
@@ -516,7 +524,7 @@ TEST_F(DisplaysGif, TracePenAtTheXMaximumAndYZero) {
             "num_sp = 1  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
             "0080---\t0\t2\t2\t0\n");
   ASSERT_TRUE(batch_open_screen(480));
-  ASSERT_EQ(trace_replay(trace_of(dir.path()), batch), "");
+  ASSERT_EQ(trace_replay(trace_of(dir.path()), batch).error, "");
   GifPixels g = save();
   EXPECT_EQ(g.at(527, 458), kBar);
   EXPECT_EQ(g.at(528, 458), 0);
@@ -530,7 +538,7 @@ TEST_F(DisplaysGif, TracePenAtTheXMaximumAndYZero) {
 TEST_F(DisplaysGif, BarsTimeValueLeavesNoDigitsBehind) {
   ASSERT_TRUE(batch_open_screen(480));
   device::setgraphmode(graphics::screen.graphics_mode);
-  barst_setup(480, 24);
+  barst_setup(480, 24, false);
   time_update(32768);
   time_update(65535);
   GifPixels g = save();
@@ -559,7 +567,7 @@ TEST_F(DisplaysGif, TraceLabelsTooWideForTheirRoomKeepEveryDigit) {
   v.gen_y = "45aaa";
   v.axes = "inst";
   v.genotypes = 1;
-  ASSERT_EQ(trace_replay(v, batch), "");
+  ASSERT_EQ(trace_replay(v, batch).error, "");
   GifPixels g = save();
   // "Xi(80aaa)=2400000" and "Yi(45aaa)=18585": 17 and 15 cells of 8 pixels.
   EXPECT_TRUE(any(g, 175, 10, 175 + 17 * 8 - 1, 17, kMark));
@@ -570,17 +578,17 @@ TEST_F(DisplaysGif, TraceLabelsTooWideForTheirRoomKeepEveryDigit) {
 }
 
 TEST_F(DisplaysGif, TraceReportsMissingFiles) {
-  EXPECT_EQ(trace_replay(trace_of(dir.path()), batch), "run_info file not found");
+  EXPECT_EQ(trace_replay(trace_of(dir.path()), batch).error, "run_info file not found");
   dir.write("run_info", kTwoClasses);
-  EXPECT_EQ(trace_replay(trace_of(dir.path()), batch), "run file not found");
-  EXPECT_EQ(bars_replay(bars_of(dir.path()), batch), "run file not found");
+  EXPECT_EQ(trace_replay(trace_of(dir.path()), batch).error, "run file not found");
+  EXPECT_EQ(bars_replay(bars_of(dir.path()), batch).error, "run file not found");
   // A summary cut before its whole-run block is refused before the replay.
   dir.write("break.1", "0 b 80\n");
   dir.write("run_info",
             "num_sp = 1  sctime = 0  stime = 0  update = 100\nclasses\tmin\tmax\tend\tbeg\n"
             "0080---\t0\t2\t2\t0\n");
-  EXPECT_EQ(trace_replay(trace_of(dir.path()), batch), "run_info has no whole-run block");
-  EXPECT_EQ(bars_replay(bars_of(dir.path()), batch), "run_info has no whole-run block");
+  EXPECT_EQ(trace_replay(trace_of(dir.path()), batch).error, "run_info has no whole-run block");
+  EXPECT_EQ(bars_replay(bars_of(dir.path()), batch).error, "run_info has no whole-run block");
 }
 
 // A line outside the format, or a file of the series that cannot be read,
@@ -591,15 +599,15 @@ TEST_F(DisplaysGif, ABadLineOrAnUnreadableFileEndsTheReplayWithItsName) {
   ASSERT_TRUE(batch_open_screen(480));
   for (bool ahead : {true, false}) {
     const DisplayDriver driver{true, 0, {}, ahead};
-    EXPECT_EQ(bars_replay(bars_of(dir.path()), driver), "bad line 2 in break.1") << ahead;
-    EXPECT_EQ(trace_replay(trace_of(dir.path()), driver), "bad line 2 in break.1") << ahead;
+    EXPECT_EQ(bars_replay(bars_of(dir.path()), driver).error, "bad line 2 in break.1") << ahead;
+    EXPECT_EQ(trace_replay(trace_of(dir.path()), driver).error, "bad line 2 in break.1") << ahead;
   }
   dir.write("break.1", "f4240 b 80\n1 b 45\n");
   std::filesystem::create_directory(dir.path() + "/break.2");
   for (bool ahead : {true, false}) {
     const DisplayDriver driver{true, 0, {}, ahead};
-    EXPECT_EQ(bars_replay(bars_of(dir.path()), driver), "cannot read break.2") << ahead;
-    EXPECT_EQ(trace_replay(trace_of(dir.path()), driver), "cannot read break.2") << ahead;
+    EXPECT_EQ(bars_replay(bars_of(dir.path()), driver).error, "cannot read break.2") << ahead;
+    EXPECT_EQ(trace_replay(trace_of(dir.path()), driver).error, "cannot read break.2") << ahead;
   }
 }
 
@@ -626,9 +634,9 @@ TEST_F(DisplaysGif, DiversityCurveStartsMidwayForHalfTheTimeRange) {
   ASSERT_TRUE(batch_open_screen(480));
   graphics::PlotState& pl = graphics::plot;
   pl.xln = 1.5f, pl.yln = 1, pl.xo = -0.25f, pl.yo = 0;
-  DisplayError e = diversity_replay(diversity_of(dir.path()), batch);
+  DiversityResult e = diversity_replay(diversity_of(dir.path()), batch);
   ASSERT_EQ(e.text, "");
-  EXPECT_EQ(shell::shared.genotypes, 1);
+  EXPECT_EQ(e.genotypes, 1);  // learned from the series, for the form to keep
   GifPixels g = save();
   EXPECT_EQ(g.at(319, 249), kBar);
   EXPECT_FALSE(any(g, 0, 0, 318, 479, kBar));     // nothing left of the start
@@ -645,14 +653,14 @@ TEST_F(DisplaysGif, DataTakesTheNumbersDrawn) {
   DataLines data;
   DisplayDriver driver = batch;
   driver.data = &data;
-  ASSERT_EQ(bars_replay(bars_of(dir.path()), driver), "");
+  ASSERT_EQ(bars_replay(bars_of(dir.path()), driver).error, "");
   EXPECT_EQ(data.lines, std::vector<std::string>({"1000004: 80=1/2 45=-1/1"}));
 
   reset_all();
   data.lines.clear();
   dir.write("break.1", "0 b 80\n1 b\n1 b 60\n2 b 45\n");
   ASSERT_TRUE(batch_open_screen(480));
-  ASSERT_EQ(trace_replay(trace_of(dir.path()), driver), "");
+  ASSERT_EQ(trace_replay(trace_of(dir.path()), driver).error, "");
   EXPECT_EQ(data.lines, std::vector<std::string>({"0: 1,0", "1: 2,0", "4: 2,1"}));
 
   reset_all();
@@ -669,15 +677,16 @@ TEST_F(DisplaysGif, DiversityMessages) {
   ASSERT_TRUE(batch_open_screen(480));
   DiversityValues v;
   v.directory = dir.path();
-  DisplayError e = diversity_replay(v, batch);
+  DiversityResult e = diversity_replay(v, batch);
   EXPECT_EQ(e.text, "data file not found: divdat.1");
+  EXPECT_FALSE(e.genotypes.has_value());  // no series opened, nothing learned
   EXPECT_EQ(e.col, 35);
   dir.write("divdat.1", binary_series(false, 0, 2));
   v.y_var = "GenoDiv";
   e = diversity_replay(v, batch);
   EXPECT_EQ(e.text, "can not use GenoDiv, divdat.1 does not include genotypes");
   EXPECT_EQ(e.col, 15);
-  EXPECT_EQ(shell::shared.genotypes, 0);
+  EXPECT_EQ(e.genotypes, 0);
   v.y_var = "AgeSize";
   v.x_var = "NumGeno";
   EXPECT_EQ(diversity_replay(v, batch).text,

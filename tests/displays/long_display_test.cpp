@@ -54,7 +54,7 @@ TEST_F(LongDisplay, EscStopsBarsAtTheNextEvent) {
   v.xaxis = "pop";
   v.genotypes = 0;
   v.udisplay = 0;
-  EXPECT_EQ(bars_replay(v, display_console()), "");
+  EXPECT_EQ(bars_replay(v, display_console()).error, "");
   EXPECT_EQ(population.sp[0].num, 1);  // the first birth only
   EXPECT_TRUE(fake->keys.empty());
   EXPECT_EQ(fake->beeps, 1);

@@ -38,23 +38,23 @@ std::string small_summary() {
 
 class Population : public ::testing::Test {
  protected:
-  void SetUp() override { population_reset(); shell::shared_reset(); }
-  void TearDown() override { population_reset(); shell::shared_reset(); }
+  void SetUp() override { population_reset(); }
+  void TearDown() override { population_reset(); }
   bool open(const std::string& content) {
     dir.write("run_info", content);
-    return population_open_summary(dir.path());
+    int genotypes = 0;
+    return population_open_summary(dir.path(), genotypes);
   }
   ScratchDir dir;
 };
 
 TEST_F(Population, LoadsWholeRunBlockWithItsScale) {
   ASSERT_TRUE(open(small_summary()));
-  shell::shared.pop = 1;
   int count = -1;
-  ASSERT_TRUE(species_array_setup(&count, 24));
+  ASSERT_TRUE(species_array_setup(&count, 24, false, Axis::kPop));
   EXPECT_EQ(count, 3);
   EXPECT_EQ(population.num_sp, 3);
-  EXPECT_EQ(shell::shared.update, 0);
+  EXPECT_EQ(population.update, 0);
   const species& s = population.sp[0];
   EXPECT_EQ(s.size, 80);
   EXPECT_STREQ(s.label, "---");
@@ -68,11 +68,10 @@ TEST_F(Population, LoadsWholeRunBlockWithItsScale) {
 
 TEST_F(Population, InstructionModeScalesBySizeTimesMax) {
   ASSERT_TRUE(open(small_summary()));
-  shell::shared.inst = 1;
   int count = 0;
-  ASSERT_TRUE(species_array_setup(&count, 24));
+  ASSERT_TRUE(species_array_setup(&count, 24, false, Axis::kInst));
   EXPECT_EQ(population.max_max, 1234 * 2);
-  population_sort(spcmp3);
+  population_sort(Axis::kInst);
   EXPECT_EQ(population.sp[0].size, 1234);
   EXPECT_EQ(population.sp[1].size, 80);
   EXPECT_EQ(population.sp[2].size, 45);
@@ -80,21 +79,19 @@ TEST_F(Population, InstructionModeScalesBySizeTimesMax) {
 
 TEST_F(Population, FollowsWindowBlocksInOrder) {
   ASSERT_TRUE(open(small_summary()));
-  shell::shared.udisplay = 1;
-  shell::shared.pop = 1;
   int count = 0;
-  ASSERT_TRUE(species_array_setup(&count, 24));
+  ASSERT_TRUE(species_array_setup(&count, 24, true, Axis::kPop));
   EXPECT_EQ(count, 2);
-  EXPECT_EQ(shell::shared.update, 100);
-  ASSERT_TRUE(species_array_setup(&count, 24));
+  EXPECT_EQ(population.update, 100);
+  ASSERT_TRUE(species_array_setup(&count, 24, true, Axis::kPop));
   EXPECT_EQ(count, 1);
   EXPECT_EQ(population.block_ctime, 100u);
   EXPECT_EQ(population.block_time, 53u);
   EXPECT_EQ(population.sp[0].size, 45);
   EXPECT_EQ(population.sp[1].size, 0);  // the previous block's entry is cleared
-  ASSERT_TRUE(species_array_setup(&count, 24));
-  EXPECT_EQ(shell::shared.update, 0);
-  EXPECT_FALSE(species_array_setup(&count, 24));  // past the last block
+  ASSERT_TRUE(species_array_setup(&count, 24, true, Axis::kPop));
+  EXPECT_EQ(population.update, 0);
+  EXPECT_FALSE(species_array_setup(&count, 24, true, Axis::kPop));  // past the last block
   EXPECT_EQ(population.num_sp, 0);
   EXPECT_EQ(count, 0);
 }
@@ -105,15 +102,14 @@ TEST_F(Population, CapsBarsAtCountWantedAndRecordsAt55) {
     text += record(100 + i, "---", 0, 60 - i, 1, 1);
   }
   ASSERT_TRUE(open(text));
-  shell::shared.pop = 1;
   int count = 0;
-  ASSERT_TRUE(species_array_setup(&count, 24));
+  ASSERT_TRUE(species_array_setup(&count, 24, false, Axis::kPop));
   EXPECT_EQ(count, 60);
   EXPECT_EQ(population.num_sp, 24);
   EXPECT_EQ(population.sp[54].size, 154);  // 55 records loaded, the rest not
   population_close_summary();
-  ASSERT_TRUE(population_open_summary(dir.path()));
-  ASSERT_TRUE(species_array_setup(&count, 55));
+  ASSERT_TRUE(open(text));
+  ASSERT_TRUE(species_array_setup(&count, 55, false, Axis::kPop));
   EXPECT_EQ(population.num_sp, 55);
 }
 
@@ -125,17 +121,16 @@ TEST_F(Population, ShortBlockLeavesNextHeaderToItsReader) {
   std::string text = header(4, 0, 0, 100) + record(80, "aaa", 0, 3, 1, 1) + "garbage\n" +
                      record(81, "aab", 0, 2, 1, 1) + second + record(90, "aaa", 0, 4, 4, 4);
   dir.write("run_info.g", text);
-  shell::shared.genotypes = 1;
-  shell::shared.udisplay = 1;
-  ASSERT_TRUE(population_open_summary(dir.path()));
-  EXPECT_EQ(shell::shared.genotypes, 1);
+  int genotypes = 1;
+  ASSERT_TRUE(population_open_summary(dir.path(), genotypes));
+  EXPECT_EQ(genotypes, 1);
   int count = 0;
-  ASSERT_TRUE(species_array_setup(&count, 24));
+  ASSERT_TRUE(species_array_setup(&count, 24, true, Axis::kNone));
   EXPECT_EQ(count, 4);
   EXPECT_EQ(population.sp[1].size, 81);
   EXPECT_STREQ(population.sp[1].label, "aab");
   EXPECT_EQ(population.sp[2].size, 0);
-  ASSERT_TRUE(species_array_setup(&count, 24));
+  ASSERT_TRUE(species_array_setup(&count, 24, true, Axis::kNone));
   EXPECT_EQ(population.sp[0].size, 90);
   EXPECT_EQ(population.block_ctime, 100u);
 }
@@ -150,10 +145,9 @@ TEST_F(Population, BrokenSummariesEndWithoutHanging) {
   for (const char* text : cases) {
     SCOPED_TRACE(text);
     population_reset();
-    shell::shared_reset();
     ASSERT_TRUE(open(text));
     int count = 7;
-    EXPECT_FALSE(species_array_setup(&count, 24));  // looks for the whole-run block
+    EXPECT_FALSE(species_array_setup(&count, 24, false, Axis::kPop));  // the whole-run block
     EXPECT_EQ(count, 0);
     EXPECT_EQ(population.num_sp, 0);
     EXPECT_EQ(population.max_max, 0);
@@ -161,14 +155,14 @@ TEST_F(Population, BrokenSummariesEndWithoutHanging) {
 }
 
 TEST_F(Population, FallsBackToRunInfoAndClearsGenotypes) {
-  shell::shared.genotypes = 1;
-  EXPECT_FALSE(population_open_summary(dir.path()));
-  EXPECT_EQ(shell::shared.genotypes, 1);  // nothing opened, nothing changed
+  int genotypes = 1;
+  EXPECT_FALSE(population_open_summary(dir.path(), genotypes));
+  EXPECT_EQ(genotypes, 1);  // nothing opened, nothing changed
   // A run_info.g that opens but cannot be read (a directory) is not there.
   std::filesystem::create_directory(dir.path("run_info.g"));
   dir.write("run_info", small_summary());
-  ASSERT_TRUE(population_open_summary(dir.path()));
-  EXPECT_EQ(shell::shared.genotypes, 0);
+  ASSERT_TRUE(population_open_summary(dir.path(), genotypes));
+  EXPECT_EQ(genotypes, 0);
 }
 
 // Mutated summaries (bytes flipped, lines cut, numbers out of range) load
@@ -198,13 +192,12 @@ TEST_F(Population, MutatedSummariesStayInBounds) {
       }
     }
     population_reset();
-    shell::shared_reset();
     ASSERT_TRUE(open(text));
-    shell::shared.udisplay = static_cast<int>(round % 2);
-    shell::shared.pop = 1;
+    const bool next_block = round % 2 != 0;
     const double nbr = static_cast<double>(next(60));
     int count = 0;
-    for (int block = 0; block < 100 && species_array_setup(&count, nbr); ++block) {
+    for (int block = 0; block < 100 && species_array_setup(&count, nbr, next_block, Axis::kPop);
+         ++block) {
       ASSERT_LE(population.num_sp, kSpMax);
       ASSERT_GE(population.num_sp, 0);
     }
@@ -222,8 +215,7 @@ TEST_F(Population, TimeSpanCoversTheWindowBlocks) {
   EXPECT_DOUBLE_EQ(start, 0);
   EXPECT_DOUBLE_EQ(end, 200.000053);
   int count = -1;
-  shell::shared.udisplay = 1;
-  ASSERT_TRUE(species_array_setup(&count, 24));
+  ASSERT_TRUE(species_array_setup(&count, 24, true, Axis::kNone));
   EXPECT_EQ(count, 2);
   ASSERT_TRUE(open(header(1, 0, 0, 0) + record(80, "---", 0, 12, 7, 3)));
   EXPECT_FALSE(population_time_span(start, end));
@@ -241,7 +233,6 @@ TEST(PopulationTimeLabel, ShowsTheClockAsASixteenBitInt) {
 
 TEST(SpeciesOrder, BySizeThenLabelWithWholeSizeLast) {
   population_reset();
-  shell::shared_reset();
   const struct {
     int size;
     const char* label;
@@ -251,30 +242,30 @@ TEST(SpeciesOrder, BySizeThenLabelWithWholeSizeLast) {
     population.sp[i].size = static_cast<std::int16_t>(in[i].size);
     std::strcpy(population.sp[i].label, in[i].label);
   }
-  population_sort(spcmp2);
+  population_sort();
   std::string got;
   for (int i = 0; i < 6; ++i) {
     got += std::to_string(population.sp[i].size) + population.sp[i].label + " ";
   }
   EXPECT_EQ(got, "1000zzz 80aaa 80--- 45aaa 45aab 45--- ");
   population_reset();
-  shell::shared_reset();
 }
 
 TEST(SpeciesOrder, ByPeakInTheChosenMode) {
-  population_reset();
-  shell::shared_reset();
   species a, b;
   a.max = 10, a.min = 100;
   b.max = 5, b.min = 1000;
-  EXPECT_EQ(spcmp3(&a, &b), 0);  // no mode: all equal
-  shell::shared.pop = 1;
-  EXPECT_LT(spcmp3(&a, &b), 0);
-  shell::shared.pop = 0, shell::shared.inst = 1;
-  EXPECT_EQ(spcmp3(&a, &b), 1);
-  EXPECT_EQ(spcmp3(&b, &a), -1);
-  population_reset();
-  shell::shared_reset();
+  EXPECT_EQ(spcmp3(a, b, Axis::kNone), 0);  // no mode: all equal
+  EXPECT_LT(spcmp3(a, b, Axis::kPop), 0);
+  EXPECT_EQ(spcmp3(a, b, Axis::kInst), 1);
+  EXPECT_EQ(spcmp3(b, a, Axis::kInst), -1);
+  // The axis a pair of form flags or a field's text names.
+  EXPECT_EQ(population_axis(0, 0), Axis::kNone);
+  EXPECT_EQ(population_axis(1, 0), Axis::kPop);
+  EXPECT_EQ(population_axis(0, 1), Axis::kInst);
+  EXPECT_EQ(population_axis("inst"), Axis::kInst);
+  EXPECT_EQ(population_axis("pop"), Axis::kPop);
+  EXPECT_EQ(population_axis("Pop"), Axis::kNone);
 }
 
 }  // namespace

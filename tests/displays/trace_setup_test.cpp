@@ -23,22 +23,18 @@ TEST(TraceSetup, ProposesLargeSizeOnX) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << ", " << c.second);
     population_reset();
-    shell::shared_reset();
-    shell::shared.genotypes = 1;
     population.sp[0].size = static_cast<std::int16_t>(c.first);
     std::strcpy(population.sp[0].label, "aaa");
     population.sp[1].size = static_cast<std::int16_t>(c.second);
     std::strcpy(population.sp[1].label, "aab");
-    TraceProposal proposed = trace_propose();
+    TraceProposal proposed = trace_propose(1);
     EXPECT_EQ(proposed.gen_x, c.x);
     EXPECT_EQ(proposed.gen_y, c.y);
   }
-  shell::shared.genotypes = 0;
-  TraceProposal proposed = trace_propose();
+  TraceProposal proposed = trace_propose(0);
   EXPECT_EQ(proposed.gen_x, "57");
   EXPECT_EQ(proposed.gen_y, "56");
   population_reset();
-  shell::shared_reset();
 }
 
 TEST(TraceSetup, ReadsSizeFields) {
@@ -115,14 +111,14 @@ TEST(TraceCheck, RefusesAClassTheSummaryDoesNotHold) {
   }
   v.gen_x = "80";
   v.gen_y = "99";
-  EXPECT_EQ(shell::first_refusal(v, trace_check, kTraceFields).message,
+  EXPECT_EQ(kit::first_refusal(v, trace_check, kTraceFields).message,
             "no class 99 in run_info; it holds 80");
   v.axes = "POP";
   v.directory = dir.path("nowhere");
-  EXPECT_EQ(shell::first_refusal(v, trace_check, kTraceFields).message, "directory not found");
+  EXPECT_EQ(kit::first_refusal(v, trace_check, kTraceFields).message, "directory not found");
   v.directory = dir.path();
   v.gen_y = "80";
-  EXPECT_EQ(shell::first_refusal(v, trace_check, kTraceFields).message, "pop or inst please");
+  EXPECT_EQ(kit::first_refusal(v, trace_check, kTraceFields).message, "pop or inst please");
 }
 
 }  // namespace

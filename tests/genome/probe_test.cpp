@@ -200,7 +200,7 @@ TEST_F(ProbeLoadTest, FieldChecks) {
     EXPECT_EQ(probe_check(probe_values(), f).message, "") << f;
   }
   probes.genome = "aab";
-  shell::Refusal e = probe_check(probe_values(), 2);
+  kit::Refusal e = probe_check(probe_values(), 2);
   EXPECT_EQ(e.message, "genotype not contained in genomefile");
   EXPECT_EQ(e.col, 35);
   probes.proben = "abc";

@@ -152,6 +152,38 @@ TEST_F(AbundancePlot, TheNumbersAreThoseOfCountsForTheSameWindows) {
   }
 }
 
+TEST(AbundancePlotAlive, ClassesThatStayAliveGiveTheNumbersOfCounts) {
+  // One class born per window of 100 million, every one staying alive: the
+  // figure keeps its rows only, and they are still those of counts.
+  ScratchDir dir;
+  std::string lines = "0 b 1 aaa\n";
+  for (int size = 2; size <= 700; ++size) {
+    const int k = size - 1;
+    lines += "5f5e100 " + std::to_string(size) + " " + std::string(1, char('a' + k / 676)) +
+             char('a' + k / 26 % 26) + char('a' + k % 26) + "\n";
+  }
+  dir.write("break.1", lines);
+  for (bool genotypes : {false, true}) {
+    SCOPED_TRACE(testing::Message() << "genotypes " << genotypes);
+    AbundanceValues values;
+    values.counts.directory = dir.path();
+    values.counts.every = 0;
+    values.counts.genotypes = genotypes;
+    summary::NoProgress quiet;
+    AbundanceData data;
+    ASSERT_EQ(abundance_plot_data(values, quiet, data).outcome, summary::Outcome::kDone);
+    EXPECT_EQ(data.every, 200);  // 69,800 million in steps of 200
+    std::vector<std::string> args = {"counts", "--every", std::to_string(data.every), "--output",
+                                     dir.path("counts.tsv")};
+    if (genotypes) {
+      args.push_back("--genotypes");
+    }
+    args.push_back(dir.path());
+    run(cli::counts_main, args);
+    expect_same_numbers(data, counts_table(dir.read("counts.tsv")), values.top);
+  }
+}
+
 TEST_F(AbundancePlot, TheTrackerGivesTheGenotypesPointsOfTheCountsReplay) {
   for (long every : {0L, 25L}) {
     SCOPED_TRACE(testing::Message() << "every " << every);

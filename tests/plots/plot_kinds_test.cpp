@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/subcommands.h"
+#include "platform/device/device.h"
 #include "plots/bars_plot.h"
 #include "plots/trace_plot.h"
 #include "support/figure_files.h"
@@ -339,6 +340,28 @@ TEST_F(PlotKinds, BarsShowTheLastChartOfBarsDataWithTheTimeInTheTitle) {
   ASSERT_EQ(bars_plot_data(v, 20.0, data), "");
   EXPECT_LE(data.time, 20.0);
   EXPECT_GT(data.time, 17.0);  // a refresh every thousand events: two million here
+}
+
+// The figures take their numbers from replays that draw nothing: no screen
+// is opened for them (a 200-line screen chosen before stays chosen) and
+// nothing is drawn.
+TEST_F(PlotKinds, BarsAndTraceOpenNoScreen) {
+  device::device_reset();
+  ASSERT_TRUE(device::device_select_screen(200));
+  displays::BarsValues bars;
+  bars.directory = rd();
+  BarsData chart;
+  ASSERT_EQ(bars_plot_data(bars, std::nullopt, chart), "");
+  EXPECT_FALSE(chart.bars.empty());
+  displays::TraceValues trace;
+  trace.directory = rd();
+  TraceData path;
+  ASSERT_EQ(trace_plot_data(trace, path), "");
+  EXPECT_GT(path.points.size(), 100u);
+  EXPECT_FALSE(device::device_state.open);
+  EXPECT_EQ(device::device_state.fb.version, 0u);  // nothing drawn
+  EXPECT_EQ(device::device_state.detected_mode, device::device_mode_for_lines(200));
+  device::device_reset();
 }
 
 TEST_F(PlotKinds, BarsRefuseWhatTheBatchCommandRefusesInItsWords) {

@@ -116,6 +116,19 @@ TEST(TRead, TimeCarriesWholeMillions) {
   }
 }
 
+// The clock's two forms: one count of instructions, which holds the
+// largest clock of the 32-bit millions, and millions as the displays take
+// them, the share of the next million after the point.
+TEST(Clock, InstantsAndMillions) {
+  EXPECT_EQ(clock_instant(4294967295u, 999999), 4294967295999999u);
+  last_out lo;
+  lo.ctime = 12, lo.time = 345678;
+  EXPECT_EQ(clock_instant(lo), 12345678u);
+  EXPECT_DOUBLE_EQ(clock_millions(lo.ctime, lo.time), 12.345678);
+  EXPECT_DOUBLE_EQ(instant_millions(clock_instant(lo)), 12.345678);
+  EXPECT_EQ(clock_instant(0, kMillion), clock_instant(1, 0));
+}
+
 TEST(TRead, HeaderBlankAndMalformedLinesChangeNothing) {
   struct Case {
     const char* line;

@@ -12,6 +12,16 @@ namespace {
 using genome_test::Bank;
 using genome_test::Entry;
 
+// A genome read from a file that reads: the status stays clean.
+std::optional<std::vector<Instruction>> genotype_of(std::string_view dir,
+                                                    std::string_view file,
+                                                    std::string_view label) {
+  GenebankStatus status;
+  auto genome = read_genotype(dir, file, label, status);
+  EXPECT_TRUE(status.ok()) << file;
+  return genome;
+}
+
 std::vector<std::uint8_t> filled(int n, std::uint8_t base) {
   std::vector<std::uint8_t> g(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
@@ -29,13 +39,13 @@ TEST(GetGentype, TakesTheFirstOfTwoEqualLabels) {
                {.label = "aaa", .genome = filled(4, 20)},
                {.label = "aaa", .genome = filled(4, 30)}};
   genome_test::write_bank(dir / "0004.gen", b);
-  auto g = get_gentype(dir.string(), "0004.gen", "aaa");
+  auto g = genotype_of(dir.string(), "0004.gen", "aaa");
   ASSERT_TRUE(g.has_value());
   EXPECT_EQ(*g, filled(4, 20));
-  EXPECT_FALSE(get_gentype(dir.string(), "0004.gen", "aac").has_value());
-  EXPECT_FALSE(get_gentype(dir.string(), "0004.gen", "aa").has_value());
-  EXPECT_FALSE(get_gentype(dir.string(), "0004.gen", "").has_value());
-  EXPECT_FALSE(get_gentype(dir.string(), "0004.gen", "aaab").has_value());
+  EXPECT_FALSE(genotype_of(dir.string(), "0004.gen", "aac").has_value());
+  EXPECT_FALSE(genotype_of(dir.string(), "0004.gen", "aa").has_value());
+  EXPECT_FALSE(genotype_of(dir.string(), "0004.gen", "").has_value());
+  EXPECT_FALSE(genotype_of(dir.string(), "0004.gen", "aaab").has_value());
 }
 
 TEST(GetGen, ReadsPositionThreeAtItsOffsetAndFillsTheRecord) {
@@ -58,11 +68,13 @@ TEST(GetGen, ReadsPositionThreeAtItsOffsetAndFillsTheRecord) {
   genome_test::write_bank(dir / "0080.gen", b);
   std::FILE* fp = std::fopen((dir / "0080.gen").c_str(), "rb");
   ASSERT_NE(fp, nullptr);
-  head_t h = read_head(fp);
+  GenebankStatus status;
+  head_t h = read_head(fp, status);
   EXPECT_EQ(h.g_off, 1000);
   EXPECT_EQ(h.size, 80);
   EXPECT_EQ(h.n, 5);
-  std::vector<indx_t> indx = read_indx(fp, h);
+  std::vector<indx_t> indx = read_indx(fp, h, status);
+  EXPECT_TRUE(status.ok());
   long k = find_gen(indx, "aad", h.n);
   ASSERT_EQ(k, 3);
   EXPECT_EQ(find_gen(indx, "abc", h.n), 5);
@@ -115,11 +127,12 @@ TEST(ReadIndx, MakesRoomForNAllocAndSurvivesDamagedCounts) {
     b.cut_to = c.cut_to;
     genome_test::write_bank(dir / "0003.gen", b);
     std::FILE* fp = std::fopen((dir / "0003.gen").c_str(), "rb");
-    head_t h = read_head(fp);
-    std::vector<indx_t> indx = read_indx(fp, h);
+    GenebankStatus status;
+    head_t h = read_head(fp, status);
+    std::vector<indx_t> indx = read_indx(fp, h, status);
     std::fclose(fp);
     EXPECT_EQ(indx.size(), c.records) << c.what;
-    auto g = get_gentype(dir.string(), "0003.gen", "aab");
+    auto g = genotype_of(dir.string(), "0003.gen", "aab");
     EXPECT_EQ(g.has_value(), c.found) << c.what;
   }
 }
@@ -132,7 +145,7 @@ TEST(GetGentype, ShortGenomeDataStaysZero) {
   b.entries = {{.label = "aaa", .genome = {9, 9, 9, 9, 9, 9}}};
   b.cut_to = 14 + 67 + 4;  // four instructions, no gene bits
   genome_test::write_bank(dir / "0006.gen", b);
-  auto g = get_gentype(dir.string(), "0006.gen", "aaa");
+  auto g = genotype_of(dir.string(), "0006.gen", "aaa");
   ASSERT_TRUE(g.has_value());
   EXPECT_EQ(*g, (std::vector<std::uint8_t>{9, 9, 9, 9, 0, 0}));
 
@@ -148,7 +161,7 @@ TEST(GetGentype, ShortGenomeDataStaysZero) {
   std::fseek(fp, 4, SEEK_SET);
   std::fwrite(far_off, 1, 4, fp);
   std::fclose(fp);
-  auto wrapped = get_gentype(dir.string(), "0100.gen", "aab");
+  auto wrapped = genotype_of(dir.string(), "0100.gen", "aab");
   ASSERT_TRUE(wrapped.has_value());
   EXPECT_EQ(*wrapped, std::vector<std::uint8_t>(100, 0));
 }
@@ -160,7 +173,7 @@ TEST(GetGentype, SizeZeroGivesAnEmptyGenome) {
   b.size = 0;
   b.entries = {{.label = "aaa"}};
   genome_test::write_bank(dir / "0000.gen", b);
-  auto g = get_gentype(dir.string(), "0000.gen", "aaa");
+  auto g = genotype_of(dir.string(), "0000.gen", "aaa");
   ASSERT_TRUE(g.has_value());
   EXPECT_TRUE(g->empty());
 }
@@ -209,28 +222,34 @@ TEST(GetGentype, SurvivesArbitraryBytes) {
       c = static_cast<char>(r.next() % 4 == 0 ? 'a' : r.next());
     }
     genome_test::write_text(dir / "x.gen", bytes);
-    auto g = get_gentype(dir.string(), "x.gen", "aaa");
+    auto g = genotype_of(dir.string(), "x.gen", "aaa");
     if (g && bytes.size() >= 10) {
       int size = static_cast<std::int16_t>((static_cast<unsigned char>(bytes[9]) << 8) |
                                            static_cast<unsigned char>(bytes[8]));
       EXPECT_EQ(g->size(), static_cast<std::size_t>(std::max(size, 0))) << seed;
     }
     genome_test::write_text(dir / "opcode.map", bytes);
-    GetAMap((dir / "opcode.map").string());
+    read_opcode_map((dir / "opcode.map").string());
   }
 }
 
-TEST(ReadHeadDeathTest, NoFileEndsTheProgramWithTheErrorNumber) {
-  EXPECT_EXIT(
-      read_head(nullptr), [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; },
-      "read_head file access failed");
-  EXPECT_EXIT(get_gentype("/nonexistent/dir", "0080.gen", "aaa"), ::testing::ExitedWithCode(ENOENT),
-              "read_head file access failed");
-}
+// The readers end nothing: a file that is not there is a status with the
+// error number it left, and a status that holds a failure stops the reads
+// after it (genome/ decides what the program does with it).
+TEST(GenebankStatus, AMissingFileOrMapIsAStatusWithItsErrorNumber) {
+  GenebankStatus status;
+  EXPECT_FALSE(read_genotype("/nonexistent/dir", "0080.gen", "aaa", status).has_value());
+  EXPECT_EQ(status.failure, GenebankFailure::kHead);
+  EXPECT_EQ(status.error, ENOENT);
+  EXPECT_TRUE(read_indx(nullptr, head_t{}, status).empty());
+  EXPECT_EQ(status.failure, GenebankFailure::kHead);
 
-TEST(GetAMapDeathTest, MissingMapEndsWithItsOwnStatus) {
-  EXPECT_EXIT(GetAMap("/nonexistent/opcode.map"), ::testing::ExitedWithCode(-666 & 0xff),
-              "unable to open IMapFile  - /nonexistent/opcode.map");
+  genebank.reset();
+  genebank.aid[3].op = 3;
+  GenebankStatus map = read_opcode_map("/nonexistent/opcode.map");
+  EXPECT_EQ(map.failure, GenebankFailure::kMap);
+  EXPECT_EQ(map.error, ENOENT);
+  EXPECT_EQ(genebank.aid[3].op, 3);  // the table as it was
 }
 
 class MapTest : public ::testing::Test {
@@ -240,7 +259,7 @@ class MapTest : public ::testing::Test {
     testing_support::ScratchDir scratch;
     const std::filesystem::path dir = scratch.path();
     genome_test::write_text(dir / "opcode.map", text);
-    GetAMap((dir / "opcode.map").string());
+    read_opcode_map((dir / "opcode.map").string());
   }
   // The entries the map filled, as "op:mnemonic"; a partial map sorts its
   // entries behind the zero ones, so they are found by content.

@@ -30,11 +30,13 @@ TEST(GenebankWriter, TheReaderFindsWhatWasWritten) {
   dir.write(genebank_name(3), genebank_bytes({a, b}));
   std::FILE* fp = std::fopen(dir.path(genebank_name(3)).c_str(), "rb");
   ASSERT_NE(fp, nullptr);
-  head_t head = read_head(fp);
+  GenebankStatus status;
+  head_t head = read_head(fp, status);
   EXPECT_EQ(head.size, 3);
   EXPECT_EQ(head.n, 2);
   EXPECT_GE(head.n_alloc, 2);
-  std::vector<indx_t> indx = read_indx(fp, head);
+  std::vector<indx_t> indx = read_indx(fp, head, status);
+  ASSERT_TRUE(status.ok());
   ASSERT_EQ(find_gen(indx, "abb", head.n), 1);  // genotype 28
   std::unique_ptr<GList> got = get_gen(fp, head, indx[1], 1);
   std::fclose(fp);
@@ -49,7 +51,7 @@ TEST(GenebankWriter, TheReaderFindsWhatWasWritten) {
   EXPECT_EQ(indx[0].mppT.m, 3);
   EXPECT_EQ(indx[0].mppT.i, 7);
   EXPECT_EQ(indx[1].bits & 2u, 2u);  // the parasite's flag
-  EXPECT_EQ(get_gentype(dir.path(), genebank_name(3), "aaa"),
+  EXPECT_EQ(read_genotype(dir.path(), genebank_name(3), "aaa", status),
             (std::vector<Instruction>{0xa1, 0x80, 0xa2}));
 }
 

@@ -3,8 +3,12 @@
 // of 55 records in window blocks only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "rundata/run_summary.h"
 #include "summary/sort_tree.h"
@@ -112,6 +116,75 @@ TEST(DoUpdate, WindowBlocksHoldAtMost55Records) {
     records += c == '\n';
   }
   EXPECT_EQ(records, 2 + 70);
+}
+
+// The block of t worked out from every node, sorted whole: what the blocks,
+// which sort again only the nodes changed since the last, must give.
+std::string sorted_whole(const SizeTree& t, int index, int update) {
+  std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, pop_dat>> entries;
+  for (const tnode& n : t.nodes) {
+    if (index == 0 && n.sd.max != 0) {
+      entries.emplace_back(-n.sd.max, n.size, 0, n.sd);
+    }
+    if (index == 1) {
+      n.g.for_each([&](const GenotypeCounts::Entry& e) {
+        if (e.d.max > 0) {
+          entries.emplace_back(-e.d.max, n.size, e.label(), e.d);
+        }
+      });
+    }
+  }
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    return std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(a)) <
+           std::tie(std::get<0>(b), std::get<1>(b), std::get<2>(b));
+  });
+  if (update != 0 && entries.size() > 55) {
+    entries.resize(55);
+  }
+  char* buf = nullptr;
+  std::size_t len = 0;
+  std::FILE* f = open_memstream(&buf, &len);
+  rundata::write_block_header(f, static_cast<int>(entries.size()), 0, 0, update);
+  for (const auto& [key, size, label, d] : entries) {
+    char lbl[4];
+    Int2Lbl(label, lbl);
+    rundata::write_record(f, size, lbl, d.min, d.max, d.end, d.beg);
+  }
+  std::fclose(f);
+  std::string text(buf, len);
+  std::free(buf);
+  return text;
+}
+
+TEST(DoUpdate, BlocksOfAFewChangedClassesAreThoseOfAWholeSort) {
+  // Many classes, most of them left alone for many windows while a few are
+  // counted in each; now and then a fragment header's counts and a class
+  // that dies out. Every block is compared with the tree sorted whole.
+  std::mt19937 random(23);
+  for (int genotypes : {0, 1}) {
+    SizeTree t;
+    for (int window = 0; window < 300; ++window) {
+      const int events = static_cast<int>(random() % 12);
+      for (int k = 0; k < events; ++k) {
+        rundata::last_out lo;
+        lo.size = static_cast<std::uint16_t>(10 + random() % 150);
+        lo.bd = random() % 3 == 0 ? 'd' : 'b';
+        std::snprintf(lo.label, sizeof lo.label, "%s",
+                      genotypes == 0 ? ""
+                      : random() % 2 ? "aab"
+                                     : "aaa");
+        AddTree(t, lo, genotypes);  // a death of a size never seen changes nothing
+      }
+      if (window % 37 == 5) {
+        AddFragTree(t, 10 + random() % 150, genotypes == 0 ? "---" : "aac", 3, genotypes);
+      }
+      const int update = window % 50 == 49 ? 0 : 10;
+      const std::string expected[2] = {sorted_whole(t, 0, update), sorted_whole(t, 1, update)};
+      Blocks b = blocks(t, update);
+      ASSERT_EQ(b.s, expected[0]) << "window " << window << " genotypes " << genotypes;
+      ASSERT_EQ(b.g, expected[1]) << "window " << window << " genotypes " << genotypes;
+    }
+  }
 }
 
 }  // namespace

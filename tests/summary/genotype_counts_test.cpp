@@ -112,9 +112,8 @@ TEST(GenotypeCounts, WithoutTheStoreEveryGenotypeStaysInTheTable) {
 }
 
 // The records of a sort tree, in block order.
-std::vector<std::string> block(const SizeTree& t) {
-  SortTree s;
-  Tree2Tree(t, s, 1);
+std::vector<std::string> block(SizeTree& t) {
+  const SortTree s = Tree2Tree(t, 1);
   std::vector<std::string> out;
   ForEachRecord(s, [&](const gene_dat& e, const pop_dat& d) {
     out.push_back(std::to_string(e.t->size) + " " + std::to_string(e.index) + " " +

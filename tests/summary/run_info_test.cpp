@@ -238,11 +238,11 @@ TEST(SummaryChecks, RefuseInTheOrderOfTheFormsFields) {
   for (const Case& c : cases) {
     const std::string dir = *c.dir != 0 ? run.path(c.dir) : run.path();
     const RunInfoValues r{dir, c.infile, c.update};
-    EXPECT_EQ(shell::first_refusal(r, run_info_check, kRunInfoFields).message, c.refusal)
+    EXPECT_EQ(kit::first_refusal(r, run_info_check, kRunInfoFields).message, c.refusal)
         << c.dir << " " << c.infile << " " << c.update;
     const FragmentValues f{dir, c.infile, "fragment.run", 3, 1};
     const std::string fragment_refusal = c.refusal == kUpdateNegative ? "" : c.refusal;
-    EXPECT_EQ(shell::first_refusal(f, fragment_check, kFragmentFields).message, fragment_refusal)
+    EXPECT_EQ(kit::first_refusal(f, fragment_check, kFragmentFields).message, fragment_refusal)
         << c.dir << " " << c.infile;
   }
   EXPECT_EQ(run_info_check(RunInfoValues{run.path(), "break.9", -1}, 2).message, kUpdateNegative);

@@ -66,7 +66,7 @@ inline void write_bank(const std::filesystem::path& path, const Bank& b) {
     put16(rec, e.mpi);
     put32(rec, 5);  // mppT
     put32(rec, 6);
-    put32(rec, 0);  // ptr
+    put32(rec, 0);           // ptr
     put32(rec, e.origin_m);  // originI
     put32(rec, e.origin_i);
     rec += std::string(26, '\0');  // d1, d2

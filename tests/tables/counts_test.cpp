@@ -70,11 +70,10 @@ TEST(Counts, FirstRowsOfEveryWindowAreTheRunSummary) {
   }
 }
 
-TEST(Counts, NamesAndWindowStarts) {
+TEST(Counts, Names) {
   EXPECT_EQ(class_name(80, 1), "0080aaa");
   EXPECT_EQ(class_name(80, 0), "0080---");
   EXPECT_EQ(class_name(12345, 17576), "12345zzz");
-  EXPECT_EQ(window_start(4294967295u, 999999), 4294967295999999u);
 }
 
 TEST(Counts, RefusesWhatTheRunInfoFormRefuses) {

@@ -63,8 +63,8 @@ std::string probe_questions(bool ask_kitty) {
   const std::string edit_id = std::to_string(kKittyEditId);
   return "\x1b_Gi=" + std::to_string(kKittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" +
          "\x1b_Ga=t,i=" + edit_id + ",s=1,v=1,t=d,f=24,q=2;AAAA\x1b\\" +
-         "\x1b_Ga=f,r=1,i=" + edit_id + ",s=1,v=1,f=24;AAAA\x1b\\" +
-         "\x1b_Ga=d,d=I,i=" + edit_id + ",q=2\x1b\\\x1b[c";
+         "\x1b_Ga=f,r=1,i=" + edit_id + ",s=1,v=1,f=24;AAAA\x1b\\" + "\x1b_Ga=d,d=I,i=" + edit_id +
+         ",q=2\x1b\\\x1b[c";
 }
 
 // xterm's title stack: the title (and icon name) as found is pushed at
@@ -136,7 +136,11 @@ class TerminalConsole final : public Console {
   void draw_text();
   void draw_too_small();
   void send_frame();
-  void send_kitty(const Framebuffer& fb, const std::string& at_row, int row0, int col0, int cols,
+  void send_kitty(const Framebuffer& fb,
+                  const std::string& at_row,
+                  int row0,
+                  int col0,
+                  int cols,
                   int rows);
   std::string kitty_delete_all() const;
   bool picture_changed() const;
@@ -158,14 +162,14 @@ class TerminalConsole final : public Console {
   int rows_ = 25, cols_ = 80;                        // terminal size in cells
   int xpixel_ = 0, ypixel_ = 0;                      // and in pixels (0: unknown)
 
-  int gfx_fd_ = STDOUT_FILENO;       // non-blocking descriptor for frames
-  std::string out_;                  // frame bytes not yet written
-  std::size_t out_pos_ = 0;          // how much of out_ is written
-  bool frame_shown_ = false;         // the terminal shows framebuffer frame_version_
-  std::uint64_t frame_version_ = 0;  // the framebuffer version last sent
-  int kitty_ids_ = 0;                // kitty images 1..kitty_ids_ of ours are in the terminal
-  long last_frame_ms_ = 0;           // when the last frame or text refresh went out
-  std::vector<std::uint8_t> sent_;   // the pixels of the frame last sent
+  int gfx_fd_ = STDOUT_FILENO;          // non-blocking descriptor for frames
+  std::string out_;                     // frame bytes not yet written
+  std::size_t out_pos_ = 0;             // how much of out_ is written
+  bool frame_shown_ = false;            // the terminal shows framebuffer frame_version_
+  std::uint64_t frame_version_ = 0;     // the framebuffer version last sent
+  int kitty_ids_ = 0;                   // kitty images 1..kitty_ids_ of ours are in the terminal
+  long last_frame_ms_ = 0;              // when the last frame or text refresh went out
+  std::vector<std::uint8_t> sent_;      // the pixels of the frame last sent
   std::vector<TextLabel> sent_labels_;  // and its texts (half blocks write them)
   std::vector<BlockCell> sent_cells_;   // the half-block cells the terminal shows
 
@@ -457,7 +461,8 @@ void TerminalConsole::send_frame() {
     sent_ = fb->pixels;
     sent_labels_ = fb->labels;
     // The first picture of the run in half blocks the terminal chose.
-    if (!g_hint_given && requested_ == GraphicsMethod::kAuto && method_ == GraphicsMethod::kBlocks) {
+    if (!g_hint_given && requested_ == GraphicsMethod::kAuto &&
+        method_ == GraphicsMethod::kBlocks) {
       g_hint_given = hint_ = true;
       status_shown_ = false;
     }
@@ -472,8 +477,12 @@ void TerminalConsole::send_frame() {
 // they cover half the screen. Elsewhere the screen is tiles of cells, one
 // image each, and a frame sends the tiles whose pixels changed. The first
 // frame, and the first after a resize, sends everything.
-void TerminalConsole::send_kitty(const Framebuffer& fb, const std::string& at, int row0, int col0,
-                                 int cols, int rows) {
+void TerminalConsole::send_kitty(const Framebuffer& fb,
+                                 const std::string& at,
+                                 int row0,
+                                 int col0,
+                                 int cols,
+                                 int rows) {
   bool all = !frame_shown_ || sent_.size() != fb.pixels.size();
   if (kitty_edits_ && !all) {
     std::vector<PixelBox> boxes = changed_boxes(sent_, fb.pixels, fb.width, fb.height);
@@ -724,7 +733,7 @@ void TerminalConsole::set_mode(Mode mode) {
   write_all(gfx_fd_, kitty_delete_all());
   write_all(gfx_fd_, "\x1b[0m\x1b[H\x1b[2J");
   mode_ = Mode::kText;
-  status_.clear();  // a status belongs to the picture it was set for
+  status_.clear();        // a status belongs to the picture it was set for
   clearok(curscr, TRUE);  // the terminal shows our frames; curses repaints all
   draw_text();
 }

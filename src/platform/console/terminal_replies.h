@@ -24,9 +24,9 @@ inline constexpr int kKittyQueryId = 31;
 inline constexpr int kKittyEditId = 32;
 
 struct TerminalReplies {
-  bool da1 = false;    // the device attributes came back: nothing more will
-  bool sixel = false;  // attribute 4 listed
-  bool kitty = false;  // the kitty graphics query was answered OK
+  bool da1 = false;          // the device attributes came back: nothing more will
+  bool sixel = false;        // attribute 4 listed
+  bool kitty = false;        // the kitty graphics query was answered OK
   bool kitty_edits = false;  // and the frame edit of a kitty image too
 };
 

@@ -261,9 +261,9 @@ TEST(TerminalConsole, KittySendsOnlyWhatChanged) {
   }
   {
     int status = -1;
-    std::string out = run_console(console::GraphicsMethod::kAuto,
-                                  kKittyReply + kEditReply + kAttributes, Script::kOneRowChanged,
-                                  status);
+    std::string out =
+        run_console(console::GraphicsMethod::kAuto, kKittyReply + kEditReply + kAttributes,
+                    Script::kOneRowChanged, status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(count(out, "\x1b[1;9H\x1b_Ga=T,f=24,o=z,s=16,v=48,c=64,r=24,i=1,"), 1);
     EXPECT_EQ(count(out, "\x1b_Ga=T,"), 1);
