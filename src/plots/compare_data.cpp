@@ -9,17 +9,22 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
+#include "history/genotype_table.h"
+#include "history/phylogeny.h"
 #include "platform/files/input_file.h"
 #include "plots/diversity_plot.h"
 #include "rundata/break_line.h"
 #include "summary/progress.h"
 #include "tables/counts.h"
+#include "tables/phylogeny_metrics.h"
 #include "tables/table_reader.h"
 #include "tables/table_tags.h"
 
@@ -58,6 +63,28 @@ std::string json_text(const nlohmann::ordered_json& value) {
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
+// Hands every row of a TSV or CSV table on in to sink; name: what it is,
+// for the messages.
+std::string read_text_rows(std::FILE* in,
+                           tables::Format format,
+                           const std::string& name,
+                           const RowSink& sink) {
+  tables::TextTableReader reader(in, format);
+  if (!reader.next() || reader.cut()) {
+    return name + " is empty: no header";
+  }
+  const Row names = reader.fields();
+  while (reader.next()) {
+    if (reader.cut() || reader.fields().size() != names.size()) {
+      return name + " cut short inside a row";
+    }
+    if (std::string why = sink(names, reader.fields()); !why.empty()) {
+      return why;
+    }
+  }
+  return std::ferror(in) ? "cannot read " + name : "";
+}
+
 // Hands every row of the table at path to sink, with the header's names.
 std::string read_table(const std::string& path, const RowSink& sink) {
   std::optional<tables::Format> format = tables::format_of_path(path);
@@ -65,40 +92,58 @@ std::string read_table(const std::string& path, const RowSink& sink) {
   if (!in) {
     return "cannot read " + path;
   }
-  if (format == tables::Format::kJson) {
-    nlohmann::ordered_json records = nlohmann::ordered_json::parse(in.get(), nullptr, false);
-    if (records.is_discarded() || !records.is_array()) {
+  if (format != tables::Format::kJson) {
+    return read_text_rows(in.get(), *format, path, sink);
+  }
+  nlohmann::ordered_json records = nlohmann::ordered_json::parse(in.get(), nullptr, false);
+  if (records.is_discarded() || !records.is_array()) {
+    return path + " is not a JSON array of records";
+  }
+  for (const nlohmann::ordered_json& record : records) {
+    if (!record.is_object()) {
       return path + " is not a JSON array of records";
     }
-    for (const nlohmann::ordered_json& record : records) {
-      if (!record.is_object()) {
-        return path + " is not a JSON array of records";
-      }
-      Row names, values;
-      for (const auto& [name, value] : record.items()) {
-        names.push_back(name);
-        values.push_back(json_text(value));
-      }
-      if (std::string why = sink(names, values); !why.empty()) {
-        return why;
-      }
+    Row names, values;
+    for (const auto& [name, value] : record.items()) {
+      names.push_back(name);
+      values.push_back(json_text(value));
     }
-    return "";
-  }
-  tables::TextTableReader reader(in.get(), *format);
-  if (!reader.next() || reader.cut()) {
-    return path + " is empty: no header";
-  }
-  const Row names = reader.fields();
-  while (reader.next()) {
-    if (reader.cut() || reader.fields().size() != names.size()) {
-      return path + " cut short inside a row";
-    }
-    if (std::string why = sink(names, reader.fields()); !why.empty()) {
+    if (std::string why = sink(names, values); !why.empty()) {
       return why;
     }
   }
-  return std::ferror(in.get()) ? "cannot read " + path : "";
+  return "";
+}
+
+// The metrics table of a run directory, replayed as phylogeny --metrics
+// makes it, over the genebank beside it (gb beside rd), and handed to sink.
+std::string read_metrics_replay(const std::string& directory, long every, const RowSink& sink) {
+  const std::string genebank =
+      (std::filesystem::path(directory).lexically_normal().parent_path() / "gb").string();
+  history::GenotypeTable table;
+  std::string error;
+  if (!history::read_genotype_table(genebank, false, table, error)) {
+    return error;
+  }
+  const history::Phylogeny tree = history::build_phylogeny(table);
+  tables::MetricsValues values;
+  values.directory = directory;
+  values.every = every;
+  File rows(std::tmpfile(), std::fclose);
+  if (!rows) {
+    return "cannot read " + directory;
+  }
+  summary::NoProgress quiet;
+  {
+    tables::TableWriter w(rows.get(), tables::Format::kTsv, tables::metrics_shape());
+    summary::Result res = tables::write_phylogeny_metrics(tree, values, quiet, w);
+    if (res.outcome != summary::Outcome::kDone) {
+      return res.message;
+    }
+    w.finish();
+  }
+  std::rewind(rows.get());
+  return read_text_rows(rows.get(), tables::Format::kTsv, directory, sink);
 }
 
 int column(const Row& names, const char* name) {
@@ -132,18 +177,22 @@ std::string no_column(const std::string& path, const std::string& name, const ch
 }
 
 // The row's point of the metric, added to its run's series.
-std::string read_table_source(const std::string& path,
-                              const CompareValues& values,
-                              Series& series) {
+// rows: hands each row of the source to the sink given. A run without a
+// run column is named `unnamed`.
+std::string add_rows(const std::string& path,
+                     const std::string& unnamed,
+                     const CompareValues& values,
+                     Series& series,
+                     const std::function<std::string(const RowSink&)>& rows) {
   const CompareMetric& m = values.metric;
-  return read_table(path, [&](const Row& names, const Row& row) -> std::string {
+  return rows([&](const Row& names, const Row& row) -> std::string {
     const int run = column(names, kRunColumn);
     const int group = values.by.empty() ? -1 : column(names, values.by.c_str());
     if (!values.by.empty() && group < 0) {
       return no_column(path, values.by, "--by names a tag of the tables");
     }
     const std::size_t r =
-        series.run(run >= 0 ? row[run] : path, group >= 0 ? row[group] : std::string());
+        series.run(run >= 0 ? row[run] : unnamed, group >= 0 ? row[group] : std::string());
     // A metric's own column over time (phylogeny --metrics, diversity's
     // numbers), else the counts table's windows.
     const char* own = m.kind == CompareMetric::Kind::kPd          ? kPdColumn
@@ -195,7 +244,8 @@ std::string read_table_source(const std::string& path,
   });
 }
 
-// A run directory: its counts replayed, or its diversity series read.
+// A run directory: its phylogenetic metrics or its counts replayed, or its
+// diversity series read.
 std::string read_run_directory(const std::string& directory,
                                const CompareValues& values,
                                Series& series) {
@@ -203,10 +253,12 @@ std::string read_run_directory(const std::string& directory,
   if (!values.by.empty()) {
     return directory + " is a run directory: --by needs tables with a column " + values.by;
   }
-  const std::size_t r = series.run(tables::run_name_of(directory), "");
-  if (m.kind == CompareMetric::Kind::kPd) {
-    return "pd is in the tables of phylogeny --metrics, not in " + directory;
+  if (m.kind == CompareMetric::Kind::kPd || m.kind == CompareMetric::Kind::kLiving) {
+    return add_rows(
+        directory, tables::run_name_of(directory), values, series,
+        [&](const RowSink& sink) { return read_metrics_replay(directory, values.every, sink); });
   }
+  const std::size_t r = series.run(tables::run_name_of(directory), "");
   if (m.kind == CompareMetric::Kind::kDiversity) {
     DiversityPlotValues d;
     d.directory = directory;
@@ -224,7 +276,7 @@ std::string read_run_directory(const std::string& directory,
   tables::CountsValues counts;
   counts.directory = directory;
   counts.every = values.every;
-  counts.genotypes = m.kind == CompareMetric::Kind::kAbundance && !m.name.ends_with("---");
+  counts.genotypes = !m.name.ends_with("---");
   if (kit::Refusal refused = tables::check_counts(counts)) {
     return refused.batch_text();
   }
@@ -236,9 +288,7 @@ std::string read_run_directory(const std::string& directory,
     const double t = rundata::clock_millions(w.sctime, w.stime) + w.update;
     double& point = series.points[r][t];
     for (const tables::CountRow& row : w.rows) {
-      if (m.kind == CompareMetric::Kind::kLiving) {
-        point += row.end;
-      } else if (tables::class_name(row.size, row.label) == m.name) {
+      if (tables::class_name(row.size, row.label) == m.name) {
         point += row.end;
         series.runs[r].has_class = true;
       }
@@ -295,7 +345,8 @@ std::string compare_plot_data(const CompareValues& values, CompareData& data) {
     } else if (!tables::format_of_path(source)) {
       why = source + " is neither a run directory nor a table (.tsv, .csv, .json)";
     } else {
-      why = read_table_source(source, values, series);
+      why = add_rows(source, source, values, series,
+                     [&](const RowSink& sink) { return read_table(source, sink); });
     }
     if (!why.empty()) {
       return why;

@@ -87,9 +87,8 @@ TEST(ManyRuns, TagsComeFirstInEveryRowOfEveryFormatAndOfAnyTable) {
   }
   // And the numbers behind a display, with its provenance.
   quorin("run-info --quiet '" + runs.rd + "'");
-  ASSERT_EQ(quorin("bars --gif '" + runs.dir.path("b.gif") + "' --data '" +
-                   runs.dir.path("b.csv") + "' --provenance '" + runs.dir.path("b.json") + "'" +
-                   tags + "'" + runs.rd + "'")
+  ASSERT_EQ(quorin("bars --gif '" + runs.dir.path("b.gif") + "' --data '" + runs.dir.path("b.csv") +
+                   "' --provenance '" + runs.dir.path("b.json") + "'" + tags + "'" + runs.rd + "'")
                 .status,
             0);
   const std::vector<std::string> bars = lines(runs.dir.read("b.csv"));
@@ -245,6 +244,18 @@ TEST(ManyRuns, CompareDrawsRunsAndRefusesRunsWithoutTheClassWritingNothing) {
   EXPECT_NE(bands.output.find("the runs' windows differ: the bands cover "), std::string::npos)
       << bands.output;
   EXPECT_NE(d.read("b.svg").find("t=a (1)"), std::string::npos);
+
+  // From a run directory, pd and living are the metrics replay's: the same
+  // figure as from its table.
+  quorin("phylogeny --metrics --every 1 --tag run=r07 --run '" + runs.rd + "' --output '" +
+         d.path("r07.tsv") + "' '" + runs.gb + "'");
+  for (const char* metric : {"pd", "living"}) {
+    const std::string plot =
+        std::string("plot compare --title T --metric ") + metric + " --output ";
+    ASSERT_EQ(quorin(plot + "'" + d.path("dir.svg") + "' '" + runs.rd + "'").status, 0);
+    ASSERT_EQ(quorin(plot + "'" + d.path("table.svg") + "' '" + d.path("r07.tsv") + "'").status, 0);
+    EXPECT_EQ(d.read("dir.svg"), d.read("table.svg")) << metric;
+  }
 
   Ran no_tag = quorin("plot compare --metric pd --by treatment --output '" + d.path("x.svg") +
                           "' '" + d.path("m1.tsv") + "'",
