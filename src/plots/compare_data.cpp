@@ -176,9 +176,9 @@ std::string no_column(const std::string& path, const std::string& name, const ch
   return path + " has no column " + name + ": " + needed;
 }
 
-// The row's point of the metric, added to its run's series.
-// rows: hands each row of the source to the sink given. A run without a
-// run column is named `unnamed`.
+// Each row's point of the metric, added to its run's series; rows hands
+// every row of the source (path) to the sink it is given. The rows of a
+// source without a run column are one run, named unnamed.
 std::string add_rows(const std::string& path,
                      const std::string& unnamed,
                      const CompareValues& values,
