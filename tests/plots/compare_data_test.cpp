@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "plots/compare_data.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -69,6 +70,50 @@ TEST(CompareMetric, NamesAndStudentsT) {
   EXPECT_DOUBLE_EQ(plots::student_t975(2), 12.706);
   EXPECT_DOUBLE_EQ(plots::student_t975(31), 2.042);
   EXPECT_DOUBLE_EQ(plots::student_t975(100), 1.96);
+}
+
+// A merged counts table of two runs of one treatment, as the counts command
+// writes it: a window's rows, then the whole run's, which are not drawn.
+constexpr const char* kCounts =
+    "run\ttreatment\twindow\twhole_run\twindow_end\ttaxon\tcount_end\n"
+    "r1\ta\t1\tfalse\t1000000\t0080aaa\t5\n"
+    "r1\ta\t1\tfalse\t1000000\t0045aab\t2\n"
+    "r1\ta\t2\tfalse\t2000000\t0045aab\t4\n"
+    "r1\ta\t0\ttrue\t2000000\t0080aaa\t9\n"
+    "r2\ta\t1\tfalse\t1000000\t0080aaa\t7\n";
+
+TEST(ComparePlotData, TakesEachRunsPointsFromATableOfManyRuns) {
+  testing_support::ScratchDir dir;
+  dir.write("counts.tsv", kCounts);
+  plots::CompareValues values;
+  values.sources = {dir.path("counts.tsv")};
+  values.metric = *plots::compare_metric_named("abundance:0080aaa");
+  values.by = "treatment";
+  CompareData data;
+  ASSERT_EQ(plots::compare_plot_data(values, data), "");
+  ASSERT_EQ(data.runs.size(), 2u);
+  EXPECT_EQ(data.runs[0].name, "r1");
+  EXPECT_EQ(data.runs[0].group, "a");
+  // r1 lacks the class in its second window: 0 there.
+  EXPECT_EQ(data.runs[0].times, (std::vector<double>{1, 2}));
+  EXPECT_EQ(data.runs[0].values, (std::vector<double>{5, 0}));
+  EXPECT_EQ(data.runs[1].values, (std::vector<double>{7}));
+
+  values.metric = *plots::compare_metric_named("living");
+  ASSERT_EQ(plots::compare_plot_data(values, data = {}), "");
+  EXPECT_EQ(data.runs[0].values, (std::vector<double>{7, 4}));
+
+  values.metric = *plots::compare_metric_named("abundance:0045aab");
+  EXPECT_EQ(plots::compare_plot_data(values, data = {}),
+            "no class 0045aab in run r2: the runs have no class in common");
+  values.by = "seed";
+  EXPECT_EQ(plots::compare_plot_data(values, data = {}),
+            dir.path("counts.tsv") + " has no column seed: --by names a tag of the tables");
+  values.by.clear();
+  values.metric = *plots::compare_metric_named("pd");
+  EXPECT_EQ(
+      plots::compare_plot_data(values, data = {}),
+      dir.path("counts.tsv") + " has no column pd: pd is in the tables of phylogeny --metrics");
 }
 
 }  // namespace
