@@ -54,9 +54,7 @@ int merge_main(int argc, char** argv) {
   }
   std::optional<tables::Format> format = tables::merge_format(paths, given);
   if (!format) {
-    char text[4096];
-    std::snprintf(text, sizeof text, tables::kMergeNoFormat, paths.front().c_str());
-    return usage_error("merge", text, kUsage);
+    return usage_error("merge", tables::say(tables::kMergeNoFormat, {paths.front()}), kUsage);
   }
   std::optional<StampArgs> stamp = stamp_args(*args, error);
   if (!stamp) {

@@ -24,6 +24,7 @@
 #include "rundata/break_line.h"
 #include "summary/progress.h"
 #include "tables/counts.h"
+#include "tables/messages.h"
 #include "tables/phylogeny_metrics.h"
 #include "tables/table_reader.h"
 #include "tables/table_tags.h"
@@ -40,6 +41,17 @@ constexpr const char* kWindowEndColumn = "window_end";
 constexpr const char* kCountEndColumn = "count_end";
 constexpr const char* kLivingColumn = "living";
 constexpr const char* kPdColumn = "pd";
+
+// The comparison's own messages, each %s a text that tables::say puts in.
+constexpr const char* kNoColumn = "%s has no column %s: %s";
+constexpr const char* kByNeedsTables = "%s is a run directory: --by needs tables with a column %s";
+constexpr const char* kNotASource = "%s is neither a run directory nor a table (.tsv, .csv, .json)";
+constexpr const char* kNoCommonClass = "no class %s in run %s: the runs have no class in common";
+constexpr const char* kNoPoint = "run %s has no point of the metric";
+constexpr const char* kNoRun = "no run to compare";
+constexpr const char* kWindowsDiffer =
+    "the runs' windows differ: the bands cover %s to %s million, the times all runs have";
+constexpr const char* kNoCommonTime = "the runs share no stretch of time: no band can be drawn";
 
 using Row = std::vector<std::string>;
 using RowSink = std::function<std::string(const Row& names, const Row& values)>;
@@ -71,18 +83,18 @@ std::string read_text_rows(std::FILE* in,
                            const RowSink& sink) {
   tables::TextTableReader reader(in, format);
   if (!reader.next() || reader.cut()) {
-    return name + " is empty: no header";
+    return tables::say(tables::kTableNoHeader, {name});
   }
   const Row names = reader.fields();
   while (reader.next()) {
     if (reader.cut() || reader.fields().size() != names.size()) {
-      return name + " cut short inside a row";
+      return tables::say(tables::kTableCut, {name});
     }
     if (std::string why = sink(names, reader.fields()); !why.empty()) {
       return why;
     }
   }
-  return std::ferror(in) ? "cannot read " + name : "";
+  return std::ferror(in) ? tables::say(tables::kCannotRead, {name}) : "";
 }
 
 // Hands every row of the table at path to sink, with the header's names.
@@ -90,18 +102,18 @@ std::string read_table(const std::string& path, const RowSink& sink) {
   std::optional<tables::Format> format = tables::format_of_path(path);
   File in(files::fopen_input(path), std::fclose);
   if (!in) {
-    return "cannot read " + path;
+    return tables::say(tables::kCannotRead, {path});
   }
   if (format != tables::Format::kJson) {
     return read_text_rows(in.get(), *format, path, sink);
   }
   nlohmann::ordered_json records = nlohmann::ordered_json::parse(in.get(), nullptr, false);
   if (records.is_discarded() || !records.is_array()) {
-    return path + " is not a JSON array of records";
+    return tables::say(tables::kTableNotRecords, {path});
   }
   for (const nlohmann::ordered_json& record : records) {
     if (!record.is_object()) {
-      return path + " is not a JSON array of records";
+      return tables::say(tables::kTableNotRecords, {path});
     }
     Row names, values;
     for (const auto& [name, value] : record.items()) {
@@ -131,7 +143,7 @@ std::string read_metrics_replay(const std::string& directory, long every, const 
   values.every = every;
   File rows(std::tmpfile(), std::fclose);
   if (!rows) {
-    return "cannot read " + directory;
+    return tables::say(tables::kCannotRead, {directory});
   }
   summary::NoProgress quiet;
   {
@@ -173,7 +185,7 @@ bool is_directory(const std::string& path) {
 }
 
 std::string no_column(const std::string& path, const std::string& name, const char* needed) {
-  return path + " has no column " + name + ": " + needed;
+  return tables::say(kNoColumn, {path, name, needed});
 }
 
 // Each row's point of the metric, added to its run's series; rows hands
@@ -251,7 +263,7 @@ std::string read_run_directory(const std::string& directory,
                                Series& series) {
   const CompareMetric& m = values.metric;
   if (!values.by.empty()) {
-    return directory + " is a run directory: --by needs tables with a column " + values.by;
+    return tables::say(kByNeedsTables, {directory, values.by});
   }
   if (m.kind == CompareMetric::Kind::kPd || m.kind == CompareMetric::Kind::kLiving) {
     return add_rows(
@@ -343,7 +355,7 @@ std::string compare_plot_data(const CompareValues& values, CompareData& data) {
     if (is_directory(source)) {
       why = read_run_directory(source, values, series);
     } else if (!tables::format_of_path(source)) {
-      why = source + " is neither a run directory nor a table (.tsv, .csv, .json)";
+      why = tables::say(kNotASource, {source});
     } else {
       why = add_rows(source, source, values, series,
                      [&](const RowSink& sink) { return read_table(source, sink); });
@@ -356,10 +368,10 @@ std::string compare_plot_data(const CompareValues& values, CompareData& data) {
   for (std::size_t r = 0; r < series.runs.size(); ++r) {
     CompareRun& run = series.runs[r];
     if (m.kind == CompareMetric::Kind::kAbundance && !run.has_class) {
-      return "no class " + m.name + " in run " + run.name + ": the runs have no class in common";
+      return tables::say(kNoCommonClass, {m.name, run.name});
     }
     if (series.points[r].empty()) {
-      return "run " + run.name + " has no point of the metric";
+      return tables::say(kNoPoint, {run.name});
     }
     for (const auto& [t, v] : series.points[r]) {
       run.times.push_back(t);
@@ -367,7 +379,7 @@ std::string compare_plot_data(const CompareValues& values, CompareData& data) {
     }
   }
   if (series.runs.empty()) {
-    return "no run to compare";
+    return kNoRun;
   }
   data.runs = std::move(series.runs);
   switch (m.kind) {
@@ -412,12 +424,11 @@ std::vector<CompareBand> compare_bands(const CompareData& data, std::string& not
   }
   std::vector<CompareBand> bands;
   if (from > to) {
-    note = "the runs share no stretch of time: no band can be drawn";
+    note = kNoCommonTime;
     return bands;
   }
   if (!same_span) {
-    note = "the runs' windows differ: the bands cover " + millions(from) + " to " + millions(to) +
-           " million, the times all runs have";
+    note = tables::say(kWindowsDiffer, {millions(from), millions(to)});
   }
   std::vector<std::string> groups;
   for (const CompareRun& run : data.runs) {

@@ -33,28 +33,20 @@ const char* format_name(Format f) {
   return "";
 }
 
-template <typename... Texts>
-std::string say(const char* format, const Texts&... texts) {
-  std::string text(4096, '\0');
-  int n = std::snprintf(text.data(), text.size(), format, texts.c_str()...);
-  text.resize(n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), text.size() - 1) : 0);
-  return text;
-}
-
 std::string cut_short(const std::string& path) {
-  return say(kMergeCut, path);
+  return say(kTableCut, {path});
 }
 
 std::string columns_differ(const std::string& path, const std::string& first) {
-  return say(kMergeColumnsDiffer, path, first);
+  return say(kMergeColumnsDiffer, {path, first});
 }
 
 std::string cannot_read(const std::string& path) {
-  return say(kCannotRead, path);
+  return say(kCannotRead, {path});
 }
 
 std::string not_records(const std::string& path) {
-  return say(kMergeNotRecords, path);
+  return say(kTableNotRecords, {path});
 }
 
 // The rows of one TSV or CSV file after its header, onto out when it is
@@ -70,7 +62,7 @@ std::string walk_text(const std::string& path,
   }
   TextTableReader reader(in.get(), format);
   if (!reader.next()) {
-    return say(kMergeNoHeader, path);
+    return say(kTableNoHeader, {path});
   }
   if (reader.cut()) {
     return cut_short(path);
@@ -89,8 +81,8 @@ std::string walk_text(const std::string& path,
       return cut_short(path);
     }
     if (reader.fields().size() != fields) {
-      return say(kMergeFields, path, std::to_string(reader.line()),
-                 std::to_string(reader.fields().size()), std::to_string(fields));
+      return say(kMergeFields, {path, std::to_string(reader.line()),
+                                std::to_string(reader.fields().size()), std::to_string(fields)});
     }
     if (out != nullptr) {
       std::fwrite(reader.raw().data(), 1, reader.raw().size(), out);
@@ -169,9 +161,9 @@ std::string walk(const std::vector<std::string>& paths,
   }
   for (const std::string& path : paths) {
     if (format_of_path(path) && *format_of_path(path) != format) {
-      return say(kMergeOtherFormat, path, std::string(format_name(*format_of_path(path))),
-                 std::string(format_name(format)),
-                 format_given ? std::string("--format says") : paths.front() + " is");
+      return say(kMergeOtherFormat,
+                 {path, format_name(*format_of_path(path)), format_name(format),
+                  format_given ? std::string("--format says") : paths.front() + " is"});
     }
     std::string refused = format == Format::kJson
                               ? walk_json(path, paths.front(), names, first_record, out)
