@@ -26,6 +26,7 @@
 #include "platform/files/paths.h"
 #include "platform/kit/refusal.h"
 #include "plots/abundance_plot.h"
+#include "plots/abundance_table.h"
 #include "plots/bars_plot.h"
 #include "plots/compare_plot.h"
 #include "plots/diversity_plot.h"
@@ -112,6 +113,10 @@ int run_abundance(const std::string& command,
     return usage_error(command, "--top takes a whole number from 1 to 100", usage);
   }
   values.top = static_cast<int>(*top);
+  std::optional<DataArg> data_out;
+  if (!data_arg(args, "--data", command, usage, data_out)) {
+    return kUsageStatus;
+  }
   if (kit::Refusal refused = tables::check_counts(values.counts)) {
     return input_error(command, refused.batch_text());
   }
@@ -122,10 +127,24 @@ int run_abundance(const std::string& command,
   if (res.outcome != summary::Outcome::kDone) {
     return replay_failure(command, res);
   }
+  // The table is written first and kept only when the figure is.
+  tables::TableOutput out;
+  if (data_out) {
+    if (!out.open(data_out->path)) {
+      return input_error(command, tables::cannot_write(out));
+    }
+    plots::write_abundance_table(out.stream(), data_out->format, data);
+  }
   std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
     return plots::draw_abundance(figure, data, values.lines, request.title);
   });
-  return why.empty() ? 0 : input_error(command, why);
+  if (!why.empty()) {
+    return input_error(command, why);
+  }
+  if (data_out && !out.commit()) {
+    return input_error(command, tables::cannot_write(out));
+  }
+  return 0;
 }
 
 int run_muller(const std::string& command,
@@ -361,11 +380,18 @@ const PlotKind kKinds[] = {
     {"compare", run_compare},
 };
 
+// Whether a kind's --data names the table of its numbers it writes, rather
+// than a series it reads.
+bool writes_data(std::string_view kind) {
+  return kind == "abundance" || kind == "muller";
+}
+
 // What a kind reads: the run directory (or genebank directory), the other
 // directory --genebank or --run names, the series --input names and
 // diversity's --data, and the range file --range names, each where the
-// kind takes it. Muller's --data is a table it writes. Compare reads each
-// of its sources, a run directory or a table, as compare_data finds it.
+// kind takes it. Abundance's and Muller's --data is a table they write.
+// Compare reads each of its sources, a run directory or a table, as
+// compare_data finds it.
 rundata::RunInputs plot_inputs(std::string_view kind, const ParsedArgs& args) {
   if (kind == "compare") {
     rundata::RunInputs inputs;
@@ -388,7 +414,7 @@ rundata::RunInputs plot_inputs(std::string_view kind, const ParsedArgs& args) {
   // The series is in the run directory, which is --run for the phylogeny.
   const std::string run = args.has("--run") ? args.value_or("--run", "") : directory;
   for (const char* option : {"--input", "--data"}) {
-    if (args.has(option) && !(kind == "muller" && std::string_view(option) == "--data")) {
+    if (args.has(option) && !(writes_data(kind) && std::string_view(option) == "--data")) {
       inputs.series.push_back(args.value_or(option, ""));
       inputs.files.push_back(files::join(run, args.value_or(option, "")));
     }
@@ -399,10 +425,10 @@ rundata::RunInputs plot_inputs(std::string_view kind, const ParsedArgs& args) {
   return inputs;
 }
 
-// What a kind writes: the figure, and the table of muller's --data.
+// What a kind writes: the figure, and the table of its --data.
 std::vector<CommandOutput> plot_outputs(std::string_view kind, const ParsedArgs& args) {
   std::vector<CommandOutput> outputs = {{"--output", args.value_or("--output", "")}};
-  if (kind == "muller" && args.has("--data")) {
+  if (writes_data(kind) && args.has("--data")) {
     outputs.push_back({"--data", args.value_or("--data", "")});
   }
   return outputs;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/display_args.h"
 #include "cli/subcommands.h"
 
 namespace cli {
@@ -62,7 +63,8 @@ const CommandDescription kKinds[] = {
      .example = "quorin plot diversity --x NumGeno --y GenoDiv --output diversity.pdf ovrana/rd"},
     {.name = "plot abundance",
      .usage = "quorin plot abundance [--input NAME] [--genotypes] [--top K] [--lines] [--every N] "
-              "[--size WxH] [--title TEXT] [--format png|svg|pdf] --output FILE DIR",
+              "[--data FILE.tsv|.csv|.json] [--size WxH] [--title TEXT] [--format png|svg|pdf] "
+              "--output FILE DIR",
      .summary = "the populations of the most abundant classes over the run",
      .options = with_figure_options(
          {{"--input", "NAME", "the break file the replay starts at", "break.1"},
@@ -73,7 +75,8 @@ const CommandDescription kKinds[] = {
            "12"},
           {"--lines", "", "lines, not stacked areas"},
           {"--every", "N",
-           "millions of instructions between points; by default about 500 steps over the run"}}),
+           "millions of instructions between points; by default about 500 steps over the run"},
+          data_out_option("--data")}),
      .operands = kPlotOperands,
      .example = "quorin plot abundance --genotypes --output abundance.svg ovrana/rd"},
     {.name = "plot muller",

@@ -1,14 +1,12 @@
 // "quorin template": the Template command without its windows. The form's
 // values come from the arguments, go through the form's own checks, and the
-// search's rows are printed one per line, or written as a table with
-// --format or --output.
+// search's uses are written as a table (TSV unless --format says otherwise).
 #include <cstdio>
 
 #include "cli/args.h"
 #include "cli/subcommands.h"
 #include "cli/table_args.h"
 #include "genome/messages.h"
-#include "genome/rows.h"
 #include "genome/templates.h"
 #include "platform/files/paths.h"
 #include "tables/genome_tables.h"
@@ -70,16 +68,10 @@ int template_main(int argc, char** argv) {
   if (!genome::templat_search(v)) {
     return input_error("template", genome::msg::kGenotypeNotInFile);
   }
-  if (wants_table(*args)) {
-    return write_table("template", *table, [&](std::FILE* out) {
-      tables::write_templates(out, table->format, v);
-      return summary::Result{};
-    });
-  }
-  for (const std::string& row : genome::template_rows()) {
-    std::printf("%s\n", genome::trim_right(row).c_str());
-  }
-  return 0;
+  return write_table("template", *table, [&](std::FILE* out) {
+    tables::write_templates(out, table->format, v);
+    return summary::Result{};
+  });
 }
 
 }  // namespace cli

@@ -135,6 +135,7 @@ summary::Result track_run(const RunValues& values,
   std::int64_t upcount = values.every;  // the next window's end, millions
   std::uint32_t c = 0;                  // events read
   std::uint64_t last = 0;               // the time of the last event or header
+  std::uint64_t opened = 0;             // where the window under way started
   bool labels_checked = false;
   bool stopped = false;  // the events after stop_at are not wanted
   while (!stopped) {
@@ -153,6 +154,7 @@ summary::Result track_run(const RunValues& values,
       if (windows && c != 0) {
         window_end(time, tracker);
       }
+      opened = time;
       tracker.begin_population(time);
       for (std::int32_t i = 0; i < r.header().num_sp; ++i) {
         rundata::PopulationLine p;
@@ -186,10 +188,16 @@ summary::Result track_run(const RunValues& values,
         stopped = true;
         break;
       }
-      // At most one window ends at an event, however far it jumped.
+      // At most one window ends at an event, however far it jumped: at the
+      // threshold, or at the event where it passed the next threshold too
+      // or the threshold is no later than the window opened (as Run Info's
+      // windows do).
       if (windows && upcount <= e.ctime) {
+        const std::uint64_t threshold =
+            rundata::clock_instant(static_cast<std::uint64_t>(upcount), 0);
+        opened = e.ctime >= upcount + values.every || threshold <= opened ? time : threshold;
         upcount += values.every;
-        window_end(time, tracker);
+        window_end(opened, tracker);
       }
       tracker.event(e);
       last = time;

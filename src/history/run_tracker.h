@@ -78,7 +78,8 @@ struct RunValues {
 
 // Called at the end of each window (by Run Info's rules: before the first
 // event at or past the next multiple of every, at a fragment header that
-// follows events, and at the end), with the window's end time.
+// follows events, and at the end), with the window's end time: the
+// threshold, the header's time, the last event's.
 using WindowEnd = std::function<void(std::uint64_t time, const RunTracker& tracker)>;
 
 // Replays the run through tracker. A Result that is not kDone says why (a

@@ -29,12 +29,9 @@ class Survey : public summary::BlockSink {
  public:
   Survey(int index, int top) : index_(index), top_(top) {}
   bool wants(int index) const override { return index == index_; }
-  void block(int,
-             const summary::SortTree& s,
-             int update,
-             std::uint32_t sctime,
-             std::uint32_t) override {
+  void block(int, const summary::SortTree& s, int update, const summary::BlockWhen& when) override {
     if (update != 0) {
+      const auto sctime = static_cast<std::uint32_t>(when.start / rundata::kMillion);
       first_sctime = windows == 0 ? sctime : first_sctime;
       last_sctime = sctime;
       ++windows;
@@ -69,26 +66,22 @@ class Points : public summary::BlockSink {
     pending_.counts.resize(shown.size());
   }
   bool wants(int index) const override { return index == index_; }
-  void block(int,
-             const summary::SortTree& s,
-             int update,
-             std::uint32_t sctime,
-             std::uint32_t stime) override {
+  void block(int, const summary::SortTree& s, int update, const summary::BlockWhen& when) override {
     if (update == 0) {
       return;
     }
-    const double start = rundata::instant_millions(rundata::clock_instant(sctime, stime));
+    const double start = rundata::instant_millions(when.start);
     // The first window starts the first step; a later one that starts a
-    // step ends the last with the window before it.
-    if (steps_.starts_step(sctime)) {
+    // step ends the last with the window before it, at that window's end.
+    if (steps_.starts_step(static_cast<std::uint32_t>(when.start / rundata::kMillion))) {
       if (started_) {
-        add(start);
+        add(pending_.end);
       } else {
         first_point(s, start);
       }
     }
     started_ = true;
-    pending_.start = start;
+    pending_.end = rundata::instant_millions(when.end);
     pending_.other = static_cast<double>(s.ends());
     for (std::size_t k = 0; k < shown_.size(); ++k) {
       const std::int32_t end = s.end_of(shown_[k].size, shown_[k].label);
@@ -96,17 +89,17 @@ class Points : public summary::BlockSink {
       pending_.other -= end;
     }
   }
-  // The last step ends with the replay.
-  void finish(double last_time) {
+  // The last step ends with the last window.
+  void finish() {
     if (started_) {
-      add(std::max(last_time, pending_.start));
+      add(pending_.end);
     }
   }
 
  private:
   // The last window seen.
   struct Pending {
-    double start = 0;            // millions
+    double end = 0;              // millions
     std::vector<double> counts;  // the shown classes' counts at its end
     double other = 0;            // the others' together
   };
@@ -145,13 +138,11 @@ class Points : public summary::BlockSink {
   Pending pending_;
 };
 
-// The progress of one replay of two: the times shown, the last one kept
-// to place the end of the last window; the series ends only with the last.
+// The progress of one replay of two: the series ends only with the last.
 class Pass : public summary::Progress {
  public:
   Pass(summary::Progress& inner, bool last) : inner_(inner), last_pass_(last) {}
   void show_time(std::uint32_t ctime, std::uint32_t time) override {
-    last_ = rundata::instant_millions(rundata::clock_instant(ctime, time));
     inner_.show_time(ctime, time);
   }
   void show_memory() override { inner_.show_memory(); }
@@ -160,12 +151,10 @@ class Pass : public summary::Progress {
       inner_.done();
     }
   }
-  double last() const { return last_; }
 
  private:
   summary::Progress& inner_;  // who shows the progress
   const bool last_pass_;      // the second replay
-  double last_ = 0;           // millions
 };
 
 }  // namespace
@@ -204,7 +193,7 @@ summary::Result abundance_plot_data(const AbundanceValues& values,
   if (res.outcome != summary::Outcome::kDone) {
     return res;
   }
-  points.finish(second.last());
+  points.finish();
   return res;
 }
 

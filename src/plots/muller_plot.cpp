@@ -223,8 +223,7 @@ std::string draw_muller(Figure& figure, const MullerData& data, const std::strin
 }
 
 tables::Shape muller_shape() {
-  return tables::Shape{
-      {"time", "genotype", "parent", "population", "lower", "upper"}, 1, "points", "bands"};
+  return tables::Shape{{"time", "genotype", "parent", "population", "lower", "upper"}, 1};
 }
 
 void write_muller_data(const MullerData& data, tables::TableWriter& w) {

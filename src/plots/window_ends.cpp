@@ -16,7 +16,8 @@ namespace plots {
 namespace {
 
 struct Window {
-  double start = 0;          // millions of instructions
+  double start = 0;  // the window's bounds, millions of instructions
+  double end = 0;
   std::uint32_t sctime = 0;  // the start's whole millions
   std::size_t first = 0;     // its rows in Collected::rows
   std::size_t count = 0;
@@ -27,23 +28,6 @@ struct Collected {
   std::vector<ClassCount> rows;         // every window's end counts, one after the other
   std::vector<ClassCount> first_begin;  // the first window's classes with their counts at its start
   std::vector<ClassCount> peaks;        // the whole run: each class with its highest count
-};
-
-// Takes the times the replay shows, to place the end of the last window.
-class LastTime : public summary::Progress {
- public:
-  explicit LastTime(summary::Progress& inner) : inner_(inner) {}
-  void show_time(std::uint32_t ctime, std::uint32_t time) override {
-    last_ = rundata::instant_millions(rundata::clock_instant(ctime, time));
-    inner_.show_time(ctime, time);
-  }
-  void show_memory() override { inner_.show_memory(); }
-  void done() override { inner_.done(); }
-  double last() const { return last_; }
-
- private:
-  summary::Progress& inner_;  // who shows the progress
-  double last_ = 0;           // millions
 };
 
 // The windows that start a step, the first included.
@@ -64,10 +48,7 @@ void add_point(WindowEnds& ends, double time, const ClassCount* rows, std::size_
   ends.first.push_back(ends.rows.size());
 }
 
-void fill(WindowEnds& ends,
-          const Collected& c,
-          const std::vector<std::size_t>& starts,
-          double last) {
+void fill(WindowEnds& ends, const Collected& c, const std::vector<std::size_t>& starts) {
   ends.first.assign(1, 0);
   if (c.windows.empty()) {
     return;
@@ -77,8 +58,7 @@ void fill(WindowEnds& ends,
     // A step ends with the window before the next step's start.
     std::size_t next = s + 1 < starts.size() ? starts[s + 1] : c.windows.size();
     const Window& w = c.windows[next - 1];
-    double end = next < c.windows.size() ? c.windows[next].start : std::max(last, w.start);
-    add_point(ends, end, c.rows.data() + w.first, w.count);
+    add_point(ends, w.end, c.rows.data() + w.first, w.count);
   }
 }
 
@@ -106,13 +86,13 @@ long default_step(long millions) {
 }
 
 // The points of the collected windows: each one's end, or each step's.
-void merge_windows(WindowEnds& ends, Collected& c, long every, double last) {
+void merge_windows(WindowEnds& ends, Collected& c, long every) {
   const bool merge = every == 0;
   ends.every = merge ? 1 : every;
   if (merge && !c.windows.empty()) {
     ends.every = default_step(c.windows.back().sctime - c.windows.front().sctime + 1);
   }
-  fill(ends, c, step_starts(c.windows, ends.every, merge), last);
+  fill(ends, c, step_starts(c.windows, ends.every, merge));
   ends.peaks = std::move(c.peaks);
 }
 
@@ -125,24 +105,25 @@ summary::Result replay_window_ends(const tables::CountsValues& values,
   if (counts.every == 0) {
     counts.every = 1;
   }
-  LastTime timed(progress);
-  summary::Result res = tables::counts_replay(counts, timed, [&c](const tables::CountsWindow& w) {
-    std::vector<ClassCount>* into = &c.peaks;
-    if (w.update != 0) {
-      c.windows.push_back({rundata::instant_millions(rundata::clock_instant(w.sctime, w.stime)),
-                           w.sctime, c.rows.size(), w.rows.size()});
-      into = &c.rows;
-    }
-    bool first = c.windows.size() == 1 && w.update != 0;
-    for (const tables::CountRow& r : w.rows) {
-      into->push_back({r.size, r.label, w.update == 0 ? r.max : r.end});
-      if (first) {
-        c.first_begin.push_back({r.size, r.label, r.beg});
-      }
-    }
-  });
+  summary::Result res =
+      tables::counts_replay(counts, progress, [&c](const tables::CountsWindow& w) {
+        std::vector<ClassCount>* into = &c.peaks;
+        if (w.update != 0) {
+          c.windows.push_back({rundata::instant_millions(w.start), rundata::instant_millions(w.end),
+                               static_cast<std::uint32_t>(w.start / rundata::kMillion),
+                               c.rows.size(), w.rows.size()});
+          into = &c.rows;
+        }
+        bool first = c.windows.size() == 1 && w.update != 0;
+        for (const tables::CountRow& r : w.rows) {
+          into->push_back({r.size, r.label, w.update == 0 ? r.max : r.end});
+          if (first) {
+            c.first_begin.push_back({r.size, r.label, r.beg});
+          }
+        }
+      });
   if (res.outcome == summary::Outcome::kDone) {
-    merge_windows(ends, c, values.every, timed.last());
+    merge_windows(ends, c, values.every);
   }
   return res;
 }
@@ -164,7 +145,7 @@ summary::Result replay_genotype_ends(const tables::CountsValues& values,
     alive(t, c.first_begin);
   };
   auto window_end = [&](std::uint64_t time, const history::RunTracker& t) {
-    c.windows.push_back({rundata::instant_millions(start),
+    c.windows.push_back({rundata::instant_millions(start), rundata::instant_millions(time),
                          static_cast<std::uint32_t>(start / rundata::kMillion), c.rows.size(), 0});
     alive(t, c.rows);
     c.windows.back().count = c.rows.size() - c.windows.back().first;
@@ -185,7 +166,7 @@ summary::Result replay_genotype_ends(const tables::CountsValues& values,
   std::stable_sort(c.peaks.begin(), c.peaks.end(), [](const ClassCount& a, const ClassCount& b) {
     return std::tie(b.count, a.size, a.label) < std::tie(a.count, b.size, b.label);
   });
-  merge_windows(ends, c, values.every, rundata::instant_millions(start));
+  merge_windows(ends, c, values.every);
   return res;
 }
 

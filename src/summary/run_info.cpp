@@ -16,6 +16,7 @@
 
 #include "platform/files/output_file.h"
 #include "platform/files/paths.h"
+#include "rundata/break_line.h"
 #include "rundata/run_summary.h"
 #include "summary/analysis.h"
 #include "summary/messages.h"
@@ -44,8 +45,9 @@ struct RunInfoReplay {
   std::uint32_t c = 0;       // event lines read
   std::uint32_t tctime = 0;  // start of the replay, millions
   std::uint32_t ttime = 0;   // and instructions within the million
-  BlockFiles out;            // the open summary files and the window start
+  BlockFiles out;            // the open summary files and the window's times
   std::uint32_t blocks = 0;  // window blocks written during the replay
+  std::uint64_t last = 0;    // time of the last event or header, instructions
 };
 
 // A batch of one event, which the replay keeps only until its next step,
@@ -109,13 +111,21 @@ const char* tree_events(RunInfoReplay& s,
       }
       // At most one block per event, however far it passed the threshold.
       const rundata::last_out& lo = batch[j];
+      // The next window opens at the threshold, or at the event itself
+      // where it passed the threshold after too (the events were more than
+      // a window apart) or the threshold is no later than where the window
+      // under way opened (a threshold still owed after such a gap).
+      std::uint64_t threshold = rundata::clock_instant(static_cast<std::uint64_t>(upcount), 0);
+      if (lo.ctime >= upcount + update || threshold <= s.out.when.start) {
+        threshold = rundata::clock_instant(lo);
+      }
       upcount += update;
+      s.out.when.end = threshold;
       window_block(s, update);
       if (!s.whole_follows) {
         whole_from = std::min(whole_from, j);
       }
-      s.out.sctime = lo.ctime;
-      s.out.stime = lo.time;
+      s.out.when = {lo.ctime, lo.time, threshold, 0};
       if (!AddTree(s.window, lo, genotypes)) {
         failure = kNewNodeDeath;
       }
@@ -267,14 +277,17 @@ class RunInfoLoop {
     if (update_ != 0 && s_.c != 0 && s_.whole_follows) {
       AddWindowTree(s_.whole, s_.window);
     }
+    // The header closes the window so far and opens the next.
+    const std::uint64_t at = rundata::clock_instant(s_.r.header().ctime, s_.r.header().time);
+    s_.out.when.end = at;
+    s_.last = at;
     if (!StartFragment(s_.r, s_.window, s_.whole, s_.c, update_, s_.out, progress_)) {
       return false;
     }
     s_.whole_follows = true;
     report_trees();
     const rundata::last_out& lo = s_.r.record();
-    s_.out.sctime = lo.ctime;
-    s_.out.stime = lo.time;
+    s_.out.when = {lo.ctime, lo.time, at, 0};
     if (s_.c == 0) {
       s_.tctime = lo.ctime;
       s_.ttime = lo.time;
@@ -293,6 +306,7 @@ class RunInfoLoop {
       progress_.show_time(batch[i].ctime, batch[i].time);
     }
     s_.c += static_cast<std::uint32_t>(batch.size());
+    s_.last = rundata::clock_instant(batch.back());
     const int genotypes = s_.r.genotypes();
     if (threaded) {
       tree_thread_->push(batch, genotypes);
@@ -314,11 +328,11 @@ class RunInfoLoop {
     progress_.done();
     s_.out.progress = &progress_;
     if (update_ != 0) {
+      s_.out.when.end = s_.last;
       window_block(s_, update_);
     }
     FreeTTree(s_.window);
-    s_.out.sctime = s_.tctime;
-    s_.out.stime = s_.ttime;
+    s_.out.when = {s_.tctime, s_.ttime, rundata::clock_instant(s_.tctime, s_.ttime), s_.last};
     DoUpdate(s_.whole, 0, s_.out);
     FreeTTree(s_.whole);
   }

@@ -198,9 +198,9 @@ void DoUpdate(SizeTree& p, int update, const BlockFiles& out) {
     }
     const SortTree s = Tree2Tree(p, index);
     if (out.sink != nullptr) {
-      out.sink->block(index, s, update, out.sctime, out.stime);
+      out.sink->block(index, s, update, out.when);
     } else {
-      OutUpdate(s, files[index], update, out.sctime, out.stime);
+      OutUpdate(s, files[index], update, out.when.sctime, out.when.stime);
     }
     if (out.progress != nullptr) {
       out.progress->show_memory();

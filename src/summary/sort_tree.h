@@ -75,6 +75,20 @@ class BlockCursor {
   std::vector<Head> heap_;  // the runs being merged, the next entry due first
 };
 
+// When a block's window was. The header gives the time of the window's
+// first event (or the replay's start); the bounds are the window's own, by
+// the replay's rules: from the threshold it opened at (the replay's start,
+// a fragment header; its first event where that passed the next threshold
+// too, after a gap longer than a window) to where the next one opens (or a
+// fragment header, the last event of the replay). The whole-run block
+// spans the replay.
+struct BlockWhen {
+  std::uint32_t sctime = 0;  // the header's start, millions
+  std::uint32_t stime = 0;   // and instructions within the million
+  std::uint64_t start = 0;   // the window's bounds, instructions
+  std::uint64_t end = 0;
+};
+
 // What takes the blocks of a replay instead of the summary files: a table
 // of counts, a plot. It is given each block's sort tree, whole.
 class BlockSink {
@@ -86,11 +100,7 @@ class BlockSink {
   virtual bool wants(int index) const = 0;
   // One block; update is 0 for the whole-run block. Called for one block at
   // a time, in the replay's order, but not always on the caller's thread.
-  virtual void block(int index,
-                     const SortTree& s,
-                     int update,
-                     std::uint32_t sctime,
-                     std::uint32_t stime) = 0;
+  virtual void block(int index, const SortTree& s, int update, const BlockWhen& when) = 0;
 };
 
 // Where the blocks of one replay go.
@@ -98,8 +108,7 @@ struct BlockFiles {
   std::FILE* souf = nullptr;     // "run_info": size classes
   std::FILE* gouf = nullptr;     // "run_info.g": genotypes
   BlockSink* sink = nullptr;     // takes the blocks instead of the files when set
-  std::uint32_t sctime = 0;      // start of the block's window, millions
-  std::uint32_t stime = 0;       // and instructions within the million
+  BlockWhen when;                // the block's window
   Progress* progress = nullptr;  // told after every block; may be null
 };
 

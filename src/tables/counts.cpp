@@ -23,23 +23,21 @@ class CountsSink : public summary::BlockSink {
 
   bool wants(int index) const override { return index == index_; }
 
-  void block(int,
-             const summary::SortTree& s,
-             int update,
-             std::uint32_t sctime,
-             std::uint32_t stime) override {
+  void block(int, const summary::SortTree& s, int update, const summary::BlockWhen& when) override {
     rows_.clear();
     summary::ForEachRecord(s, [&](const summary::gene_dat& e, const summary::pop_dat& d) {
       rows_.push_back({e.t->size, e.index < 0 ? 0 : e.index, d.min, d.max, d.end, d.beg});
       return true;
     });
-    each_({sctime, stime, update, rows_});
+    each_({update != 0 ? ++windows_ : 0, when.start, when.end, when.sctime, when.stime, update,
+           rows_});
   }
 
  private:
   const int index_;             // the sort trees wanted: 0 classes, 1 genotypes
   const CountsCallback& each_;  // who takes the windows
   std::vector<CountRow> rows_;  // the current window's rows, reused
+  int windows_ = 0;             // window blocks handed over
 };
 
 }  // namespace
@@ -78,21 +76,37 @@ std::string class_name(std::int32_t size, std::string_view label) {
 }
 
 Shape summary_shape() {
-  return Shape{{"window_start", "update", "class", "size", "label", "min", "max", "end", "beg"},
-               2,
-               "blocks",
-               "records"};
+  return Shape{{"window", "whole_run", "window_start", "window_end", "window_start_millions",
+                "window_end_millions", "taxon", "genome_size", "label", "count_min", "count_max",
+                "count_end", "count_start"},
+               6};
+}
+
+void window_group(TableWriter& w, int number, std::uint64_t start, std::uint64_t end) {
+  w.group({number, number == 0, start, end, rundata::instant_millions(start),
+           rundata::instant_millions(end)});
+}
+
+void count_row(TableWriter& w,
+               std::int32_t size,
+               std::string_view label,
+               std::int32_t min,
+               std::int32_t max,
+               std::int32_t end,
+               std::int32_t beg) {
+  const std::string name = class_name(size, label.empty() ? std::string_view("---") : label);
+  w.row({name, size, label, min, max, end, beg});
 }
 
 summary::Result write_counts(const CountsValues& values,
                              summary::Progress& progress,
                              TableWriter& w) {
   summary::Result res = counts_replay(values, progress, [&](const CountsWindow& win) {
-    w.group({rundata::clock_instant(win.sctime, win.stime), win.update});
+    window_group(w, win.number, win.start, win.end);
+    char lbl[4];
     for (const CountRow& r : win.rows) {
-      const std::string name = class_name(r.size, r.label);
-      const std::string_view label = std::string_view(name).substr(name.size() - 3);
-      w.row({name, r.size, r.label == 0 ? std::string_view() : label, r.min, r.max, r.end, r.beg});
+      summary::Int2Lbl(r.label, lbl);
+      count_row(w, r.size, r.label == 0 ? std::string_view() : lbl, r.min, r.max, r.end, r.beg);
     }
   });
   // Genotypes asked of a run without labels would give a table of no rows

@@ -31,7 +31,7 @@ kit::Refusal check_counts(const CountsValues& values);
 struct CountRow {
   std::int32_t size = 0;   // genome size
   std::int32_t label = 0;  // label number ("aaa" is 1), 0 for the size class as a whole
-  std::int32_t min = 0;    // lowest count in the window
+  std::int32_t min = 0;    // as run_info's: 0, or the lowest count below 0
   std::int32_t max = 0;    // highest count in the window, above 0
   std::int32_t end = 0;    // count at the end of the window
   std::int32_t beg = 0;    // count at its start
@@ -40,8 +40,11 @@ struct CountRow {
 // The rows of one window, by decreasing highest count as run_info lists
 // them (among equal counts smaller sizes, then lower labels, first).
 struct CountsWindow {
-  std::uint32_t sctime = 0;        // start of the window, millions of instructions
-  std::uint32_t stime = 0;         // and instructions within the million
+  int number = 0;                  // 1, 2, ... in time order; 0 for the whole run
+  std::uint64_t start = 0;         // the window's bounds by the replay's thresholds,
+  std::uint64_t end = 0;           // instructions (summary::BlockWhen)
+  std::uint32_t sctime = 0;        // its first event's time as run_info's header gives
+  std::uint32_t stime = 0;         // it: millions, and instructions within the million
   int update = 0;                  // the window length, 0 for the whole run
   std::span<const CountRow> rows;  // valid during the call only
 };
@@ -69,8 +72,18 @@ summary::Result counts_replay(const CountsValues& values,
 std::string class_name(std::int32_t size, std::int32_t label);
 std::string class_name(std::int32_t size, std::string_view label);
 
-// The columns of the counts and run summary tables, and their JSON shape.
+// The columns of the counts and run summary tables.
 Shape summary_shape();
+// The group keys of a window's rows in those tables.
+void window_group(TableWriter& w, int number, std::uint64_t start, std::uint64_t end);
+// One row of those tables. label: the three letters, or empty for a size class.
+void count_row(TableWriter& w,
+               std::int32_t size,
+               std::string_view label,
+               std::int32_t min,
+               std::int32_t max,
+               std::int32_t end,
+               std::int32_t beg);
 // The replay written as a table to w (the rows of every window as they come).
 summary::Result write_counts(const CountsValues& values,
                              summary::Progress& progress,

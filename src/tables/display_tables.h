@@ -1,7 +1,7 @@
 // The numbers behind the pictures of Bars, Trace and Diversity as tables:
 // a DisplayData that writes each bar, point or record as the display draws
-// it. Bars rows are grouped by refresh; JSON names the classes or variables
-// plotted before the rows.
+// it, every row whole (the refresh a bar belongs to, the classes a point is
+// of), so that each table reads as it stands.
 #pragma once
 
 #include <cstdio>
@@ -15,16 +15,15 @@ namespace tables {
 
 class DisplayTable : public displays::DisplayData {
  public:
-  // time, class, size, label, count, max_mark; JSON: {"refreshes": [{"time",
-  // "bars": [...]}]}.
+  // refresh, time, taxon, genome_size, label, count_now, max_mark.
   static std::unique_ptr<DisplayTable> for_bars(std::FILE* out, Format format);
-  // time, x_count, y_count; JSON names the classes: {"x", "y", "points"}.
+  // x_taxon, y_taxon, time, x_count, y_count.
   static std::unique_ptr<DisplayTable> for_trace(std::FILE* out,
                                                  Format format,
                                                  const std::string& x_class,
                                                  const std::string& y_class);
-  // time and the two variables under their names (x_ and y_ before them when
-  // they are the same); JSON: {"x", "y", "records"}.
+  // time and the variables under their names: Time is the time column, and
+  // a variable asked for as both x and y is one column.
   static std::unique_ptr<DisplayTable> for_diversity(std::FILE* out,
                                                      Format format,
                                                      const std::string& x_var,
@@ -37,10 +36,12 @@ class DisplayTable : public displays::DisplayData {
   void finish() { w_.finish(); }
 
  private:
-  DisplayTable(std::FILE* out, Format format, Shape shape, const nlohmann::json& head)
-      : w_(out, format, std::move(shape), head) {}
+  DisplayTable(std::FILE* out, Format format, Shape shape) : w_(out, format, std::move(shape)) {}
 
-  TableWriter w_;  // the rows
+  TableWriter w_;          // the rows
+  int refreshes_ = 0;      // Bars: the refreshes written
+  bool x_column_ = false;  // Diversity: the x and y variables have columns of their own
+  bool y_column_ = false;
 };
 
 }  // namespace tables

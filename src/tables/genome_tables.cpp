@@ -22,15 +22,6 @@ std::string genome_name(int size, const std::string& label) {
   return class_name(size, label);
 }
 
-nlohmann::json genome_head() {
-  return {{"genome",
-           {{"name", genome_name(genome::align.gsize, genome::probes.loaded_genome)},
-            {"size", genome::align.gsize}}},
-          {"probe",
-           {{"name", genome_name(genome::align.psize, genome::probes.loaded_probe)},
-            {"size", genome::align.psize}}}};
-}
-
 // The placements of the list before the display reorders the first
 // num_match, and for each the index it has among the prepared ones (-1
 // past num_match).
@@ -87,22 +78,22 @@ nlohmann::json placement_window(int m) {
 
 void write_templates(std::FILE* out, Format format, const genome::TemplateValues& v) {
   const genome::TemplateState& t = genome::templates;
-  TableWriter w(out, format, Shape{{"locus", "mnemonic", "template"}, 0, "", "templates"},
-                {{"genome",
-                  {{"name", genome_name(static_cast<int>(t.gene.size()), v.genotype)},
-                   {"label", v.genotype},
-                   {"size", t.gene.size()},
-                   {"file", v.genefile}}}});
+  TableWriter w(out, format, Shape{{"genome", "file", "locus", "mnemonic", "template"}, 2});
+  w.group({genome_name(static_cast<int>(t.gene.size()), v.genotype), v.genefile});
   for (const genome::use_template& u : t.t) {
-    w.row({u.locus, u.inst, u.template_});
+    // "nop" before the nops' digits keeps a template such as 0011 a text
+    // for the readers that would take it for the number 11.
+    w.row({u.locus, u.inst, "nop" + u.template_});
   }
   w.finish();
 }
 
 void write_placements(std::FILE* out, Format format) {
   ListedPlacements l = prepare_placements();
-  TableWriter w(out, format, Shape{{"position", "fit", "diff", "idpos"}, 0, "", "placements"},
-                genome_head());
+  TableWriter w(out, format,
+                Shape{{"genome", "probe", "position", "fit", "indel", "indel_index"}, 2});
+  w.group({genome_name(genome::align.gsize, genome::probes.loaded_genome),
+           genome_name(genome::align.psize, genome::probes.loaded_probe)});
   for (std::size_t i = 0; i < l.list.size(); ++i) {
     const genome::geneprobe& r = l.list[i];
     nlohmann::json window;

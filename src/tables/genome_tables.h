@@ -13,13 +13,14 @@
 
 namespace tables {
 
-// After templat_search(v): locus, mnemonic, template; JSON names the genome
-// searched, its label and file as v gives them.
+// After templat_search(v): genome (its name from the size and v's label),
+// file (as v gives it), locus, mnemonic, template (as nop0011, so that it
+// stays a text).
 void write_templates(std::FILE* out, Format format, const genome::TemplateValues& v);
 
 // After prob_load, with align.num_match set: every placement of the list
-// (position, fit, diff, idpos) in its order; JSON adds the two genomes and,
-// on each of the first num_match placements, its window of the match page.
+// (genome, probe, position, fit, indel, indel_index) in its order; JSON adds to
+// each of the first num_match placements its window of the match page.
 // Prepares the placements for display as the match window does.
 void write_placements(std::FILE* out, Format format);
 

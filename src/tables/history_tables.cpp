@@ -43,19 +43,16 @@ void write_genotypes(const history::GenotypeTable& table,
                      bool genome,
                      Format format,
                      std::FILE* out) {
-  Shape shape{{"genotype",      "size",          "label",       "parent",
+  Shape shape{{"genotype",      "genome_size",   "label",       "parent",
                "parent_size",   "parent_label",  "origin_time", "max_prop_pop",
                "max_prop_inst", "max_prop_time", "bits",        "origin_c",
                "ploidy",        "track",         "d1_inst",     "d1_flags",
                "d1_mov_daught", "d1_breed_true", "d2_inst",     "d2_flags",
-               "d2_mov_daught", "d2_breed_true", "ptr"},
-              0,
-              "",
-              "genotypes"};
+               "d2_mov_daught", "d2_breed_true", "ptr"}};
   if (genome) {
     shape.columns.push_back("genome");
   }
-  TableWriter w(out, format, shape, {{"genebank", table.directory}});
+  TableWriter w(out, format, shape);
   std::string text;
   for (const history::GenotypeRecord& r : table.records) {
     const rundata::indx_t& x = r.index;
@@ -111,7 +108,7 @@ void write_phylogeny(const history::Phylogeny& tree,
     return;
   }
   if (format == PhylogenyFormat::kEdges) {
-    TableWriter w(out, Format::kCsv, Shape{{"Parent", "Identity"}, 0, "", "edges"});
+    TableWriter w(out, Format::kCsv, Shape{{"Parent", "Identity"}});
     for (const history::PhyloNode& n : tree.nodes()) {
       if (n.parent >= 0) {
         w.row({tree.node(n.parent).genotype, n.genotype});
@@ -124,16 +121,15 @@ void write_phylogeny(const history::Phylogeny& tree,
   // as a list of ids after the columns.
   const bool json = format == PhylogenyFormat::kJson;
   std::vector<std::string> columns{
-      "id",   "ancestor_list", "origin_time", "destruction_time", "genotype",
-      "size", "label",         "saved",       "max_prop_pop",     "max_prop_inst"};
+      "id",          "ancestor_list", "origin_time", "destruction_time", "genotype",
+      "genome_size", "label",         "saved",       "max_prop_pop",     "max_prop_inst"};
   if (json) {
     columns.erase(columns.begin() + 1);
   }
   if (run != nullptr) {
     columns.insert(columns.end(), {"births", "peak", "peak_time", "extinctions"});
   }
-  TableWriter w(out, json ? Format::kJson : Format::kCsv, Shape{columns, 0, "", "nodes"},
-                {{"genebank", table.directory}});
+  TableWriter w(out, json ? Format::kJson : Format::kCsv, Shape{columns});
   for (int id = 0; id < tree.size(); ++id) {
     const history::PhyloNode& n = tree.node(id);
     const history::GenotypeRecord* r =
@@ -180,8 +176,7 @@ void write_lineage(const history::Lineage& line,
   if (run != nullptr) {
     columns.insert(columns.end(), {"first_birth", "peak", "peak_time"});
   }
-  TableWriter w(out, format, Shape{columns, 0, "", "steps"},
-                {{"genotype", tree.node(line.steps.front().node).genotype}});
+  TableWriter w(out, format, Shape{columns});
   for (const history::LineageStep& s : line.steps) {
     const history::PhyloNode& n = tree.node(s.node);
     const history::PhyloNode* p = s.parent >= 0 ? &tree.node(s.parent) : nullptr;

@@ -31,10 +31,7 @@ Cell or_none(const std::optional<T>& v) {
 
 Shape metrics_shape() {
   return Shape{
-      {"time", "living", "covered", "coverage", "taxa", "pd", "mpd", "mrca_time", "depth_mean"},
-      0,
-      "windows",
-      "windows"};
+      {"time", "living", "covered", "coverage", "taxa", "pd", "mpd", "mrca_time", "depth_mean"}};
 }
 
 summary::Result write_phylogeny_metrics(const history::Phylogeny& tree,

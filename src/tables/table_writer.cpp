@@ -72,8 +72,8 @@ std::optional<Format> format_of_path(std::string_view path) {
   return std::nullopt;
 }
 
-TableWriter::TableWriter(std::FILE* out, Format format, Shape shape, const nlohmann::json& head)
-    : out_(out), format_(format), shape_(std::move(shape)), head_(valid_json(head)) {
+TableWriter::TableWriter(std::FILE* out, Format format, Shape shape)
+    : out_(out), format_(format), shape_(std::move(shape)) {
   for (const std::string& name : shape_.columns) {
     json_names_.push_back(dump(text::valid_text(name)) + ": ");
   }
@@ -109,13 +109,6 @@ void TableWriter::start() {
     header_line();
     return;
   }
-  std::fputc('{', out_);
-  for (const auto& [name, value] : head_.items()) {
-    put_json_name(name);
-    std::fputs(dump(value).c_str(), out_);
-    std::fputs(", ", out_);
-  }
-  put_json_name(shape_.group_columns > 0 ? shape_.groups : shape_.rows);
   std::fputc('[', out_);
 }
 
@@ -222,45 +215,22 @@ void TableWriter::put_json_cell(const Cell& c) {
   }
 }
 
-void TableWriter::put_json_name(const std::string& name) {
-  std::fputs(dump(text::valid_text(name)).c_str(), out_);
-  std::fputs(": ", out_);
-}
-
 void TableWriter::group(Cells keys) {
   if (refused_) {
     return;
   }
   start();
-  if (format_ != Format::kJson) {
-    keys_.clear();
-    for (const Cell& c : keys) {
-      buf_.clear();
-      put_cell(c);
-      keys_.push_back(buf_);
-    }
-    return;
-  }
-  close_group();
-  buf_ = first_group_ ? "\n{" : ",\n{";
-  first_group_ = false;
+  keys_.clear();
   std::size_t k = 0;
   for (const Cell& c : keys) {
-    buf_ += json_names_[k++];
-    put_json_cell(c);
-    buf_ += ", ";
-  }
-  buf_ += dump(text::valid_text(shape_.rows));
-  buf_ += ": [";
-  std::fwrite(buf_.data(), 1, buf_.size(), out_);
-  in_group_ = true;
-  first_row_ = true;
-}
-
-void TableWriter::close_group() {
-  if (in_group_) {
-    std::fputs("]}", out_);
-    in_group_ = false;
+    buf_.clear();
+    if (format_ == Format::kJson) {
+      buf_ += json_names_[k++];
+      put_json_cell(c);
+    } else {
+      put_cell(c);
+    }
+    keys_.push_back(buf_);
   }
 }
 
@@ -274,36 +244,35 @@ void TableWriter::row(std::span<const Cell> cells, const nlohmann::json* extra) 
   }
   start();
   buf_.clear();
-  if (format_ != Format::kJson) {
-    const char sep = format_ == Format::kTsv ? '\t' : ',';
-    buf_ += tag_prefix_;
-    for (const std::string& key : keys_) {
-      buf_ += key;
+  const bool json = format_ == Format::kJson;
+  const char* sep = json ? ", " : format_ == Format::kTsv ? "\t" : ",";
+  if (json) {
+    buf_ += first_row_ ? "\n{" : ",\n{";
+    first_row_ = false;
+  }
+  buf_ += tag_prefix_;
+  bool first = true;
+  for (const std::string& key : keys_) {
+    if (!first) {
       buf_ += sep;
     }
-    bool first = true;
-    for (const Cell& c : cells) {
-      if (!first) {
-        buf_ += sep;
-      }
-      first = false;
-      put_cell(c);
+    first = false;
+    buf_ += key;
+  }
+  std::size_t k = shape_.group_columns;
+  for (const Cell& c : cells) {
+    if (!first) {
+      buf_ += sep;
     }
-    buf_ += '\n';
-  } else {
-    buf_ += first_row_ ? "\n {" : ",\n {";
-    first_row_ = false;
-    buf_ += tag_prefix_;
-    std::size_t k = shape_.group_columns;
-    bool first = true;
-    for (const Cell& c : cells) {
-      if (!first) {
-        buf_ += ", ";
-      }
-      first = false;
+    first = false;
+    if (json) {
       buf_ += json_names_[k++];
       put_json_cell(c);
+    } else {
+      put_cell(c);
     }
+  }
+  if (json) {
     if (extra != nullptr) {
       const nlohmann::json valid = valid_json(*extra);
       for (const auto& [name, value] : valid.items()) {
@@ -314,6 +283,8 @@ void TableWriter::row(std::span<const Cell> cells, const nlohmann::json* extra) 
       }
     }
     buf_ += '}';
+  } else {
+    buf_ += '\n';
   }
   std::fwrite(buf_.data(), 1, buf_.size(), out_);
 }
@@ -324,8 +295,7 @@ void TableWriter::finish() {
   }
   start();
   if (format_ == Format::kJson) {
-    close_group();
-    std::fputs("\n]}\n", out_);
+    std::fputs("\n]\n", out_);
   }
 }
 

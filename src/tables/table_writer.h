@@ -1,8 +1,9 @@
 // The tables quorin writes for other programs: rows of named columns as TSV,
-// CSV or one JSON document. Rows are written as they come, so a long table
-// (the counts of a whole run) never has to be held; JSON is streamed too,
-// its brackets by hand and every name and value through the JSON library.
-// Start at TableWriter.
+// CSV or a JSON array of flat records, the shapes that pandas' and R's
+// default readers take in one call. Rows are written as they come, so a long
+// table (the counts of a whole run) never has to be held; JSON is streamed
+// too, its brackets by hand and every name and value through the JSON
+// library. Start at TableWriter.
 #pragma once
 
 #include <cstdint>
@@ -48,42 +49,34 @@ struct Cell {
 };
 using Cells = std::initializer_list<Cell>;
 
-// How the rows of a table are laid out. Every TSV or CSV line holds all the
-// columns; the first group_columns of them are the keys of a group (a window
-// of a replay), which JSON writes once per group, around the group's rows:
-//   {HEAD..., "GROUPS": [{KEY: v, ..., "ROWS": [{COLUMN: v, ...}, ...]}, ...]}
-// A table without groups is {HEAD..., "ROWS": [...]}.
+// How the rows of a table are laid out. Every line (every JSON record) holds
+// all the columns; the first group_columns of them are the keys of a group
+// (a window of a replay, the genome a listing is of), given once per group
+// and repeated on each of its rows. JSON is [{COLUMN: v, ...}, ...].
 struct Shape {
   std::vector<std::string> columns;  // the header line, group keys first
   std::size_t group_columns = 0;     // how many leading columns are group keys
-  std::string groups = "blocks";     // JSON member of the groups
-  std::string rows = "records";      // JSON member of the rows
 };
 
 class TableWriter {
  public:
-  // head: members that JSON writes before the rows (names and sizes of what
-  // the table is about); TSV and CSV leave them out. Nothing is written
-  // before the first group or row, so a table refused early leaves nothing.
-  // The tags of table_tags (tables/table_tags.h) come first in every line
-  // and record; a table with a column named as a tag writes nothing at all
-  // and says why in table_tags.clash.
-  TableWriter(std::FILE* out,
-              Format format,
-              Shape shape,
-              const nlohmann::json& head = nlohmann::json::object());
+  // Nothing is written before the first group or row, so a table refused
+  // early leaves nothing. The tags of table_tags (tables/table_tags.h) come
+  // first in every line and record; a table with a column named as a tag
+  // writes nothing at all and says why in table_tags.clash.
+  TableWriter(std::FILE* out, Format format, Shape shape);
   TableWriter(const TableWriter&) = delete;
   TableWriter& operator=(const TableWriter&) = delete;
 
   // Starts a group with its keys, one per group column; the rows that follow
-  // belong to it. A group without rows shows only in JSON.
+  // belong to it. A group without rows writes nothing.
   void group(Cells keys);
   // One row of the columns after the group keys. extra: members that JSON
-  // adds to the row's object (the rows' details); TSV and CSV leave them out.
+  // adds to the row's record (its parts, nested); TSV and CSV leave them out.
   void row(Cells cells, const nlohmann::json* extra = nullptr);
   // The same for a row built at run time.
   void row(std::span<const Cell> cells, const nlohmann::json* extra = nullptr);
-  // Ends the table (closes the JSON document). Called once, after the rows.
+  // Ends the table (closes the JSON array). Called once, after the rows.
   void finish();
 
  private:
@@ -92,19 +85,14 @@ class TableWriter {
   void put_text(std::string_view text);
   void put_cell(const Cell& c);
   void put_json_cell(const Cell& c);
-  void put_json_name(const std::string& name);
-  void close_group();
 
   std::FILE* out_;                       // where the table goes
   Format format_;                        // how
   Shape shape_;                          // its columns
-  nlohmann::json head_;                  // JSON's members before the rows
-  bool started_ = false;                 // the header or the document's start is out
+  bool started_ = false;                 // the header or the array's start is out
   std::vector<std::string> json_names_;  // each column's JSON name and ": "
-  std::vector<std::string> keys_;        // the current group's keys as TSV/CSV text
-  bool in_group_ = false;                // JSON: a group's rows array is open
-  bool first_group_ = true;              // JSON: no group written yet
-  bool first_row_ = true;                // JSON: no row written yet in this array
+  std::vector<std::string> keys_;        // the current group's keys as written text
+  bool first_row_ = true;                // no row written yet
   std::string buf_;                      // the line being built
   std::string tag_prefix_;               // the tags as each line or record opens with them
   bool refused_ = false;                 // a tag names a column: nothing is written

@@ -169,7 +169,7 @@ TEST_F(BadText, TheSameTextIsMendedTheSameWayEverywhere) {
   // TSV writes the backslash of \x1b as \\.
   EXPECT_NE(out_.read("s.tsv").find("\t\xef\xbf\xbd\\\\x1b\xc3\xa9\t"), std::string::npos);
   const nlohmann::json doc = nlohmann::json::parse(out_.read("s.json"));
-  EXPECT_EQ(doc["blocks"][0]["records"][0]["label"], mended);
+  EXPECT_EQ(doc[0]["label"], mended);
   EXPECT_NE(out_.read("p.svg").find(cut + "</text>"), std::string::npos);
 }
 

@@ -108,12 +108,13 @@ TEST_F(DemoEndToEnd, TemplateDefaultsListTheAncestorsTemplates) {
   Ran ran = quorin(demo(), "template 'c:\\ovrana\\gb' 0080.gen aaa");
   ASSERT_EQ(ran.status, 0) << ran.output;
   EXPECT_EQ(ran.output,
-            "locus:      5, adrb   0000\n"
-            "locus:     11, adrf   0001\n"
-            "locus:     24, call   0011\n"
-            "locus:     30, jmpb   0010\n"
-            "locus:     50, jmp    0100\n"
-            "locus:     57, jmpb   0101\n");
+            "genome\tfile\tlocus\tmnemonic\ttemplate\n"
+            "0080aaa\t0080.gen\t5\tadrb\tnop0000\n"
+            "0080aaa\t0080.gen\t11\tadrf\tnop0001\n"
+            "0080aaa\t0080.gen\t24\tcall\tnop0011\n"
+            "0080aaa\t0080.gen\t30\tjmpb\tnop0010\n"
+            "0080aaa\t0080.gen\t50\tjmp\tnop0100\n"
+            "0080aaa\t0080.gen\t57\tjmpb\tnop0101\n");
 }
 
 TEST_F(DemoEndToEnd, ProbeDefaultsFindTheParasiteInTheAncestor) {

@@ -36,6 +36,7 @@ TEST(ExitChecks, LostStandardOutputIsAFailure) {
       {"template ovrana/gb 0080.gen aaa >/dev/full",
        "quorin template: cannot write standard output\n"},
       {"template ovrana/gb 0080.gen aaa >&-", "quorin template: cannot write standard output\n"},
+      {"counts ovrana/rd >/dev/full", "quorin counts: cannot write standard output\n"},
       {"--script snap.keys >/dev/full", "quorin: cannot write standard output\n"},
   };
   for (const auto& c : cases) {

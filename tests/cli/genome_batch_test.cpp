@@ -75,26 +75,31 @@ class BatchTest : public ::testing::Test {
   std::vector<Instruction> gene_;
 };
 
-TEST_F(BatchTest, TemplatePrintsOneTrimmedRowPerUse) {
+TEST_F(BatchTest, TemplateWritesATsvRowPerUse) {
   Outcome o = run(cli::template_main, {"template", dir_.string(), "0080.gen", "aaa"});
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out, "locus:     10, jmp    001\nlocus:     40, adr    1101\n");
+  EXPECT_EQ(o.out,
+            "genome\tfile\tlocus\tmnemonic\ttemplate\n"
+            "0080aaa\t0080.gen\t10\tjmp\tnop001\n"
+            "0080aaa\t0080.gen\t40\tadr\tnop1101\n");
   o = run(cli::template_main, {"template", "--min", "4", dir_.string(), "0080.gen", "aaa"});
-  EXPECT_EQ(o.out, "locus:     40, adr    1101\n");
+  EXPECT_EQ(o.out,
+            "genome\tfile\tlocus\tmnemonic\ttemplate\n0080aaa\t0080.gen\t40\tadr\tnop1101\n");
 }
 
-// The program itself, from the genebank directory: the JSON names the
-// genotype and the file that were searched, as they were typed.
-TEST_F(BatchTest, TemplateJsonNamesTheGenotypeAndItsFile) {
+// The program itself, from the genebank directory: every row names the
+// genome and the file that were searched, as they were typed.
+TEST_F(BatchTest, TemplateRowsNameTheGenomeAndItsFile) {
   auto ran = testing_support::run_shell(
       "cd '" + dir_.string() + "' && '" QUORIN_BINARY "' template --format json . 0080.gen aaa");
   ASSERT_EQ(ran.status, 0) << ran.output;
   const auto doc = nlohmann::json::parse(ran.output);
-  EXPECT_EQ(
-      doc["genome"],
-      nlohmann::json({{"name", "0080aaa"}, {"label", "aaa"}, {"size", 80}, {"file", "0080.gen"}}));
-  EXPECT_EQ(doc["templates"].size(), 2u);
-  EXPECT_EQ(doc["templates"][1]["locus"], 40);
+  ASSERT_EQ(doc.size(), 2u);
+  EXPECT_EQ(doc[1], nlohmann::json({{"genome", "0080aaa"},
+                                    {"file", "0080.gen"},
+                                    {"locus", 40},
+                                    {"mnemonic", "adr"},
+                                    {"template", "nop1101"}}));
 }
 
 TEST_F(BatchTest, TemplateChecksFailWithTheFormsMessages) {
@@ -164,7 +169,7 @@ TEST_F(BatchTest, ProbeMatchesIsTheNumberOfPlacementsShown) {
   for (int n : {0, 1, 2, 99}) {
     auto json = testing_support::run_shell(probe + std::to_string(n) + " --format json" + genomes);
     ASSERT_EQ(json.status, 0) << n;
-    const auto placements = nlohmann::json::parse(json.output)["placements"];
+    const auto placements = nlohmann::json::parse(json.output);
     int windows = 0;
     for (const auto& p : placements) {
       windows += p.contains("window") ? 1 : 0;

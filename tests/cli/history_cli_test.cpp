@@ -194,9 +194,9 @@ TEST_F(HistoryDemo, EveryRecordIsAGenotypeRowAndThePhylogenysEdgesAreTheParentFi
     Ran json = quorin("phylogeny --format json --run '" + rd(seed) + "' '" + gb(seed) + "'");
     ASSERT_EQ(json.status, 0);
     const nlohmann::json doc = nlohmann::json::parse(json.output);
-    ASSERT_EQ(doc["nodes"].size(), rows.size() - 1);
+    ASSERT_EQ(doc.size(), rows.size() - 1);
     for (std::size_t k = 1; k < rows.size(); ++k) {
-      const nlohmann::json& node = doc["nodes"][k - 1];
+      const nlohmann::json& node = doc[k - 1];
       EXPECT_EQ(node["genotype"], rows[k][name]);
       const std::string list =
           node["ancestor_list"].empty()
@@ -278,8 +278,8 @@ TEST_F(HistoryDemo, TheRunsColumnsAgreeWithTheCountsOfRunInfosReplay) {
     auto rows = csv_rows(counts.output);
     std::map<std::string, std::pair<std::string, long>> whole;  // class: max, end
     for (std::size_t k = 1; k < rows.size(); ++k) {
-      whole[rows[k][column(rows[0], "class")]] = {rows[k][column(rows[0], "max")],
-                                                  std::stol(rows[k][column(rows[0], "end")])};
+      whole[rows[k][column(rows[0], "taxon")]] = {rows[k][column(rows[0], "count_max")],
+                                                  std::stol(rows[k][column(rows[0], "count_end")])};
     }
     Ran alife = quorin("phylogeny --run '" + rd(seed) + "' '" + gb(seed) + "'");
     ASSERT_EQ(alife.status, 0);
@@ -305,8 +305,8 @@ TEST_F(HistoryDemo, TheRunsColumnsAgreeWithTheCountsOfRunInfosReplay) {
     rows = csv_rows(counts.output);
     std::tuple<long, int, std::string> best{-1, 0, ""};
     for (std::size_t k = 1; k < rows.size() && rows[k][0] == rows[1][0]; ++k) {
-      const long end = std::stol(rows[k][column(rows[0], "end")]);
-      const int size = std::stoi(rows[k][column(rows[0], "size")]);
+      const long end = std::stol(rows[k][column(rows[0], "count_end")]);
+      const int size = std::stoi(rows[k][column(rows[0], "genome_size")]);
       const std::string& label = rows[k][column(rows[0], "label")];
       if (end > std::get<0>(best) ||
           (end == std::get<0>(best) &&

@@ -128,13 +128,14 @@ TEST(ManyRuns, ProvenanceHashesAreWhatSha256sumSaysOfEveryInput) {
       "summary --genotypes '" + runs.rd + "'",
   };
   quorin("run-info --quiet '" + runs.rd + "'");
+  const std::string version = lines(quorin("--version").output).at(0);
   for (const std::string& command : commands) {
     const std::string record = runs.dir.path("p.json");
     Ran r = quorin(command + " --provenance '" + record + "' >/dev/null");
     ASSERT_EQ(r.status, 0) << command;
     nlohmann::json p = nlohmann::json::parse(runs.dir.read("p.json"));
     EXPECT_EQ(p["command"][0], "quorin") << command;
-    EXPECT_EQ(p["quorin"].get<std::string>().rfind("0.", 0), 0u);
+    EXPECT_EQ("quorin " + p["quorin"].get<std::string>(), version);
     ASSERT_FALSE(p["inputs"].empty()) << command;
     for (const nlohmann::json& input : p["inputs"]) {
       const std::string name = input["name"];

@@ -34,7 +34,7 @@ std::vector<std::string> last_row(const std::string& table, const std::string& f
     for (std::string cell; std::getline(cells, cell, '\t');) {
       fields.push_back(cell);
     }
-    if (fields.size() > 1 && fields[1] == first_field) {
+    if (fields.size() > 2 && fields[2] == first_field) {
       found = fields;
     }
   }
@@ -52,12 +52,12 @@ TEST(WideNumbers, BarsHoldsACountOf40001AndASizeOf65535) {
   ProgramRun ran = run_quorin({"bars", "--x-axis", "pop", "--data", dir.path("b.tsv"), "--gif",
                                dir.path("b.gif"), dir.path()});
   ASSERT_EQ(ran.status, 0) << ran.err;
-  // time, class, size, label, count, max_mark
+  // refresh, time, taxon, genome_size, label, count_now, max_mark
   const std::vector<std::string> bar = last_row(dir.read("b.tsv"), "65535aaa");
-  ASSERT_EQ(bar.size(), 6u) << dir.read("b.tsv");
-  EXPECT_EQ(bar[2], "65535");
-  EXPECT_EQ(bar[4], "40001");  // 40,000 at the block's start, then one birth
-  EXPECT_EQ(bar[5], "40001");
+  ASSERT_EQ(bar.size(), 7u) << dir.read("b.tsv");
+  EXPECT_EQ(bar[3], "65535");
+  EXPECT_EQ(bar[5], "40001");  // 40,000 at the block's start, then one birth
+  EXPECT_EQ(bar[6], "40001");
   // The first bar (rows 40 to 53) reaches the chart's scale, 4 pixels
   // short of the right edge, in the bars' colour.
   const displays_test::GifPixels gif = displays_test::read_gif(dir.path("b.gif"));

@@ -70,8 +70,9 @@ def main():
             rd, gb = f"{run}/ovrana/rd", f"{run}/ovrana/gb"
             saved = {r["genotype"] for r in tsv(quorin("genotypes", gb))}
             whole = [r for r in tsv(quorin("counts", "--genotypes", "--every", "0", rd))]
-            living = {r["class"] for r in whole if int(r["end"]) > 0 and r["class"] in saved}
-            alive = sum(int(r["end"]) for r in whole)
+            living = {r["taxon"] for r in whole
+                      if int(r["count_end"]) > 0 and r["taxon"] in saved}
+            alive = sum(int(r["count_end"]) for r in whole)
             rows = tsv(quorin("phylogeny", "--run", rd, "--metrics", "--every", "50", gb))
             last = rows[-1]
             only = tsv(quorin("phylogeny", "--run", rd, "--metrics", "--every", "0", gb))

@@ -29,12 +29,15 @@ printf '0 b 80 aaa\n0 d 45 aaa\n' >bad/break.1
 printf 'num_sp = 3  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n0080---\t0\t1\t1\t0\n' >cut/run_info
 
 expect 0 '' -- counts --every 1 run
-[ "$(sed -n 2p out.txt)" = "$(printf '0\t1\t0045---\t45\t\t0\t1\t1\t0')" ] || { echo "counts row"; cat out.txt; failed=1; }
+[ "$(sed -n 2p out.txt)" = "$(printf '1\tfalse\t0\t1000000\t0\t1\t0045---\t45\t\t0\t1\t1\t0')" ] || { echo "counts row"; cat out.txt; failed=1; }
 expect 0 '' -- counts --every 1 --format csv --output run/c.csv run
-[ ! -s out.txt ] && [ "$(tail -1 run/c.csv)" = "0,0,0080---,80,,0,1,1,0" ] || { echo "counts --output"; cat run/c.csv; failed=1; }
-# Fewer than 55 classes a window: the counts are run_info read back.
+[ ! -s out.txt ] && [ "$(tail -1 run/c.csv)" = "0,true,0,1000031,0,1.000031,0080---,80,,0,1,1,0" ] || { echo "counts --output"; cat run/c.csv; failed=1; }
+# Fewer than 55 classes a window: the counts are run_info read back, but
+# for where the run ended (the end of the last window and of the whole run),
+# which run_info does not hold.
 "$quorin" run-info --update 1 run >/dev/null
-cmp -s <("$quorin" counts --every 1 --genotypes run) <("$quorin" summary --genotypes run) ||
+cmp -s <("$quorin" counts --every 1 --genotypes run | cut -f1-3,5,7-) \
+  <("$quorin" summary --genotypes run | cut -f1-3,5,7-) ||
   { echo "counts and summary of run_info.g differ"; failed=1; }
 "$quorin" run-info run >/dev/null
 expect 0 '' -- summary --genotypes --format json run
@@ -57,7 +60,7 @@ expect 1 'quorin summary: run_info cut inside the block at line 1' -- summary --
   { echo "a failed table command left files:"; ls -A bad cut; failed=1; }
 # The numbers drawn: a table beside the GIF, none when the display fails.
 expect 0 '' -- trace --x 80aaa --y 45aab --gif run/t.gif --data run/t.csv run
-[ "$(cat run/t.csv)" = "$(printf 'time,x_count,y_count\n0,1,0\n26,1,1\n1000026,0,1\n1000031,1,1')" ] ||
+[ "$(cat run/t.csv)" = "$(printf 'x_taxon,y_taxon,time,x_count,y_count\n0080aaa,0045aab,0,1,0\n0080aaa,0045aab,26,1,1\n0080aaa,0045aab,1000026,0,1\n0080aaa,0045aab,1000031,1,1')" ] ||
   { echo "trace --data"; cat run/t.csv; failed=1; }
 expect 1 'quorin bars: run_info file not found' -- bars --gif bad/b.gif --data bad/b.json bad
 [ "$(ls -A bad)" = break.1 ] || { echo "a failed bars left files:"; ls -A bad; failed=1; }

@@ -88,10 +88,11 @@ TEST(TrackRun, WindowsEndAsRunInfosBlocksDoAndAStopLeavesTheLaterEvents) {
   history::RunTracker t;
   std::vector<std::pair<std::uint64_t, std::int64_t>> windows;
   ASSERT_EQ(track(run, t, 1, &windows).outcome, summary::Outcome::kDone);
-  // One window ends before 1.2 million, one before 3.5 (however many
-  // thresholds it passed), one at the end.
+  // One window ends at 1 million (the event at 1.2 passed it), one at 3.5
+  // (that event passed the threshold of 2 and the next ones too), one at
+  // the end.
   EXPECT_EQ(windows, (std::vector<std::pair<std::uint64_t, std::int64_t>>{
-                         {1200000, 2}, {3500000, 3}, {3500000, 4}}));
+                         {1000000, 2}, {3500000, 3}, {3500000, 4}}));
   history::RunTracker stopped;
   ASSERT_EQ(track(run, stopped, 0, nullptr, 1200000).outcome, summary::Outcome::kDone);
   EXPECT_EQ(stopped.living(), 3);

@@ -36,6 +36,7 @@ int run(int (*command)(int, char**), std::vector<std::string> args) {
 // One window of a counts table.
 struct CountsWindow {
   double start = 0;  // millions
+  double stop = 0;   // its end, millions
   std::map<std::string, double> end;
   std::map<std::string, double> beg;
   std::vector<std::string> order;  // classes as listed
@@ -54,15 +55,14 @@ std::vector<CountsWindow> counts_table(const std::string& tsv) {
     for (std::string cell; std::getline(cells, cell, '\t');) {
       f.push_back(cell);
     }
-    f.resize(9);
-    std::string window_key = f[0] + "/" + f[1];
-    if (windows.empty() || window_key != last_key) {
-      windows.push_back({std::stod(f[0]) / 1e6, {}, {}, {}});
-      last_key = window_key;
+    f.resize(13);
+    if (windows.empty() || f[0] != last_key) {
+      windows.push_back({std::stod(f[4]), std::stod(f[5]), {}, {}, {}});
+      last_key = f[0];
     }
-    windows.back().end[f[2]] = std::stod(f[f[1] == "0" ? 6 : 7]);  // the whole run: max
-    windows.back().beg[f[2]] = std::stod(f[8]);
-    windows.back().order.push_back(f[2]);
+    windows.back().end[f[6]] = std::stod(f[f[1] == "true" ? 10 : 11]);  // the whole run: max
+    windows.back().beg[f[6]] = std::stod(f[12]);
+    windows.back().order.push_back(f[6]);
   }
   return windows;
 }
@@ -81,9 +81,7 @@ void expect_same_numbers(const AbundanceData& data,
     SCOPED_TRACE(testing::Message() << "point " << i);
     // The first point is the first window's start; each later one a window's end.
     const std::map<std::string, double>& counts = i == 0 ? windows[0].beg : windows[i - 1].end;
-    if (i < windows.size()) {
-      EXPECT_DOUBLE_EQ(data.times[i], windows[i].start);
-    }
+    EXPECT_EQ(data.times[i], i == 0 ? windows[0].start : windows[i - 1].stop);
     double other = 0;
     for (const auto& [name, count] : counts) {
       auto shown = std::find(names.begin(), names.end(), name);

@@ -114,14 +114,14 @@ TEST_F(HistoryPlots, EachMullerBandIsTheShareOfItsGenotypeAndItsDescendants) {
     std::vector<std::map<std::string, double>> ends;
     std::string last_window;
     for (const auto& r : tsv_rows(read_file(out("counts.tsv")))) {
-      if (r[1] == "0") {
+      if (r[1] == "true") {  // whole_run
         continue;
       }
       if (r[0] != last_window) {
         ends.emplace_back();
         last_window = r[0];
       }
-      ends.back()[r[2]] = std::stod(r[7]);
+      ends.back()[r[6]] = std::stod(r[11]);  // taxon, count_end
     }
     ASSERT_GT(ends.size(), 10u);
     // Point 0 is the first window's start; point k the end of window k - 1.

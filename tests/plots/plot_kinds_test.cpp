@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/subcommands.h"
 #include "platform/device/device.h"
+#include "plots/abundance_plot.h"
 #include "plots/bars_plot.h"
 #include "plots/trace_plot.h"
 #include "support/figure_files.h"
@@ -180,6 +183,30 @@ TEST_F(PlotKinds, AbundanceSvgNamesTheClassesAndOther) {
   EXPECT_TRUE(has(svg_texts(read_file(out("a.svg"))), "0080aaa"));
 }
 
+TEST_F(PlotKinds, AbundanceDataIsTheFiguresNumbers) {
+  Outcome o = run(cli::plot_main, {"plot", "abundance", "--top", "3", "--every", "5", "--data",
+                                   out("a.json"), "--output", out("a.svg"), rd()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  AbundanceValues v;
+  v.counts.directory = rd();
+  v.counts.every = 5;
+  v.top = 3;
+  summary::NoProgress quiet;
+  AbundanceData data;
+  ASSERT_EQ(abundance_plot_data(v, quiet, data).outcome, summary::Outcome::kDone);
+  auto rows = nlohmann::json::parse(read_file(out("a.json")));
+  ASSERT_EQ(rows.size(), data.times.size() * 4);
+  for (std::size_t t = 0; t < data.times.size(); ++t) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      const auto& r = rows[t * 4 + k];
+      EXPECT_EQ(r["time_millions"], data.times[t]);
+      EXPECT_EQ(r["time"], std::llround(data.times[t] * 1e6));
+      EXPECT_EQ(r["taxon"], k < 3 ? data.names[k] : "other");
+      EXPECT_EQ(r["population"], k < 3 ? data.counts[k][t] : data.other[t]) << r;
+    }
+  }
+}
+
 TEST_F(PlotKinds, AbundanceRefusesWhatCountsRefusesInItsWords) {
   ScratchDir broken;
   broken.write("break.1", "0 b 80 aaa\nnot a line\n");
@@ -264,8 +291,9 @@ TEST_F(PlotKinds, TraceNamesItsClassesAndPlotsTheNumbersOfTraceData) {
   std::string line;
   std::getline(table, line);
   std::vector<PathPoint> expected;
+  std::string x_taxon, y_taxon;
   double time = 0, x = 0, y = 0;
-  while (table >> time >> x >> y) {
+  while (table >> x_taxon >> y_taxon >> time >> x >> y) {
     PathPoint p{x * 80, y * 45, time / 1e6};
     if (expected.empty() || expected.back().x != p.x || expected.back().y != p.y) {
       expected.push_back(p);
@@ -295,7 +323,7 @@ TEST_F(PlotKinds, BarsShowTheLastChartOfBarsDataWithTheTimeInTheTitle) {
   Outcome o = run(cli::bars_main,
                   {"bars", "--x-axis", "pop", "--gif", out("b.gif"), "--data", out("b.tsv"), rd()});
   ASSERT_EQ(o.status, 0) << o.err;
-  // The table's last chart: its rows share the last time.
+  // The table's last chart: its rows share the last refresh.
   std::istringstream table(read_file(out("b.tsv")));
   std::string line;
   std::getline(table, line);
@@ -309,8 +337,9 @@ TEST_F(PlotKinds, BarsShowTheLastChartOfBarsDataWithTheTimeInTheTitle) {
     rows.push_back(f);
   }
   ASSERT_FALSE(rows.empty());
-  std::string last = rows.back()[0];
-  std::erase_if(rows, [&](const std::vector<std::string>& r) { return r[0] != last; });
+  const std::string refresh = rows.back()[0];
+  const std::string last = rows.back()[1];
+  std::erase_if(rows, [&](const std::vector<std::string>& r) { return r[0] != refresh; });
 
   o = run(cli::plot_main, {"plot", "bars", "--x-axis", "pop", "--output", out("b.svg"), rd()});
   ASSERT_EQ(o.status, 0) << o.err;
@@ -321,7 +350,7 @@ TEST_F(PlotKinds, BarsShowTheLastChartOfBarsDataWithTheTimeInTheTitle) {
   EXPECT_TRUE(has(texts, title)) << title;
   EXPECT_TRUE(has(texts, "population (cells)"));
   for (const auto& r : rows) {
-    EXPECT_TRUE(has(texts, r[1])) << r[1];
+    EXPECT_TRUE(has(texts, r[2])) << r[2];
   }
   // The numbers, from the display's replay on the same values.
   displays::BarsValues v;
@@ -332,9 +361,9 @@ TEST_F(PlotKinds, BarsShowTheLastChartOfBarsDataWithTheTimeInTheTitle) {
   ASSERT_EQ(data.bars.size(), rows.size());
   EXPECT_DOUBLE_EQ(data.time, std::stod(last) / 1e6);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(data.bars[i].name, rows[i][1]);
-    EXPECT_EQ(data.bars[i].count, std::stod(rows[i][4])) << rows[i][1];
-    EXPECT_EQ(data.bars[i].mark, std::stod(rows[i][5])) << rows[i][1];
+    EXPECT_EQ(data.bars[i].name, rows[i][2]);
+    EXPECT_EQ(data.bars[i].count, std::stod(rows[i][5])) << rows[i][2];
+    EXPECT_EQ(data.bars[i].mark, std::stod(rows[i][6])) << rows[i][2];
   }
   // At a time: the chart of the last refresh before it, and its time.
   ASSERT_EQ(bars_plot_data(v, 20.0, data), "");
@@ -398,6 +427,19 @@ TEST_F(PlotKinds, CommandLinesThatCannotRunWriteNothing) {
       {{"plot", "abundance", "--top", "0", "--output", out("a.png"), rd()}, 2, "--top takes"},
       {{"plot", "abundance", "--every", "0", "--output", out("a.png"), rd()}, 2, "--every takes"},
       {{"plot", "abundance", "--every", "x", "--output", out("a.png"), rd()}, 2, "--every takes"},
+      {{"plot", "abundance", "--data", out("a.txt"), "--output", out("a.png"), rd()},
+       2,
+       "--data needs a file ending in .tsv"},
+      {{"plot", "abundance", "--data", out("a.png"), "--output", out("a.png"), rd()},
+       2,
+       "--output and --data must name different files"},
+      {{"plot", "abundance", "--data", rd() + "/break.1", "--output", out("a.png"), rd()},
+       1,
+       "is a file of the run"},
+      {{"plot", "abundance", "--data", out("a.tsv"), "--size", "40x30", "--output", out("a.png"),
+        rd()},
+       1,
+       "--size is too small"},
       {{"plot", "bars", "--time", "-1", "--output", out("b.png"), rd()}, 2, "--time takes"},
       {{"plot", "bars", "--genotypes", "maybe", "--output", out("b.png"), rd()}, 2, "yes or no"},
       {{"plot", "trace", "--genotypes", "maybe", "--output", out("t.png"), rd()}, 2, "yes or no"},

@@ -27,8 +27,8 @@ Blocks blocks(SizeTree& t, int update, std::uint32_t sctime = 0, std::uint32_t s
   BlockFiles out;
   out.souf = open_memstream(&sbuf, &slen);
   out.gouf = open_memstream(&gbuf, &glen);
-  out.sctime = sctime;
-  out.stime = stime;
+  out.when.sctime = sctime;
+  out.when.stime = stime;
   DoUpdate(t, update, out);
   std::fclose(out.souf);
   std::fclose(out.gouf);

@@ -315,8 +315,8 @@ std::pair<std::string, std::string> replay_one_by_one(const ScratchDir& run, int
     if (update != 0 && upcount <= r.lo.ctime) {
       upcount += update;
       DoUpdate(window, update, out);
-      out.sctime = r.lo.ctime;
-      out.stime = r.lo.time;
+      out.when.sctime = r.lo.ctime;
+      out.when.stime = r.lo.time;
     }
     EXPECT_TRUE(update == 0 || AddTree(window, r.lo, r.genotypes));
     EXPECT_TRUE(AddTree(whole, r.lo, r.genotypes));
@@ -324,7 +324,7 @@ std::pair<std::string, std::string> replay_one_by_one(const ScratchDir& run, int
   if (update != 0) {
     DoUpdate(window, update, out);
   }
-  out.sctime = out.stime = 0;
+  out.when.sctime = out.when.stime = 0;
   DoUpdate(whole, 0, out);
   std::fclose(out.souf);
   std::fclose(out.gouf);
@@ -403,15 +403,12 @@ auto on_cpus(unsigned n, F f) {
 class RecordingSink : public BlockSink {
  public:
   bool wants(int) const override { return true; }
-  void block(int index,
-             const SortTree& s,
-             int update,
-             std::uint32_t sctime,
-             std::uint32_t stime) override {
+  void block(int index, const SortTree& s, int update, const BlockWhen& when) override {
     int records = 0;
     ForEachRecord(s, [&](const gene_dat&, const pop_dat&) { return ++records, true; });
     blocks.push_back(std::to_string(index) + " " + std::to_string(update) + " " +
-                     std::to_string(sctime) + "," + std::to_string(stime) + " " +
+                     std::to_string(when.sctime) + "," + std::to_string(when.stime) + " " +
+                     std::to_string(when.start) + "-" + std::to_string(when.end) + " " +
                      std::to_string(records));
   }
   std::vector<std::string> blocks;

@@ -1,5 +1,6 @@
-// The tables of the numbers drawn: their columns, and JSON holding the
-// numbers of the TSV for each display, with the classes or variables named.
+// The tables of the numbers drawn: their columns, every row whole (its
+// refresh, its classes), and JSON holding the numbers of the TSV for each
+// display; Diversity's one time column.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -41,17 +42,17 @@ void two_refreshes(DisplayTable& t) {
 TEST(DisplayTables, BarsRowsPerClassAndRefresh) {
   std::string tsv = drawn(DisplayTable::for_bars, Format::kTsv, two_refreshes);
   EXPECT_EQ(tsv,
-            "time\tclass\tsize\tlabel\tcount\tmax_mark\n"
-            "100000017\t0080aaa\t80\taaa\t3\t5\n"
-            "100000017\t0045---\t45\t\t0\t2\n"
-            "200000000\t0080aaa\t80\taaa\t1\t3\n");
-  Shape shape{{"time", "class", "size", "label", "count", "max_mark"}, 1, "refreshes", "bars"};
+            "refresh\ttime\ttaxon\tgenome_size\tlabel\tcount_now\tmax_mark\n"
+            "1\t100000017\t0080aaa\t80\taaa\t3\t5\n"
+            "1\t100000017\t0045---\t45\t\t0\t2\n"
+            "2\t200000000\t0080aaa\t80\taaa\t1\t3\n");
+  Shape shape{{"refresh", "time", "taxon", "genome_size", "label", "count_now", "max_mark"}};
   EXPECT_EQ(testing_tables::json_as_tsv(drawn(DisplayTable::for_bars, Format::kJson, two_refreshes),
                                         shape),
             tsv);
 }
 
-TEST(DisplayTables, TraceAndDiversityNameWhatTheyPlot) {
+TEST(DisplayTables, TracePointsNameTheirClasses) {
   auto trace = [](std::FILE* f, Format format) {
     return DisplayTable::for_trace(f, format, "0080aaa", "0045---");
   };
@@ -60,30 +61,44 @@ TEST(DisplayTables, TraceAndDiversityNameWhatTheyPlot) {
     t.trace_point(5000001, 2, -1);
   };
   std::string tsv = drawn(trace, Format::kTsv, points);
-  EXPECT_EQ(tsv, "time\tx_count\ty_count\n0\t1\t0\n5000001\t2\t-1\n");
-  auto doc = nlohmann::json::parse(drawn(trace, Format::kJson, points));
-  EXPECT_EQ(doc["x"], "0080aaa");
-  EXPECT_EQ(doc["y"], "0045---");
-  EXPECT_EQ(
-      testing_tables::json_as_tsv(doc.dump(), {{"time", "x_count", "y_count"}, 0, "", "points"}),
-      tsv);
+  EXPECT_EQ(tsv,
+            "x_taxon\ty_taxon\ttime\tx_count\ty_count\n"
+            "0080aaa\t0045---\t0\t1\t0\n"
+            "0080aaa\t0045---\t5000001\t2\t-1\n");
+  EXPECT_EQ(testing_tables::json_as_tsv(drawn(trace, Format::kJson, points),
+                                        {{"x_taxon", "y_taxon", "time", "x_count", "y_count"}}),
+            tsv);
+}
 
+TEST(DisplayTables, DiversityHasOneTimeColumnAndEachVariableOnce) {
   auto records = [](DisplayTable& t) {
     t.diversity_point(5e8, 5e8, 0.25);
-    t.diversity_point(1.5e9, 1.5e9, 0.125);
+    t.diversity_point(1.5e9, 0.5, 0.125);
   };
-  auto same = [](std::FILE* f, Format format) {
-    return DisplayTable::for_diversity(f, format, "GenoDiv", "GenoDiv");
+  struct Case {
+    const char* x;
+    const char* y;
+    const char* csv;
+  } cases[] = {
+      {"NumGeno", "GenoDiv",
+       "time,NumGeno,GenoDiv\n500000000,500000000,0.25\n1500000000,0.5,0.125\n"},
+      {"GenoDiv", "GenoDiv", "time,GenoDiv\n500000000,500000000\n1500000000,0.5\n"},
+      {"Time", "SizeDiv", "time,SizeDiv\n500000000,0.25\n1500000000,0.125\n"},
+      {"SizeDiv", "Time", "time,SizeDiv\n500000000,500000000\n1500000000,0.5\n"},
+      {"Time", "Time", "time\n500000000\n1500000000\n"},
   };
-  EXPECT_EQ(drawn(same, Format::kCsv, records),
-            "time,x_GenoDiv,y_GenoDiv\n500000000,500000000,0.25\n1500000000,1500000000,0.125\n");
+  for (const Case& c : cases) {
+    auto make = [&](std::FILE* f, Format format) {
+      return DisplayTable::for_diversity(f, format, c.x, c.y);
+    };
+    EXPECT_EQ(drawn(make, Format::kCsv, records), c.csv) << c.x << " " << c.y;
+  }
   auto two = [](std::FILE* f, Format format) {
     return DisplayTable::for_diversity(f, format, "Time", "SizeDiv");
   };
-  doc = nlohmann::json::parse(drawn(two, Format::kJson, records));
-  EXPECT_EQ(doc["records"][1]["SizeDiv"], 0.125);
-  EXPECT_EQ(doc["records"][1]["Time"], 1.5e9);
-  EXPECT_EQ(doc["x"], "Time");
+  auto doc = nlohmann::json::parse(drawn(two, Format::kJson, records));
+  EXPECT_EQ(doc, nlohmann::json::parse(R"([{"time": 5e8, "SizeDiv": 0.25},
+                                           {"time": 1.5e9, "SizeDiv": 0.125}])"));
 }
 
 }  // namespace

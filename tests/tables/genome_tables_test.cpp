@@ -88,7 +88,7 @@ TEST_F(GenomeTables, AnInsertionShowsAsPlusMarksWithoutProbePositions) {
   EXPECT_NE(text.find("probe       0 56799abcde++"), std::string::npos) << text;
   auto doc =
       nlohmann::json::parse(printed([](std::FILE* f) { write_placements(f, Format::kJson); }));
-  const auto& window = doc["placements"][0]["window"];
+  const auto& window = doc[0]["window"];
   EXPECT_EQ(window["start"], 5);
   EXPECT_EQ(window["probe"].get<std::string>().substr(0, 12), "56799abcde++");
   EXPECT_EQ(window["genome"].get<std::string>().substr(0, 12), "56789abcdefg");
@@ -98,31 +98,36 @@ TEST_F(GenomeTables, AnInsertionShowsAsPlusMarksWithoutProbePositions) {
 
 TEST_F(GenomeTables, PlacementsJsonHoldsTheTsvAndWindowsOfTheShownOnes) {
   std::string tsv = printed([](std::FILE* f) { write_placements(f, Format::kTsv); });
-  EXPECT_EQ(tsv, "position\tfit\tdiff\tidpos\n5\t64\t0\t0\n40\t3\t0\t0\n");
+  EXPECT_EQ(tsv,
+            "genome\tprobe\tposition\tfit\tindel\tindel_index\n"
+            "0070aaa\t0065aab\t5\t64\t0\t0\n"
+            "0070aaa\t0065aab\t40\t3\t0\t0\n");
   genome::align.p = {{64, 5, 0, 0, 0, 0}, {3, 40, 0, 0, 0, 0}};
   std::string json = printed([](std::FILE* f) { write_placements(f, Format::kJson); });
-  Shape shape{{"position", "fit", "diff", "idpos"}, 0, "", "placements"};
+  Shape shape{{"genome", "probe", "position", "fit", "indel", "indel_index"}};
   EXPECT_EQ(testing_tables::json_as_tsv(json, shape), tsv);
   auto doc = nlohmann::json::parse(json);
-  EXPECT_EQ(doc["genome"]["name"], "0070aaa");
-  EXPECT_EQ(doc["probe"]["size"], 65);
-  EXPECT_TRUE(doc["placements"][0].contains("window"));
-  EXPECT_FALSE(doc["placements"][1].contains("window"));
-  EXPECT_EQ(doc["placements"][0]["window"]["agree"].size(), 65u);
+  EXPECT_TRUE(doc[0].contains("window"));
+  EXPECT_FALSE(doc[1].contains("window"));
+  EXPECT_EQ(doc[0]["window"]["agree"].size(), 65u);
 }
 
-TEST(TemplateTable, JsonHoldsTheTsvAndNamesTheGenome) {
+TEST(TemplateTable, TemplatesAreTextsAndJsonHoldsTheTsv) {
   genome::templates.reset();
   genome::templates.gene.assign(80, 0);
   genome::templates.t = {{5, 0, 4, "adrb", "0000"}, {24, 0, 2, "jmp,x", "01"}};
-  const genome::TemplateValues v;
+  genome::TemplateValues v;
+  v.genotype = "aaa";
+  v.genefile = "0080.gen";
   std::string csv = printed([&](std::FILE* f) { write_templates(f, Format::kCsv, v); });
-  EXPECT_EQ(csv, "locus,mnemonic,template\n5,adrb,0000\n24,\"jmp,x\",01\n");
+  EXPECT_EQ(csv,
+            "genome,file,locus,mnemonic,template\n"
+            "0080aaa,0080.gen,5,adrb,nop0000\n"
+            "0080aaa,0080.gen,24,\"jmp,x\",nop01\n");
   std::string json = printed([&](std::FILE* f) { write_templates(f, Format::kJson, v); });
   EXPECT_EQ(
-      testing_tables::json_as_tsv(json, {{"locus", "mnemonic", "template"}, 0, "", "templates"}),
+      testing_tables::json_as_tsv(json, {{"genome", "file", "locus", "mnemonic", "template"}}),
       printed([&](std::FILE* f) { write_templates(f, Format::kTsv, v); }));
-  EXPECT_EQ(nlohmann::json::parse(json)["genome"]["name"], "0080aaa");
 }
 
 }  // namespace

@@ -16,13 +16,12 @@ namespace testing_tables {
 // is called when fill returns true.
 inline std::string table_text(tables::Format format,
                               const tables::Shape& shape,
-                              const std::function<bool(tables::TableWriter&)>& fill,
-                              const nlohmann::json& head = nlohmann::json::object()) {
+                              const std::function<bool(tables::TableWriter&)>& fill) {
   char* buf = nullptr;
   std::size_t len = 0;
   std::FILE* f = open_memstream(&buf, &len);
   {
-    tables::TableWriter w(f, format, shape, head);
+    tables::TableWriter w(f, format, shape);
     if (fill(w)) {
       w.finish();
     }
@@ -41,7 +40,7 @@ inline std::string tsv_value(const nlohmann::json& v) {
   return v.is_string() ? v.get<std::string>() : v.dump();
 }
 
-// The TSV of the table a JSON document holds (texts without tabs).
+// The TSV of the table a JSON array of records holds (texts without tabs).
 inline std::string json_as_tsv(const std::string& json, const tables::Shape& shape) {
   auto doc = nlohmann::json::parse(json);
   std::string out;
@@ -49,25 +48,11 @@ inline std::string json_as_tsv(const std::string& json, const tables::Shape& sha
     out += (k > 0 ? "\t" : "") + shape.columns[k];
   }
   out += '\n';
-  auto rows = [&](const nlohmann::json& list, const std::string& keys) {
-    for (const auto& row : list) {
-      std::string line = keys;
-      for (std::size_t k = shape.group_columns; k < shape.columns.size(); ++k) {
-        line += (k > 0 ? "\t" : "") + tsv_value(row.at(shape.columns[k]));
-      }
-      out += line + '\n';
+  for (const auto& row : doc) {
+    for (std::size_t k = 0; k < shape.columns.size(); ++k) {
+      out += (k > 0 ? "\t" : "") + tsv_value(row.at(shape.columns[k]));
     }
-  };
-  if (shape.group_columns == 0) {
-    rows(doc.at(shape.rows), "");
-    return out;
-  }
-  for (const auto& group : doc.at(shape.groups)) {
-    std::string keys;
-    for (std::size_t k = 0; k < shape.group_columns; ++k) {
-      keys += (k > 0 ? "\t" : "") + tsv_value(group.at(shape.columns[k]));
-    }
-    rows(group.at(shape.rows), keys);
+    out += '\n';
   }
   return out;
 }

@@ -1,6 +1,7 @@
-// The table writer: CSV quoting and TSV escaping of awkward texts, the JSON
-// document's shape with and without groups, numbers staying numbers, and
-// the formats named on the command line or by a file's extension.
+// The table writer: CSV quoting and TSV escaping of awkward texts, JSON as
+// an array of flat records with and without groups, numbers and truth
+// values staying what they are, and the formats named on the command line
+// or by a file's extension.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,15 +16,11 @@ namespace {
 // What a table written by fill comes out as.
 std::string written(Format format,
                     const Shape& shape,
-                    const std::function<void(TableWriter&)>& fill,
-                    const nlohmann::json& head = nlohmann::json::object()) {
-  return testing_tables::table_text(
-      format, shape,
-      [&](TableWriter& w) {
-        fill(w);
-        return true;
-      },
-      head);
+                    const std::function<void(TableWriter&)>& fill) {
+  return testing_tables::table_text(format, shape, [&](TableWriter& w) {
+    fill(w);
+    return true;
+  });
 }
 
 std::string one_text_row(Format format, std::string_view text) {
@@ -56,62 +53,49 @@ TEST(TableWriter, HeaderNamesAreQuotedLikeFields) {
   EXPECT_EQ(written(Format::kCsv, Shape{{"a,b", "c"}}, [](TableWriter&) {}), "\"a,b\",c\n");
 }
 
-const Shape kBlocks{{"window_start", "update", "class", "max", "share"}, 2, "blocks", "records"};
+const Shape kBlocks{{"window", "whole_run", "taxon", "count_max", "share"}, 2};
 
 void two_blocks(TableWriter& w) {
-  w.group({std::uint64_t{0}, 100});
+  w.group({1, false});
   w.row({"0080aaa", 12, 0.5});
   w.row({"0045---", -3, 1e-7});
-  w.group({std::uint64_t{5000000000}, 100});  // an empty group
-  w.group({std::uint64_t{0}, 0});
+  w.group({std::uint64_t{5000000000}, false});  // an empty group
+  w.group({0, true});
   w.row({"0080aaa", 2147483647, 2.0});
 }
 
 TEST(TableWriter, GroupKeysLeadEveryTextRow) {
   EXPECT_EQ(written(Format::kTsv, kBlocks, two_blocks),
-            "window_start\tupdate\tclass\tmax\tshare\n"
-            "0\t100\t0080aaa\t12\t0.5\n"
-            "0\t100\t0045---\t-3\t1e-07\n"
-            "0\t0\t0080aaa\t2147483647\t2\n");
+            "window\twhole_run\ttaxon\tcount_max\tshare\n"
+            "1\tfalse\t0080aaa\t12\t0.5\n"
+            "1\tfalse\t0045---\t-3\t1e-07\n"
+            "0\ttrue\t0080aaa\t2147483647\t2\n");
 }
 
-TEST(TableWriter, JsonHoldsGroupsWithTheirRowsAndNumbersAsNumbers) {
+TEST(TableWriter, JsonIsAnArrayOfFlatRecordsWithNumbersAsNumbers) {
   auto doc = nlohmann::json::parse(written(Format::kJson, kBlocks, two_blocks));
-  ASSERT_EQ(doc["blocks"].size(), 3u);
-  const auto& first = doc["blocks"][0];
-  EXPECT_EQ(first["window_start"], 0);
-  EXPECT_EQ(first["update"], 100);
-  ASSERT_EQ(first["records"].size(), 2u);
-  EXPECT_EQ(first["records"][1]["class"], "0045---");
-  EXPECT_TRUE(first["records"][1]["max"].is_number_integer());
-  EXPECT_EQ(first["records"][1]["max"], -3);
-  EXPECT_DOUBLE_EQ(first["records"][1]["share"].get<double>(), 1e-7);
-  EXPECT_FALSE(first["records"][0].contains("window_start"));
-  EXPECT_EQ(doc["blocks"][1]["window_start"], 5000000000);
-  EXPECT_TRUE(doc["blocks"][1]["records"].empty());
-  EXPECT_EQ(doc["blocks"][2]["records"][0]["max"], 2147483647);
+  ASSERT_TRUE(doc.is_array());
+  ASSERT_EQ(doc.size(), 3u);
+  EXPECT_EQ(doc[1], nlohmann::json::parse(R"({"window": 1, "whole_run": false,
+      "taxon": "0045---", "count_max": -3, "share": 1e-7})"));
+  EXPECT_TRUE(doc[1]["count_max"].is_number_integer());
+  EXPECT_EQ(doc[2]["whole_run"], true);
+  EXPECT_EQ(doc[2]["count_max"], 2147483647);
 }
 
-TEST(TableWriter, JsonWithoutGroupsHasHeadAndRowDetails) {
-  nlohmann::json head = {{"genome", "0080aaa"}, {"size", 80}};
-  nlohmann::json detail = {{"window", {"abc", "a+c"}}};
-  auto text = written(
-      Format::kJson, Shape{{"locus", "mnemonic"}, 0, "", "templates"},
-      [&](TableWriter& w) {
-        w.row({3, "jmp \"x\""}, &detail);
-        w.row({9, "call"});
-      },
-      head);
+TEST(TableWriter, JsonNestsOnlyTheRowsParts) {
+  nlohmann::json detail = {{"window", {{"start", 3}, {"probe", "a+c"}}}};
+  auto text = written(Format::kJson, Shape{{"locus", "mnemonic"}}, [&](TableWriter& w) {
+    w.row({3, "jmp \"x\""}, &detail);
+    w.row({9, "call"});
+  });
   auto doc = nlohmann::json::parse(text);
-  EXPECT_EQ(doc["genome"], "0080aaa");
-  EXPECT_EQ(doc["size"], 80);
-  ASSERT_EQ(doc["templates"].size(), 2u);
-  EXPECT_EQ(doc["templates"][0]["mnemonic"], "jmp \"x\"");
-  EXPECT_EQ(doc["templates"][0]["window"][1], "a+c");
-  EXPECT_FALSE(doc["templates"][1].contains("window"));
-  EXPECT_EQ(nlohmann::json::parse(
-                written(Format::kJson, Shape{{"a"}, 0, "", "rows"}, [](TableWriter&) {})),
-            nlohmann::json({{"rows", nlohmann::json::array()}}));
+  ASSERT_EQ(doc.size(), 2u);
+  EXPECT_EQ(doc[0]["mnemonic"], "jmp \"x\"");
+  EXPECT_EQ(doc[0]["window"]["probe"], "a+c");
+  EXPECT_FALSE(doc[1].contains("window"));
+  EXPECT_EQ(nlohmann::json::parse(written(Format::kJson, Shape{{"a"}}, [](TableWriter&) {})),
+            nlohmann::json::array());
 }
 
 TEST(TableWriter, FormatsByNameAndByExtension) {
