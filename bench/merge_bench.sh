@@ -20,7 +20,7 @@ quorin=$build/src/quorin
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 for seed in 1 2 3 4 5 6 7 8 9 10; do
-  "$quorin" demo "$work/r$seed" --seed "$seed" --events "$events" --quiet 2>/dev/null
+  "$quorin" demo "$work/r$seed" --seed "$seed" --events "$events" --quiet >/dev/null 2>&1
   for format in tsv json; do
     "$quorin" counts --every 1 --format "$format" --tag "run=r$seed" \
       --output "$work/r$seed.$format" "$work/r$seed/ovrana/rd"
