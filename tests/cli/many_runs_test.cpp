@@ -250,11 +250,15 @@ TEST(ManyRuns, CompareDrawsRunsAndRefusesRunsWithoutTheClassWritingNothing) {
   // figure as from its table.
   quorin("phylogeny --metrics --every 1 --tag run=r07 --run '" + runs.rd + "' --output '" +
          d.path("r07.tsv") + "' '" + runs.gb + "'");
-  for (const char* metric : {"pd", "living"}) {
+  // So are a diversity variable's and its --data-out table.
+  quorin("diversity --y GenoDiv --gif '" + d.path("d.gif") + "' --data-out '" + d.path("div.tsv") +
+         "' --tag run=r07 '" + runs.rd + "'");
+  for (auto [metric, table] : {std::pair{"pd", "r07.tsv"}, std::pair{"living", "r07.tsv"},
+                               std::pair{"diversity:GenoDiv", "div.tsv"}}) {
     const std::string plot =
         std::string("plot compare --title T --metric ") + metric + " --output ";
     ASSERT_EQ(quorin(plot + "'" + d.path("dir.svg") + "' '" + runs.rd + "'").status, 0);
-    ASSERT_EQ(quorin(plot + "'" + d.path("table.svg") + "' '" + d.path("r07.tsv") + "'").status, 0);
+    ASSERT_EQ(quorin(plot + "'" + d.path("table.svg") + "' '" + d.path(table) + "'").status, 0);
     EXPECT_EQ(d.read("dir.svg"), d.read("table.svg")) << metric;
   }
 
