@@ -2,7 +2,8 @@
 // one of the displays' data, of the class abundances over a run, or of the
 // genebank's history (Muller bands, the tree against time). Each
 // kind takes the options of its batch command and makes its checks; the
-// options every kind shares (--output, --size, --title) are read here.
+// options every kind shares (--output, --size, --dpi, --font-size, --title,
+// --legend) are read here.
 // This is the figure module's command (it runs inside the module, see
 // cli/plot_module.h); the kinds' descriptions are the program's.
 // Start at plot_main.
@@ -102,7 +103,9 @@ int run_abundance(const std::string& command,
   values.counts.directory = args.positional[0];
   values.counts.input = args.value_or("--input", values.counts.input);
   values.counts.genotypes = args.has("--genotypes");
-  values.lines = args.has("--lines");
+  values.look.lines = args.has("--lines");
+  values.look.share = args.has("--share");
+  values.look.log_y = args.has("--log-y");
   std::optional<long> every = every_arg(command, usage, args);
   if (!every) {
     return kUsageStatus;
@@ -136,7 +139,7 @@ int run_abundance(const std::string& command,
     plots::write_abundance_table(out.stream(), data_out->format, data);
   }
   std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
-    return plots::draw_abundance(figure, data, values.lines, request.title);
+    return plots::draw_abundance(figure, data, values.look, request.title, request.legend);
   });
   if (!why.empty()) {
     return input_error(command, why);
@@ -196,7 +199,7 @@ int run_muller(const std::string& command,
     plots::write_muller_data(data, w);
   }
   std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
-    return plots::draw_muller(figure, data, request.title);
+    return plots::draw_muller(figure, data, request.title, request.legend);
   });
   if (!why.empty()) {
     return input_error(command, why);
@@ -235,12 +238,11 @@ int run_phylogeny(const std::string& command,
   plots::FigureRequest request = asked;
   if (!args.has("--size")) {
     // A journal column as wide as ever, as high as the genotypes' names need.
-    double scale = request.format == plots::FigureFormat::kPng ? plots::kPngPixelsPerPoint : 1;
-    request.size.height =
-        static_cast<int>(plots::phylogeny_page_height(data.rows.size()) * scale + 0.5);
+    request.size.height = plots::figure_units(request.format, request.dpi,
+                                              plots::phylogeny_page_height(data.rows.size()));
   }
   std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
-    return plots::draw_phylogeny(figure, data, request.title);
+    return plots::draw_phylogeny(figure, data, request.title, request.legend);
   });
   return why.empty() ? 0 : input_error(command, why);
 }
@@ -267,7 +269,8 @@ int run_trace(const std::string& command,
   std::string why = plots::trace_plot_data(v, data);
   if (why.empty()) {
     why = plots::plot_write(request, [&](plots::Figure& figure) {
-      return plots::draw_path_figure(figure, data.points, data.x, data.y, request.title);
+      return plots::draw_path_figure(figure, data.points, data.x, data.y, request.title,
+                                     request.legend);
     });
   }
   return why.empty() ? 0 : input_error(command, why);
@@ -293,6 +296,10 @@ int run_bars(const std::string& command,
   if (!nbr) {
     return usage_error(command, "--bars takes a number", usage);
   }
+  const std::string sort = args.value_or("--sort", "count");
+  if (sort != "count" && sort != "name") {
+    return usage_error(command, "--sort takes count or name", usage);
+  }
   displays::BarsValues v;
   v.directory = args.positional[0];
   v.ifile = args.value_or("--input", v.ifile);
@@ -308,19 +315,16 @@ int run_bars(const std::string& command,
   if (!why.empty()) {
     return input_error(command, why);
   }
+  plots::sort_bars(data, sort == "name" ? plots::BarsOrder::kName : plots::BarsOrder::kCount);
   plots::FigureRequest request = asked;
-  if (!args.has("--title")) {
-    char when[64];
-    std::snprintf(when, sizeof when, " at %.1f million", data.time);
-    request.title += when;
-  }
+  request.title = plots::bars_title(data, request.title);
   if (!args.has("--size")) {
     // A journal column as wide as ever, as high as the bars' names need.
-    double scale = request.format == plots::FigureFormat::kPng ? plots::kPngPixelsPerPoint : 1;
-    request.size.height = static_cast<int>(plots::bars_page_height(data.bars.size()) * scale + 0.5);
+    request.size.height =
+        plots::figure_units(request.format, request.dpi, plots::bars_page_height(data.bars.size()));
   }
   why = plots::plot_write(request, [&](plots::Figure& figure) {
-    return plots::draw_bars(figure, data, request.title);
+    return plots::draw_bars(figure, data, request.title, request.legend);
   });
   return why.empty() ? 0 : input_error(command, why);
 }
@@ -369,7 +373,7 @@ int run_compare(const std::string& command,
   }
   std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
     return plots::draw_compare(figure, data, values.by.empty() ? nullptr : &bands, values.by,
-                               request.title);
+                               request.title, request.legend);
   });
   return why.empty() ? 0 : input_error(command, why);
 }
@@ -478,7 +482,25 @@ int plot_main(int argc, char** argv) {
     return *refused;
   }
   request.format = *format;
-  request.size = plots::default_figure_size(*format);
+  std::optional<long> dpi = parse_long(args->value_or("--dpi", "300"));
+  if (!dpi || *dpi < 50 || *dpi > 2400) {
+    return usage_error(command, "--dpi takes a whole number from 50 to 2400", usage);
+  }
+  request.dpi = static_cast<int>(*dpi);
+  std::optional<double> points = parse_double(args->value_or("--font-size", "8"));
+  if (!points || !(*points >= plots::kSmallestTextPoints && *points <= 36)) {
+    return usage_error(command, "--font-size takes a number of points from 6 to 36", usage);
+  }
+  request.text_points = *points;
+  const std::string legend = args->value_or("--legend", "auto");
+  if (legend != "auto" && legend != "none" && legend != "right" && legend != "below") {
+    return usage_error(command, "--legend takes auto, none, right or below", usage);
+  }
+  request.legend = legend == "none"    ? plots::LegendMode::kNone
+                   : legend == "right" ? plots::LegendMode::kRight
+                   : legend == "below" ? plots::LegendMode::kBelow
+                                       : plots::LegendMode::kAuto;
+  request.size = plots::default_figure_size(*format, request.dpi);
   if (args->has("--size")) {
     std::optional<plots::FigureSize> size = plots::parse_figure_size(args->value_or("--size", ""));
     if (!size) {
@@ -486,7 +508,7 @@ int plot_main(int argc, char** argv) {
     }
     request.size = *size;
   }
-  request.title = args->value_or("--title", plots::default_title(args->positional[0], kind->name));
+  request.title = args->value_or("--title", "");
   return kind->run(command, usage, *args, request);
 }
 

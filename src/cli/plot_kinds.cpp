@@ -1,6 +1,7 @@
 // The descriptions of "quorin plot" and its kinds. Each kind takes the
 // options of its batch command that apply to a figure, then the options
-// every kind shares (--size, --title, --format, --output).
+// every kind shares (--size, --dpi, --font-size, --title, --legend,
+// --format, --output).
 #include "cli/plot_kinds.h"
 
 #include <initializer_list>
@@ -17,8 +18,22 @@ namespace {
 std::vector<OptionDescription> with_figure_options(std::vector<OptionDescription> options) {
   options.push_back({"--size", "WxH",
                      "the figure's size, whole numbers from 1 to 20000: pixels for PNG (1050x750 "
-                     "by default), points for SVG and PDF (252x180)"});
-  options.push_back({"--title", "TEXT", "the figure's title; by default the kind and DIR"});
+                     "at 300 dpi by default, 3.5 by 2.5 inches), points for SVG and PDF "
+                     "(252x180); a page too small for the text at --font-size is set in smaller "
+                     "text, down to 6 points, and a page too small even so is refused with the "
+                     "smallest size that fits"});
+  options.push_back(
+      {"--dpi", "N", "pixels per inch of a PNG, 50 to 2400, recorded in the file", "300"});
+  options.push_back({"--font-size", "POINTS",
+                     "the size of the figure's text, 6 to 36 points; the title is an eighth larger",
+                     "8"});
+  options.push_back({"--title", "TEXT", "a title above the figure; by default none"});
+  options.push_back({"--legend",
+                     "WHERE",
+                     "where the legend goes: auto (right of the plot, or below it in columns when "
+                     "it would take more than a third of the width), none, right or below",
+                     "auto",
+                     {"auto", "none", "right", "below"}});
   options.push_back(
       {"--format",
        "FORMAT",
@@ -51,19 +66,22 @@ const std::vector<OperandDescription> kPlotOperands = {{"DIR", "the run director
 
 const CommandDescription kKinds[] = {
     {.name = "plot diversity",
-     .usage =
-         "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
-         "[--against-time] [--size WxH] [--title TEXT] [--format png|svg|pdf] --output FILE DIR",
+     .usage = "quorin plot diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
+              "[--against-time] [--size WxH] [--dpi N] [--font-size POINTS] [--title TEXT] "
+              "[--legend WHERE] [--format png|svg|pdf] --output FILE DIR",
      .summary = "two diversity indices against each other, or both against time",
      .options = with_figure_options(
          options_of(diversity_description(),
                     {"--x", "--y", "--data", "--range"},
-                    {{"--against-time", "", "plot --x and --y each against time"}})),
+                    {{"--against-time", "",
+                      "plot --x and --y each against time, in a panel of its own (one that is "
+                      "Time is left out)"}})),
      .operands = kPlotOperands,
      .example = "quorin plot diversity --x NumGeno --y GenoDiv --output diversity.pdf ovrana/rd"},
     {.name = "plot abundance",
-     .usage = "quorin plot abundance [--input NAME] [--genotypes] [--top K] [--lines] [--every N] "
-              "[--data FILE.tsv|.csv|.json] [--size WxH] [--title TEXT] [--format png|svg|pdf] "
+     .usage = "quorin plot abundance [--input NAME] [--genotypes] [--top K] [--lines] [--share] "
+              "[--log-y] [--every N] [--data FILE.tsv|.csv|.json] [--size WxH] [--dpi N] "
+              "[--font-size POINTS] [--title TEXT] [--legend WHERE] [--format png|svg|pdf] "
               "--output FILE DIR",
      .summary = "the populations of the most abundant classes over the run",
      .options = with_figure_options(
@@ -74,6 +92,8 @@ const CommandDescription kKinds[] = {
            "are summed",
            "12"},
           {"--lines", "", "lines, not stacked areas"},
+          {"--share", "", "each class's share of the population (0 to 1), not its count"},
+          {"--log-y", "", "a logarithmic y axis, the classes as lines (a point of none is a gap)"},
           {"--every", "N",
            "millions of instructions between points; by default about 500 steps over the run"},
           data_out_option("--data")}),
@@ -81,8 +101,8 @@ const CommandDescription kKinds[] = {
      .example = "quorin plot abundance --genotypes --output abundance.svg ovrana/rd"},
     {.name = "plot muller",
      .usage = "quorin plot muller --genebank GBDIR [--input NAME] [--min-share F] [--every N] "
-              "[--data FILE.tsv|.csv|.json] [--size WxH] [--title TEXT] [--format png|svg|pdf] "
-              "--output FILE DIR",
+              "[--data FILE.tsv|.csv|.json] [--size WxH] [--dpi N] [--font-size POINTS] "
+              "[--title TEXT] [--legend WHERE] [--format png|svg|pdf] --output FILE DIR",
      .summary = "the share of each saved genotype and its descendants through the run",
      .options = with_figure_options(
          {{"--genebank", "GBDIR", "the genebank directory whose genotypes are drawn (required)"},
@@ -98,8 +118,9 @@ const CommandDescription kKinds[] = {
      .operands = kPlotOperands,
      .example = "quorin plot muller --genebank ovrana/gb --output muller.png ovrana/rd"},
     {.name = "plot phylogeny",
-     .usage = "quorin plot phylogeny [--run RUNDIR] [--input NAME] [--size WxH] [--title TEXT] "
-              "[--format png|svg|pdf] --output FILE GBDIR",
+     .usage = "quorin plot phylogeny [--run RUNDIR] [--input NAME] [--size WxH] [--dpi N] "
+              "[--font-size POINTS] [--title TEXT] [--legend WHERE] [--format png|svg|pdf] "
+              "--output FILE GBDIR",
      .summary = "the genebank's tree against time, the dominant line of descent marked",
      .options = with_figure_options(
          {{"--run", "RUNDIR",
@@ -109,9 +130,9 @@ const CommandDescription kKinds[] = {
      .operands = {{"GBDIR", "the genebank directory"}},
      .example = "quorin plot phylogeny --run ovrana/rd --output phylogeny.pdf ovrana/gb"},
     {.name = "plot trace",
-     .usage =
-         "quorin plot trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] "
-         "[--genotypes yes|no] [--size WxH] [--title TEXT] [--format png|svg|pdf] --output FILE DIR",
+     .usage = "quorin plot trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] "
+              "[--genotypes yes|no] [--size WxH] [--dpi N] [--font-size POINTS] [--title TEXT] "
+              "[--legend WHERE] [--format png|svg|pdf] --output FILE DIR",
      .summary = "the trajectory of two classes through the run, coloured by time",
      .options = with_figure_options(
          options_of(trace_description(), {"--input", "--x", "--y", "--axis", "--genotypes"})),
@@ -119,7 +140,8 @@ const CommandDescription kKinds[] = {
      .example = "quorin plot trace --x 80aaa --y 45aaa --output trace.png ovrana/rd"},
     {.name = "plot bars",
      .usage = "quorin plot bars [--input NAME] [--x-axis pop|inst] [--genotypes yes|no] "
-              "[--update-display yes|no] [--bars N] [--time T] [--size WxH] [--title TEXT] "
+              "[--update-display yes|no] [--bars N] [--time T] [--sort count|name] [--size WxH] "
+              "[--dpi N] [--font-size POINTS] [--title TEXT] [--legend WHERE] "
               "[--format png|svg|pdf] --output FILE DIR",
      .summary = "the size distribution at the end of the run, or at a time",
      .options = with_figure_options(options_of(
@@ -127,13 +149,18 @@ const CommandDescription kKinds[] = {
          {"--input", "--x-axis", "--genotypes", "--update-display", "--bars"},
          {{"--time", "T",
            "the chart at T millions of instructions (its last refresh before, every 1,000 "
-           "events); by default at the end"}})),
+           "events); by default at the end"},
+          {"--sort",
+           "ORDER",
+           "the bars' order, top first: count (the highest first) or name (by size and label)",
+           "count",
+           {"count", "name"}}})),
      .operands = kPlotOperands,
      .example = "quorin plot bars --x-axis pop --genotypes no --output bars.pdf ovrana/rd"},
     {.name = "plot compare",
      .usage = "quorin plot compare --metric abundance:CLASS|diversity:VAR|living|pd [--by KEY] "
-              "[--every N] [--size WxH] [--title TEXT] [--format png|svg|pdf] --output FILE "
-              "SOURCE...",
+              "[--every N] [--size WxH] [--dpi N] [--font-size POINTS] [--title TEXT] "
+              "[--legend WHERE] [--format png|svg|pdf] --output FILE SOURCE...",
      .summary = "replicate runs side by side: a metric against time, a line per run or a band "
                 "per treatment",
      .options = with_figure_options(

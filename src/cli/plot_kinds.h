@@ -13,7 +13,8 @@ namespace cli {
 // The usage line of "quorin plot" itself.
 inline constexpr const char* kPlotUsage =
     "quorin plot diversity|abundance|bars|trace|muller|phylogeny|compare [options] [--size WxH] "
-    "[--title TEXT] --output FILE.png|.svg|.pdf DIR|GBDIR|SOURCE...";
+    "[--dpi N] [--font-size POINTS] [--title TEXT] [--legend WHERE] --output FILE.png|.svg|.pdf "
+    "DIR|GBDIR|SOURCE...";
 
 // The description of "plot KIND" for KIND "diversity", "abundance", ...; null
 // for a name that is none of them.

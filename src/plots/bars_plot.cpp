@@ -9,7 +9,6 @@
 
 #include "displays/bars.h"
 #include "displays/display_data.h"
-#include "plots/chart.h"
 #include "rundata/break_line.h"
 #include "tables/counts.h"
 
@@ -60,11 +59,29 @@ std::string bars_plot_data(const displays::BarsValues& values,
   return why;
 }
 
+void sort_bars(BarsData& data, BarsOrder order) {
+  std::stable_sort(data.bars.begin(), data.bars.end(), [order](const auto& a, const auto& b) {
+    if (order == BarsOrder::kCount && a.count != b.count) {
+      return a.count > b.count;
+    }
+    return a.name < b.name;
+  });
+}
+
+std::string bars_title(const BarsData& data, const std::string& title) {
+  char when[64];
+  std::snprintf(when, sizeof when, "at %.1f million instructions", data.time);
+  return title.empty() ? std::string(when) : title + " " + when;
+}
+
 double bars_page_height(std::size_t n) {
   return std::max(180.0, 48 + 11.0 * static_cast<double>(n));
 }
 
-std::string draw_bars(Figure& figure, const BarsData& data, const std::string& title) {
+std::string draw_bars(Figure& figure,
+                      const BarsData& data,
+                      const std::string& title,
+                      LegendMode legend_mode) {
   Measure measure = figure_measure(figure);
   Axis count{data.instructions ? "instructions occupied" : "population (cells)", 0, 1,
              data.instructions ? "instructions" : "cells"};
@@ -79,16 +96,15 @@ std::string draw_bars(Figure& figure, const BarsData& data, const std::string& t
   const Rgb bar = class_colour(4);
   std::vector<LegendItem> legend = {{"count", bar, LegendItem::kSwatch},
                                     {"maximum", ink_colour(), LegendItem::kMark}};
+  LegendPlacement placed = place_legend(measure, figure.width(), figure.height(), title, count.name,
+                                        legend, legend_mode, false, {});
   auto layout = chart_layout(measure, figure.width(), figure.height(), title, count, {rows},
-                             legend_width(measure, legend));
-  if (!layout) {
-    return kFigureTooSmall;
+                             placed.side_width, placed.below_height);
+  if (!layout || (layout->panels[0].category_every > 1 && !figure.smallest_text())) {
+    return kFigureTooSmall;  // smaller text first, then fewer names
   }
   const Panel& panel = layout->panels[0];
   double row = panel.area.height / static_cast<double>(rows.categories.size());
-  if (row < measure("0", kTextPoints).height * 0.9) {
-    return kFigureTooSmall;  // the names would run into each other
-  }
   cairo_t* cr = figure.cr();
   clip_to(figure, panel);
   for (std::size_t i = 0; i < data.bars.size(); ++i) {
@@ -107,7 +123,7 @@ std::string draw_bars(Figure& figure, const BarsData& data, const std::string& t
   }
   unclip(figure);
   draw_chart_frame(figure, *layout);
-  draw_legend(figure, layout->side, legend);
+  draw_legend(figure, placed.below_height > 0 ? layout->below : layout->side, placed.items);
   return {};
 }
 

@@ -1,8 +1,10 @@
-// The frame every figure shares: the title line, one or more panels stacked
-// over a common x axis (ticks and names on the axes), and room on the right
-// for a legend or a colour bar. chart_layout places everything from the text
-// it must hold, measured through a function so that the layout is tested
-// without a page; the draw_* functions then paint it. Start at chart_layout.
+// The frame every figure shares: the title line (when there is one), one or
+// more panels stacked over a common x axis (ticks and names on the axes),
+// room on the right for a legend or a colour bar and below for a legend in
+// columns. chart_layout places everything from the text it must hold,
+// measured through a function so that the layout is tested without a page;
+// place_legend chooses where the legend goes; the draw_* functions then
+// paint it. Start at chart_layout.
 #pragma once
 
 #include <functional>
@@ -23,7 +25,8 @@ struct Axis {
   double lo = 0;
   double hi = 1;
   std::string short_name = {};  // shown instead when name is longer than the axis; may be empty
-  bool exact = false;           // the axis ends where the data does (time), not at a whole step
+  bool exact = false;           // the axis ends where the data does (time), not padded past it
+  bool log = false;             // a logarithmic axis of positive data
   std::vector<std::string> categories =
       {};  // y only: a row per name, top first, instead of numbers
 };
@@ -42,6 +45,9 @@ struct Panel {
   Ticks y;
   std::string y_name;
   std::vector<std::string> categories;  // the rows of a y axis of names, top first
+  std::vector<bool> x_labels;           // [tick] whether its label is written
+  std::vector<bool> y_labels;
+  int category_every = 1;  // every how many rows a name is written, from the top
   double page_x(double v) const;
   // The centre of row i of a y axis of names.
   double row_y(std::size_t i) const;
@@ -54,22 +60,39 @@ struct ChartLayout {
   std::string x_name;
   std::vector<Panel> panels;  // top to bottom; the last carries the x labels
   Rect side;                  // room right of the panels (width 0 when none asked)
+  Rect below;                 // room under the x axis' name (height 0 when none asked)
 };
 
-// Lengths of the frame, in points.
+// Lengths of the frame, in points: a tick, and the pad between texts at a
+// line of text 10 points high (about 8.6-point text), in proportion to the
+// line at other sizes (pad_of).
 inline constexpr double kTickLength = 3;
 inline constexpr double kPad = 3;
 
 // Lays out a page of width x height points: the title, a panel per y axis
-// sharing x, and a side column of side_width. Nothing when the page is too
-// small for the labels to leave a plot area.
+// sharing x, a side column of side_width and a band below of below_height.
+// Tick labels that would run into each other are written on every other
+// tick, or every third... Nothing when the page is too small for the labels
+// to leave a plot area.
 std::optional<ChartLayout> chart_layout(const Measure& measure,
                                         double width,
                                         double height,
                                         const std::string& title,
                                         const Axis& x,
                                         const std::vector<Axis>& ys,
-                                        double side_width);
+                                        double side_width,
+                                        double below_height = 0);
+
+// The ticks of an axis (see plots/ticks.h).
+Ticks axis_ticks(const Axis& axis);
+
+// Which ticks of an axis `length` long are labelled when a label needs
+// `need` along it: all where they fit, else those at every other step (or
+// every third...) from 0, else the two ends, else the first alone.
+std::vector<bool> tick_labels(const Ticks& ticks, double length, double need);
+
+// The pad between texts for the line of text the measure gives.
+double pad_of(const Measure& measure);
 
 // A figure's measure function.
 Measure figure_measure(const Figure& figure);
@@ -80,18 +103,74 @@ void draw_chart_frame(Figure& figure, const ChartLayout& layout);
 void clip_to(Figure& figure, const Panel& panel);
 void unclip(Figure& figure);
 
-// An entry of a legend: a filled swatch, a line, or a marker (see draw_marker).
+// An entry of a legend: a filled swatch, a line, or a marker (see draw_marker),
+// in a class's style (plots/class_strokes.h); or a text alone.
 struct LegendItem {
   std::string label;
   Rgb colour;
-  enum Kind { kSwatch, kLine, kStartMarker, kEndMarker, kMark } kind = kSwatch;
+  enum Kind { kSwatch, kLine, kStartMarker, kEndMarker, kMark, kText } kind = kSwatch;
+  int style = 0;
 };
 // The width of a legend whose column may be `height` high: items that do
 // not fit under each other go on in further columns.
 double legend_width(const Measure& measure,
                     const std::vector<LegendItem>& items,
                     double height = 1e9);
-void draw_legend(Figure& figure, const Rect& side, const std::vector<LegendItem>& items);
+// The height of a legend in columns across `width`.
+double legend_height_below(const Measure& measure,
+                           const std::vector<LegendItem>& items,
+                           double width);
+// Draws the items in columns down the box, as many rows as its height holds.
+void draw_legend(Figure& figure, const Rect& box, const std::vector<LegendItem>& items);
+
+// Where a legend goes: --legend none, right, below, or by itself (right
+// unless it would take more than a third of the page's width).
+enum class LegendMode { kAuto, kNone, kRight, kBelow };
+
+// A legend placed: the items kept and the room they take.
+struct LegendPlacement {
+  std::vector<LegendItem> items;  // empty with kNone
+  double side_width = 0;          // right of the panels
+  double below_height = 0;        // under the x axis' name
+  bool named_enough = true;       // a cut legend still names 3 items (or all there are)
+};
+
+// The legend's share of the page's width past which it goes below.
+inline constexpr double kLegendShare = 1.0 / 3;
+
+// Places items on a page of width x height with the chart's title and x
+// name. With `cut`, a legend that would take more than a column on the
+// right (or below more than `rows` rows, by default those of a quarter of
+// the page's height) keeps the items that fit, the last replaced by
+// more(n), n the items left out.
+LegendPlacement place_legend(const Measure& measure,
+                             double width,
+                             double height,
+                             const std::string& title,
+                             const std::string& x_name,
+                             const std::vector<LegendItem>& items,
+                             LegendMode mode,
+                             bool cut,
+                             const std::function<std::string(std::size_t)>& more,
+                             std::size_t rows = 0);
+
+// A chart and its legend: the legend placed, then the chart laid out in
+// the room it leaves; a cut legend below gives up rows until the chart
+// fits. No layout when it does not fit even so.
+struct LegendChart {
+  LegendPlacement legend;
+  std::optional<ChartLayout> layout;
+};
+LegendChart legend_chart(const Measure& measure,
+                         double width,
+                         double height,
+                         const std::string& title,
+                         const Axis& x,
+                         const std::vector<Axis>& ys,
+                         const std::vector<LegendItem>& items,
+                         LegendMode mode,
+                         bool cut,
+                         const std::function<std::string(std::size_t)>& more);
 // The room a chart leaves above and below its side column on a page of that
 // height, for sizing a legend before the layout is made.
 double chart_side_height(const Measure& measure,

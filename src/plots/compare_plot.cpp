@@ -42,7 +42,8 @@ std::string draw_compare(Figure& figure,
                          const CompareData& data,
                          const std::vector<CompareBand>* bands,
                          const std::string& by,
-                         const std::string& title) {
+                         const std::string& title,
+                         LegendMode legend_mode) {
   Measure measure = figure_measure(figure);
   double t_lo = 1e300, t_hi = -1e300, v_hi = 0, v_lo = 0;
   auto span = [&](const std::vector<double>& times, const std::vector<double>& values) {
@@ -77,10 +78,12 @@ std::string draw_compare(Figure& figure,
   Axis time{"Time (millions of instructions)", t_lo, t_hi > t_lo ? t_hi : t_lo + 1,
             "Time (millions)", true};
   Axis value{data.y_name, v_lo, v_hi > v_lo ? v_hi : v_lo + 1, ""};
-  double side =
-      legend_width(measure, legend, chart_side_height(measure, figure.height(), title, time.name));
-  auto layout = chart_layout(measure, figure.width(), figure.height(), title, time, {value}, side);
-  if (!layout) {
+  LegendChart chart =
+      legend_chart(measure, figure.width(), figure.height(), title, time, {value}, legend,
+                   legend_mode, figure.smallest_text(),
+                   [](std::size_t left) { return "and " + std::to_string(left) + " more"; });
+  const std::optional<ChartLayout>& layout = chart.layout;
+  if (!layout || (!chart.legend.named_enough && !figure.smallest_text())) {
     return kFigureTooSmall;
   }
   const Panel& panel = layout->panels[0];
@@ -99,7 +102,8 @@ std::string draw_compare(Figure& figure,
     }
   }
   draw_chart_frame(figure, *layout);
-  draw_legend(figure, layout->side, legend);
+  draw_legend(figure, chart.legend.below_height > 0 ? layout->below : layout->side,
+              chart.legend.items);
   return {};
 }
 

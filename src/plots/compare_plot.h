@@ -6,17 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "plots/chart.h"
 #include "plots/compare_data.h"
 #include "plots/figure.h"
 
 namespace plots {
 
 // bands: the groups' bands, or null for a line per run. by: the tag they
-// are values of, for the legend.
+// are values of, for the legend, which goes where legend_mode says.
 std::string draw_compare(Figure& figure,
                          const CompareData& data,
                          const std::vector<CompareBand>* bands,
                          const std::string& by,
-                         const std::string& title);
+                         const std::string& title,
+                         LegendMode legend_mode);
 
 }  // namespace plots

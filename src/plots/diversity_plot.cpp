@@ -63,6 +63,8 @@ std::string diversity_plot_data(const DiversityPlotValues& values, DiversityData
   data = {};
   data.x = empty_axis(x);
   data.y = empty_axis(y);
+  data.x_is_time = x == kTime;
+  data.y_is_time = y == kTime;
   float xn = NAN, xx = NAN, yn = NAN, yx = NAN;
   if (rundata::divrange_read(files::join(values.directory, values.rangefile), values.x_var,
                              values.y_var, xn, xx, yn, yx)) {
@@ -105,32 +107,49 @@ std::string diversity_plot_data(const DiversityPlotValues& values, DiversityData
 std::string draw_diversity(Figure& figure,
                            const DiversityData& data,
                            bool against_time,
-                           const std::string& title) {
+                           const std::string& title,
+                           LegendMode legend) {
   Measure measure = figure_measure(figure);
   double t_lo = data.records.empty() ? 0 : data.records.front().t;
   double t_hi = data.records.empty() ? 1 : data.records.back().t;
   if (against_time) {
     Axis time{axis_name(kTime), t_lo, t_hi, "Time (millions)", true};
-    auto layout =
-        chart_layout(measure, figure.width(), figure.height(), title, time, {data.x, data.y}, 0);
+    // The variables other than Time, each the value of a record it takes.
+    std::vector<Axis> ys;
+    std::vector<double PathPoint::*> values;
+    if (!data.x_is_time) {
+      ys.push_back(data.x);
+      values.push_back(&PathPoint::x);
+    }
+    if (!data.y_is_time) {
+      ys.push_back(data.y);
+      values.push_back(&PathPoint::y);
+    }
+    if (ys.empty()) {
+      return kAgainstTimeNeedsAVariable;
+    }
+    auto layout = chart_layout(measure, figure.width(), figure.height(), title, time, ys, 0);
     if (!layout) {
       return kFigureTooSmall;
     }
     draw_chart_frame(figure, *layout);
-    for (int panel = 0; panel < 2; ++panel) {
+    for (std::size_t panel = 0; panel < ys.size(); ++panel) {
       std::vector<PathPoint> line;
       for (const PathPoint& r : data.records) {
-        line.push_back({r.t, panel == 0 ? r.x : r.y, r.t});
+        line.push_back({r.t, r.*values[panel], r.t});
       }
       draw_line(figure, layout->panels[panel], line, class_colour(4));
     }
     return {};
   }
-  return draw_path_figure(figure, data.records, data.x, data.y, title);
+  return draw_path_figure(figure, data.records, data.x, data.y, title, legend);
 }
 
 std::string plot_diversity(const DiversityPlotValues& values, const FigureRequest& request) {
   std::string why = diversity_plot_check(values);
+  if (why.empty() && values.against_time && values.x_var == "Time" && values.y_var == "Time") {
+    why = kAgainstTimeNeedsAVariable;  // refused before the series is read
+  }
   DiversityData data;
   if (why.empty()) {
     why = diversity_plot_data(values, data);
@@ -139,7 +158,7 @@ std::string plot_diversity(const DiversityPlotValues& values, const FigureReques
     return why;
   }
   return plot_write(request, [&](Figure& figure) {
-    return draw_diversity(figure, data, values.against_time, request.title);
+    return draw_diversity(figure, data, values.against_time, request.title, request.legend);
   });
 }
 

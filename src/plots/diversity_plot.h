@@ -1,6 +1,6 @@
 // `quorin plot diversity`: the records of a diversity series as a path of
 // one variable against the other, coloured by time, or with --against-time
-// each variable against time in a panel of its own. The data come from the
+// each variable other than Time against time in a panel of its own. The data come from the
 // Diversity display's series reader and variables. Start at
 // diversity_plot_data.
 #pragma once
@@ -33,7 +33,13 @@ struct DiversityData {
   std::vector<PathPoint> records;
   Axis x;  // names and data ranges, widened to the range file's bounds
   Axis y;
+  bool x_is_time = false;  // the variable is Time, which --against-time leaves out
+  bool y_is_time = false;
 };
+
+// The refusal of --against-time with Time for both variables.
+inline constexpr const char* kAgainstTimeNeedsAVariable =
+    "--against-time needs --x or --y other than Time";
 
 // Reads the whole series. Empty on success, else the display's message (a
 // variable the series lacks, a file cut inside a record...).
@@ -43,7 +49,8 @@ std::string diversity_plot_data(const DiversityPlotValues& values, DiversityData
 std::string draw_diversity(Figure& figure,
                            const DiversityData& data,
                            bool against_time,
-                           const std::string& title);
+                           const std::string& title,
+                           LegendMode legend = LegendMode::kAuto);
 
 // The whole command: checks, data, figure.
 std::string plot_diversity(const DiversityPlotValues& values, const FigureRequest& request);

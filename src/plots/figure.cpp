@@ -1,5 +1,6 @@
-// Figures through cairo and pango. Cairo turns the text of an SVG into glyph
-// outlines, which a reader cannot search or edit; so in an SVG every text is
+// Figures through cairo and pango. Cairo writes no resolution into a PNG, so
+// a pHYs chunk is put after the header for --dpi, as print workflows read it. Cairo turns the text
+// of an SVG into glyph outlines, which a reader cannot search or edit; so in an SVG every text is
 // kept as a <text> element instead, added to the document when it is done.
 // PNG and PDF draw the text with pango, laid out at 72 units per inch so
 // that a point of the layout is a unit of the page. Every text is made
@@ -10,9 +11,11 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <pango/pangocairo.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 
@@ -102,6 +105,33 @@ std::string svg_colour(Rgb c) {
   return buf;
 }
 
+void put_be32(std::string& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    out += static_cast<char>((v >> shift) & 0xff);
+  }
+}
+
+// The PNG with its resolution recorded: a pHYs chunk (pixels per metre on
+// both axes) after the IHDR chunk, which always comes first and is 25 bytes.
+std::string with_resolution(const std::string& png, int dpi) {
+  constexpr std::size_t kAfterHeader = 8 + 25;
+  if (png.size() < kAfterHeader || png.compare(12, 4, "IHDR") != 0) {
+    return png;
+  }
+  auto per_metre = static_cast<std::uint32_t>(std::lround(dpi / 0.0254));
+  std::string chunk = "pHYs";
+  put_be32(chunk, per_metre);
+  put_be32(chunk, per_metre);
+  chunk += '\x01';  // the unit is the metre
+  std::string out = png.substr(0, kAfterHeader);
+  put_be32(out, 9);
+  out += chunk;
+  put_be32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(chunk.data()),
+                                                 static_cast<uInt>(chunk.size()))));
+  out += png.substr(kAfterHeader);
+  return out;
+}
+
 }  // namespace
 
 std::optional<FigureFormat> figure_format(std::string_view path) {
@@ -146,8 +176,13 @@ std::optional<FigureSize> parse_figure_size(std::string_view text) {
   return FigureSize{*w, *h};
 }
 
-FigureSize default_figure_size(FigureFormat format) {
-  return format == FigureFormat::kPng ? FigureSize{1050, 750} : FigureSize{252, 180};
+FigureSize default_figure_size(FigureFormat format, int dpi) {
+  return {figure_units(format, dpi, 252), figure_units(format, dpi, 180)};
+}
+
+int figure_units(FigureFormat format, int dpi, double points) {
+  double scale = format == FigureFormat::kPng ? png_pixels_per_point(dpi) : 1;
+  return static_cast<int>(std::lround(points * scale));
 }
 
 Figure::Figure() = default;
@@ -161,10 +196,11 @@ Figure::~Figure() {
   }
 }
 
-std::string Figure::open(const std::string& path, FigureFormat format, FigureSize size) {
+std::string Figure::open(const std::string& path, FigureFormat format, FigureSize size, int dpi) {
   path_ = path;
   format_ = format;
-  double scale = format == FigureFormat::kPng ? kPngPixelsPerPoint : 1;
+  dpi_ = dpi;
+  double scale = format == FigureFormat::kPng ? png_pixels_per_point(dpi) : 1;
   width_ = size.width / scale;
   height_ = size.height / scale;
   switch (format) {
@@ -191,8 +227,21 @@ std::string Figure::open(const std::string& path, FigureFormat format, FigureSiz
   return {};
 }
 
+std::string Figure::open_scratch(FigureFormat format, FigureSize size, int dpi) {
+  double scale = format == FigureFormat::kPng ? png_pixels_per_point(dpi) : 1;
+  width_ = size.width / scale;
+  height_ = size.height / scale;
+  format_ = FigureFormat::kPng;  // texts drawn, not kept
+  surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    return "cannot measure the figure";
+  }
+  cr_ = cairo_create(surface_);
+  return {};
+}
+
 TextExtent Figure::measure(const std::string& raw, double points) const {
-  PangoLayout* layout = make_layout(cr_, text::valid_text(raw), points);
+  PangoLayout* layout = make_layout(cr_, text::valid_text(raw), points * text_scale_);
   TextExtent e = layout_extent(layout);
   g_object_unref(layout);
   return e;
@@ -205,6 +254,7 @@ void Figure::text(double x,
                   TextPlace place,
                   Rgb colour) {
   const std::string valid = text::valid_text(raw);
+  points *= text_scale_;
   PangoLayout* layout = make_layout(cr_, valid, points);
   TextExtent e = layout_extent(layout);
   double left = -e.width * place.across;
@@ -266,7 +316,9 @@ std::string Figure::finish() {
   ok = ok && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface_);
   surface_ = nullptr;
-  std::string out = format_ == FigureFormat::kSvg && ok ? svg_with_texts() : bytes_;
+  std::string out = format_ == FigureFormat::kSvg && ok ? svg_with_texts()
+                    : format_ == FigureFormat::kPng     ? with_resolution(bytes_, dpi_)
+                                                        : bytes_;
   files::OutputFile file;
   ok = ok && !out.empty() && file.open(path_) &&
        std::fwrite(out.data(), 1, out.size(), file.stream()) == out.size() && file.commit();

@@ -1,8 +1,9 @@
 // One figure being drawn: a cairo surface of the format the output file's
 // extension names (.png, .svg, .pdf), text set with pango in DejaVu Sans,
 // and the file written through a temporary and a rename when it is done.
-// Everything is drawn in points; a PNG is rendered at 300 pixels per inch.
-// Start at Figure::open.
+// Everything is drawn in points; a PNG is rendered at --dpi pixels per inch
+// (300 by default). Texts are given at their sizes for 8-point body text
+// and set at the figure's text size (--font-size). Start at Figure::open.
 #pragma once
 
 #include <cairo.h>
@@ -22,8 +23,12 @@ enum class FigureFormat { kPng, kSvg, kPdf };
 // The format of a path by its extension, in either case; nothing for others.
 std::optional<FigureFormat> figure_format(std::string_view path);
 
-// Pixels of a PNG per point of the layout (300 dpi).
-inline constexpr double kPngPixelsPerPoint = 300.0 / 72.0;
+// A PNG's pixels per inch unless --dpi says otherwise.
+inline constexpr int kDefaultDpi = 300;
+// Pixels of a PNG per point of the layout at dpi pixels per inch.
+inline double png_pixels_per_point(int dpi) {
+  return dpi / 72.0;
+}
 
 // A size as --size gives it: pixels for PNG, points for SVG and PDF.
 struct FigureSize {
@@ -32,8 +37,11 @@ struct FigureSize {
 };
 // "WxH", each a whole number from 1 to 20000; nothing otherwise.
 std::optional<FigureSize> parse_figure_size(std::string_view text);
-// A journal column, 3.5 by 2.5 inches: 252 x 180 points, 1050 x 750 pixels.
-FigureSize default_figure_size(FigureFormat format);
+// A journal column, 3.5 by 2.5 inches: 252 x 180 points, 1050 x 750 pixels
+// at 300 dpi.
+FigureSize default_figure_size(FigureFormat format, int dpi = kDefaultDpi);
+// The size in the format's unit of a page of that many points.
+int figure_units(FigureFormat format, int dpi, double points);
 
 // The width and height of a text as set.
 struct TextExtent {
@@ -50,9 +58,12 @@ struct TextPlace {
   bool upright = false;
 };
 
-// The sizes of the figures' texts, in points.
+// The sizes of the figures' texts, in points, as the drawing code gives
+// them: the figure sets them at its own text size, in proportion.
 inline constexpr double kTitlePoints = 9;
 inline constexpr double kTextPoints = 8;
+// The smallest text a figure is set in to fit its page (see plot_write).
+inline constexpr double kSmallestTextPoints = 6;
 
 class Figure {
  public:
@@ -63,7 +74,19 @@ class Figure {
 
   // Starts a figure of size for path (already resolved) in format, on a
   // white page. Empty on success, else the message.
-  std::string open(const std::string& path, FigureFormat format, FigureSize size);
+  std::string open(const std::string& path,
+                   FigureFormat format,
+                   FigureSize size,
+                   int dpi = kDefaultDpi);
+  // A page of size that is measured and drawn on but never written, for
+  // finding what fits.
+  std::string open_scratch(FigureFormat format, FigureSize size, int dpi = kDefaultDpi);
+  // The body text's size in points (kTextPoints unless set); every text is
+  // scaled with it.
+  void set_text_points(double points) { text_scale_ = points / kTextPoints; }
+  double text_points() const { return kTextPoints * text_scale_; }
+  // Whether the text is as small as a figure sets it.
+  bool smallest_text() const { return text_points() <= kSmallestTextPoints + 1e-9; }
   // The page in points.
   double width() const { return width_; }
   double height() const { return height_; }
@@ -89,6 +112,8 @@ class Figure {
   FigureFormat format_ = FigureFormat::kPng;
   double width_ = 0;  // page in points
   double height_ = 0;
+  double text_scale_ = 1;               // the text's size over the size the code gives
+  int dpi_ = kDefaultDpi;               // a PNG's pixels per inch, recorded in it
   cairo_surface_t* surface_ = nullptr;  // the page, null until open()
   cairo_t* cr_ = nullptr;               // drawing on it
   std::string bytes_;                   // what cairo has written so far

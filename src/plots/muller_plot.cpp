@@ -1,8 +1,9 @@
 // The Muller figure. Every point's genotype counts are found on the tree
 // once, by size and label number, through a table filled as names are met;
 // each band is then a polygon along its upper edge and back along its
-// lower one, drawn after the band that holds it, in its clade's hue (see
-// band_colour), so that nested bands stay apart in any number of clades.
+// lower one, drawn after the band that holds it, in its clade's hue and
+// style (see band_colour), so that nested bands stay apart in any number of
+// clades.
 #include "plots/muller_plot.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 #include <numeric>
 #include <unordered_map>
 
-#include "plots/chart.h"
+#include "plots/class_strokes.h"
 #include "plots/window_ends.h"
 
 namespace plots {
@@ -20,14 +21,19 @@ Rgb root_colour() {
   return {0xD9 / 255.0, 0xCF / 255.0, 0xB8 / 255.0};
 }
 
-// A band in its clade's hue, darker at every other depth and lighter for
-// every other sibling, so that a band differs from the band holding it and
-// from the one beside it without an edge drawn between them.
-Rgb band_colour(const MullerLayout& m, std::size_t band, int sibling) {
+// A band in its clade's hue (the clade's rank by its peak, so that the
+// clades that peak highest take the plain hues), darker at every other
+// depth and lighter for every other sibling, so that a band differs from
+// the band holding it and from the one beside it without an edge drawn
+// between them.
+Rgb band_colour(const MullerLayout& m,
+                const std::vector<int>& rank,
+                std::size_t band,
+                int sibling) {
   if (m.clade[band] < 0) {
     return root_colour();
   }
-  Rgb c = class_colour(m.clade[band]);
+  Rgb c = class_colour(rank[static_cast<std::size_t>(m.clade[band])]);
   if (m.depth[band] % 2 == 0) {
     c = {c.r * 0.72, c.g * 0.72, c.b * 0.72};
   }
@@ -125,16 +131,16 @@ summary::Result muller_plot_data(const MullerValues& values,
   return res;
 }
 
-std::string draw_muller(Figure& figure, const MullerData& data, const std::string& title) {
+std::string draw_muller(Figure& figure,
+                        const MullerData& data,
+                        const std::string& title,
+                        LegendMode legend_mode) {
   Measure measure = figure_measure(figure);
   const MullerLayout& m = data.layout;
   Axis time{"Time (millions of instructions)", data.times.empty() ? 0 : data.times.front(),
             data.times.empty() ? 1 : data.times.back(), "Time (millions)", true};
-  // One column of legend: the grey band, the roots, then the clades that
-  // peak highest, in their colours' order, as many as fit.
-  double column = chart_side_height(measure, figure.height(), title, time.name);
-  std::size_t fit = static_cast<std::size_t>(
-      std::max(1.0, std::floor(column / measure("0", kTextPoints).height)));
+  // The legend: the grey band, the roots, then the clades that peak
+  // highest, as many as fit.
   std::vector<LegendItem> legend;
   legend.push_back({data.small_trees ? "not in the genebank, small trees" : "not in the genebank",
                     other_colour(), LegendItem::kSwatch});
@@ -154,22 +160,20 @@ std::string draw_muller(Figure& figure, const MullerData& data, const std::strin
   std::stable_sort(ranked.begin(), ranked.end(), [&](std::size_t a, std::size_t b) {
     return data.clade_peak[a] > data.clade_peak[b];
   });
-  std::size_t room = fit > legend.size() ? fit - legend.size() : 0;
-  std::size_t named = ranked.size() <= room ? ranked.size() : (room > 0 ? room - 1 : 0);
-  std::sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(named));
-  for (std::size_t i = 0; i < named; ++i) {
+  std::vector<int> rank(ranked.size());
+  for (std::size_t i = 0; i < ranked.size(); ++i) {
+    int n = static_cast<int>(i);
+    rank[ranked[i]] = n;
     legend.push_back(
-        {data.clades[ranked[i]], class_colour(static_cast<int>(ranked[i])), LegendItem::kSwatch});
-  }
-  if (ranked.size() > named) {
-    legend.push_back({"and " + std::to_string(ranked.size() - named) + " more clades", ink_colour(),
-                      LegendItem::kLine});
+        {data.clades[ranked[i]], class_colour(n), LegendItem::kSwatch, class_style(n)});
   }
   Axis share{"share of the population", 0, 1, "share", true};
-  double side =
-      legend_width(measure, legend, chart_side_height(measure, figure.height(), title, time.name));
-  auto layout = chart_layout(measure, figure.width(), figure.height(), title, time, {share}, side);
-  if (!layout) {
+  LegendChart chart = legend_chart(
+      measure, figure.width(), figure.height(), title, time, {share}, legend, legend_mode, true,
+      [](std::size_t left) { return "and " + std::to_string(left) + " more clades"; });
+  const LegendPlacement& placed = chart.legend;
+  const std::optional<ChartLayout>& layout = chart.layout;
+  if (!layout || (!placed.named_enough && !figure.smallest_text())) {
     return kFigureTooSmall;
   }
   const Panel& panel = layout->panels[0];
@@ -209,16 +213,15 @@ std::string draw_muller(Figure& figure, const MullerData& data, const std::strin
     std::vector<int> children(m.node.size(), 0);
     for (std::size_t b = 0; b < m.node.size(); ++b) {
       int sibling = m.parent[b] < 0 ? 0 : children[static_cast<std::size_t>(m.parent[b])]++;
-      Rgb c = band_colour(m, b, sibling);
-      cairo_set_source_rgb(cr, c.r, c.g, c.b);
       if (band(m.upper[b], m.lower[b])) {
-        cairo_fill(cr);
+        int style = m.clade[b] < 0 ? 0 : class_style(rank[static_cast<std::size_t>(m.clade[b])]);
+        fill_styled(cr, band_colour(m, rank, b, sibling), style);
       }
     }
   }
   unclip(figure);
   draw_chart_frame(figure, *layout);
-  draw_legend(figure, layout->side, legend);
+  draw_legend(figure, placed.below_height > 0 ? layout->below : layout->side, placed.items);
   return {};
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "history/phylogeny.h"
+#include "plots/chart.h"
 #include "plots/muller_layout.h"
 #include "plots/plot_output.h"
 #include "summary/progress.h"
@@ -41,7 +42,10 @@ summary::Result muller_plot_data(const MullerValues& values,
                                  summary::Progress& progress,
                                  MullerData& data);
 
-std::string draw_muller(Figure& figure, const MullerData& data, const std::string& title);
+std::string draw_muller(Figure& figure,
+                        const MullerData& data,
+                        const std::string& title,
+                        LegendMode legend = LegendMode::kAuto);
 
 // The bands as drawn: time, genotype, parent, population (the creatures
 // the band holds alone), lower, upper (its extent with what it holds), a

@@ -15,6 +15,7 @@ std::string draw_path_figure(Figure& figure,
                              const std::vector<PathPoint>& points,
                              const Axis& x,
                              const Axis& y,
-                             const std::string& title);
+                             const std::string& title,
+                             LegendMode legend = LegendMode::kAuto);
 
 }  // namespace plots

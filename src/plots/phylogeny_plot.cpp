@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "history/run_tracker.h"
-#include "plots/chart.h"
 #include "rundata/break_line.h"
 #include "summary/genotype_counts.h"
 
@@ -151,7 +150,8 @@ double phylogeny_page_height(std::size_t rows) {
 
 std::string draw_phylogeny(Figure& figure,
                            const PhylogenyPlotData& data,
-                           const std::string& title) {
+                           const std::string& title,
+                           LegendMode legend_mode) {
   Measure measure = figure_measure(figure);
   const std::size_t n = data.rows.size();
   Axis time{"Time (millions of instructions)", data.t_lo, data.t_hi, "Time (millions)", true};
@@ -169,9 +169,12 @@ std::string draw_phylogeny(Figure& figure,
     legend.push_back({"line of " + data.dominant, ink_colour(), LegendItem::kLine});
   }
   const std::string size_name = "genome size";
-  double side = std::max(legend_width(measure, legend),
-                         colour_bar_width(measure, data.size_lo, data.size_hi, size_name));
-  auto layout = chart_layout(measure, figure.width(), figure.height(), title, time, {rows}, side);
+  LegendPlacement placed = place_legend(measure, figure.width(), figure.height(), title, time.name,
+                                        legend, legend_mode, false, {});
+  double side =
+      std::max(placed.side_width, colour_bar_width(measure, data.size_lo, data.size_hi, size_name));
+  auto layout = chart_layout(measure, figure.width(), figure.height(), title, time, {rows}, side,
+                             placed.below_height);
   if (!layout) {
     return kFigureTooSmall;
   }
@@ -218,11 +221,15 @@ std::string draw_phylogeny(Figure& figure,
   }
   unclip(figure);
   draw_chart_frame(figure, *layout);
-  draw_legend(figure, layout->side, legend);
   Rect bar = layout->side;
-  double legend_height = (legend.empty() ? 0 : 2) * measure("0", kTextPoints).height;
-  bar.y += legend_height;
-  bar.height -= legend_height;
+  if (placed.below_height > 0) {
+    draw_legend(figure, layout->below, placed.items);
+  } else if (!placed.items.empty()) {
+    draw_legend(figure, layout->side, placed.items);
+    double legend_height = 2 * measure("0", kTextPoints).height;
+    bar.y += legend_height;
+    bar.height -= legend_height;
+  }
   draw_colour_bar(figure, bar, data.size_lo, data.size_hi, size_name, kSizeTop);
   return {};
 }

@@ -14,6 +14,7 @@
 
 #include "history/genotype_table.h"
 #include "history/phylogeny.h"
+#include "plots/chart.h"
 #include "plots/plot_output.h"
 #include "summary/analysis.h"
 #include "summary/progress.h"
@@ -57,6 +58,9 @@ summary::Result phylogeny_plot_data(const history::GenotypeTable& table,
 // up to a limit past which the names are left out.
 double phylogeny_page_height(std::size_t rows);
 
-std::string draw_phylogeny(Figure& figure, const PhylogenyPlotData& data, const std::string& title);
+std::string draw_phylogeny(Figure& figure,
+                           const PhylogenyPlotData& data,
+                           const std::string& title,
+                           LegendMode legend = LegendMode::kAuto);
 
 }  // namespace plots

@@ -128,9 +128,12 @@ TEST_F(BadText, EveryWriterWritesAValidFileAndSaysSoOnce) {
        "pt.pdf"},
       {"plot trace svg", {"plot", "trace", "--x", class_x, "--output", "OUT", rd()}, "pr.svg"},
       {"plot abundance svg",
-       {"plot", "abundance", "--genotypes", "--output", "OUT", rd()},
+       {"plot", "abundance", "--genotypes", "--title", rd(), "--output", "OUT", rd()},
        "pa.svg"},
-      {"plot diversity svg", {"plot", "diversity", "--output", "OUT", rd()}, "pd.svg"},
+      // The run's name as the title: a figure has none of its own.
+      {"plot diversity svg",
+       {"plot", "diversity", "--title", rd(), "--output", "OUT", rd()},
+       "pd.svg"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

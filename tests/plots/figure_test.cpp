@@ -45,7 +45,21 @@ TEST(Figure, APngHasTheSizeAskedFor) {
   figure.text(10, 10, "label", kTextPoints, {});
   ASSERT_EQ(figure.finish(), "");
   EXPECT_EQ(png_size(read_file(path)), std::make_pair(300, 120));
-  EXPECT_DOUBLE_EQ(figure.width(), 300 / kPngPixelsPerPoint);
+  EXPECT_DOUBLE_EQ(figure.width(), 300 / png_pixels_per_point(kDefaultDpi));
+}
+
+TEST(Figure, APngRecordsItsResolution) {
+  ScratchDir dir;
+  std::string path = dir.path() + "/f.png";
+  Figure figure;
+  ASSERT_EQ(figure.open(path, FigureFormat::kPng, {30, 20}, 150), "");
+  ASSERT_EQ(figure.finish(), "");
+  std::string png = read_file(path);
+  // Right after the header: length 9, pHYs, 5906 pixels per metre twice, metres.
+  ASSERT_GT(png.size(), 54u);
+  EXPECT_EQ(png.substr(33, 8), std::string("\0\0\0\x09pHYs", 8));
+  EXPECT_EQ(png.substr(41, 9), std::string("\0\0\x17\x12\0\0\x17\x12\x01", 9));
+  EXPECT_EQ(png_size(png), std::make_pair(30, 20));
 }
 
 TEST(Figure, AnSvgKeepsItsTextsAsEscapedText) {

@@ -172,7 +172,8 @@ TEST_F(HistoryPlots, TheFiguresAreWrittenInEachFormatWithTheirNames) {
     SCOPED_TRACE(ext);
     std::string m = out(std::string("m.") + ext);
     std::string p = out(std::string("p.") + ext);
-    Outcome o = run(cli::plot_main, {"plot", "muller", "--genebank", gb(), "--output", m, rd()});
+    Outcome o = run(cli::plot_main, {"plot", "muller", "--genebank", gb(), "--title", "bands",
+                                     "--output", m, rd()});
     ASSERT_EQ(o.status, 0) << o.err;
     o = run(cli::plot_main, {"plot", "phylogeny", "--run", rd(), "--output", p, gb()});
     ASSERT_EQ(o.status, 0) << o.err;
@@ -180,12 +181,15 @@ TEST_F(HistoryPlots, TheFiguresAreWrittenInEachFormatWithTheirNames) {
     EXPECT_GT(read_file(p).size(), 1000u);
   }
   std::vector<std::string> texts = svg_texts(read_file(out("m.svg")));
-  EXPECT_TRUE(has(texts, rd() + ": muller"));
-  EXPECT_TRUE(has(texts, "share of the population"));
+  EXPECT_EQ(texts.front(), "bands");
+  // The legend below leaves the axis too short for its name: the short one.
+  EXPECT_TRUE(has(texts, "share of the population") || has(texts, "share"));
   EXPECT_TRUE(has(texts, "not in the genebank"));
   EXPECT_TRUE(has(texts, "2 roots"));  // the ancestor, and a parent the genebank only names
   texts = svg_texts(read_file(out("p.svg")));
-  EXPECT_TRUE(has(texts, gb() + ": phylogeny"));
+  for (const std::string& text : texts) {
+    EXPECT_EQ(text.find(gb()), std::string::npos) << "no title by default: " << text;
+  }
   EXPECT_TRUE(has(texts, "genome size"));
   EXPECT_TRUE(has(texts, "0080aaa"));
   EXPECT_TRUE(has(texts, "0045aaa"));

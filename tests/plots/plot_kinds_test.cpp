@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,11 +81,13 @@ class PlotKinds : public testing::Test {
 };
 ScratchDir* PlotKinds::demo_ = nullptr;
 
-TEST_F(PlotKinds, DiversitySvgHoldsItsAxesAndTitle) {
+TEST_F(PlotKinds, DiversitySvgHoldsItsAxesAndNoTitle) {
   Outcome o = run(cli::plot_main, {"plot", "diversity", "--output", out("d.svg"), rd()});
   ASSERT_EQ(o.status, 0) << o.err;
   std::vector<std::string> texts = svg_texts(read_file(out("d.svg")));
-  EXPECT_TRUE(has(texts, rd() + ": diversity"));
+  for (const std::string& text : texts) {
+    EXPECT_EQ(text.find(rd()), std::string::npos) << text;  // no title made of the directory
+  }
   EXPECT_TRUE(has(texts, "Time (millions of instructions)"));
   EXPECT_TRUE(has(texts, "GenoDiv (genotype diversity)"));
   EXPECT_TRUE(has(texts, "time (millions)"));  // the colour bar
@@ -93,14 +96,27 @@ TEST_F(PlotKinds, DiversitySvgHoldsItsAxesAndTitle) {
   }
 }
 
-TEST_F(PlotKinds, DiversityAgainstTimeHasAPanelPerVariable) {
+TEST_F(PlotKinds, DiversityAgainstTimeHasAPanelPerVariableButTime) {
   Outcome o = run(cli::plot_main, {"plot", "diversity", "--against-time", "--x", "NumCell",
                                    "--title", "two & more", "--output", out("d.svg"), rd()});
   ASSERT_EQ(o.status, 0) << o.err;
   std::vector<std::string> texts = svg_texts(read_file(out("d.svg")));
-  EXPECT_TRUE(has(texts, "two & more"));
+  EXPECT_EQ(texts.front(), "two & more");
   EXPECT_TRUE(has(texts, "NumCell (number of cells)") || has(texts, "NumCell"));
   EXPECT_TRUE(has(texts, "GenoDiv (genotype diversity)") || has(texts, "GenoDiv"));
+  // --x Time (the default): one panel, time not against itself.
+  o = run(cli::plot_main, {"plot", "diversity", "--against-time", "--output", out("d.svg"), rd()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  texts = svg_texts(read_file(out("d.svg")));
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Time (millions of instructions)"), 1);
+  EXPECT_TRUE(has(texts, "GenoDiv (genotype diversity)"));
+  std::filesystem::remove(out("d.svg"));
+  o = run(cli::plot_main,
+          {"plot", "diversity", "--against-time", "--y", "Time", "--output", out("d.svg"), rd()});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("--against-time needs --x or --y other than Time"), std::string::npos)
+      << o.err;
+  EXPECT_TRUE(nothing_written());
 }
 
 TEST_F(PlotKinds, APngHasTheSizeAskedForAndAPdfIsWritten) {
@@ -119,7 +135,7 @@ TEST_F(PlotKinds, EveryKindWritesEachFormat) {
   for (const char* kind : {"abundance", "bars", "diversity", "trace"}) {
     for (const char* ext : {"png", "svg", "pdf"}) {
       std::string path = out(std::string(kind) + "." + ext);
-      Outcome o = run(cli::plot_main, {"plot", kind, "--output", path, rd()});
+      Outcome o = run(cli::plot_main, {"plot", kind, "--title", kind, "--output", path, rd()});
       ASSERT_EQ(o.status, 0) << kind << " " << ext << ": " << o.err;
       std::string file = read_file(path);
       if (std::string(ext) == "png") {
@@ -127,7 +143,7 @@ TEST_F(PlotKinds, EveryKindWritesEachFormat) {
       } else if (std::string(ext) == "svg") {
         std::vector<std::string> texts = svg_texts(file);
         ASSERT_FALSE(texts.empty()) << kind;
-        EXPECT_EQ(texts.front().rfind(rd() + ": " + kind, 0), 0u) << texts.front();  // the title
+        EXPECT_EQ(texts.front().rfind(kind, 0), 0u) << texts.front();  // the title
       } else {
         EXPECT_EQ(file.rfind("%PDF-", 0), 0u) << kind;
       }
@@ -345,13 +361,32 @@ TEST_F(PlotKinds, BarsShowTheLastChartOfBarsDataWithTheTimeInTheTitle) {
   ASSERT_EQ(o.status, 0) << o.err;
   std::vector<std::string> texts = svg_texts(read_file(out("b.svg")));
   char title[128];
-  std::snprintf(title, sizeof title, "%s: bars at %.1f million", rd().c_str(),
-                std::stod(last) / 1e6);
-  EXPECT_TRUE(has(texts, title)) << title;
+  std::snprintf(title, sizeof title, "at %.1f million instructions", std::stod(last) / 1e6);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], title);
   EXPECT_TRUE(has(texts, "population (cells)"));
-  for (const auto& r : rows) {
-    EXPECT_TRUE(has(texts, r[2])) << r[2];
+  // The names top first: the highest bar first, equals by name; or by name.
+  std::vector<std::vector<std::string>> by_count = rows;
+  std::stable_sort(by_count.begin(), by_count.end(), [](const auto& a, const auto& b) {
+    double ca = std::stod(a[5]), cb = std::stod(b[5]);
+    return ca != cb ? ca > cb : a[2] < b[2];
+  });
+  ASSERT_GE(texts.size(), rows.size() + 1);
+  for (std::size_t i = 0; i < by_count.size(); ++i) {
+    EXPECT_EQ(texts[i + 1], by_count[i][2]) << i;
   }
+  o = run(cli::plot_main, {"plot", "bars", "--x-axis", "pop", "--sort", "name", "--title", "end",
+                           "--output", out("b.svg"), rd()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  texts = svg_texts(read_file(out("b.svg")));
+  EXPECT_EQ(texts[0], "end " + std::string(title));
+  std::vector<std::string> names;
+  for (const auto& r : rows) {
+    names.push_back(r[2]);
+  }
+  std::sort(names.begin(), names.end());
+  ASSERT_GE(texts.size(), names.size() + 1);
+  EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.begin() + 1 + names.size()), names);
   // The numbers, from the display's replay on the same values.
   displays::BarsValues v;
   v.directory = rd();
@@ -422,7 +457,15 @@ TEST_F(PlotKinds, CommandLinesThatCannotRunWriteNothing) {
        "unknown variable Tim"},
       {{"plot", "diversity", "--size", "40x30", "--output", out("d.png"), rd()},
        1,
-       "--size is too small"},
+       "--size 40x30 is too small for the figure's labels; the smallest of its shape that fits is "},
+      {{"plot", "diversity", "--dpi", "10", "--output", out("d.png"), rd()}, 2, "--dpi takes"},
+      {{"plot", "diversity", "--font-size", "5", "--output", out("d.png"), rd()},
+       2,
+       "--font-size takes"},
+      {{"plot", "diversity", "--legend", "top", "--output", out("d.png"), rd()},
+       2,
+       "--legend takes auto, none, right or below"},
+      {{"plot", "bars", "--sort", "size", "--output", out("b.png"), rd()}, 2, "--sort takes"},
       {{"plot", "diversity", "--output", out("no/d.png"), rd()}, 1, "cannot write"},
       {{"plot", "abundance", "--top", "0", "--output", out("a.png"), rd()}, 2, "--top takes"},
       {{"plot", "abundance", "--every", "0", "--output", out("a.png"), rd()}, 2, "--every takes"},
@@ -439,7 +482,7 @@ TEST_F(PlotKinds, CommandLinesThatCannotRunWriteNothing) {
       {{"plot", "abundance", "--data", out("a.tsv"), "--size", "40x30", "--output", out("a.png"),
         rd()},
        1,
-       "--size is too small"},
+       "--size 40x30 is too small"},
       {{"plot", "bars", "--time", "-1", "--output", out("b.png"), rd()}, 2, "--time takes"},
       {{"plot", "bars", "--genotypes", "maybe", "--output", out("b.png"), rd()}, 2, "yes or no"},
       {{"plot", "trace", "--genotypes", "maybe", "--output", out("t.png"), rd()}, 2, "yes or no"},
@@ -450,6 +493,93 @@ TEST_F(PlotKinds, CommandLinesThatCannotRunWriteNothing) {
     EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
     EXPECT_TRUE(nothing_written()) << o.err;
   }
+}
+
+TEST_F(PlotKinds, EveryKindDrawsAtEverySizeFrom400x300) {
+  const std::string gb = demo_->path() + "/ovrana/gb";
+  const std::vector<std::vector<std::string>> kinds = {
+      {"abundance", rd()},
+      {"abundance", "--top", "30", "--genotypes", rd()},
+      {"diversity", rd()},
+      {"diversity", "--against-time", "--x", "NumCell", rd()},
+      {"bars", rd()},
+      {"trace", rd()},
+      {"muller", "--genebank", gb, rd()},
+      {"phylogeny", "--run", rd(), gb},
+  };
+  for (const char* size : {"400x300", "800x600", "1050x750"}) {
+    for (const std::vector<std::string>& kind : kinds) {
+      std::vector<std::string> args = {"plot", "--size", size, "--output", out("f.png")};
+      args.insert(args.begin() + 1, kind.begin(), kind.end() - 1);
+      args.push_back(kind.back());
+      Outcome o = run(cli::plot_main, args);
+      ASSERT_EQ(o.status, 0) << kind[0] << " " << size << ": " << o.err;
+      std::pair<int, int> wh = png_size(read_file(out("f.png")));
+      EXPECT_EQ(std::to_string(wh.first) + "x" + std::to_string(wh.second), size) << kind[0];
+    }
+  }
+}
+
+TEST_F(PlotKinds, ARefusalNamesTheSmallestSizeThatDraws) {
+  for (const char* kind : {"abundance", "trace", "bars"}) {
+    Outcome o =
+        run(cli::plot_main, {"plot", kind, "--size", "60x40", "--output", out("f.png"), rd()});
+    ASSERT_EQ(o.status, 1) << o.err;
+    std::size_t at = o.err.find("that fits is ");
+    ASSERT_NE(at, std::string::npos) << o.err;
+    std::optional<FigureSize> fits =
+        parse_figure_size(o.err.substr(at + 13, o.err.find('\n', at) - at - 13));
+    ASSERT_TRUE(fits) << o.err;
+    EXPECT_NEAR(static_cast<double>(fits->width) / fits->height, 1.5, 0.02) << "its shape";
+    std::string size = std::to_string(fits->width) + "x" + std::to_string(fits->height);
+    o = run(cli::plot_main, {"plot", kind, "--size", size, "--output", out("f.png"), rd()});
+    EXPECT_EQ(o.status, 0) << kind << " " << size << ": " << o.err;
+    std::string less =
+        std::to_string(fits->width * 9 / 10) + "x" + std::to_string(fits->height * 9 / 10);
+    o = run(cli::plot_main, {"plot", kind, "--size", less, "--output", out("g.png"), rd()});
+    EXPECT_EQ(o.status, 1) << kind << " " << less;
+  }
+}
+
+TEST_F(PlotKinds, ResolutionTextSizeAndLegendAsAsked) {
+  ASSERT_EQ(
+      run(cli::plot_main, {"plot", "trace", "--dpi", "150", "--output", out("t.png"), rd()}).status,
+      0);
+  EXPECT_EQ(png_size(read_file(out("t.png"))), std::make_pair(525, 375));  // 3.5 by 2.5 inches
+  ASSERT_EQ(
+      run(cli::plot_main, {"plot", "trace", "--font-size", "10", "--output", out("t.svg"), rd()})
+          .status,
+      0);
+  std::string svg = read_file(out("t.svg"));
+  EXPECT_NE(svg.find("font-size=\"10.00\""), std::string::npos);
+  EXPECT_EQ(svg.find("font-size=\"8.00\""), std::string::npos);
+  ASSERT_EQ(
+      run(cli::plot_main, {"plot", "abundance", "--legend", "none", "--output", out("a.svg"), rd()})
+          .status,
+      0);
+  EXPECT_FALSE(has(svg_texts(read_file(out("a.svg"))), "other"));
+  ASSERT_EQ(run(cli::plot_main,
+                {"plot", "abundance", "--legend", "below", "--output", out("a.svg"), rd()})
+                .status,
+            0);
+  EXPECT_TRUE(has(svg_texts(read_file(out("a.svg"))), "other"));
+}
+
+TEST_F(PlotKinds, AbundanceAsSharesAndOnALogAxis) {
+  Outcome o = run(cli::plot_main, {"plot", "abundance", "--share", "--output", out("a.svg"), rd()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::vector<std::string> texts = svg_texts(read_file(out("a.svg")));
+  EXPECT_TRUE(has(texts, "share of the population"));
+  for (const char* tick : {"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"}) {
+    EXPECT_TRUE(has(texts, tick)) << tick;  // the stack fills the axis exactly
+  }
+  o = run(cli::plot_main, {"plot", "abundance", "--log-y", "--output", out("a.svg"), rd()});
+  ASSERT_EQ(o.status, 0) << o.err;
+  texts = svg_texts(read_file(out("a.svg")));
+  for (const char* tick : {"1", "10", "100"}) {
+    EXPECT_TRUE(has(texts, tick)) << tick;
+  }
+  EXPECT_TRUE(has(texts, "population (cells)"));
 }
 
 }  // namespace
