@@ -8,6 +8,7 @@
 #include "cli/subcommands.h"
 #include "displays/bars.h"
 #include "displays/batch.h"
+#include "displays/display_driver.h"
 #include "platform/kit/refusal.h"
 
 namespace cli {
@@ -100,8 +101,10 @@ int bars_main(int argc, char** argv) {
   output.frame_auto = !args->has("--frame-events");
   return run_display(
       kCommand, output,
-      [&v](const displays::DisplayDriver& d) { return displays::bars_replay(v, d).error; }, data,
-      tables::DisplayTable::for_bars);
+      [&v](const displays::DisplayDriver& d) {
+        return displays::display_batch_error(displays::bars_replay(v, d).error, v.directory);
+      },
+      data, tables::DisplayTable::for_bars);
 }
 
 }  // namespace cli

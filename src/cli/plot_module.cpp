@@ -145,4 +145,13 @@ int plot_module_main(int argc, char** argv) {
   return module->plot_main(argc, argv);
 }
 
+int report_module_main(int argc, char** argv) {
+  std::string why;
+  const PlotModuleInterface* module = plot_module(why);
+  if (module == nullptr) {
+    return input_error("report", why);
+  }
+  return module->report_main(argc, argv);
+}
+
 }  // namespace cli

@@ -12,7 +12,7 @@
 namespace cli {
 
 // Raised when what PlotModuleInterface holds or means changes.
-inline constexpr int kPlotModuleInterface = 1;
+inline constexpr int kPlotModuleInterface = 2;
 
 // The C name of the module's one exported function, which returns its
 // interface: extern "C" const PlotModuleInterface* quorin_plot_module().
@@ -28,6 +28,8 @@ struct PlotModuleInterface {
   // "quorin plot KIND ...", argv[0] being "plot": the exit status. Writes to
   // the program's standard output and error.
   int (*plot_main)(int argc, char** argv);
+  // "quorin report ...", argv[0] being "report", the same way.
+  int (*report_main)(int argc, char** argv);
   // "cairo 1.16.0, pango 1.50.12": the versions of the libraries loaded.
   const char* (*library_versions)();
 };
@@ -40,5 +42,7 @@ const PlotModuleInterface* plot_module(std::string& why);
 // "quorin plot ...": runs the module's plot command, or says on stderr why
 // there is none, with status 1 and nothing written.
 int plot_module_main(int argc, char** argv);
+// "quorin report ...", the same way.
+int report_module_main(int argc, char** argv);
 
 }  // namespace cli

@@ -21,6 +21,7 @@ extern "C" const cli::PlotModuleInterface* quorin_plot_module() {
       .interface = cli::kPlotModuleInterface,
       .build = QUORIN_VERSION_TEXT,
       .plot_main = cli::plot_main,
+      .report_main = cli::report_main,
       .library_versions = library_versions,
   };
   return &interface;

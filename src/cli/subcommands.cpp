@@ -1,5 +1,5 @@
-// The dispatch table of the batch subcommands. "plot" runs in the figure
-// module, loaded when it is called (cli/plot_module.h).
+// The dispatch table of the batch subcommands. "plot" and "report" run in
+// the figure module, loaded when one is called (cli/plot_module.h).
 #include "cli/subcommands.h"
 
 #include "cli/plot_module.h"
@@ -23,6 +23,7 @@ const Subcommand kSubcommands[] = {
     {"trace", trace_main, trace_description},
     {"diversity", diversity_main, diversity_description},
     {"plot", plot_module_main, plot_description},
+    {"report", report_module_main, report_description},
     {"demo", demo_main, demo_description},
     {"gfx-test", gfx_test_main, gfx_test_description},
     {nullptr, nullptr, nullptr},

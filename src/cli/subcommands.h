@@ -27,6 +27,8 @@ int diversity_main(int argc, char** argv);
 // The figure module's command (cli/plot_cli.cpp, not in the program itself,
 // which runs it through plot_module_main).
 int plot_main(int argc, char** argv);
+// The report, which draws its figures in the figure module too.
+int report_main(int argc, char** argv);
 int demo_main(int argc, char** argv);
 int gfx_test_main(int argc, char** argv);
 
@@ -44,6 +46,7 @@ const CommandDescription& bars_description();
 const CommandDescription& trace_description();
 const CommandDescription& diversity_description();
 const CommandDescription& plot_description();
+const CommandDescription& report_description();
 const CommandDescription& demo_description();
 const CommandDescription& gfx_test_description();
 

@@ -7,6 +7,7 @@
 #include "cli/display_args.h"
 #include "cli/subcommands.h"
 #include "displays/batch.h"
+#include "displays/display_driver.h"
 #include "displays/trace.h"
 #include "platform/kit/refusal.h"
 #include "tables/counts.h"
@@ -102,8 +103,10 @@ int trace_main(int argc, char** argv) {
   };
   return run_display(
       kCommand, output,
-      [&v](const displays::DisplayDriver& d) { return displays::trace_replay(v, d).error; }, data,
-      table);
+      [&v](const displays::DisplayDriver& d) {
+        return displays::display_batch_error(displays::trace_replay(v, d).error, v.directory);
+      },
+      data, table);
 }
 
 }  // namespace cli

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "displays/display_pace.h"
+#include "displays/messages.h"
 #include "graphics/gif_dump.h"
 #include "graphics/world.h"
 #include "platform/device/device.h"
@@ -27,11 +28,13 @@ void save_screen(const DisplayDriver& driver) {
   // Where image.gif is (or leads to) a file of the run being shown, it is
   // not written: the status line says so.
   if (rundata::output_overwrites_run(kScreenDump, driver.run)) {
-    kit::gfstatus("image.gif is a file of the run: not saved");
+    display_status_note("image.gif is a file of the run: not saved");
     return;
   }
-  // A failed save shows nothing and the display goes on.
-  graphics::DumpScreen2Gif(kScreenDump, 9, 2, 2, 2);
+  // A failed save leaves the screen as it was and the display goes on; the
+  // status line tells which it was.
+  const bool saved = graphics::DumpScreen2Gif(kScreenDump, 9, 2, 2, 2) == 0;
+  display_status_note(saved ? "wrote image.gif" : "image.gif not written");
 }
 
 }  // namespace
@@ -56,8 +59,23 @@ void display_at_console(rundata::RunInputs run,
   rundata::series_notices.last.clear();  // a display without a series says none
   std::string error = replay(display_console(std::move(run)));
   if (!error.empty()) {
-    shell::wierror(2, 45, error);
+    display_error(error);
   }
+}
+
+void display_error(std::string_view error) {
+  kit::gfstatus(error == msg::kRunInfoNotFound
+                    ? std::string(error) + ": " + msg::kMakeRunInfoHere
+                    : std::string());  // no word of an earlier command beside it
+  shell::wierror(2, 45, error);
+}
+
+std::string display_batch_error(std::string_view error, std::string_view directory) {
+  std::string text(error);
+  if (error == msg::kRunInfoNotFound) {
+    text += ": run `quorin run-info " + std::string(directory) + "` first";
+  }
+  return text;
 }
 
 bool display_poll(const DisplayDriver& driver) {
@@ -81,7 +99,9 @@ bool display_poll(const DisplayDriver& driver, double time) {
   switch (key) {
     case 'p':
     case 'P':
+      display_status_paused(true);
       kit::getkey();  // the key that ends the pause does nothing else
+      display_status_paused(false);
       if (time >= 0) {
         display_pace_resume(time);
       }
@@ -116,6 +136,7 @@ void display_end(const DisplayDriver& driver) {
 
 void display_finish(const DisplayDriver& driver) {
   display_end(driver);
+  display_status_reset();
   device::restorecrtmode();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "displays/display_data.h"
 #include "rundata/run_files.h"
@@ -34,6 +35,13 @@ DisplayDriver display_numbers(DisplayData& data, long frame_events);
 // (2, 45).
 void display_at_console(rundata::RunInputs run,
                         const std::function<std::string(const DisplayDriver&)>& replay);
+
+// A display's failure in the error window at (2, 45); for a missing run
+// summary the status line says how to make one, else it is cleared.
+void display_error(std::string_view error);
+// A display's failure as a batch command prints it: a missing run summary
+// adds the command that makes one for directory.
+std::string display_batch_error(std::string_view error, std::string_view directory);
 
 // After an event or record: handles a waiting key. p or P pauses until the
 // next key, Esc asks to stop, g or G saves the screen as "image.gif".

@@ -17,6 +17,7 @@ PaceState pace_state;
 
 void pace_reset() {
   pace_state = PaceState{};
+  display_status_reset();
 }
 
 namespace {
@@ -31,15 +32,32 @@ long now_ms() {
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// What the status line says besides the pace: a pause, the end, and a word
+// on what the last key did.
+struct StatusLine {
+  bool paused = false;  // p holds the replay
+  bool ended = false;   // the replay has ended; its keys are left
+  std::string note;     // shown once, before the rest of the line
+};
+StatusLine status_line;
+
 // At the end, a series that left files unread says so first.
 void show_status() {
-  if (pace_state.active) {
-    kit::gfstatus(pace_status_text());
-    return;
+  std::string line;
+  if (status_line.paused) {
+    line = kPausedStatus;
+  } else if (pace_state.active) {
+    line = pace_status_text();
+  } else if (status_line.ended) {
+    const std::string& notices = rundata::series_notices.last;
+    const std::string ended = "replay ended: Esc leaves, g saves image.gif";
+    line = notices.empty() ? ended : notices.substr(0, notices.find('\n')) + "; " + ended;
   }
-  const std::string& notices = rundata::series_notices.last;
-  const std::string ended = "replay ended: Esc leaves, g saves image.gif";
-  kit::gfstatus(notices.empty() ? ended : notices.substr(0, notices.find('\n')) + "; " + ended);
+  if (!status_line.note.empty()) {
+    line = line.empty() ? status_line.note : status_line.note + "; " + line;
+    status_line.note.clear();  // the next change of the line drops it
+  }
+  kit::gfstatus(line);
 }
 
 }  // namespace
@@ -59,6 +77,7 @@ void display_pace_start(double span_start, double span_end) {
   p.span_start = span_start;
   p.span = std::max(0.0, span_end - span_start);
   p.active = true;
+  status_line = StatusLine{};
   display_pace_resume(span_start);
   show_status();
 }
@@ -106,7 +125,22 @@ bool display_pace_key(int key, double time) {
 
 void display_pace_end() {
   pace_state.active = false;
+  status_line.ended = true;
   show_status();
+}
+
+void display_status_paused(bool paused) {
+  status_line.paused = paused;
+  show_status();
+}
+
+void display_status_note(const std::string& note) {
+  status_line.note = note;
+  show_status();
+}
+
+void display_status_reset() {
+  status_line = StatusLine{};
 }
 
 std::string pace_status_text() {

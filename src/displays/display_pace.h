@@ -49,4 +49,14 @@ void display_pace_end();
 // "full speed (- p)".
 std::string pace_status_text();
 
+// The status line while p holds a display.
+inline constexpr const char* kPausedStatus = "paused (any key resumes)";
+// A display's status line says it is paused, or again what it said before.
+void display_status_paused(bool paused);
+// Shows a word on what a key did ("wrote image.gif") before the rest of the
+// line, until the line next changes.
+void display_status_note(const std::string& note);
+// Forgets the pause, the end and the note: the next display starts afresh.
+void display_status_reset();
+
 }  // namespace displays

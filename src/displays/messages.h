@@ -9,6 +9,8 @@ inline constexpr const char* kInputFileNotFound = "input file not found";
 inline constexpr const char* kPopOrInst = "pop or inst please";
 inline constexpr const char* kMax55 = "value must be <= 55";
 inline constexpr const char* kRunInfoNotFound = "run_info file not found";
+// What the status line adds to it: the error window keeps its words.
+inline constexpr const char* kMakeRunInfoHere = "make it with Prepare > Run Info";
 // The summary lacks the block for the whole run that ends every complete one.
 inline constexpr const char* kNoWholeRunBlock = "run_info has no whole-run block";
 // A header or record of the summary holds a number its field cannot: the

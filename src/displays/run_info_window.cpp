@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "displays/display_driver.h"
 #include "displays/messages.h"
 #include "displays/population.h"
 #include "platform/kit/kit.h"
@@ -13,7 +14,7 @@ namespace displays {
 
 bool run_info_load(RunInfoView& view, double nbr) {
   if (!population_open_summary(view.directory, view.genotypes)) {
-    shell::wierror(2, 45, msg::kRunInfoNotFound);
+    display_error(msg::kRunInfoNotFound);
     return false;
   }
   int count = 0;

@@ -100,7 +100,12 @@ constexpr const char* kKeys =
     "goes back to the menu; Ctrl\\-Enter (or Ctrl\\-J, or F10) runs the command.\n"
     ".PP\n"
     "Displays: p pauses until the next key, g saves the screen as image.gif, + and \\- double "
-    "and halve the pace, 0 runs at full speed, Esc stops.\n";
+    "and halve the pace, 0 runs at full speed, Esc stops.\n"
+    ".PP\n"
+    "The terminal's last line, below the 80x25 screen, is the status line: the pace of a "
+    "replay, \"paused (any key resumes)\" during a pause (the key that resumes does "
+    "nothing else), what g, Run Info and Fragment wrote, and how to make a missing run "
+    "summary. Below the text screen it shows where the terminal has a 26th line.\n";
 
 constexpr const char* kExitStatus =
     ".SH EXIT STATUS\n"

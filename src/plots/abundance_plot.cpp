@@ -209,6 +209,30 @@ std::vector<LegendItem> abundance_legend(const AbundanceData& data, bool lines) 
   return legend;
 }
 
+void abundance_from_ends(const WindowEnds& ends, int top, AbundanceData& data) {
+  data = {};
+  data.every = ends.every;
+  const std::size_t shown = std::min(ends.peaks.size(), static_cast<std::size_t>(std::max(top, 0)));
+  for (std::size_t k = 0; k < shown; ++k) {
+    data.names.push_back(tables::class_name(ends.peaks[k].size, ends.peaks[k].label));
+  }
+  data.times = ends.times;
+  data.counts.assign(shown, std::vector<double>(ends.times.size(), 0));
+  data.other.assign(ends.times.size(), 0);
+  for (std::size_t t = 0; t < ends.times.size(); ++t) {
+    for (const ClassCount& r : ends.at(t)) {
+      auto it =
+          std::find_if(ends.peaks.begin(), ends.peaks.begin() + static_cast<std::ptrdiff_t>(shown),
+                       [&](const ClassCount& p) { return p.size == r.size && p.label == r.label; });
+      if (it != ends.peaks.begin() + static_cast<std::ptrdiff_t>(shown)) {
+        data.counts[static_cast<std::size_t>(it - ends.peaks.begin())][t] = r.count;
+      } else {
+        data.other[t] += r.count;
+      }
+    }
+  }
+}
+
 std::string draw_abundance(Figure& figure,
                            const AbundanceData& data,
                            const AbundanceLook& look,
@@ -287,6 +311,9 @@ std::string draw_abundance(Figure& figure,
         }
         drawing = true;
       }
+      if (k < n) {
+        figure.link(data.names[k], 4);
+      }
       cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
       stroke_styled(cr, c, 1, style);
       continue;
@@ -299,6 +326,9 @@ std::string draw_abundance(Figure& figure,
       cairo_line_to(cr, panel.page_x(data.times[t]), panel.page_y(below));
     }
     cairo_close_path(cr);
+    if (k < n) {
+      figure.link(data.names[k]);
+    }
     fill_styled(cr, c, style);
   }
   unclip(figure);

@@ -14,6 +14,7 @@
 
 #include "plots/chart.h"
 #include "plots/plot_output.h"
+#include "plots/window_ends.h"
 #include "summary/progress.h"
 #include "tables/counts.h"
 
@@ -50,6 +51,9 @@ summary::Result abundance_plot_data(const AbundanceValues& values,
 // The legend's items in the order of the classes (the top ones, then
 // "other"), each in its class's colour and style.
 std::vector<LegendItem> abundance_legend(const AbundanceData& data, bool lines);
+
+// The same from the points of a replay already made.
+void abundance_from_ends(const WindowEnds& ends, int top, AbundanceData& data);
 
 std::string draw_abundance(Figure& figure,
                            const AbundanceData& data,

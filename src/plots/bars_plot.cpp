@@ -9,6 +9,7 @@
 
 #include "displays/bars.h"
 #include "displays/display_data.h"
+#include "displays/display_driver.h"
 #include "rundata/break_line.h"
 #include "tables/counts.h"
 
@@ -50,7 +51,8 @@ std::string bars_plot_data(const displays::BarsValues& values,
   data = {};
   data.instructions = values.xaxis == "inst";
   BarsSnapshot snapshot(data, at);
-  std::string why = displays::bars_numbers(values, snapshot, kRefreshEvents).error;
+  std::string why = displays::display_batch_error(
+      displays::bars_numbers(values, snapshot, kRefreshEvents).error, values.directory);
   if (why.empty() && !snapshot.taken()) {
     char text[96];
     std::snprintf(text, sizeof text, "no chart at or before --time %g", at.value_or(0));

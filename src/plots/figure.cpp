@@ -35,6 +35,12 @@ struct Figure::SvgText {
   Rgb colour;
 };
 
+struct Figure::SvgLink {
+  std::string name;   // the class
+  std::string path;   // its shape, as SVG path data in page points
+  double stroke = 0;  // the width of a line; 0 for an area
+};
+
 namespace {
 
 constexpr const char* kFontFamily = "DejaVu Sans";
@@ -276,9 +282,55 @@ void Figure::text(double x,
   g_object_unref(layout);
 }
 
+void Figure::link(const std::string& name, double stroke) {
+  if (format_ != FigureFormat::kSvg || link_prefix_.empty()) {
+    return;
+  }
+  cairo_path_t* path = cairo_copy_path_flat(cr_);
+  std::string d;
+  for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+    const cairo_path_data_t& head = path->data[i];
+    if (head.header.type == CAIRO_PATH_CLOSE_PATH) {
+      d += "Z";
+      continue;
+    }
+    double x = path->data[i + 1].point.x;
+    double y = path->data[i + 1].point.y;
+    cairo_user_to_device(cr_, &x, &y);
+    d += (head.header.type == CAIRO_PATH_MOVE_TO ? "M" : "L") + svg_number(x) + " " + svg_number(y);
+  }
+  cairo_path_destroy(path);
+  if (!d.empty()) {
+    svg_links_.push_back({text::valid_text(name), d, stroke});
+  }
+}
+
 std::string Figure::svg_with_texts() const {
-  std::string group = "<g font-family=\"" + std::string(kFontFamily) + "\">\n";
+  // A linked class is a transparent shape over the drawing, in an <a>, so
+  // that a click anywhere on its band or line follows the link.
+  auto opening = [this](const std::string& name) {
+    std::string a = "<a href=\"#";
+    xml_escaped(a, link_prefix_ + name);
+    a += "\"><title>";
+    xml_escaped(a, name);
+    return a + "</title>";
+  };
+  std::string group;
+  std::vector<std::string> linked;
+  for (const SvgLink& l : svg_links_) {
+    group += opening(l.name) + "<path class=\"link\" d=\"" + l.path + "\" ";
+    group += l.stroke > 0 ? "fill=\"none\" stroke=\"#000\" stroke-opacity=\"0\" stroke-width=\"" +
+                                svg_number(l.stroke) + "\""
+                          : "fill=\"#000\" fill-opacity=\"0\"";
+    group += "/></a>\n";
+    linked.push_back(l.name);
+  }
+  group += "<g font-family=\"" + std::string(kFontFamily) + "\">\n";
   for (const SvgText& t : svg_texts_) {
+    bool is_link = std::find(linked.begin(), linked.end(), t.text) != linked.end();
+    if (is_link) {
+      group += opening(t.text);
+    }
     // The anchor across is left to the reader's font metrics (text-anchor),
     // so that a wider or narrower substitute font keeps its alignment.
     const char* anchor = t.place.across < 0.25 ? "start" : t.place.across > 0.75 ? "end" : "middle";
@@ -290,7 +342,7 @@ std::string Figure::svg_with_texts() const {
     }
     group += ">";
     xml_escaped(group, t.text);
-    group += "</text>\n";
+    group += is_link ? "</text></a>\n" : "</text>\n";
   }
   group += "</g>\n";
   std::string out = bytes_;
@@ -323,6 +375,20 @@ std::string Figure::finish() {
   ok = ok && !out.empty() && file.open(path_) &&
        std::fwrite(out.data(), 1, out.size(), file.stream()) == out.size() && file.commit();
   return ok ? std::string() : figure_write_error(path_);
+}
+
+bool Figure::finish_into(std::string& document) {
+  if (cr_ == nullptr || format_ != FigureFormat::kSvg) {
+    return false;
+  }
+  cairo_destroy(cr_);
+  cr_ = nullptr;
+  cairo_surface_finish(surface_);
+  bool ok = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface_);
+  surface_ = nullptr;
+  document = ok ? svg_with_texts() : std::string();
+  return !document.empty();
 }
 
 std::string figure_write_error(const std::string& path) {

@@ -103,9 +103,22 @@ class Figure {
   // Ends the drawing and writes the file. Empty on success, else the
   // message; the target is then untouched.
   std::string finish();
+  // Ends the drawing of an SVG and hands its document over instead of
+  // writing it; false when cairo failed.
+  bool finish_into(std::string& document);
+
+  // Links for a page that holds the SVG: from here on each class the drawing
+  // names by link() becomes a link to "#" + prefix + its name, over the
+  // shape given, and so does every text that is exactly that name. Off for
+  // a figure of its own, which has nowhere to link to.
+  void link_classes(const std::string& prefix) { link_prefix_ = prefix; }
+  // The current path (as it is about to be filled, or stroked as wide as
+  // `stroke`, when that is above 0) stands for the class `name`.
+  void link(const std::string& name, double stroke = 0);
 
  private:
   struct SvgText;
+  struct SvgLink;
   std::string svg_with_texts() const;
 
   std::string path_;  // where the figure goes
@@ -118,6 +131,8 @@ class Figure {
   cairo_t* cr_ = nullptr;               // drawing on it
   std::string bytes_;                   // what cairo has written so far
   std::vector<SvgText> svg_texts_;      // SVG: texts kept as text, added at the end
+  std::string link_prefix_;             // SVG: the target prefix of links; none when empty
+  std::vector<SvgLink> svg_links_;      // SVG: the shapes of the classes linked, over the rest
 };
 
 // The message of a figure that cannot be written, naming the path as

@@ -73,9 +73,17 @@ summary::Result muller_plot_data(const MullerValues& values,
   data = {};
   WindowEnds ends;
   summary::Result res = replay_genotype_ends(values.counts, progress, ends);
-  if (res.outcome != summary::Outcome::kDone) {
-    return res;
+  if (res.outcome == summary::Outcome::kDone) {
+    muller_from_ends(ends, tree, values.min_share, data);
   }
+  return res;
+}
+
+void muller_from_ends(const WindowEnds& ends,
+                      const history::Phylogeny& tree,
+                      double min_share,
+                      MullerData& data) {
+  data = {};
   data.every = ends.every;
   data.times = ends.times;
   NodeIds ids(tree);
@@ -94,7 +102,7 @@ summary::Result muller_plot_data(const MullerValues& values,
   for (int id = 0; id < tree.size(); ++id) {
     parent[static_cast<std::size_t>(id)] = tree.node(id).parent;
   }
-  data.layout = muller_layout(parent, points, values.min_share);
+  data.layout = muller_layout(parent, points, min_share);
   const MullerLayout& m = data.layout;
   for (int node : m.node) {
     data.names.push_back(tree.node(node).genotype);
@@ -128,7 +136,6 @@ summary::Result muller_plot_data(const MullerValues& values,
   for (const auto& series : clade_counts) {
     data.clade_peak.push_back(series.empty() ? 0 : *std::max_element(series.begin(), series.end()));
   }
-  return res;
 }
 
 std::string draw_muller(Figure& figure,
@@ -214,6 +221,7 @@ std::string draw_muller(Figure& figure,
     for (std::size_t b = 0; b < m.node.size(); ++b) {
       int sibling = m.parent[b] < 0 ? 0 : children[static_cast<std::size_t>(m.parent[b])]++;
       if (band(m.upper[b], m.lower[b])) {
+        figure.link(data.names[b]);
         int style = m.clade[b] < 0 ? 0 : class_style(rank[static_cast<std::size_t>(m.clade[b])]);
         fill_styled(cr, band_colour(m, rank, b, sibling), style);
       }

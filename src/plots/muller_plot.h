@@ -13,6 +13,7 @@
 #include "plots/chart.h"
 #include "plots/muller_layout.h"
 #include "plots/plot_output.h"
+#include "plots/window_ends.h"
 #include "summary/progress.h"
 #include "tables/counts.h"
 #include "tables/table_writer.h"
@@ -41,6 +42,12 @@ summary::Result muller_plot_data(const MullerValues& values,
                                  const history::Phylogeny& tree,
                                  summary::Progress& progress,
                                  MullerData& data);
+
+// The same from the points of a genotype replay already made.
+void muller_from_ends(const WindowEnds& ends,
+                      const history::Phylogeny& tree,
+                      double min_share,
+                      MullerData& data);
 
 std::string draw_muller(Figure& figure,
                         const MullerData& data,

@@ -55,7 +55,6 @@ summary::Result phylogeny_plot_data(const history::GenotypeTable& table,
                                     const PhylogenyPlotValues& values,
                                     summary::Progress& progress,
                                     PhylogenyPlotData& data) {
-  data = {};
   history::RunTracker tracker;
   std::uint64_t run_end = 0;
   if (values.run) {
@@ -66,14 +65,24 @@ summary::Result phylogeny_plot_data(const history::GenotypeTable& table,
     if (res.outcome != summary::Outcome::kDone) {
       return res;
     }
-    data.from_run = true;
   }
+  phylogeny_lines(table, tree, values.run ? &tracker : nullptr, run_end, data);
+  return {};
+}
+
+void phylogeny_lines(const history::GenotypeTable& table,
+                     const history::Phylogeny& tree,
+                     const history::RunTracker* run,
+                     std::uint64_t run_end,
+                     PhylogenyPlotData& data) {
+  data = {};
+  data.from_run = run != nullptr;
   const std::vector<int> order = rows_of(tree);
   std::vector<int> row_of(static_cast<std::size_t>(tree.size()), -1);
   std::uint64_t latest = run_end;
   for (const history::PhyloNode& n : tree.nodes()) {
     latest = std::max(latest, n.origin_time);
-    if (n.saved && !values.run) {
+    if (n.saved && run == nullptr) {
       latest = std::max(latest, table.records[static_cast<std::size_t>(n.record)].max_prop_time);
     }
   }
@@ -87,8 +96,8 @@ summary::Result phylogeny_plot_data(const history::GenotypeTable& table,
       continue;
     }
     double score = table.records[static_cast<std::size_t>(n.record)].max_prop_pop;
-    if (values.run) {
-      const history::GenotypeRun* g = tracker.find(n.size, summary::Lbl2Int(n.label.c_str()));
+    if (run != nullptr) {
+      const history::GenotypeRun* g = run->find(n.size, summary::Lbl2Int(n.label.c_str()));
       score = g != nullptr ? static_cast<double>(g->count) : 0;
     }
     if (score > best) {
@@ -114,8 +123,8 @@ summary::Result phylogeny_plot_data(const history::GenotypeTable& table,
     line.parent = n.parent >= 0 ? row_of[static_cast<std::size_t>(n.parent)] : -1;
     line.start = rundata::instant_millions(n.origin_time);
     line.end = data.t_hi;
-    if (values.run) {
-      const history::GenotypeRun* g = tracker.find(n.size, summary::Lbl2Int(n.label.c_str()));
+    if (run != nullptr) {
+      const history::GenotypeRun* g = run->find(n.size, summary::Lbl2Int(n.label.c_str()));
       std::optional<std::uint64_t> gone = g != nullptr ? g->destruction_time() : std::nullopt;
       if (g == nullptr || !g->ever_alive) {
         line.end = line.start;  // never alive in this run
@@ -141,7 +150,6 @@ summary::Result phylogeny_plot_data(const history::GenotypeTable& table,
   if (data.t_hi <= data.t_lo) {
     data.t_hi = data.t_lo + 1;
   }
-  return {};
 }
 
 double phylogeny_page_height(std::size_t rows) {
@@ -199,6 +207,7 @@ std::string draw_phylogeny(Figure& figure,
     // A genotype that lived no time still shows as a short stroke.
     cairo_move_to(cr, x0 - 0.3, y);
     cairo_line_to(cr, std::max(panel.page_x(line.end), x0 + 0.3), y);
+    figure.link(line.genotype, std::max(3.0, line_width(line.peak_share)));
     cairo_stroke(cr);
   }
   // The dominant line over the others, thin enough to leave their colours.

@@ -14,6 +14,7 @@
 
 #include "history/genotype_table.h"
 #include "history/phylogeny.h"
+#include "history/run_tracker.h"
 #include "plots/chart.h"
 #include "plots/plot_output.h"
 #include "summary/analysis.h"
@@ -53,6 +54,14 @@ summary::Result phylogeny_plot_data(const history::GenotypeTable& table,
                                     const PhylogenyPlotValues& values,
                                     summary::Progress& progress,
                                     PhylogenyPlotData& data);
+
+// The same lines from a replay already made: its tracker at the end of the
+// run, which was at run_end (instructions); without one, as without --run.
+void phylogeny_lines(const history::GenotypeTable& table,
+                     const history::Phylogeny& tree,
+                     const history::RunTracker* run,
+                     std::uint64_t run_end,
+                     PhylogenyPlotData& data);
 
 // The page height, in points, that keeps every genotype's name at 8 points,
 // up to a limit past which the names are left out.

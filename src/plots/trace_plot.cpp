@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "displays/display_data.h"
+#include "displays/display_driver.h"
 #include "displays/trace.h"
 #include "rundata/break_line.h"
 #include "tables/counts.h"
@@ -53,7 +54,7 @@ std::string trace_plot_data(const displays::TraceValues& values, TraceData& data
   TracePoints sink(data.points, inst && cx ? cx->size : 1, inst && cy ? cy->size : 1);
   const displays::TraceResult learned = displays::trace_numbers(values, sink);
   if (!learned.error.empty()) {
-    return learned.error;
+    return displays::display_batch_error(learned.error, values.directory);
   }
   // The replay falls back to size classes when the run has no genotypes.
   const int genotypes = learned.genotypes.value_or(values.genotypes);

@@ -130,7 +130,8 @@ summary::Result replay_window_ends(const tables::CountsValues& values,
 
 summary::Result replay_genotype_ends(const tables::CountsValues& values,
                                      summary::Progress& progress,
-                                     WindowEnds& ends) {
+                                     WindowEnds& ends,
+                                     history::RunTracker* kept) {
   ends = {};
   Collected c;
   std::uint64_t start = 0;  // the next window's start, instructions
@@ -167,6 +168,9 @@ summary::Result replay_genotype_ends(const tables::CountsValues& values,
     return std::tie(b.count, a.size, a.label) < std::tie(a.count, b.size, b.label);
   });
   merge_windows(ends, c, values.every);
+  if (kept != nullptr) {
+    *kept = std::move(tracker);
+  }
   return res;
 }
 

@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "history/run_tracker.h"
 #include "summary/progress.h"
 #include "tables/counts.h"
 
@@ -65,8 +66,11 @@ summary::Result replay_window_ends(const tables::CountsValues& values,
 // history's run tracker: each window end takes only the genotypes alive,
 // and no block is sorted, so windows of a million cost little more than the
 // replay. The last point is the last event's time.
+// With `kept`, the tracker is left there as the run ends, for what else
+// needs the genotypes' lives (one replay for all of them).
 summary::Result replay_genotype_ends(const tables::CountsValues& values,
                                      summary::Progress& progress,
-                                     WindowEnds& ends);
+                                     WindowEnds& ends,
+                                     history::RunTracker* kept = nullptr);
 
 }  // namespace plots

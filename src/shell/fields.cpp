@@ -6,7 +6,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -49,14 +48,7 @@ int refusal_chk(const kit::Refusal& refused) {
   if (!refused) {
     return 1;
   }
-  // The error window, its frame included, ends inside the 80 columns: a
-  // longer message (the classes or variables a refusal names) is cut there.
-  const std::size_t room = static_cast<std::size_t>(std::max(77 - refused.col, 4));
-  if (refused.message.size() > room) {
-    wierror(refused.row, refused.col, refused.message.substr(0, room - 3) + "...");
-  } else {
-    wierror(refused.row, refused.col, refused.message);
-  }
+  wierror(refused.row, refused.col, refused.message);
   return 0;
 }
 

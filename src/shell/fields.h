@@ -45,8 +45,8 @@ std::string shared_shrink_text();
 void shared_read_shrink(const std::string& text);
 
 // The end of every field check: 1 when refused is empty (the field is
-// accepted); else shows it in the error window, cut to the screen's width,
-// and returns 0.
+// accepted); else shows it in the error window (whole, moved left where it
+// would pass the right edge) and returns 0.
 int refusal_chk(const kit::Refusal& refused);
 
 // The directory rule: message ("directory not found") unless dir can be

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/console/keys.h"
+#include "platform/console/screen.h"
 #include "platform/kit/forms.h"
 
 namespace shell {
@@ -85,14 +86,25 @@ void wipak(int rp, int cp) {
 
 namespace {
 
+// The longest message a window shows whole: its frame fills the 80 columns.
+constexpr std::size_t kWidestMessage = console::TextScreen::kCols - 4;
+
 // A window of mes titled title at (rp, cp) with the prompt three rows
-// below; both are gone after one key.
+// below; both are gone after one key. A message that would run past the
+// right edge moves the two windows left until it fits (the commands' own
+// messages all fit at their columns); one too long for the screen is cut.
 void message_window(int rp, int cp, const char* title, std::string_view mes) {
+  std::string shown(mes);
+  if (shown.size() > kWidestMessage) {
+    shown = shown.substr(0, kWidestMessage - 3) + "...";
+  }
   const int cols =
-      std::max(static_cast<int>(std::string_view(title).size()), static_cast<int>(mes.size())) + 2;
+      std::max(static_cast<int>(std::string_view(title).size()), static_cast<int>(shown.size())) +
+      2;
+  cp = std::max(1, std::min(cp, console::TextScreen::kCols - 1 - cols));
   const int w = line_window(rp, cp, cols, true, title);
   window_state.wherror = w;
-  kit::vratputs(w, 0, 1, 0x09, mes);
+  kit::vratputs(w, 0, 1, 0x09, shown);
   kit::visible(w, 1, 1);
   wipak(rp + 3, cp);
   kit::vdelete(w, 0);

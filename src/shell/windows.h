@@ -39,7 +39,8 @@ int wint(int x, int y, std::string_view mes);
 // "press any key" at (rp, cp): waits for one key, then removes itself.
 void wipak(int rp, int cp);
 // The "error" window of mes at (rp, cp) with the prompt three rows below;
-// both are gone after one key.
+// both are gone after one key. A message that would pass the right edge
+// moves both windows left; one wider than the screen is cut.
 void wierror(int rp, int cp, std::string_view mes);
 // The same titled "warning": a command that did its work says what it met.
 void winotice(int rp, int cp, std::string_view mes);

@@ -29,6 +29,8 @@ struct Result {
   std::uint32_t events = 0;  // event lines read
   int genotypes = 0;         // 1 when the run's events carry labels
   std::string written[2];    // the paths written, the second may be empty
+  int classes[2] = {0, 0};   // Run Info: size classes and genotypes the run had
+  std::uint32_t kept = 0;    // Fragment: event lines of the stretch written
 };
 
 // A Result that did not succeed.

@@ -4,8 +4,11 @@
 #include "summary/commands.h"
 
 #include <chrono>
+#include <cstdint>
+#include <string>
 
 #include "platform/console/console.h"
+#include "platform/kit/windows.h"
 #include "rundata/series_notice.h"
 #include "shell/command_form.h"
 #include "shell/fields.h"
@@ -60,6 +63,22 @@ void report_notices(const Result& res) {
   rundata::series_notices.last.clear();
 }
 
+// 250000 as "250,000".
+std::string grouped(std::uint64_t n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), ",");
+  }
+  return digits;
+}
+
+// What a form's analysis wrote, on the status line: the files by name, as
+// the form has them, and what they hold; after a failure nothing, so no
+// word of an earlier command stays beside its message.
+void report_written(const Result& res, const std::string& what) {
+  kit::gfstatus(res.outcome == Outcome::kDone ? "wrote " + what : std::string());
+}
+
 RunInfoValues run_info_values() {
   return {shell::shared.directory, summary_forms.infile, shell::shared.update};
 }
@@ -80,6 +99,11 @@ void run_govrarun() {
   if (res.outcome == Outcome::kDone) {
     shell::shared.genotypes = res.genotypes;
   }
+  report_written(res, res.genotypes != 0
+                          ? std::string("run_info and run_info.g: ") + grouped(res.events) +
+                                " events, " + grouped(res.classes[1]) + " genotypes"
+                          : std::string("run_info: ") + grouped(res.events) + " events, " +
+                                grouped(res.classes[0]) + " sizes");
   report(res);
   report_notices(res);
 }
@@ -92,6 +116,7 @@ void run_fragmen() {
   const FragmentValues v = fragment_values();
   WindowProgress progress(7, 33, 1, 15, "%5lu,%06lu");
   const Result res = fragmen(v.infile, v.oufile, v.directory, v.start, v.stop, progress);
+  report_written(res, v.oufile + ": " + grouped(res.kept) + " events");
   report(res);
   report_notices(res);
 }

@@ -25,6 +25,7 @@ struct FragmentCut {
   bool moved_on = false;     // events came after the header and before the stretch
   bool started = false;      // a line of the stretch has been written
   std::uint32_t c = 0;       // event lines read
+  std::uint32_t kept = 0;    // event lines of the stretch written
 };
 
 // A line as it was read; the last line of a file may lack its newline, and
@@ -151,6 +152,7 @@ Result fragmen(std::string_view infile,
           copy_line(s.r.line(), ouf);
         }
         s.started = true;
+        ++s.kept;
       }
       if (ct > stop) {
         break;
@@ -166,6 +168,7 @@ Result fragmen(std::string_view infile,
   }
   Result res;
   res.events = s.c;
+  res.kept = s.kept;
   res.genotypes = s.r.genotypes;
   res.written[0] = files::join(directory, oufile);
   return res;

@@ -245,6 +245,8 @@ class RunInfoLoop {
     Result res;
     res.events = s_.c;
     res.genotypes = s_.r.genotypes();
+    res.classes[0] = classes_[0];
+    res.classes[1] = classes_[1];
     return res;
   }
 
@@ -334,6 +336,9 @@ class RunInfoLoop {
     FreeTTree(s_.window);
     s_.out.when = {s_.tctime, s_.ttime, rundata::clock_instant(s_.tctime, s_.ttime), s_.last};
     DoUpdate(s_.whole, 0, s_.out);
+    for (int index = 0; index < 2; ++index) {
+      classes_[index] = s_.whole.order[index].num;
+    }
     FreeTTree(s_.whole);
   }
 
@@ -345,6 +350,7 @@ class RunInfoLoop {
       tree_thread_;             // fills the trees from trees_; after it, so it ends first
   std::uint32_t reported_ = 0;  // the trees' reports shown so far
   bool pending_ = false;        // batches handed to the tree thread not yet done
+  int classes_[2] = {0, 0};     // entries of the whole-run blocks
 };
 
 Result replay(RunInfoReplay& s, int update, Progress& progress) {

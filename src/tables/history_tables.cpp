@@ -251,30 +251,41 @@ void write_pair_step(const history::EditAlignment& a,
     std::fprintf(out, "       %6s %s\n", "", marks.c_str());
     std::fprintf(out, "child  %6s %s %s\n", at(c_first).c_str(), c.c_str(), at(c_last).c_str());
   }
-  for (const history::EditColumn& e : cols) {
-    auto name = [](const std::vector<rundata::Instruction>& g, int i) {
-      return rundata::inst_name(rundata::inst_of(g[static_cast<std::size_t>(i)]));
-    };
+  for (const std::string& m : mutation_names(a, from, to)) {
+    std::fprintf(out, "  %s\n", m.c_str());
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> mutation_names(const history::EditAlignment& a,
+                                        const std::vector<rundata::Instruction>& from,
+                                        const std::vector<rundata::Instruction>& to) {
+  auto name = [](const std::vector<rundata::Instruction>& g, int i) {
+    return rundata::inst_name(rundata::inst_of(g[static_cast<std::size_t>(i)]));
+  };
+  std::vector<std::string> names;
+  for (const history::EditColumn& e : a.columns) {
     switch (e.kind) {
       case history::EditKind::kSubstitution:
-        std::fprintf(out, "  %s at %d (child %d): %s -> %s\n", kind_name(e.kind), e.from, e.to,
-                     name(from, e.from).c_str(), name(to, e.to).c_str());
+        names.push_back(std::string(kind_name(e.kind)) + " at " + std::to_string(e.from) +
+                        " (child " + std::to_string(e.to) + "): " + name(from, e.from) + " -> " +
+                        name(to, e.to));
         break;
       case history::EditKind::kInsertion:
-        std::fprintf(out, "  %s at child %d: %s\n", kind_name(e.kind), e.to,
-                     name(to, e.to).c_str());
+        names.push_back(std::string(kind_name(e.kind)) + " at child " + std::to_string(e.to) +
+                        ": " + name(to, e.to));
         break;
       case history::EditKind::kDeletion:
-        std::fprintf(out, "  %s at %d: %s\n", kind_name(e.kind), e.from,
-                     name(from, e.from).c_str());
+        names.push_back(std::string(kind_name(e.kind)) + " at " + std::to_string(e.from) + ": " +
+                        name(from, e.from));
         break;
       case history::EditKind::kMatch:
         break;
     }
   }
+  return names;
 }
-
-}  // namespace
 
 void write_lineage_pair(const history::Lineage& line,
                         const history::Phylogeny& tree,

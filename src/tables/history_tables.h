@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "history/genotype_table.h"
 #include "history/lineage.h"
@@ -40,6 +42,12 @@ void write_lineage(const history::Lineage& line,
                    const history::RunTracker* run,
                    Format format,
                    std::FILE* out);
+
+// Each mutation of an alignment of from to to, named as the pair layout
+// lists them: "substitution at 12 (child 12): nop0 -> nop1".
+std::vector<std::string> mutation_names(const history::EditAlignment& a,
+                                        const std::vector<rundata::Instruction>& from,
+                                        const std::vector<rundata::Instruction>& to);
 
 // The same line, each step's alignment laid out in lines of 60 columns with
 // its mutations listed by mnemonic (the opcode map must have been read).

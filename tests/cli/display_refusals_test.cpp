@@ -49,7 +49,8 @@ TEST(DisplayRefusals, AClassOrVariableThatIsNotThereIsNamedAndNothingWritten) {
       {{"trace", "--x", "80aaa", "--y", "45aaa"},
        "quorin trace: no class 45aaa in run_info.g; it holds 80aaa 45aab\n"},
       {{"trace", "--x", "80", "--y", "45", "--genotypes", "no"},
-       "quorin trace: run_info file not found\n"},  // the check leaves it to the replay
+       "quorin trace: run_info file not found: run `quorin run-info " + dir.path() +
+           "` first\n"},  // the check leaves it to the replay
       {{"bars", "--bars", "56"}, "quorin bars: value must be <= 55\n"},
       {{"bars", "--bars", "56", "--x-axis", "POP"}, "quorin bars: pop or inst please\n"},
       {{"bars", "--bars", "56", "--input", "break.9"},

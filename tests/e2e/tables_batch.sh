@@ -62,7 +62,7 @@ expect 1 'quorin summary: run_info cut inside the block at line 1' -- summary --
 expect 0 '' -- trace --x 80aaa --y 45aab --gif run/t.gif --data run/t.csv run
 [ "$(cat run/t.csv)" = "$(printf 'x_taxon,y_taxon,time,x_count,y_count\n0080aaa,0045aab,0,1,0\n0080aaa,0045aab,26,1,1\n0080aaa,0045aab,1000026,0,1\n0080aaa,0045aab,1000031,1,1')" ] ||
   { echo "trace --data"; cat run/t.csv; failed=1; }
-expect 1 'quorin bars: run_info file not found' -- bars --gif bad/b.gif --data bad/b.json bad
+expect 1 'quorin bars: run_info file not found: run `quorin run-info bad` first' -- bars --gif bad/b.gif --data bad/b.json bad
 [ "$(ls -A bad)" = break.1 ] || { echo "a failed bars left files:"; ls -A bad; failed=1; }
 for args in "probe --color x a b c d e f" "template --format pair a b c" "bars --gif x.gif --data x.txt run" "counts --format xml run" "counts --every x run" "summary" "counts --bogus run"; do
   # shellcheck disable=SC2086

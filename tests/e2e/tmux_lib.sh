@@ -42,7 +42,8 @@ tmux_in_work_dir() {
   cd "$work" || exit 1
 }
 
-# tmux_start COMMAND...: runs the command in the terminal; $tmux_dir/pid gets
+# tmux_start COMMAND...: runs the command in the terminal (80 columns,
+# $tmux_rows rows, 25 unless set); $tmux_dir/pid gets
 # its process id, $tmux_dir/status its exit status, and $tmux_dir/stty.before
 # and stty.after the line settings before and after it. The outer shell
 # traps Ctrl-C's SIGINT (a trap, unlike an ignore, is not inherited), so it
@@ -56,7 +57,7 @@ tmux_start() {
   tmux -L "$tmux_socket" kill-server 2>/dev/null
   tmux_runs=$((tmux_runs + 1))
   tmux_socket="quorin-test-$$-$tmux_runs"
-  tmux -u -L "$tmux_socket" -f /dev/null new-session -d -s test -x 80 -y 25 \
+  tmux -u -L "$tmux_socket" -f /dev/null new-session -d -s test -x 80 -y "${tmux_rows:-25}" \
     "trap true INT; stty -a > $tmux_dir/stty.before; sh -c 'echo \$\$ > $tmux_dir/pid; exec $cmd'; \
      echo \$? > $tmux_dir/status; stty -a > $tmux_dir/stty.after; sleep 600"
 }

@@ -3,8 +3,8 @@
 # then checks what each holds: the program, its help file, the man page
 # and both completions; the .deb's declared dependencies, its copyright
 # file and changelog; that lintian finds no error in it (its warnings are
-# listed); and that the unpacked program runs demo, run-info and plot (from
-# its figure module) from a directory of its own.
+# listed); and that the unpacked program runs demo, run-info, plot and
+# report (from its figure module) from a directory of its own.
 # Usage: check_package.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -35,7 +35,7 @@ done
 grep -q '/_quorin$' <<<"$contents" || fail "the .deb lacks the zsh completion"
 grep -q ' \./usr/lib/.*quorin/quorin-plots\.so$' <<<"$contents" || fail "the .deb lacks the figure module"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libgif libncursesw zlib1g libdeflate0 libcairo2 libpango-1.0 fonts-dejavu-core; do
+for lib in libgif libncursesw zlib1g libdeflate0 libcairo2 libpango-1.0 libnettle8 fonts-dejavu-core; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^version: //p' "$(dirname "$0")/../../CITATION.cff")" ] ||
@@ -60,5 +60,7 @@ cd "$scratch/work"
 # The unpacked program finds its figure module from its own path.
 "$scratch/root/usr/bin/quorin" plot diversity --output d.svg ovrana/rd >/dev/null && [ -s d.svg ] ||
   fail "quorin plot failed"
+"$scratch/root/usr/bin/quorin" report --genebank ovrana/gb --output r.html ovrana/rd &&
+  grep -q '<svg' r.html || fail "quorin report failed"
 "$scratch/root/usr/bin/quorin" --version | grep -q ', cairo [0-9]' || fail "quorin --version names no cairo"
 echo "check_package: $(basename "$deb") holds $(wc -l <<<"$contents") entries; Depends: $depends"

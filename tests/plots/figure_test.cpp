@@ -74,6 +74,49 @@ TEST(Figure, AnSvgKeepsItsTextsAsEscapedText) {
   EXPECT_EQ(texts, (std::vector<std::string>{"a < b & c", "upright"}));
 }
 
+// A figure drawn for a page that links its classes: a band's outline (in
+// page points, whatever the transform) and a text of the same name become
+// links; a figure of its own, and a name not linked, stay as they were.
+TEST(Figure, LinkedClassesBecomeLinksOverTheirShapes) {
+  std::string linked;
+  std::string alone;
+  for (bool links : {true, false}) {
+    Figure figure;
+    ASSERT_EQ(figure.open("page", FigureFormat::kSvg, {200, 100}), "");
+    if (links) {
+      figure.link_classes("row-");
+    }
+    cairo_t* cr = figure.cr();
+    cairo_translate(cr, 10, 20);
+    cairo_rectangle(cr, 0, 0, 30, 40);
+    figure.link("0080aaa");
+    cairo_fill(cr);
+    cairo_move_to(cr, 0, 50);
+    cairo_line_to(cr, 60, 50);
+    figure.link("0045a&b", 4);
+    cairo_stroke(cr);
+    figure.text(100, 10, "0080aaa", kTextPoints, {});
+    figure.text(100, 30, "other", kTextPoints, {});
+    ASSERT_TRUE(figure.finish_into(links ? linked : alone));
+  }
+  EXPECT_NE(linked.find("<a href=\"#row-0080aaa\"><title>0080aaa</title><path class=\"link\" "
+                        "d=\"M10.00 20.00L40.00 20.00L40.00 60.00L10.00 60.00ZM10.00 20.00\" "
+                        "fill=\"#000\" fill-opacity=\"0\"/></a>"),
+            std::string::npos)
+      << linked;
+  EXPECT_NE(
+      linked.find("<a href=\"#row-0045a&amp;b\"><title>0045a&amp;b</title><path class=\"link\" "
+                  "d=\"M10.00 70.00L70.00 70.00\" fill=\"none\" stroke=\"#000\" "
+                  "stroke-opacity=\"0\" stroke-width=\"4.00\"/></a>"),
+      std::string::npos)
+      << linked;
+  EXPECT_NE(linked.find("<a href=\"#row-0080aaa\"><title>0080aaa</title><text"), std::string::npos);
+  EXPECT_NE(linked.find(">other</text>\n"), std::string::npos);
+  EXPECT_EQ(svg_texts(linked), (std::vector<std::string>{"0080aaa", "other"}));
+  EXPECT_EQ(alone.find("<a "), std::string::npos);
+  EXPECT_EQ(svg_texts(alone), svg_texts(linked));
+}
+
 TEST(Figure, APdfIsOnePage) {
   ScratchDir dir;
   std::string path = dir.path() + "/f.pdf";

@@ -21,6 +21,7 @@ class FakeConsole : public console::Console {
   std::deque<int> keys;  // still to be read
   int beeps = 0;
   int reads = 0;
+  std::vector<std::string> statuses;  // every status line set, in order
 
   int read_key() override {
     if (keys.empty()) {
@@ -33,6 +34,7 @@ class FakeConsole : public console::Console {
   }
   bool key_waiting() override { return !keys.empty(); }
   void beep() override { ++beeps; }
+  void set_status(const std::string& text) override { statuses.push_back(text); }
   void set_mode(console::Mode) override {}
   void present() override {}
   void restore() override {}

@@ -33,8 +33,11 @@ class Console {
     (void)ms;
     return key_waiting();
   }
-  // A line under the graphics picture (a replay's pace and keys); empty for
-  // none. Consoles that show no picture show no line either.
+  // The status line, the terminal's last: under the graphics picture (a
+  // replay's pace and keys, a pause, what a key wrote), or below the 80x25
+  // text screen where the terminal has a line there (what a command wrote,
+  // what is missing). Empty for none; it lasts until the next, and a change
+  // of mode clears it. Consoles that show no terminal show no line either.
   virtual void set_status(const std::string& text) { (void)text; }
   // Shows the current screen now, whatever the rate limit (a pause, the end
   // of a replay).

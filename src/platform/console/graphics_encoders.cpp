@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/console/block_texts.h"
 #include "platform/console/cp437.h"
 #include "platform/console/terminal_colours.h"
 
@@ -186,71 +187,6 @@ std::string kitty_command(const std::string& keys, const Framebuffer& fb, const 
     pos += n;
   } while (pos < data.size());
   return out;
-}
-
-// A cell of the half-block picture that shows a text: its character (a
-// blank beside it under the glyph of a larger text) and colour.
-struct TextCell {
-  char32_t ch = U' ';
-  std::uint8_t colour = 0;
-  bool used = false;
-};
-
-// Whether character i of a label can still be seen: some pixel of its box
-// is in the label's colour (a bar drawn over it, or a colour-0 erase, leaves
-// none).
-bool label_char_shown(const Framebuffer& fb, const TextLabel& l, int i) {
-  int step = 8 * l.size;
-  int x0 = std::max(l.x + i * step, 0), x1 = std::min(l.x + (i + 1) * step, fb.width);
-  int y0 = std::max(l.y, 0), y1 = std::min(l.y + step, fb.height);
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      if (pixel(fb, x, y) == l.colour) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-// The text cells of cols x rows over the framebuffer, later labels over
-// earlier ones.
-std::vector<TextCell> text_cells(const Framebuffer& fb, int cols, int rows) {
-  std::vector<TextCell> cells(static_cast<std::size_t>(cols) * rows);
-  for (const TextLabel& l : fb.labels) {
-    int step = 8 * l.size;
-    int row = static_cast<int>(static_cast<long>(l.y + step / 2) * rows / fb.height);
-    int row0 = static_cast<int>(static_cast<long>(std::max(l.y, 0)) * rows / fb.height);
-    int row1 = static_cast<int>(static_cast<long>(l.y + step - 1) * rows / fb.height);
-    int first = static_cast<int>(static_cast<long>(std::max(l.x, 0)) * cols / fb.width);
-    if (row < 0 || row >= rows) {
-      continue;
-    }
-    for (int i = 0; i < static_cast<int>(l.text.size()); ++i) {
-      if (!label_char_shown(fb, l, i)) {
-        continue;
-      }
-      // The cells the glyph covers are blank; the character itself goes
-      // in the text's own run from its first cell, in the middle row.
-      int from = static_cast<int>(static_cast<long>(l.x + i * step) * cols / fb.width);
-      int to = static_cast<int>(static_cast<long>(l.x + (i + 1) * step - 1) * cols / fb.width);
-      for (int r = std::max(row0, 0); r <= row1 && r < rows; ++r) {
-        for (int c = std::max(from, 0); c <= to && c < cols; ++c) {
-          TextCell& cell = cells[static_cast<std::size_t>(r) * cols + c];
-          if (!cell.used) {
-            cell = TextCell{U' ', l.colour, true};
-          }
-        }
-      }
-      int at = first + i;
-      if (at >= 0 && at < cols) {
-        cells[static_cast<std::size_t>(row) * cols + at] = TextCell{
-            cp437_to_unicode(static_cast<std::uint8_t>(l.text[static_cast<std::size_t>(i)])),
-            l.colour, true};
-      }
-    }
-  }
-  return cells;
 }
 
 void append_sgr_colour(std::string& out, int fg, int bg) {

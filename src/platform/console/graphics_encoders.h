@@ -48,8 +48,8 @@ std::string kitty_delete(int id = kKittyImageId);
 // cols x 2*rows. A thin line survives the scaling: each half cell shows the
 // commonest non-black colour of the pixels under it. The framebuffer's
 // texts that can still be seen are written as characters in their colour,
-// from the cell where each begins; the rest of the cells they cover are
-// blank, so no blocks of their glyphs are left beside them.
+// each on a row of its own glyphs (block_texts.h); the rest of the cells
+// they cover are blank, so no blocks of their glyphs are left beside them.
 std::string encode_half_blocks(const Framebuffer& fb, int cols, int rows);
 
 // One cell of the half-block picture: U+2580 or a text's character, with

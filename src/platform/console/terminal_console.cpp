@@ -4,7 +4,8 @@
 // (kitty and half-block ones as the changes since the last) and written
 // through a non-blocking descriptor of their own, so a slow terminal delays
 // frames, never the program; a frame whose pixels are those last sent is not
-// sent again. The picture keeps the last line free for the status line.
+// sent again. The last line of the terminal is the status line: under the
+// picture, and below the text screen where the terminal is taller.
 // Start at start().
 #define NCURSES_WIDECHAR 1
 #include "platform/console/terminal_console.h"
@@ -135,6 +136,7 @@ class TerminalConsole final : public Console {
   void handle_resize();
   void draw_text();
   void draw_too_small();
+  void draw_text_status();
   void send_frame();
   void send_kitty(const Framebuffer& fb,
                   const std::string& at_row,
@@ -401,6 +403,7 @@ void TerminalConsole::draw_text() {
       mvadd_wch(r, c, &cc);
     }
   }
+  draw_text_status();
   if (screen->cursor_shown) {
     curs_set(1);
     move(screen->cursor_row, screen->cursor_col);
@@ -408,6 +411,19 @@ void TerminalConsole::draw_text() {
     curs_set(0);
   }
   refresh();
+}
+
+// Below the text screen, where the terminal has a line below it, the status
+// (what a command wrote, what is missing); the 25 rows stay as they are.
+void TerminalConsole::draw_text_status() {
+  if (rows_ <= TextScreen::kRows) {
+    return;
+  }
+  attr_set(A_NORMAL, static_cast<short>(cell_colours(0x07, colours_).pair), nullptr);
+  move(rows_ - 1, 0);
+  clrtoeol();
+  mvaddnstr(rows_ - 1, 0, status_.c_str(), std::max(0, cols_ - 1));
+  attr_set(A_NORMAL, 0, nullptr);
 }
 
 // Whether the framebuffer differs from the frame last sent: drawing may
@@ -561,6 +577,9 @@ void TerminalConsole::set_status(const std::string& text) {
   if (text != status_) {
     status_ = text;
     status_shown_ = false;
+    if (mode_ == Mode::kText) {
+      last_frame_ms_ = 0;  // the next poll or key shows it
+    }
   }
 }
 
@@ -723,6 +742,7 @@ void TerminalConsole::set_mode(Mode mode) {
     curs_set(0);
     refresh();
     mode_ = Mode::kGraphics;
+    status_.clear();  // a status belongs to the screen it was set for
     frame_shown_ = false;
     status_shown_ = false;
     hint_ = false;
@@ -733,7 +753,7 @@ void TerminalConsole::set_mode(Mode mode) {
   write_all(gfx_fd_, kitty_delete_all());
   write_all(gfx_fd_, "\x1b[0m\x1b[H\x1b[2J");
   mode_ = Mode::kText;
-  status_.clear();        // a status belongs to the picture it was set for
+  status_.clear();        // a status belongs to the screen it was set for
   clearok(curscr, TRUE);  // the terminal shows our frames; curses repaints all
   draw_text();
 }

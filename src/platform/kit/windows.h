@@ -83,7 +83,8 @@ void pclrattr(int attr);  // clears the desktop under all windows
 int getkey();             // shows the screen, waits for a key
 int gfkbhit();            // 1 when a key is waiting
 int gfwait(long ms);      // waits up to ms (never headless); 1 when a key is waiting
-// The line under the graphics picture, where the console has one.
+// The status line (the terminal's last, below the screen), where the
+// console has one; until the next, or a change of mode.
 void gfstatus(const std::string& text);
 void vbeep();
 // Releases every window and ends the program with code.
