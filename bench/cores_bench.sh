@@ -2,15 +2,21 @@
 # The replay against the read limit on all the CPUs, on two and on one
 # (taskset), each figure paired in the same session: run-info against
 # "wc -l" over the same break files, the gzip-compressed run against the
-# plain one (on one CPU too), bars --gif and --animate against run-info;
-# the peak memory of run-info at SMALL and at LARGE events; and whether the
-# plain and the compressed runs summarise byte for byte alike (and alike
-# with BASELINE, another quorin binary, when given). Each ratio is the
+# plain one (on one CPU too), bars --gif and --animate against run-info,
+# and the other replays of a run (counts --genotypes, phylogeny --metrics,
+# plot abundance) against run-info; the peak memory of run-info at SMALL
+# and at LARGE events; a run of LONG events, plain and compressed, against
+# the EVENTS run: time per event and peak memory; and whether the plain and
+# the compressed runs summarise byte for byte alike (and alike with
+# BASELINE, another quorin binary, when given: run_info, run_info.g and
+# counts --genotypes, of the EVENTS and the LONG runs). Each ratio is the
 # median of ROUNDS pairs run in turn, so that a drift in the machine's load
-# touches both.
+# touches both. The LONG runs are written once into the bench cache
+# (QUORIN_BENCH_CACHE, by default ~/.cache/quorin-bench) and kept there.
 # Prints the figures with the core count and the load; judges nothing.
 # usage: bench/cores_bench.sh QUORIN [BASELINE]
-#   EVENTS (20000000), SMALL (5000000), LARGE (50000000), ROUNDS (5)
+#   EVENTS (20000000), SMALL (5000000), LARGE (50000000), LONG (200000000),
+#   ROUNDS (5)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 quorin=$(realpath "$1")
@@ -18,7 +24,9 @@ baseline=${2:+$(realpath "$2")}
 events=${EVENTS:-20000000}
 small=${SMALL:-5000000}
 large=${LARGE:-50000000}
+long=${LONG:-200000000}
 rounds=${ROUNDS:-5}
+cache=${QUORIN_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorin-bench}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-bench-cores.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -45,6 +53,9 @@ ratio() {
 
 all=0-$(($(nproc) - 1))
 "$quorin" run-info "$plain" >/dev/null  # the summaries the displays read
+gb=$work/plain/ovrana/gb
+plots=no  # plot needs the figure module, which a build may lack
+"$quorin" plot abundance --output "$work/a.png" "$plain" >/dev/null 2>&1 && plots=yes
 
 echo "machine: $(nproc) CPUs; load at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "series: $events events, $(ls "$plain" | grep -c '^break\.') break files, $(du -sm "$plain" | cut -f1) MB plain, $(du -sm "$packed" | cut -f1) MB compressed"
@@ -58,6 +69,17 @@ for pin in "$all" 0,1 0; do
     r_anim=$(ratio "$pin" "$quorin" bars --animate "$work/a.gif" --gif "$work/b.gif" "$plain" \
       -- "$quorin" run-info "$plain")
     line="$line; bars --gif / run-info $r_gif; bars --animate / run-info $r_anim"
+  fi
+  echo "$line"
+  r_counts=$(ratio "$pin" "$quorin" counts --genotypes --output "$work/c.tsv" "$plain" \
+    -- "$quorin" run-info "$plain")
+  r_metrics=$(ratio "$pin" "$quorin" phylogeny --run "$plain" --metrics --output "$work/m.tsv" \
+    "$gb" -- "$quorin" run-info "$plain")
+  line="  counts --genotypes / run-info $r_counts; phylogeny --metrics / run-info $r_metrics"
+  if [ "$plots" = yes ]; then
+    r_plot=$(ratio "$pin" "$quorin" plot abundance --genotypes --output "$work/a.png" "$plain" \
+      -- "$quorin" run-info "$plain")
+    line="$line; plot abundance --genotypes / run-info $r_plot"
   fi
   echo "$line"
 done
@@ -83,6 +105,29 @@ large_mb=$(peak_mb "$work/large/ovrana/rd")
 rm -rf "$work/large"
 echo "peak memory of run-info: $small_mb MB at $small events, $large_mb MB at $large events"
 
+# Runs of any length: the LONG runs against the EVENTS ones on all CPUs,
+# time per event (the median of ROUNDS pairs) and peak memory.
+cached_run() {  # cached_run NAME DEMO-OPTIONS...: the run directory in the cache
+  local dir=$cache/$1
+  shift
+  if [ ! -e "$dir/.complete" ]; then
+    rm -rf "$dir"
+    mkdir -p "$cache"
+    "$quorin" demo "$dir" --events "$long" "$@" >/dev/null
+    touch "$dir/.complete"
+  fi
+  echo "$dir/ovrana/rd"
+}
+long_plain=$(cached_run "events-$long")
+long_packed=$(cached_run "events-$long-gz" --compress)
+for kind in plain packed; do
+  if [ $kind = plain ]; then short=$plain lng=$long_plain; else short=$packed lng=$long_packed; fi
+  r=$(ratio "$all" "$quorin" run-info "$lng" -- "$quorin" run-info "$short")
+  per_event=$(echo "$r * $events / $long" | bc -l | xargs printf "%.2f")
+  echo "$kind run of $long events: time per event $per_event of the $events-event run's;" \
+    "peak memory $(peak_mb "$lng") MB against $(peak_mb "$short") MB"
+done
+
 # The summaries of the plain run, of the compressed one, and of BASELINE.
 mkdir "$work/ref"
 cp "$plain"/run_info "$plain"/run_info.g "$work/ref/"
@@ -91,8 +136,20 @@ same=yes
 cmp -s "$work/ref/run_info" "$packed/run_info" && cmp -s "$work/ref/run_info.g" "$packed/run_info.g" || same=no
 echo "compressed run summarised as the plain one: $same"
 if [ -n "$baseline" ]; then
-  "$baseline" run-info "$plain" >/dev/null
-  same=yes
-  cmp -s "$work/ref/run_info" "$plain/run_info" && cmp -s "$work/ref/run_info.g" "$plain/run_info.g" || same=no
-  echo "summaries as BASELINE writes them: $same"
+  # Both binaries on each run: run_info, run_info.g and counts --genotypes.
+  for run in "$plain" "$long_plain"; do
+    same=yes
+    for who in new old; do
+      q=$quorin
+      [ $who = old ] && q=$baseline
+      "$q" run-info "$run" >/dev/null
+      cp "$run/run_info" "$work/run_info.$who"
+      cp "$run/run_info.g" "$work/run_info.g.$who"
+      "$q" counts --genotypes --output "$work/counts.$who" "$run"
+    done
+    for f in run_info run_info.g counts; do
+      cmp -s "$work/$f.new" "$work/$f.old" || same=no
+    done
+    echo "$run: summaries and counts as BASELINE writes them: $same"
+  done
 fi

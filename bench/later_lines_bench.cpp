@@ -68,7 +68,10 @@ const Text& demo_text() {
 }
 
 const char* name(Simd simd) {
-  return simd == Simd::kScalar ? "scalar" : simd == Simd::kSse2 ? "sse2" : "avx2";
+  return simd == Simd::kScalar ? "scalar"
+         : simd == Simd::kSse2 ? "sse2"
+         : simd == Simd::kAvx2 ? "avx2"
+                               : "avx512";
 }
 
 void BM_Decode(benchmark::State& state, Simd simd) {
@@ -80,12 +83,13 @@ void BM_Decode(benchmark::State& state, Simd simd) {
   rundata::LaterLines out;
   for (auto _ : state) {
     rundata::decode_later_lines(t.bytes.data(), t.size, 1, out, simd);
-    benchmark::DoNotOptimize(out.events.data());
+    benchmark::DoNotOptimize(out.events.size());
   }
 }
 BENCHMARK_CAPTURE(BM_Decode, scalar, Simd::kScalar)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Decode, sse2, Simd::kSse2)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Decode, avx2, Simd::kAvx2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Decode, avx512, Simd::kAvx512)->Unit(benchmark::kMicrosecond);
 
 void BM_MemchrLines(benchmark::State& state) {
   const Text& t = demo_text();
@@ -110,7 +114,7 @@ bool same_events() {
       want.events.size() != t.lines) {
     return false;
   }
-  for (Simd simd : {Simd::kSse2, Simd::kAvx2}) {
+  for (Simd simd : {Simd::kSse2, Simd::kAvx2, Simd::kAvx512}) {
     rundata::LaterLines got;
     if (!rundata::simd_available(simd)) {
       continue;
@@ -143,7 +147,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double lines = static_cast<double>(demo_text().lines);
   const double memchr_s = reporter.seconds["BM_MemchrLines"];
-  for (Simd simd : {Simd::kScalar, Simd::kSse2, Simd::kAvx2}) {
+  for (Simd simd : {Simd::kScalar, Simd::kSse2, Simd::kAvx2, Simd::kAvx512}) {
     const double s = reporter.seconds[std::string("BM_Decode/") + name(simd)];
     if (rundata::simd_available(simd) && s > 0 && memchr_s > 0) {
       std::printf("%-6s %.2f ns a line, %.2fx the memchr pass\n", name(simd), s * 1e9 / lines,

@@ -25,7 +25,7 @@ void check(const std::vector<char>& text,
   rundata::LaterLines scalar;
   const bool ok = rundata::decode_later_lines(text.data(), length, genotypes, scalar,
                                               rundata::Simd::kScalar, before);
-  for (rundata::Simd simd : {rundata::Simd::kSse2, rundata::Simd::kAvx2}) {
+  for (rundata::Simd simd : {rundata::Simd::kSse2, rundata::Simd::kAvx2, rundata::Simd::kAvx512}) {
     if (!rundata::simd_available(simd)) {
       continue;
     }

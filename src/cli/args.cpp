@@ -14,6 +14,8 @@
 
 #include "rundata/series_notice.h"
 
+#include "summary/progress.h"
+
 namespace cli {
 namespace {
 
@@ -59,6 +61,18 @@ bool ParsedArgs::has(std::string_view option) const {
          std::find(flags_set.begin(), flags_set.end(), option) != flags_set.end();
 }
 
+std::string ParsedArgs::value(std::string_view option) const {
+  std::string_view fallback;
+  if (description != nullptr) {
+    for (const OptionDescription& o : description->options) {
+      if (o.name == option) {
+        fallback = o.default_value;
+      }
+    }
+  }
+  return value_or(option, fallback);
+}
+
 std::string ParsedArgs::value_or(std::string_view option, std::string_view fallback) const {
   auto it = values.find(option);
   return it != values.end() ? it->second : std::string(fallback);
@@ -77,6 +91,7 @@ std::optional<ParsedArgs> parse_args(int argc,
   const AcceptedArgs accepted = AcceptedArgs::of(description);
   ParsedArgs parsed;
   parsed.command_line.assign(argv, argv + argc);
+  parsed.description = &description;
   bool options_done = false;
   for (int i = first; i < argc; ++i) {
     std::string_view arg = argv[i];
@@ -182,6 +197,13 @@ void say_series_notices(std::string_view command) {
 
 bool progress_wanted() {
   return !quiet && isatty(STDERR_FILENO) != 0;
+}
+
+std::unique_ptr<summary::Progress> command_progress(bool show_memory) {
+  if (progress_wanted()) {
+    return std::make_unique<summary::LineProgress>(show_memory);
+  }
+  return std::make_unique<summary::NoProgress>();
 }
 
 bool help_asked(int argc, char** argv, int first, const CommandDescription& description) {

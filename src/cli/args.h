@@ -4,10 +4,15 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace summary {
+class Progress;
+}
 
 namespace cli {
 
@@ -51,8 +56,15 @@ struct ParsedArgs {
   std::map<std::string, std::vector<std::string>, std::less<>> every;
   std::vector<std::string> command_line;  // the whole of argv, the command's name first
 
+  const CommandDescription* description = nullptr;  // parsed against: its options' defaults
+
   bool has(std::string_view option) const;
-  // The option's value, or fallback when it was not given.
+  // The option's value, or its default as the description states it ("" for
+  // an option without one): the one place a default is spelled, so help,
+  // the man page, the completions and the command cannot disagree.
+  std::string value(std::string_view option) const;
+  // The option's value, or fallback when it was not given: for options whose
+  // absence means something no default states (a title made of DIR).
   std::string value_or(std::string_view option, std::string_view fallback) const;
   // Every value given of the option, in order; none when it was not given.
   std::vector<std::string> values_of(std::string_view option) const;
@@ -93,6 +105,10 @@ void say_series_notices(std::string_view command);
 // Whether progress should be shown: standard error is a terminal and the
 // command line did not say --quiet.
 bool progress_wanted();
+// The progress of a batch command's replay: a line on standard error (with
+// the memory the kernel says is free, show_memory) when progress is
+// wanted, else nothing.
+std::unique_ptr<summary::Progress> command_progress(bool show_memory);
 
 // Whether argv[first..argc) asks for help: --help or -h where an option may
 // stand (not as an option's value, not after "--").

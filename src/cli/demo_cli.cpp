@@ -5,7 +5,9 @@
 // made in a hidden directory (demo/staging.h) with the signals that end
 // the program held, and put in place only when whole: an interrupted or
 // failed demo leaves DIR as it was. A run the disk has no room for is
-// refused before anything is written.
+// refused before anything is written. With --live the run is written in
+// place at a rate of events a second, as the simulator writes one, for
+// following; Ctrl-C ends it early, finished where it stopped.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -27,8 +29,10 @@ namespace cli {
 namespace {
 
 constexpr const char* kUsage =
-    "quorin demo DIR [--seed N] [--events N] [--text-diversity] [--compress] [--force]";
+    "quorin demo DIR [--seed N] [--events N] [--text-diversity] [--compress] [--force] "
+    "[--live [--rate EVENTS_PER_SECOND]]";
 constexpr std::uint64_t kProgressEvents = 2000000;  // runs this long show progress
+constexpr const char* kLiveRate = "20000";          // events a second of a live run
 
 // The paths a finished run wrote, to tell the old run's leftovers apart.
 std::vector<std::string> written_files(const std::string& dir,
@@ -50,6 +54,39 @@ std::vector<std::string> written_files(const std::string& dir,
   return out;
 }
 
+void print_written(const char* verb, const std::string& where, const demo::DemoSummary& summary) {
+  std::printf(
+      "quorin demo: %s %llu events, %llu million instructions, in %s: break files %d, "
+      "diversity files %d, genebank files %zu with %d genotypes\n",
+      verb, static_cast<unsigned long long>(summary.events),
+      static_cast<unsigned long long>(summary.end_time / rundata::kMillion), where.c_str(),
+      summary.break_files, summary.diversity_files, summary.genebank_sizes.size(),
+      summary.saved_genotypes);
+}
+
+// A live run goes straight where it is followed, the old run (with
+// --force) removed first; Ctrl-C is taken, and the run finished there.
+int write_live(const std::string& dir,
+               const std::string& where,
+               const std::vector<std::string>& old,
+               demo::DemoOptions options) {
+  for (const std::string& path : old) {
+    if (!files::remove_file(path)) {
+      return input_error("demo", "cannot remove " + path + " of the old run");
+    }
+  }
+  signals::HeldSignals held;
+  options.interrupted = [&held] { return held.take(); };
+  demo::DemoSummary summary;
+  std::string error;
+  if (!demo::write_demo_run(dir, options, summary, error)) {
+    return input_error("demo", error);
+  }
+  print_written(summary.interrupted ? "stopped, leaving a run of" : "wrote a live run of", where,
+                summary);
+  return 0;
+}
+
 }  // namespace
 
 const CommandDescription& demo_description() {
@@ -64,7 +101,12 @@ const CommandDescription& demo_description() {
                   {"--events", "N", events_help, "250000"},
                   {"--text-diversity", "", "write the diversity data as text, not binary"},
                   {"--compress", "", "write the break files gzip-compressed: break.1.gz, ..."},
-                  {"--force", "", "replace a run already in DIR/ovrana"}},
+                  {"--force", "", "replace a run already in DIR/ovrana"},
+                  {"--live", "",
+                   "write the run in place as it is made, file by file at --rate, the "
+                   "genebank and diversity files growing too; Ctrl-C ends it, a valid run"},
+                  {"--rate", "EVENTS_PER_SECOND", "with --live, the events written a second",
+                   kLiveRate}},
       .operands = {{"DIR", "where the run goes: DIR/ovrana/rd and DIR/ovrana/gb"}},
       .example = "quorin demo . && quorin run-info ovrana/rd",
   };
@@ -94,6 +136,16 @@ int demo_main(int argc, char** argv) {
     }
     options.events = static_cast<std::uint64_t>(*events);
   }
+  if (args->has("--rate") && !args->has("--live")) {
+    return usage_error("demo", "--rate needs --live", kUsage);
+  }
+  if (args->has("--live")) {
+    auto rate = parse_double(args->value_or("--rate", kLiveRate));
+    if (!rate || *rate <= 0) {
+      return usage_error("demo", "--rate needs a number of events a second above 0", kUsage);
+    }
+    options.live_rate = *rate;
+  }
   options.text_diversity = args->has("--text-diversity");
   options.compress = args->has("--compress");
   options.progress = progress_wanted() && options.events >= kProgressEvents;
@@ -122,6 +174,9 @@ int demo_main(int argc, char** argv) {
                   static_cast<unsigned long long>(options.events), needed / kMB, *room / kMB);
     return input_error("demo", where + ": " + text);
   }
+  if (options.live_rate > 0) {
+    return write_live(dir, where, old, options);
+  }
   // Held before the staging is made, so that it is removed before a held
   // signal ends the program.
   signals::HeldSignals held;
@@ -148,14 +203,7 @@ int demo_main(int argc, char** argv) {
       ++removed;
     }
   }
-  std::printf(
-      "quorin demo: %s %llu events, %llu million instructions, in %s: break files %d, "
-      "diversity files %d, genebank files %zu with %d genotypes\n",
-      old.empty() ? "wrote a run of" : "replaced the run with one of",
-      static_cast<unsigned long long>(summary.events),
-      static_cast<unsigned long long>(summary.end_time / rundata::kMillion), where.c_str(),
-      summary.break_files, summary.diversity_files, summary.genebank_sizes.size(),
-      summary.saved_genotypes);
+  print_written(old.empty() ? "wrote a run of" : "replaced the run with one of", where, summary);
   if (removed > 0) {
     std::printf("quorin demo: removed what was left of the old run: %d files\n", removed);
   }

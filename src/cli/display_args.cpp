@@ -21,6 +21,28 @@ OptionDescription screen_option() {
           {"480", "350", "200"}};
 }
 
+OptionDescription frame_events_option(bool redraws) {
+  static const std::string plain =
+      "an animation frame every N events; without it, about " +
+      std::to_string(displays::kAutoFrames) +
+      " frames spread over the simulated time the run summary's windows cover (every " +
+      std::to_string(displays::kAutoFrameEvents) + " events without window blocks)";
+  static const std::string with_redraws =
+      plain + "; 0 takes one only where the chart is redrawn for the next window";
+  return {"--frame-events", "N", redraws ? with_redraws : plain};
+}
+
+std::optional<long> frame_events_arg(const ParsedArgs& args, long least) {
+  if (!args.has("--frame-events")) {
+    return 0;
+  }
+  std::optional<long> n = parse_long(args.value("--frame-events"));
+  if (!n || *n < least) {
+    return std::nullopt;
+  }
+  return n;
+}
+
 OptionDescription animate_option() {
   return {"--animate", "FILE", "also save the replay as an animated GIF (- for standard output)"};
 }
@@ -50,7 +72,8 @@ std::optional<ParsedArgs> parse_display_args(int argc,
     usage_error(command, error, usage);
     return std::nullopt;
   }
-  if (!args->has("--gif")) {
+  // A followed run is shown in the terminal instead.
+  if (!args->has("--gif") && !args->has("--follow")) {
     usage_error(command, "--gif FILE is required", usage);
     return std::nullopt;
   }
@@ -71,7 +94,7 @@ std::vector<CommandOutput> display_outputs(const ParsedArgs& args, std::string_v
 std::optional<int> screen_lines_arg(const ParsedArgs& args,
                                     std::string_view command,
                                     std::string_view usage) {
-  std::optional<int> lines = displays::batch_screen_lines(args.value_or("--screen", "480"));
+  std::optional<int> lines = displays::batch_screen_lines(args.value("--screen"));
   if (!lines) {
     usage_error(command, "--screen must be 480, 350 or 200", usage);
   }
@@ -82,7 +105,7 @@ std::optional<double> shrink_arg(const ParsedArgs& args,
                                  std::string_view command,
                                  std::string_view usage) {
   constexpr double kLargestShrink = 9999;
-  std::optional<double> shrink = parse_double(args.value_or("--shrink", "1"));
+  std::optional<double> shrink = parse_double(args.value("--shrink"));
   if (!shrink || *shrink > kLargestShrink || *shrink < -kLargestShrink) {
     usage_error(command, "--shrink takes a number from -9999 to 9999", usage);
     return std::nullopt;
@@ -158,6 +181,49 @@ int run_display(std::string_view command,
     return stamp.commit(command).value_or(0);
   }
   return 0;
+}
+
+std::optional<displays::BarsValues> bars_values_arg(const ParsedArgs& args,
+                                                    std::string_view command,
+                                                    std::string_view usage,
+                                                    std::string_view number_error) {
+  auto genotypes = displays::batch_yes_no(args.value("--genotypes"));
+  auto udisplay = displays::batch_yes_no(args.value("--update-display"));
+  if (!genotypes || !udisplay) {
+    usage_error(command, "--genotypes and --update-display take yes or no", usage);
+    return std::nullopt;
+  }
+  std::optional<double> nbr = parse_double(args.value("--bars"));
+  if (!nbr) {
+    usage_error(command, number_error, usage);
+    return std::nullopt;
+  }
+  displays::BarsValues v;
+  v.directory = args.positional[0];
+  v.ifile = args.value("--input");
+  v.xaxis = args.value("--x-axis");
+  v.genotypes = *genotypes;
+  v.udisplay = *udisplay;
+  v.nbr = *nbr;
+  return v;
+}
+
+std::optional<displays::TraceValues> trace_values_arg(const ParsedArgs& args,
+                                                      std::string_view command,
+                                                      std::string_view usage) {
+  auto genotypes = displays::batch_yes_no(args.value("--genotypes"));
+  if (!genotypes) {
+    usage_error(command, "--genotypes takes yes or no", usage);
+    return std::nullopt;
+  }
+  displays::TraceValues v;
+  v.directory = args.positional[0];
+  v.ifile = args.value("--input");
+  v.gen_x = args.value("--x");
+  v.gen_y = args.value("--y");
+  v.axes = args.value("--axis");
+  v.genotypes = *genotypes;
+  return v;
 }
 
 }  // namespace cli

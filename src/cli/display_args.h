@@ -13,7 +13,9 @@
 #include "cli/args.h"
 #include "cli/output_checks.h"
 #include "cli/table_args.h"
+#include "displays/bars.h"
 #include "displays/batch.h"
+#include "displays/trace.h"
 #include "tables/display_tables.h"
 
 namespace cli {
@@ -38,6 +40,14 @@ std::optional<ParsedArgs> parse_display_args(int argc,
 // refuse_outputs.
 std::vector<CommandOutput> display_outputs(const ParsedArgs& args, std::string_view data_option);
 
+// --frame-events, as bars and trace describe it: what it does when given,
+// and what the replay does without it (frames spread over the run); with
+// redraws, that 0 takes a frame only where Bars redraws its chart.
+OptionDescription frame_events_option(bool redraws);
+// The value of --frame-events, at least least; nothing when it is not a
+// number of at least that. Not given: 0, and frames are spread over the run.
+std::optional<long> frame_events_arg(const ParsedArgs& args, long least);
+
 // The lines --screen names, 480 when it is not given.
 std::optional<int> screen_lines_arg(const ParsedArgs& args,
                                     std::string_view command,
@@ -49,6 +59,21 @@ std::optional<int> screen_lines_arg(const ParsedArgs& args,
 std::optional<double> shrink_arg(const ParsedArgs& args,
                                  std::string_view command,
                                  std::string_view usage);
+
+// The Bars values of a command line (bars, plot bars): DIR and the Bars
+// options, each default as the description states it. Nothing, after the
+// usage error, for --genotypes or --update-display not yes or no, or --bars
+// not a number (number_error says so).
+std::optional<displays::BarsValues> bars_values_arg(const ParsedArgs& args,
+                                                    std::string_view command,
+                                                    std::string_view usage,
+                                                    std::string_view number_error);
+// The Trace values of a command line (trace, plot trace): DIR and the
+// Trace options but --shrink, which plot trace has not. Nothing, after the
+// usage error, for --genotypes not yes or no.
+std::optional<displays::TraceValues> trace_values_arg(const ParsedArgs& args,
+                                                      std::string_view command,
+                                                      std::string_view usage);
 
 // Where the numbers drawn go: a table in the format its extension names.
 struct DataArg {

@@ -63,10 +63,10 @@ int diversity_main(int argc, char** argv) {
 
   displays::DiversityValues v;
   v.directory = args->positional[0];
-  v.x_var = args->value_or("--x", "Time");
-  v.y_var = args->value_or("--y", "GenoDiv");
-  v.datafile = args->value_or("--data", rundata::kDivDataFirst);
-  v.rangefile = args->value_or("--range", rundata::kDivRangeName);
+  v.x_var = args->value("--x");
+  v.y_var = args->value("--y");
+  v.datafile = args->value("--data");
+  v.rangefile = args->value("--range");
   v.shrink = static_cast<float>(*shrink);
   rundata::RunInputs inputs = rundata::series_inputs(v.directory, v.datafile);
   inputs.files.push_back(files::join(v.directory, v.rangefile));
@@ -79,7 +79,7 @@ int diversity_main(int argc, char** argv) {
     return input_error(kCommand, refused.batch_text());
   }
 
-  displays::BatchOutput output{*lines, args->value_or("--gif", ""), "", 0};
+  displays::BatchOutput output{*lines, args->value("--gif"), "", 0};
   auto table = [&v](std::FILE* out, tables::Format format) {
     return tables::DisplayTable::for_diversity(out, format, v.x_var, v.y_var);
   };

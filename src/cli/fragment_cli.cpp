@@ -41,24 +41,19 @@ int fragment_main(int argc, char** argv) {
   if (!args->has("--start") || !args->has("--stop")) {
     return usage_error("fragment", "--start and --stop are needed", kUsage);
   }
-  auto start = parse_long(args->value_or("--start", ""));
-  auto stop = parse_long(args->value_or("--stop", ""));
+  auto start = parse_long(args->value("--start"));
+  auto stop = parse_long(args->value("--stop"));
   if (!start || !stop) {
     return usage_error("fragment", "--start and --stop need whole numbers", kUsage);
   }
-  const summary::FragmentValues v{args->positional[0], args->value_or("--input", "break.1"),
-                                  args->value_or("--output", "fragment.run"), *start, *stop};
+  const summary::FragmentValues v{args->positional[0], args->value("--input"),
+                                  args->value("--output"), *start, *stop};
   if (kit::Refusal refused =
           kit::first_refusal(v, summary::fragment_check, summary::kFragmentFields)) {
     return input_error("fragment", refused.batch_text());
   }
 
-  std::unique_ptr<summary::Progress> progress;
-  if (progress_wanted()) {
-    progress = std::make_unique<summary::LineProgress>(false);
-  } else {
-    progress = std::make_unique<summary::NoProgress>();
-  }
+  std::unique_ptr<summary::Progress> progress = command_progress(false);
   summary::Result res =
       summary::fragmen(v.infile, v.oufile, v.directory, v.start, v.stop, *progress);
   progress.reset();

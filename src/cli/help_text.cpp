@@ -42,7 +42,8 @@ void add_help_entry(std::string& out, std::string head, std::string_view text) {
 namespace {
 
 // The usage line wrapped at kWidth between its words (never inside a
-// bracket), the continuations lined up after "usage: quorin CMD ".
+// bracket or a parenthesis), the continuations lined up after "usage:
+// quorin CMD ".
 std::string wrapped_usage(const CommandDescription& description) {
   std::string_view usage = description.usage;
   const std::size_t indent =
@@ -53,7 +54,7 @@ std::string wrapped_usage(const CommandDescription& description) {
   std::size_t word_start = 0;
   for (std::size_t i = 0; i <= usage.size(); ++i) {
     char c = i < usage.size() ? usage[i] : ' ';
-    depth += c == '[' ? 1 : c == ']' ? -1 : 0;
+    depth += c == '[' || c == '(' ? 1 : c == ']' || c == ')' ? -1 : 0;
     if (c != ' ' || depth > 0) {
       continue;
     }

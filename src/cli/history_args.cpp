@@ -61,12 +61,7 @@ int load_run(std::string_view command,
   history::RunValues values;
   values.directory = directory;
   values.stop_at = stop_at;
-  std::unique_ptr<summary::Progress> progress;
-  if (progress_wanted()) {
-    progress = std::make_unique<summary::LineProgress>(false);
-  } else {
-    progress = std::make_unique<summary::NoProgress>();
-  }
+  std::unique_ptr<summary::Progress> progress = command_progress(false);
   in.run.emplace();
   summary::Result res = history::track_run(values, *progress, *in.run);
   progress.reset();

@@ -56,7 +56,7 @@ int phylogeny_main(int argc, char** argv) {
   if (args->has("--metrics")) {
     return phylogeny_metrics_main(*args, kUsage);
   }
-  auto format = tables::phylogeny_format_named(args->value_or("--format", "alife"));
+  auto format = tables::phylogeny_format_named(args->value("--format"));
   if (!format) {
     return usage_error("phylogeny", "--format must be alife, newick, edges or json", kUsage);
   }

@@ -33,7 +33,8 @@ int phylogeny_metrics_main(const ParsedArgs& args, const char* usage) {
   }
   TableArgs table;
   table.output = args.value_or("--output", "");
-  std::optional<tables::Format> format = tables::format_named(args.value_or("--format", "tsv"));
+  std::optional<tables::Format> format =
+      tables::format_named(args.value_or("--format", kTableFormat));
   if (!format) {
     return usage_error(kCommand, "--format with --metrics must be tsv, csv or json", usage);
   }
@@ -46,7 +47,7 @@ int phylogeny_metrics_main(const ParsedArgs& args, const char* usage) {
   table.stamp = std::move(*stamp);
   tables::MetricsValues values;
   values.directory = args.value_or("--run", "");
-  std::optional<long> every = parse_long(args.value_or("--every", "100"));
+  std::optional<long> every = parse_long(args.value("--every"));
   if (!every || *every > INT_MAX) {
     return usage_error(kCommand, "--every needs a whole number", usage);
   }
@@ -64,12 +65,7 @@ int phylogeny_metrics_main(const ParsedArgs& args, const char* usage) {
     return status;
   }
   return write_table(kCommand, table, [&](std::FILE* out) {
-    std::unique_ptr<summary::Progress> progress;
-    if (progress_wanted()) {
-      progress = std::make_unique<summary::LineProgress>(true);
-    } else {
-      progress = std::make_unique<summary::NoProgress>();
-    }
+    std::unique_ptr<summary::Progress> progress = command_progress(true);
     tables::TableWriter w(out, table.format, tables::metrics_shape());
     summary::Result res = tables::write_phylogeny_metrics(in.tree, values, *progress, w);
     if (res.outcome == summary::Outcome::kDone) {

@@ -23,9 +23,11 @@
 #include "cli/plot_kinds.h"
 #include "cli/subcommands.h"
 
+#include "cli/follow_args.h"
 #include "displays/batch.h"
 #include "platform/files/paths.h"
 #include "platform/kit/refusal.h"
+#include "platform/signals/held_signals.h"
 #include "plots/abundance_plot.h"
 #include "plots/abundance_table.h"
 #include "plots/bars_plot.h"
@@ -57,10 +59,10 @@ int run_diversity(const std::string& command,
                   const plots::FigureRequest& request) {
   plots::DiversityPlotValues values;
   values.directory = args.positional[0];
-  values.x_var = args.value_or("--x", values.x_var);
-  values.y_var = args.value_or("--y", values.y_var);
-  values.datafile = args.value_or("--data", values.datafile);
-  values.rangefile = args.value_or("--range", values.rangefile);
+  values.x_var = args.value("--x");
+  values.y_var = args.value("--y");
+  values.datafile = args.value("--data");
+  values.rangefile = args.value("--range");
   values.against_time = args.has("--against-time");
   std::string why = plots::plot_diversity(values, request);
   return why.empty() ? 0 : input_error(command, why);
@@ -74,19 +76,12 @@ std::optional<long> every_arg(const std::string& command,
   if (!args.has("--every")) {
     return 0;
   }
-  std::optional<long> every = parse_long(args.value_or("--every", ""));
+  std::optional<long> every = parse_long(args.value("--every"));
   if (!every || *every < 1 || *every > INT_MAX) {
     usage_error(command, "--every takes a whole number of at least 1", usage);
     return std::nullopt;
   }
   return every;
-}
-
-std::unique_ptr<summary::Progress> replay_progress() {
-  if (progress_wanted()) {
-    return std::make_unique<summary::LineProgress>(false);
-  }
-  return std::make_unique<summary::NoProgress>();
 }
 
 // The exit status of a replay that did not succeed, after its message.
@@ -101,7 +96,7 @@ int run_abundance(const std::string& command,
                   const plots::FigureRequest& request) {
   plots::AbundanceValues values;
   values.counts.directory = args.positional[0];
-  values.counts.input = args.value_or("--input", values.counts.input);
+  values.counts.input = args.value("--input");
   values.counts.genotypes = args.has("--genotypes");
   values.look.lines = args.has("--lines");
   values.look.share = args.has("--share");
@@ -111,21 +106,57 @@ int run_abundance(const std::string& command,
     return kUsageStatus;
   }
   values.counts.every = *every;
-  std::optional<long> top = parse_long(args.value_or("--top", "12"));
+  std::optional<long> top = parse_long(args.value("--top"));
   if (!top || *top < 1 || *top > 100) {
     return usage_error(command, "--top takes a whole number from 1 to 100", usage);
   }
   values.top = static_cast<int>(*top);
+  std::string error;
+  bool bad = false;
+  std::optional<rundata::FollowOptions> follow = follow_args(args, error, bad);
+  std::optional<double> redraw = parse_double(args.value("--redraw"));
+  if (!bad && (!redraw || *redraw <= 0)) {
+    error = "--redraw takes a number of seconds above 0";
+    bad = true;
+  }
+  if (!bad && args.has("--redraw") && !follow) {
+    error = "--redraw needs --follow";
+    bad = true;
+  }
+  if (bad) {
+    return usage_error(command, error, usage);
+  }
   std::optional<DataArg> data_out;
   if (!data_arg(args, "--data", command, usage, data_out)) {
     return kUsageStatus;
   }
-  if (kit::Refusal refused = tables::check_counts(values.counts)) {
+  if (kit::Refusal refused = tables::check_counts(values.counts, follow.has_value())) {
     return input_error(command, refused.batch_text());
   }
-  std::unique_ptr<summary::Progress> progress = replay_progress();
+  auto draw = [&](const plots::AbundanceData& data) {
+    return plots::plot_write(request, [&](plots::Figure& figure) {
+      return plots::draw_abundance(figure, data, values.look, request.title, request.legend);
+    });
+  };
+  // Followed, the figure is written again as the run grows, until Ctrl-C or
+  // the idle time; a figure that cannot be written ends the follow.
+  std::optional<signals::HeldSignals> held;
+  std::string redraw_failure;
+  std::function<void(const plots::AbundanceData&)> each;
+  if (follow) {
+    held.emplace();
+    follow->stop = [&] { return held->take() || !redraw_failure.empty(); };
+    each = [&](const plots::AbundanceData& data) {
+      if (redraw_failure.empty()) {
+        redraw_failure = draw(data);
+      }
+    };
+  }
+  std::unique_ptr<summary::Progress> progress = command_progress(false);
   plots::AbundanceData data;
-  summary::Result res = plots::abundance_plot_data(values, *progress, data);
+  summary::Result res =
+      follow ? plots::abundance_follow_data(values, *follow, *progress, data, each, *redraw)
+             : plots::abundance_plot_data(values, *progress, data);
   progress.reset();
   if (res.outcome != summary::Outcome::kDone) {
     return replay_failure(command, res);
@@ -138,16 +169,15 @@ int run_abundance(const std::string& command,
     }
     plots::write_abundance_table(out.stream(), data_out->format, data);
   }
-  std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
-    return plots::draw_abundance(figure, data, values.look, request.title, request.legend);
-  });
+  std::string why = redraw_failure.empty() ? draw(data) : redraw_failure;
   if (!why.empty()) {
     return input_error(command, why);
   }
   if (data_out && !out.commit()) {
     return input_error(command, tables::cannot_write(out));
   }
-  return 0;
+  // A followed run that went wrong: the figure of what was read is written.
+  return res.trouble.empty() ? 0 : input_error(command, res.trouble);
 }
 
 int run_muller(const std::string& command,
@@ -159,14 +189,14 @@ int run_muller(const std::string& command,
   }
   plots::MullerValues values;
   values.counts.directory = args.positional[0];
-  values.counts.input = args.value_or("--input", values.counts.input);
+  values.counts.input = args.value("--input");
   values.counts.genotypes = true;
   std::optional<long> every = every_arg(command, usage, args);
   if (!every) {
     return kUsageStatus;
   }
   values.counts.every = *every;
-  std::optional<double> min_share = parse_double(args.value_or("--min-share", "0.01"));
+  std::optional<double> min_share = parse_double(args.value("--min-share"));
   if (!min_share || !(*min_share >= 0 && *min_share <= 1)) {
     return usage_error(command, "--min-share takes a number from 0 to 1", usage);
   }
@@ -179,10 +209,10 @@ int run_muller(const std::string& command,
     return input_error(command, refused.batch_text());
   }
   HistoryInput in;
-  if (int status = load_genebank(command, args.value_or("--genebank", ""), false, in)) {
+  if (int status = load_genebank(command, args.value("--genebank"), false, in)) {
     return status;
   }
-  std::unique_ptr<summary::Progress> progress = replay_progress();
+  std::unique_ptr<summary::Progress> progress = command_progress(false);
   plots::MullerData data;
   summary::Result res = plots::muller_plot_data(values, in.tree, *progress, data);
   progress.reset();
@@ -215,7 +245,7 @@ int run_phylogeny(const std::string& command,
                   const ParsedArgs& args,
                   const plots::FigureRequest& asked) {
   plots::PhylogenyPlotValues values;
-  values.input = args.value_or("--input", values.input);
+  values.input = args.value("--input");
   if (args.has("--run")) {
     values.run = args.value_or("--run", "");
     // The run is checked as Run Info checks it, before the genebank is read.
@@ -228,7 +258,7 @@ int run_phylogeny(const std::string& command,
   if (int status = load_genebank(command, args.positional[0], false, in)) {
     return status;
   }
-  std::unique_ptr<summary::Progress> progress = replay_progress();
+  std::unique_ptr<summary::Progress> progress = command_progress(false);
   plots::PhylogenyPlotData data;
   summary::Result res = plots::phylogeny_plot_data(in.table, in.tree, values, *progress, data);
   progress.reset();
@@ -251,17 +281,11 @@ int run_trace(const std::string& command,
               const char* usage,
               const ParsedArgs& args,
               const plots::FigureRequest& request) {
-  std::optional<int> genotypes = displays::batch_yes_no(args.value_or("--genotypes", "yes"));
-  if (!genotypes) {
-    return usage_error(command, "--genotypes takes yes or no", usage);
+  std::optional<displays::TraceValues> values = trace_values_arg(args, command, usage);
+  if (!values) {
+    return kUsageStatus;
   }
-  displays::TraceValues v;
-  v.directory = args.positional[0];
-  v.ifile = args.value_or("--input", v.ifile);
-  v.gen_x = args.value_or("--x", v.gen_x);
-  v.gen_y = args.value_or("--y", v.gen_y);
-  v.axes = args.value_or("--axis", v.axes);
-  v.genotypes = *genotypes;
+  const displays::TraceValues& v = *values;
   if (kit::Refusal refused = kit::first_refusal(v, displays::trace_check, displays::kTraceFields)) {
     return input_error(command, refused.batch_text());
   }
@@ -282,31 +306,21 @@ int run_bars(const std::string& command,
              const plots::FigureRequest& asked) {
   std::optional<double> at;
   if (args.has("--time")) {
-    at = parse_double(args.value_or("--time", ""));
+    at = parse_double(args.value("--time"));
     if (!at || *at < 0) {
       return usage_error(command, "--time takes a number of millions of instructions", usage);
     }
   }
-  auto genotypes = displays::batch_yes_no(args.value_or("--genotypes", "yes"));
-  auto udisplay = displays::batch_yes_no(args.value_or("--update-display", "yes"));
-  if (!genotypes || !udisplay) {
-    return usage_error(command, "--genotypes and --update-display take yes or no", usage);
+  std::optional<displays::BarsValues> values =
+      bars_values_arg(args, command, usage, "--bars takes a number");
+  if (!values) {
+    return kUsageStatus;
   }
-  std::optional<double> nbr = parse_double(args.value_or("--bars", "24"));
-  if (!nbr) {
-    return usage_error(command, "--bars takes a number", usage);
-  }
-  const std::string sort = args.value_or("--sort", "count");
+  const std::string sort = args.value("--sort");
   if (sort != "count" && sort != "name") {
     return usage_error(command, "--sort takes count or name", usage);
   }
-  displays::BarsValues v;
-  v.directory = args.positional[0];
-  v.ifile = args.value_or("--input", v.ifile);
-  v.xaxis = args.value_or("--x-axis", v.xaxis);
-  v.genotypes = *genotypes;
-  v.udisplay = *udisplay;
-  v.nbr = *nbr;
+  const displays::BarsValues& v = *values;
   if (kit::Refusal refused = kit::first_refusal(v, displays::bars_check, displays::kBarsFields)) {
     return input_error(command, refused.batch_text());
   }
@@ -345,7 +359,7 @@ int run_compare(const std::string& command,
   }
   values.metric = *metric;
   values.by = args.value_or("--by", "");
-  std::optional<long> every = parse_long(args.value_or("--every", "1"));
+  std::optional<long> every = parse_long(args.value("--every"));
   if (!every || *every < 1 || *every > INT_MAX) {
     return usage_error(command, "--every takes a whole number of at least 1", usage);
   }
@@ -457,7 +471,7 @@ int plot_main(int argc, char** argv) {
                        argc > 1 ? "unknown kind " + std::string(argv[1]) +
                                       did_you_mean(argv[1], kind_names(plot_description()))
                                 : "which kind?",
-                       kPlotUsage);
+                       plot_usage());
   }
   const std::string command = std::string("plot ") + kind->name;
   const char* usage = description->usage.data();  // a literal, so ends in a null
@@ -470,7 +484,7 @@ int plot_main(int argc, char** argv) {
     return usage_error(command, "--output FILE is required", usage);
   }
   plots::FigureRequest request;
-  request.output = args->value_or("--output", "");
+  request.output = args->value("--output");
   std::optional<plots::FigureFormat> format = plots::figure_format(
       args->has("--format") ? "." + args->value_or("--format", "") : request.output);
   if (!format) {
@@ -482,17 +496,17 @@ int plot_main(int argc, char** argv) {
     return *refused;
   }
   request.format = *format;
-  std::optional<long> dpi = parse_long(args->value_or("--dpi", "300"));
+  std::optional<long> dpi = parse_long(args->value("--dpi"));
   if (!dpi || *dpi < 50 || *dpi > 2400) {
     return usage_error(command, "--dpi takes a whole number from 50 to 2400", usage);
   }
   request.dpi = static_cast<int>(*dpi);
-  std::optional<double> points = parse_double(args->value_or("--font-size", "8"));
+  std::optional<double> points = parse_double(args->value("--font-size"));
   if (!points || !(*points >= plots::kSmallestTextPoints && *points <= 36)) {
     return usage_error(command, "--font-size takes a number of points from 6 to 36", usage);
   }
   request.text_points = *points;
-  const std::string legend = args->value_or("--legend", "auto");
+  const std::string legend = args->value("--legend");
   if (legend != "auto" && legend != "none" && legend != "right" && legend != "below") {
     return usage_error(command, "--legend takes auto, none, right or below", usage);
   }
@@ -502,7 +516,7 @@ int plot_main(int argc, char** argv) {
                                        : plots::LegendMode::kAuto;
   request.size = plots::default_figure_size(*format, request.dpi);
   if (args->has("--size")) {
-    std::optional<plots::FigureSize> size = plots::parse_figure_size(args->value_or("--size", ""));
+    std::optional<plots::FigureSize> size = plots::parse_figure_size(args->value("--size"));
     if (!size) {
       return usage_error(command, "--size takes WxH, whole numbers from 1 to 20000", usage);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/display_args.h"
+#include "cli/follow_args.h"
 #include "cli/subcommands.h"
 
 namespace cli {
@@ -80,11 +81,12 @@ const CommandDescription kKinds[] = {
      .example = "quorin plot diversity --x NumGeno --y GenoDiv --output diversity.pdf ovrana/rd"},
     {.name = "plot abundance",
      .usage = "quorin plot abundance [--input NAME] [--genotypes] [--top K] [--lines] [--share] "
-              "[--log-y] [--every N] [--data FILE.tsv|.csv|.json] [--size WxH] [--dpi N] "
+              "[--log-y] [--every N] [--follow [--idle SECONDS] [--redraw SECONDS]] "
+              "[--data FILE.tsv|.csv|.json] [--size WxH] [--dpi N] "
               "[--font-size POINTS] [--title TEXT] [--legend WHERE] [--format png|svg|pdf] "
               "--output FILE DIR",
      .summary = "the populations of the most abundant classes over the run",
-     .options = with_figure_options(
+     .options = with_figure_options(with_follow_options(
          {{"--input", "NAME", "the break file the replay starts at", "break.1"},
           {"--genotypes", "", "classes of genotypes, not of sizes"},
           {"--top", "K",
@@ -96,7 +98,10 @@ const CommandDescription kKinds[] = {
           {"--log-y", "", "a logarithmic y axis, the classes as lines (a point of none is a gap)"},
           {"--every", "N",
            "millions of instructions between points; by default about 500 steps over the run"},
-          data_out_option("--data")}),
+          {"--redraw", "SECONDS",
+           "with --follow, the seconds between two writings of the figure as the run grows",
+           kRedrawSeconds},
+          data_out_option("--data")})),
      .operands = kPlotOperands,
      .example = "quorin plot abundance --genotypes --output abundance.svg ovrana/rd"},
     {.name = "plot muller",
@@ -182,11 +187,24 @@ const CommandDescription kKinds[] = {
 
 }  // namespace
 
+std::string_view plot_usage() {
+  static const std::string usage = [] {
+    std::string kinds;
+    for (const CommandDescription& kind : kKinds) {
+      kinds += (kinds.empty() ? "" : "|") + std::string(kind.name.substr(kind.name.find(' ') + 1));
+    }
+    return "quorin plot " + kinds +
+           " [options] [--size WxH] [--dpi N] [--font-size POINTS] [--title TEXT] "
+           "[--legend WHERE] --output FILE.png|.svg|.pdf DIR|GBDIR";
+  }();
+  return usage;
+}
+
 const CommandDescription& plot_description() {
   static const CommandDescription description = [] {
     CommandDescription s{
         .name = "plot",
-        .usage = kPlotUsage,
+        .usage = plot_usage(),
         .summary = "draw a figure of a run as PNG, SVG or PDF",
         .operands = {{"KIND", "the figure"}, {"DIR", "the run directory"}},
         .example = "quorin plot diversity --output diversity.pdf ovrana/rd",

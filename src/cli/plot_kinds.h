@@ -10,11 +10,13 @@
 
 namespace cli {
 
-// The usage line of "quorin plot" itself.
-inline constexpr const char* kPlotUsage =
-    "quorin plot diversity|abundance|bars|trace|muller|phylogeny|compare [options] [--size WxH] "
-    "[--dpi N] [--font-size POINTS] [--title TEXT] [--legend WHERE] --output FILE.png|.svg|.pdf "
-    "DIR|GBDIR|SOURCE...";
+// The usage line of "quorin plot" itself, its kinds named from their
+// descriptions.
+std::string_view plot_usage();
+
+// The seconds between two figures of a followed run (plot abundance
+// --follow --redraw).
+inline constexpr const char* kRedrawSeconds = "5";
 
 // The description of "plot KIND" for KIND "diversity", "abundance", ...; null
 // for a name that is none of them.

@@ -84,7 +84,7 @@ int probe_main(int argc, char** argv) {
   if (!table) {
     return usage_error("probe", error, kUsage);
   }
-  std::optional<bool> color = pair_color(args->value_or("--color", "auto"), table->output);
+  std::optional<bool> color = pair_color(args->value("--color"), table->output);
   if (!color) {
     return usage_error("probe", "--color must be auto, always or never", kUsage);
   }

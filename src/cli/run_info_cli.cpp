@@ -38,23 +38,18 @@ int run_info_main(int argc, char** argv) {
   if (!args) {
     return usage_error("run-info", error, kUsage);
   }
-  auto update = parse_long(args->value_or("--update", "100"));
+  auto update = parse_long(args->value("--update"));
   if (!update || *update < INT_MIN || *update > INT_MAX) {
     return usage_error("run-info", "--update needs a whole number", kUsage);
   }
-  const summary::RunInfoValues v{args->positional[0], args->value_or("--input", "break.1"),
+  const summary::RunInfoValues v{args->positional[0], args->value("--input"),
                                  static_cast<int>(*update)};
   if (kit::Refusal refused =
           kit::first_refusal(v, summary::run_info_check, summary::kRunInfoFields)) {
     return input_error("run-info", refused.batch_text());
   }
 
-  std::unique_ptr<summary::Progress> progress;
-  if (progress_wanted()) {
-    progress = std::make_unique<summary::LineProgress>(true);
-  } else {
-    progress = std::make_unique<summary::NoProgress>();
-  }
+  std::unique_ptr<summary::Progress> progress = command_progress(true);
   summary::Result res = summary::govrarun(v.directory, v.infile, v.update, *progress);
   progress.reset();
   if (res.outcome == summary::Outcome::kFatal) {

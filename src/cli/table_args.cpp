@@ -20,7 +20,8 @@ std::vector<OptionDescription> with_stamp_options(std::vector<OptionDescription>
 }
 
 std::vector<OptionDescription> with_table_options(std::vector<OptionDescription> options) {
-  options.push_back({"--format", "FORMAT", "the table's format", "tsv", {"tsv", "csv", "json"}});
+  options.push_back(
+      {"--format", "FORMAT", "the table's format", kTableFormat, {"tsv", "csv", "json"}});
   options.push_back(
       {"--output", "FILE", "where the table goes; standard output without it or with -"});
   return with_stamp_options(std::move(options));
@@ -41,13 +42,13 @@ std::optional<StampArgs> stamp_args(const ParsedArgs& args, std::string& error) 
 
 std::optional<TableArgs> table_args(const ParsedArgs& args, std::string& error) {
   TableArgs t;
-  auto format = tables::format_named(args.value_or("--format", "tsv"));
+  auto format = tables::format_named(args.value_or("--format", kTableFormat));
   if (!format) {
     error = "--format must be tsv, csv or json";
     return std::nullopt;
   }
   t.format = *format;
-  t.output = args.value_or("--output", "");
+  t.output = args.value("--output");
   std::optional<StampArgs> stamp = stamp_args(args, error);
   if (!stamp) {
     return std::nullopt;
@@ -59,7 +60,7 @@ std::optional<TableArgs> table_args(const ParsedArgs& args, std::string& error) 
 std::optional<TableArgs> table_or_view_args(const ParsedArgs& args,
                                             std::string_view view,
                                             std::string& error) {
-  const std::string format = args.value_or("--format", "tsv");
+  const std::string format = args.value_or("--format", kTableFormat);
   if (format != view) {
     std::optional<TableArgs> table = table_args(args, error);
     if (!table && !tables::format_named(format)) {
@@ -137,7 +138,11 @@ int write_table(std::string_view command,
   if (!out.commit()) {
     return input_error(command, tables::cannot_write(out));
   }
-  return stamp.commit(command).value_or(0);
+  if (std::optional<int> failed = stamp.commit(command)) {
+    return *failed;
+  }
+  // A followed run that went wrong: the rows read before are written.
+  return res.trouble.empty() ? 0 : input_error(command, res.trouble);
 }
 
 }  // namespace cli

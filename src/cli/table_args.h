@@ -30,6 +30,9 @@ struct TableArgs {
   StampArgs stamp;                               // --tag and --provenance
 };
 
+// The table's format where --format is not given.
+inline constexpr std::string_view kTableFormat = "tsv";
+
 // --tag and --provenance, for any command that writes a table.
 std::vector<OptionDescription> with_stamp_options(std::vector<OptionDescription> options);
 // A command's own options followed by --format, --output, --tag and

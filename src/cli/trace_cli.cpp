@@ -1,26 +1,31 @@
 // "quorin trace": the Trace form's values as options, the form's check, then
 // the trajectory replayed headless to the end of the run; the final screen
-// goes to --gif, and with --animate the replay to an animated GIF.
+// goes to --gif, and with --animate the replay to an animated GIF. With
+// --follow the display is shown in the terminal as the run is written.
 #include <string>
 
 #include "cli/args.h"
 #include "cli/display_args.h"
+#include "cli/live_display.h"
 #include "cli/subcommands.h"
 #include "displays/batch.h"
 #include "displays/display_driver.h"
 #include "displays/trace.h"
 #include "platform/kit/refusal.h"
+#include "summary/values.h"
 #include "tables/counts.h"
 
 namespace cli {
 namespace {
 
 constexpr const char* kCommand = "trace";
+constexpr int kAxisField = 4;  // of the Trace form's fields
 constexpr const char* kUsage =
     "quorin trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] [--shrink F] "
     "[--genotypes yes|no] [--animate FILE] [--frame-events N] [--screen 480|350|200] "
     "[--data FILE.tsv|.csv|.json] "
-    "[--tag KEY=VALUE]... [--provenance FILE.json] --gif FILE DIR";
+    "[--tag KEY=VALUE]... [--provenance FILE.json] "
+    "(--gif FILE | --follow [--idle SECONDS] [--graphics auto|kitty|sixel|blocks]) DIR";
 
 }  // namespace
 
@@ -28,8 +33,8 @@ const CommandDescription& trace_description() {
   static const CommandDescription description{
       .name = kCommand,
       .usage = kUsage,
-      .summary = "draw the trajectory of two size classes as GIF",
-      .options = with_stamp_options(
+      .summary = "draw the trajectory of two size classes as GIF, or watch a run live",
+      .options = with_stamp_options(with_live_display_options(
           {{"--input", "NAME", "the break file the replay starts at", "break.1"},
            {"--x", "CLASS", "the class on the x-axis: a size, with a label for a genotype",
             "80aaa"},
@@ -39,9 +44,9 @@ const CommandDescription& trace_description() {
            {"--genotypes", "YES|NO", "trace genotypes, not sizes", "yes", {"yes", "no"}},
            gif_option(),
            animate_option(),
-           {"--frame-events", "N", "an animation frame every N events", "2000"},
+           frame_events_option(false),
            screen_option(),
-           data_out_option("--data")}),
+           data_out_option("--data")})),
       .operands = {{"DIR", "the run directory holding the break files and run summaries"}},
       .example = "quorin trace --x 80aaa --y 45aaa --gif trace.gif ovrana/rd",
   };
@@ -54,16 +59,16 @@ int trace_main(int argc, char** argv) {
   if (!args) {
     return kUsageStatus;
   }
-  auto genotypes = displays::batch_yes_no(args->value_or("--genotypes", "yes"));
-  if (!genotypes) {
-    return usage_error(kCommand, "--genotypes takes yes or no", kUsage);
+  std::optional<displays::TraceValues> values = trace_values_arg(*args, kCommand, kUsage);
+  if (!values) {
+    return kUsageStatus;
   }
   std::optional<double> shrink = shrink_arg(*args, kCommand, kUsage);
   if (!shrink) {
     return kUsageStatus;
   }
-  std::optional<long> frame_events = parse_long(args->value_or("--frame-events", "1"));
-  if (!frame_events || *frame_events < 1) {
+  std::optional<long> frame_events = frame_events_arg(*args, 1);
+  if (!frame_events) {
     return usage_error(kCommand, "--frame-events takes a number", kUsage);
   }
   std::optional<int> lines = screen_lines_arg(*args, kCommand, kUsage);
@@ -72,14 +77,24 @@ int trace_main(int argc, char** argv) {
     return kUsageStatus;
   }
 
-  displays::TraceValues v;
-  v.directory = args->positional[0];
-  v.ifile = args->value_or("--input", "break.1");
-  v.gen_x = args->value_or("--x", "80aaa");
-  v.gen_y = args->value_or("--y", "45aaa");
-  v.axes = args->value_or("--axis", "pop");
+  displays::TraceValues& v = *values;
   v.shrink = static_cast<float>(*shrink);
-  v.genotypes = *genotypes;
+  bool bad = false;
+  std::optional<rundata::FollowOptions> follow = live_display_args(*args, kCommand, kUsage, bad);
+  if (bad) {
+    return kUsageStatus;
+  }
+  if (follow) {
+    // The run need not be there yet, nor its summary: only the axis is checked.
+    if (kit::Refusal refused = displays::trace_check(v, kAxisField)) {
+      return input_error(kCommand, refused.batch_text());
+    }
+    v.live = std::move(follow);
+    v.live_window = summary::RunInfoValues{}.update;
+    return run_live_display(kCommand, *args, *lines, [&v](const displays::DisplayDriver& d) {
+      return displays::trace_replay(v, d).error;
+    });
+  }
   if (std::optional<int> refused =
           refuse_outputs(kCommand, kUsage, display_outputs(*args, "--data"),
                          rundata::series_inputs(v.directory, v.ifile))) {
@@ -89,7 +104,7 @@ int trace_main(int argc, char** argv) {
     return input_error(kCommand, refused.batch_text());
   }
 
-  displays::BatchOutput output{*lines, args->value_or("--gif", ""), args->value_or("--animate", ""),
+  displays::BatchOutput output{*lines, args->value("--gif"), args->value("--animate"),
                                *frame_events};
   output.frame_auto = !args->has("--frame-events");
   // The classes as the table names them: the check has found both.

@@ -1,13 +1,16 @@
 // The run is never held in memory: each event goes to the break writer as
 // the model makes it, and only the saved genotypes are kept until the end.
 // A diversity record is written at the first event on or past each step.
+// Live, the loop sleeps between small slices of events to keep to the rate.
 #include "demo/run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <thread>
 
 #include "demo/genebank_writer.h"
 #include "demo/instruction_set.h"
@@ -46,6 +49,7 @@ bool write_genebank(const std::string& gb,
                     const std::vector<SavedGenotype>& saved,
                     DemoSummary& summary,
                     std::string& error) {
+  summary.genebank_sizes.clear();
   std::map<int, std::vector<SavedGenotype>> by_size;
   for (const SavedGenotype& g : saved) {
     by_size[g.size].push_back(g);
@@ -61,6 +65,34 @@ bool write_genebank(const std::string& gb,
   return rundata::write_whole_file(files::join(gb, rundata::kOpcodeMapName), opcode_map_text(),
                                    error);
 }
+
+// Written live: the pacing of the events, and the files made visible as
+// they grow.
+class LivePace {
+ public:
+  explicit LivePace(double rate)
+      : rate_(rate), slice_(std::max<std::uint64_t>(static_cast<std::uint64_t>(rate / 50), 1)) {}
+
+  bool due(std::uint64_t written) const { return rate_ > 0 && written % slice_ == 0; }
+  // Sleeps until the clock has caught up with written events at the rate;
+  // true once a second, when the slower files are due.
+  bool wait(std::uint64_t written) {
+    const auto at = start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<double>(written / rate_));
+    std::this_thread::sleep_until(at);
+    if (at - last_second_ >= std::chrono::seconds(1)) {
+      last_second_ = at;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  double rate_;          // events a second; 0 when not live
+  std::uint64_t slice_;  // events between two waits: 50 waits a second
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point last_second_ = start_;  // the last genebank rewrite
+};
 
 }  // namespace
 
@@ -115,9 +147,12 @@ bool write_demo_run(const std::string& dir,
     }
   }
   Model model(ModelParams{}, options.seed);
-  rundata::BreakWriter breaks(rd, options.break_file_bytes, options.compress);
-  rundata::DiversityWriter diversity(rd, options.text_diversity,
-                                     options.diversity_records_per_file);
+  const bool live = options.live_rate > 0;
+  rundata::BreakWriter breaks(rd, options.break_file_bytes, options.compress, live);
+  rundata::DiversityWriter diversity(rd, options.text_diversity, options.diversity_records_per_file,
+                                     live);
+  LivePace pace(options.live_rate);
+  std::uint64_t events = 0;
   std::uint64_t next_record = options.diversity_step;
   std::uint64_t progress_every = std::max<std::uint64_t>(options.events / 100, 1);
   for (std::uint64_t i = 0; i < options.events; ++i) {
@@ -136,9 +171,27 @@ bool write_demo_run(const std::string& dir,
     if (options.progress && i % progress_every == 0) {
       report_progress(i, options.events);
     }
-    if (options.interrupted && i % kInterruptEvery == 0 && options.interrupted()) {
-      error.clear();
-      return false;
+    events = i + 1;
+    const bool paced = pace.due(events);
+    if (paced) {
+      if (!breaks.flush()) {
+        error = breaks.error();
+        return false;
+      }
+      const bool second = pace.wait(events);
+      if (second && !(diversity.flush() && write_genebank(gb, model.saved(), summary, error))) {
+        error = error.empty() ? diversity.error() : error;
+        return false;
+      }
+    }
+    const bool look = live ? paced : i % kInterruptEvery == 0;
+    if (options.interrupted && look && options.interrupted()) {
+      if (!live) {
+        error.clear();
+        return false;
+      }
+      summary.interrupted = true;
+      break;
     }
   }
   if (options.progress) {
@@ -153,7 +206,7 @@ bool write_demo_run(const std::string& dir,
     error = diversity.error();
     return false;
   }
-  summary.events = options.events;
+  summary.events = events;
   summary.end_time = model.now();
   summary.break_files = breaks.files();
   summary.diversity_files = diversity.files();

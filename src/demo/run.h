@@ -22,6 +22,10 @@ struct DemoOptions {
   bool progress = false;                   // report on stderr as the run is written
   bool compress = false;                   // break files gzip-compressed: break.1.gz, ...
   std::function<bool()> interrupted;       // asked now and then: true stops the run
+  // Events a second to write the run at, live: every file written in place
+  // and flushed as it goes, the genebank rewritten every second; 0 for as
+  // fast as it can be made.
+  double live_rate = 0;
 };
 
 // The most events a demo run may hold: about 8.5 GB of break files.
@@ -44,6 +48,7 @@ struct DemoSummary {
   int diversity_files = 0;
   std::vector<int> genebank_sizes;  // ascending
   int saved_genotypes = 0;
+  bool interrupted = false;  // a live run stopped early, and finished where it was
 };
 
 // dir/ovrana/rd and dir/ovrana/gb, the run and genebank directories.
@@ -56,7 +61,8 @@ std::vector<std::string> existing_run_files(const std::string& dir);
 
 // Writes the run under dir, creating the directories. On failure returns
 // false with error set; files already completed stay. A run that
-// options.interrupted stopped returns false with error empty.
+// options.interrupted stopped returns false with error empty; a live one
+// is finished where it stopped, a valid run, and returns true.
 bool write_demo_run(const std::string& dir,
                     const DemoOptions& options,
                     DemoSummary& summary,

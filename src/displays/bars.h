@@ -14,6 +14,7 @@
 #include "displays/population.h"
 #include "displays/run_info_window.h"
 #include "platform/kit/forms.h"
+#include "rundata/follow.h"
 #include "shell/fields.h"
 
 namespace displays {
@@ -30,6 +31,11 @@ struct BarsValues {
   int udisplay = 1;                                  // follow the summary's window blocks
   int view = 0;                                      // the form lists a block while edited
   double nbr = 24;                                   // bars wanted, at most 55
+  // Follow the run as it is written, at the console: no summary is read,
+  // the bars are those of the counts so far, taken again every live_window
+  // millions of instructions (live_counts.h).
+  std::optional<rundata::FollowOptions> live;
+  int live_window = 0;
 };
 inline constexpr int kBarsFields = 7;
 // Field 0 the directory, 1 the input file, 2 the axis, 6 the bar count.
@@ -86,7 +92,8 @@ using BarsResult = ReplayResult;
 
 // Replays the run as v says, leaving the last screen in the framebuffer and
 // the screen in text mode. A replay that cannot start returns its message
-// and draws nothing. With driver.draw false no screen is needed or touched:
+// and draws nothing; a followed run that went wrong under the display
+// returns why, after the display. With driver.draw false no screen is needed or touched:
 // the replay hands its numbers to driver.data alone.
 BarsResult bars_replay(const BarsValues& v, const DisplayDriver& driver);
 // The numbers of a replay that draws nothing: the chart at each block

@@ -23,6 +23,8 @@
 #include "displays/bars_layout.h"
 #include "displays/display_pace.h"
 #include "displays/event_stream.h"
+#include "displays/live_counts.h"
+#include "displays/live_display.h"
 #include "displays/messages.h"
 #include "graphics/graphics.h"
 #include "platform/device/device.h"
@@ -439,8 +441,19 @@ namespace {
 // each step below it is one kind of thing the series hands out.
 class BarsPass {
  public:
-  BarsPass(const DisplayDriver& driver, EventStream& events, double span_start, double span_end)
-      : driver_(driver), events_(events), frames_(display_frames(driver, span_start, span_end)) {
+  // live and followed: a run followed as it is written, its counts kept in
+  // live for the blocks.
+  BarsPass(const DisplayDriver& driver,
+           EventStream& events,
+           double span_start,
+           double span_end,
+           LiveCounts* live = nullptr,
+           LiveFollow* followed = nullptr)
+      : driver_(driver),
+        events_(events),
+        frames_(display_frames(driver, span_start, span_end)),
+        live_(live),
+        followed_(followed) {
     const PopulationBlock& ps = population;
     now_ = rundata::clock_instant(ps.block_ctime, ps.block_time);
     // Refreshes need window blocks: an interval of 0 (a summary without
@@ -473,7 +486,12 @@ class BarsPass {
   // A fragment header: the thresholds catch up with its time, and the
   // chart takes the next block, unless the series starts with it.
   void header() {
-    events_.skip_header();
+    if (live_ != nullptr) {
+      events_.skip_header(
+          [this](const rundata::PopulationLine& p) { live_->set(p.size, p.label, p.count); });
+    } else {
+      events_.skip_header();
+    }
     std::uint32_t at = events_.header().ctime;
     BarsState& st = bars_state;
     if (follow_ && st.upcount <= at) {
@@ -494,6 +512,9 @@ class BarsPass {
     BarsState& st = bars_state;
     const rundata::last_out& met = events_.event();
     now_ = rundata::clock_instant(met);
+    // Followed, an empty chart (the run has just begun) is filled at the
+    // next million rather than at the end of the window.
+    const bool first_bars = live_ != nullptr && met.ctime > otime_ && population.num_sp == 0;
     if (met.ctime > otime_) {
       if (driver_.batch) {
         st.time_due = static_cast<long>(met.ctime);
@@ -505,9 +526,15 @@ class BarsPass {
     if (refreshes() && st.upcount <= met.ctime) {
       st.upcount += static_cast<std::uint64_t>(interval_);
       refresh();
+    } else if (first_bars) {
+      refresh();
     }
     // The block may have set the clock of this event.
     const rundata::last_out& lo = events_.event();
+    if (live_ != nullptr) {
+      live_->count(lo);
+      live_status(events_, false);
+    }
     int i = count_event(lo, st.inst);
     if (i >= 0 && !driver_.batch) {
       bar_draw(i);  // the console may show any event
@@ -515,6 +542,9 @@ class BarsPass {
     const double clock = rundata::clock_millions(lo.ctime, lo.time);
     display_count_event(framed_, frames_, clock);
     if (display_poll(driver_, clock)) {
+      if (followed_ != nullptr) {
+        followed_->escaped = true;
+      }
       return false;
     }
     if (driver_.batch) {
@@ -586,6 +616,8 @@ class BarsPass {
   bool first_ = true;        // nothing of the series met yet
   unsigned long otime_ = 0;  // the last million the time value showed
   std::uint64_t now_ = 0;    // the instant of the last event counted
+  LiveCounts* live_;         // a followed run's counts, null otherwise
+  LiveFollow* followed_;     // a followed run's stream and Esc, null otherwise
 };
 
 // Opens the summary and the series as v names them; the result holds the
@@ -635,12 +667,65 @@ kit::Refusal bars_check(const BarsValues& v, int field) {
   }
 }
 
+namespace {
+
+// The display of a run followed as it is written: the chart is open while
+// the run is awaited, and its blocks are made of the counts so far. Esc,
+// taken while the run was awaited, leaves at once; the idle end waits for
+// Esc as the end of a replay does.
+BarsResult bars_live(const BarsValues& v, const DisplayDriver& driver) {
+  BarsState& st = bars_state;
+  st.genotypes = v.genotypes != 0;
+  st.follow = true;
+  LiveCounts counts(st.genotypes);
+  LiveFollow followed;
+  EventStream events = live_stream(*v.live, driver, followed);
+  followed.stream = &events;
+  const BarsPass* pass_now = nullptr;
+  population_open_live([&] {
+    const std::uint64_t t = pass_now != nullptr ? pass_now->now() : 0;
+    return counts.block(static_cast<std::uint32_t>(t / rundata::kMillion),
+                        static_cast<std::uint32_t>(t % rundata::kMillion), v.live_window);
+  });
+  bars_start_chart(true);
+  display_pace_start(0, 0);
+  BarsResult result;
+  result.genotypes = v.genotypes;
+  std::uint64_t now = 0;
+  if (events.open(v.directory, v.ifile)) {
+    BarsPass pass(driver, events, 0, 0, &counts, &followed);
+    pass_now = &pass;
+    pass.run();
+    now = pass.now();
+    pass_now = nullptr;
+    result.error = events.failed() ? events.error() : events.follower()->trouble();
+  } else if (!followed.escaped) {
+    result.error = msg::kRunFileNotFound;
+  }
+  result.update = st.update;
+  events.close();
+  population_close_summary();
+  bars_draw_all();
+  bars_give_data(driver, now);
+  if (followed.escaped) {
+    device::restorecrtmode();
+  } else {
+    display_finish(driver);
+  }
+  return result;
+}
+
+}  // namespace
+
 BarsResult bars_replay(const BarsValues& v, const DisplayDriver& driver) {
   BarsState& st = bars_state;
   st.nbr = v.nbr;
   st.inst = population_axis(v.xaxis) != Axis::kPop;  // an axis that is neither: the form's first
   st.draw = driver.draw || !driver.batch;
   st.follow = v.udisplay != 0;
+  if (v.live) {
+    return bars_live(v, driver);
+  }
   // Headless, the events come decoded ahead.
   EventStream events(driver.batch && driver.decode_ahead);
   BarsResult result = bars_open(v, events);

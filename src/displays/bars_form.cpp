@@ -54,8 +54,9 @@ unsigned bars_keys(kit::FIELD* fp, kit::TRANSACTION* tp) {
 
 BarsValues bars_values() {
   const shell::SharedFields& f = shell::shared;
-  return {f.directory, f.ifile,        bars_form.xaxis, f.genotypes,
-          f.udisplay,  bars_form.view, bars_form.nbr};
+  return {f.directory,   f.ifile,    bars_form.xaxis,
+          f.genotypes,   f.udisplay, bars_form.view,
+          bars_form.nbr, {},         0};
 }
 
 double bars_form_count() {

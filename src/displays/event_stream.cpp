@@ -19,6 +19,13 @@ EventStream::EventStream(bool batched) {
   event_ = &replay_->record();
 }
 
+EventStream::EventStream(rundata::FollowOptions follow) {
+  auto follower = std::make_unique<rundata::FollowReplay>(std::move(follow));
+  follower_ = follower.get();
+  replay_ = std::move(follower);
+  event_ = &replay_->record();
+}
+
 EventStream::~EventStream() = default;
 
 bool EventStream::open(const std::string& directory, const std::string& first_name) {
@@ -81,11 +88,16 @@ void EventStream::advance(std::size_t n) {
 }
 
 void EventStream::skip_header() {
+  skip_header([](const rundata::PopulationLine&) {});
+}
+
+void EventStream::skip_header(const std::function<void(const rundata::PopulationLine&)>& each) {
   rundata::PopulationLine skipped;
   for (int i = 0; i < header().num_sp; ++i) {
     if (!replay_->population(skipped)) {
       break;
     }
+    each(skipped);
   }
 }
 
@@ -120,6 +132,7 @@ void EventStream::close() {
   shift_ = 0;
   moved_.clear();
   replay_ = std::make_unique<rundata::Replay>();  // the old replay, and its workers, end here
+  follower_ = nullptr;
   event_ = &replay_->record();
 }
 

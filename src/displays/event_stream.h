@@ -8,18 +8,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "rundata/event_replay.h"
+#include "rundata/follow_replay.h"
 
 namespace displays {
 
 class EventStream {
  public:
   explicit EventStream(bool batched);
+  // The events of a run followed as it is written (rundata/follow_replay.h).
+  explicit EventStream(rundata::FollowOptions follow);
   EventStream(const EventStream&) = delete;
   EventStream& operator=(const EventStream&) = delete;
   ~EventStream();
@@ -33,6 +37,10 @@ class EventStream {
   const rundata::last_out& event() const { return *event_; }
   const rundata::FragmentHeader& header() const { return replay_->header(); }
   void skip_header();
+  // The same, handing each population line to each.
+  void skip_header(const std::function<void(const rundata::PopulationLine&)>& each);
+  // The follower, for a followed run; null otherwise.
+  rundata::FollowReplay* follower() const { return follower_; }
   // The events after event() in its batch, which a caller may take as a run
   // with advance() instead of one next() each; event() is then the last.
   std::span<const rundata::last_out> rest() const { return batch_.subspan(pos_); }
@@ -54,7 +62,8 @@ class EventStream {
   // later, and hands them out from there.
   void move_batch(std::size_t first, std::int64_t by);
 
-  std::unique_ptr<rundata::EventReplay> replay_;  // the series, plain or read ahead
+  std::unique_ptr<rundata::EventReplay> replay_;  // the series, plain, read ahead or followed
+  rundata::FollowReplay* follower_ = nullptr;     // replay_ when it follows the run
   std::span<const rundata::last_out> batch_;      // the events of the last step
   std::size_t pos_ = 0;                           // next event of batch_
   const rundata::last_out* event_ = nullptr;      // the event last handed out

@@ -26,6 +26,8 @@ namespace {
 // population_open_summary to population_close_summary.
 std::optional<rundata::SummaryCursor> summary;
 std::string summary_name;  // the open summary's file name
+// The blocks of a followed run, in place of the summary; empty when none.
+std::function<rundata::SummaryBlock()> live_source;
 
 }  // namespace
 
@@ -77,7 +79,13 @@ void population_open_text(std::string text, std::string name) {
   summary_name = std::move(name);
 }
 
+void population_open_live(std::function<rundata::SummaryBlock()> source) {
+  population_close_summary();
+  live_source = std::move(source);
+}
+
 void population_close_summary() {
+  live_source = nullptr;
   summary.reset();
 }
 
@@ -143,11 +151,17 @@ bool species_array_setup(int* tnum_sp, double nbr, bool next_block, Axis axis) {
   ps.num_sp = 0;
   ps.max_max = 0;
   *tnum_sp = 0;
-  if (!summary) {
-    return false;
-  }
   using Status = rundata::SummaryRead::Status;
-  rundata::SummaryRead read = next_block ? summary->next(kSpMax) : summary->whole_run(kSpMax);
+  rundata::SummaryRead read;
+  if (live_source) {
+    read.status = Status::kBlock;
+    read.block = live_source();
+    if (read.block.records.size() > kSpMax) {
+      read.block.records.resize(kSpMax);
+    }
+  } else if (summary) {
+    read = next_block ? summary->next(kSpMax) : summary->whole_run(kSpMax);
+  }
   if (read.status != Status::kBlock && read.status != Status::kCutShort) {
     return false;
   }

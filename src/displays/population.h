@@ -7,8 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "rundata/summary_reader.h"
 
 namespace displays {
 
@@ -87,7 +90,10 @@ ReplayResult population_open_replay(const std::string& directory, int genotypes)
 // Opens the text of a run summary for the loader, read from its start;
 // name is the file's, for messages.
 void population_open_text(std::string text, std::string name);
-// Drops the open summary.
+// Opens a source of blocks in place of a summary, for a run followed as it
+// is written: each load takes the block it makes then.
+void population_open_live(std::function<rundata::SummaryBlock()> source);
+// Drops the open summary or source.
 void population_close_summary();
 
 // Loads one block of the open summary into population: the next block when

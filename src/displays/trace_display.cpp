@@ -2,12 +2,16 @@
 // scaled by the classes' peaks in the whole-run block. The path is drawn
 // one segment per event of either class; the time label is redrawn only
 // when a new million starts. Lower plot bounds are taken as 0: Trace has no
-// range file, and another command's bounds would shift its path.
+// range file, and another command's bounds would shift its path. A run
+// followed as it is written has no summary: its scales are the highest
+// counts so far (live_path.h), and the path is drawn again when they change.
 #include <cstdio>
 #include <cstring>
 
 #include "displays/display_pace.h"
 #include "displays/event_stream.h"
+#include "displays/live_display.h"
+#include "displays/live_path.h"
 #include "displays/messages.h"
 #include "displays/trace.h"
 #include "graphics/graphics.h"
@@ -55,6 +59,7 @@ struct TraceRun {
   int linecolor = 0;       // the pen of the path
   double span_start = 0;   // the simulated time the window blocks cover, millions
   double span_end = 0;
+  int text_size = 1;  // the magnification of the label line
 };
 
 bool matches(const rundata::last_out& lo, const TraceClass& c, bool genotypes) {
@@ -145,25 +150,33 @@ void trace_start_screen(TraceRun& run, const TraceResult& learned, float shrink)
   device::setgraphmode(graphics::screen.graphics_mode);
   run.lettercolor = device::getmaxcolor();
   run.linecolor = run.lettercolor > 1 ? run.lettercolor - 1 : run.lettercolor;
-  int text_size = 1;
+  run.text_size = 1;
   if (graphics::screen.y_res == 480) {
-    text_size = 2;
+    run.text_size = 2;
     device::settextstyle(0, 0, 2);
   } else if (graphics::screen.y_res == 200) {
     device::settextstyle(0, 0, 1);
   }
-  label_line(run, text_size);
+  label_line(run, run.text_size);
   device::setcolor(run.linecolor);
 }
 
 // One replay of the series along the path. Start at run().
 class TracePass {
  public:
-  TracePass(const DisplayDriver& driver, const TraceRun& run, EventStream& events)
+  // live and followed: a run followed as it is written, its path kept in
+  // live for the rescales.
+  TracePass(const DisplayDriver& driver,
+            const TraceRun& run,
+            EventStream& events,
+            LivePath* live = nullptr,
+            LiveFollow* followed = nullptr)
       : driver_(driver),
         run_(run),
         events_(events),
-        frames_(display_frames(driver, run.span_start, run.span_end)) {}
+        frames_(display_frames(driver, run.span_start, run.span_end)),
+        live_(live),
+        followed_(followed) {}
 
   void run() {
     event_stream_run(
@@ -174,6 +187,13 @@ class TracePass {
   // An event: the time value at a new million, the counts of either class,
   // the point, the frames and keys. False when the user stops the replay.
   bool event(const rundata::last_out& lo) {
+    graphics::PlotState& pl = graphics::plot;
+    if (live_ != nullptr) {
+      live_status(events_, false);
+      if (live_->window_ended(lo.ctime, pl.xlpl, pl.ylpl)) {
+        redraw();
+      }
+    }
     if (lo.ctime > otime_) {
       if (run_.draw) {
         time_value(lo.ctime);
@@ -194,7 +214,27 @@ class TracePass {
     }
     const double clock = rundata::clock_millions(lo.ctime, lo.time);
     display_count_event(driver_, frames_, clock);
-    return !display_poll(driver_, clock);
+    if (display_poll(driver_, clock)) {
+      if (followed_ != nullptr) {
+        followed_->escaped = true;
+      }
+      return false;
+    }
+    return true;
+  }
+
+  // The whole screen again at the plot's new scales: labels, time, path.
+  void redraw() {
+    device::cleardevice();
+    label_line(run_, run_.text_size);
+    time_value(static_cast<std::uint32_t>(otime_));
+    const graphics::PlotState& pl = graphics::plot;
+    const auto& points = live_->points();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      p_.x = scaled(points[i].first, pl.xlpl);
+      p_.y = scaled(points[i].second, pl.ylpl);
+      i == 0 ? graphics::sline(&p_) : graphics::cline(&p_);
+    }
   }
 
   // The time value, cleared first; the path goes on from where it was.
@@ -217,12 +257,17 @@ class TracePass {
     if (!run_.draw) {
       return;
     }
-    const graphics::PlotState& pl = graphics::plot;
+    graphics::PlotState& pl = graphics::plot;
     float vx = static_cast<float>(num_x_);
     float vy = static_cast<float>(num_y_);
     if (run_.inst) {
       vx *= static_cast<float>(run_.cx.size);
       vy *= static_cast<float>(run_.cy.size);
+    }
+    if (live_ != nullptr && live_->add(vx, vy, pl.xlpl, pl.ylpl)) {
+      redraw();
+      first_point_ = false;
+      return;
     }
     p_.x = scaled(vx, pl.xlpl);
     p_.y = scaled(vy, pl.ylpl);
@@ -243,11 +288,48 @@ class TracePass {
   int num_y_ = 0;            // and of the y class
   bool first_point_ = true;  // no point drawn yet
   unsigned long otime_ = 0;  // the last million the time value showed
+  LivePath* live_;           // a followed run's path, null otherwise
+  LiveFollow* followed_;     // a followed run's stream and Esc, null otherwise
 };
+
+// Trace over a run followed as it is written: the screen is open while the
+// run is awaited, the scales start at 1. Esc, taken while the run was
+// awaited, leaves at once; the idle end waits for Esc as a replay's end does.
+TraceResult trace_live(const TraceValues& v, const DisplayDriver& driver) {
+  TraceRun run;
+  run.genotypes = v.genotypes != 0;
+  run.inst = population_axis(v.axes) == Axis::kInst;
+  run.cx = class_of(v.gen_x, v.genotypes);
+  run.cy = class_of(v.gen_y, v.genotypes);
+  TraceResult result{{{}, v.genotypes, std::nullopt}, 1.0f, 1.0f};
+  trace_start_screen(run, result, v.shrink);
+  display_pace_start(0, 0);
+  LiveFollow followed;
+  EventStream events = live_stream(*v.live, driver, followed);
+  followed.stream = &events;
+  if (events.open(v.directory, v.ifile)) {
+    LivePath path(v.live_window);
+    TracePass pass(driver, run, events, &path, &followed);
+    pass.run();
+    result.error = events.failed() ? events.error() : events.follower()->trouble();
+  } else if (!followed.escaped) {
+    result.error = msg::kRunFileNotFound;
+  }
+  events.close();
+  if (followed.escaped) {
+    device::restorecrtmode();
+  } else {
+    display_finish(driver);
+  }
+  return result;
+}
 
 }  // namespace
 
 TraceResult trace_replay(const TraceValues& v, const DisplayDriver& driver) {
+  if (v.live) {
+    return trace_live(v, driver);
+  }
   TraceRun run;
   run.draw = driver.draw || !driver.batch;
   // Trace moves its clock only at fragment headers, which come between

@@ -53,7 +53,8 @@ void run_trace() {
 TraceValues trace_values() {
   const TraceState& t = trace_state;
   const shell::SharedFields& f = shell::shared;
-  return {f.directory, f.ifile, t.gen_x, t.gen_y, t.axes, f.shrink, f.genotypes, bars_form_count()};
+  return {f.directory, f.ifile,     t.gen_x,           t.gen_y, t.axes,
+          f.shrink,    f.genotypes, bars_form_count(), {},      0};
 }
 
 void trac() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "displays/population.h"
+#include "rundata/follow.h"
 #include "shell/fields.h"
 
 namespace displays {
@@ -32,6 +33,11 @@ struct TraceValues {
   float shrink = 1;                                  // plot size factor
   int genotypes = 1;  // separate genotypes: use run_info.g, match labels
   double bars = 24;   // classes of a block in use: the Bars form's bar count
+  // Follow the run as it is written, at the console: no summary is read,
+  // the scales are the classes' highest counts so far, taken again every
+  // live_window millions of instructions and whenever the path leaves them.
+  std::optional<rundata::FollowOptions> live;
+  int live_window = 0;
 };
 inline constexpr int kTraceFields = 7;
 // Field 0 the directory, 2 and 3 the classes, which the whole-run block of

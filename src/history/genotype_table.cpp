@@ -14,6 +14,7 @@
 #include "history/messages.h"
 #include "platform/files/input_file.h"
 #include "platform/files/paths.h"
+#include "rundata/break_line.h"
 
 namespace history {
 namespace {
@@ -63,8 +64,8 @@ std::string label_text(const char* text) {
 }
 
 std::uint64_t instructions(const rundata::Event& e) {
-  return static_cast<std::uint64_t>(std::max(e.m, 0)) * 1000000u +
-         static_cast<std::uint64_t>(std::max(e.i, 0));
+  return rundata::clock_instant(static_cast<std::uint64_t>(std::max(e.m, 0)),
+                                static_cast<std::uint64_t>(std::max(e.i, 0)));
 }
 
 // An open genebank file whose header the file bears out.

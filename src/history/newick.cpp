@@ -6,11 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "rundata/break_line.h"
+
 namespace history {
 
 std::string millions_text(std::uint64_t instructions) {
-  std::string text = std::to_string(instructions / 1000000u);
-  std::uint64_t rest = instructions % 1000000u;
+  std::string text = std::to_string(instructions / rundata::kMillion);
+  std::uint64_t rest = instructions % rundata::kMillion;
   if (rest == 0) {
     return text;
   }

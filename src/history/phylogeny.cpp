@@ -75,16 +75,20 @@ int Phylogeny::root_of(int id) const {
   return root_[static_cast<std::size_t>(id)];
 }
 
-Phylogeny build_phylogeny(std::span<const NodeInput> inputs) {
-  Phylogeny t;
-  // The saved nodes in input order, then the unsaved parents as met.
+namespace {
+
+// The saved nodes in input order, then the unsaved parents as they are met,
+// each child linked to its parent by index; a repeated name is warned of
+// and passed over.
+std::vector<PhyloNode> saved_and_parents(std::span<const NodeInput> inputs,
+                                         std::vector<std::string>& warnings) {
   std::vector<PhyloNode> nodes;
   std::unordered_map<std::string, int> ids;
   std::vector<const NodeInput*> given;  // each saved node's input
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     const NodeInput& in = inputs[k];
     if (!ids.emplace(in.genotype, static_cast<int>(nodes.size())).second) {
-      t.warnings_.push_back(say(kDuplicateName, in.genotype.c_str()));
+      warnings.push_back(say(kDuplicateName, in.genotype.c_str()));
       continue;
     }
     PhyloNode n;
@@ -116,6 +120,14 @@ Phylogeny build_phylogeny(std::span<const NodeInput> inputs) {
       p.origin_time = std::min(p.origin_time, nodes[k].origin_time);
     }
   }
+  return nodes;
+}
+
+}  // namespace
+
+Phylogeny build_phylogeny(std::span<const NodeInput> inputs) {
+  Phylogeny t;
+  std::vector<PhyloNode> nodes = saved_and_parents(inputs, t.warnings_);
   break_cycles(nodes, t.warnings_);
 
   // Ids by origin, ties by name.

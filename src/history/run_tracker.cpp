@@ -7,6 +7,7 @@
 
 #include "history/messages.h"
 #include "rundata/batch_replay.h"
+#include "rundata/break_line.h"
 #include "summary/genotype_counts.h"
 #include "summary/messages.h"
 
@@ -16,7 +17,7 @@ namespace {
 constexpr int kLabels = 17577;  // label numbers 0 to 17,576
 
 std::uint64_t time_of(const rundata::last_out& e) {
-  return std::uint64_t{e.ctime} * 1000000u + e.time;
+  return rundata::clock_instant(e);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // abundance_plot_data.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,16 @@ struct AbundanceData {
 summary::Result abundance_plot_data(const AbundanceValues& values,
                                     summary::Progress& progress,
                                     AbundanceData& data);
+// The same for a run followed as it is written, in one replay, which
+// cannot be made twice (abundance_follow.cpp): each takes the figure's
+// numbers so far at most every `seconds`, the classes ranked by their
+// highest counts so far.
+summary::Result abundance_follow_data(const AbundanceValues& values,
+                                      const rundata::FollowOptions& follow,
+                                      summary::Progress& progress,
+                                      AbundanceData& data,
+                                      const std::function<void(const AbundanceData&)>& each,
+                                      double seconds);
 
 // The legend's items in the order of the classes (the top ones, then
 // "other"), each in its class's colour and style.

@@ -41,6 +41,53 @@ double share(std::int64_t count, std::int64_t living) {
   return living > 0 ? static_cast<double>(count) / static_cast<double>(living) : 0;
 }
 
+// The bands' counts and shares at every point, each stacked on the one
+// before it or inside its parent's, children from the parent's middle.
+void stack_bands(MullerLayout& m, const std::vector<MullerPoint>& points, std::size_t n) {
+  const std::size_t bands = m.node.size();
+  const std::size_t t_count = points.size();
+  m.own.assign(bands, std::vector<double>(t_count, 0));
+  m.lower = m.own;
+  m.upper = m.own;
+  m.count.assign(bands, std::vector<std::int64_t>(t_count, 0));
+  m.other_lower.assign(t_count, 0);
+  m.other_upper.assign(t_count, 0);
+  std::vector<double> width(bands);
+  std::vector<double> next_child(bands);
+  for (std::size_t t = 0; t < t_count; ++t) {
+    const MullerPoint& p = points[t];
+    for (const auto& [v, count] : p.counts) {
+      if (v >= 0 && static_cast<std::size_t>(v) < n && m.band_of[v] >= 0) {
+        m.count[m.band_of[v]][t] += count;
+      }
+    }
+    for (std::size_t b = 0; b < bands; ++b) {
+      m.own[b][t] = share(m.count[b][t], p.living);
+      width[b] = m.own[b][t];
+    }
+    for (std::size_t b = bands; b-- > 0;) {
+      if (m.parent[b] >= 0) {
+        width[m.parent[b]] += width[b];
+      }
+    }
+    double top = 0;
+    for (std::size_t b = 0; b < bands; ++b) {
+      double lo = top;
+      if (m.parent[b] >= 0) {
+        lo = next_child[m.parent[b]];
+        next_child[m.parent[b]] += width[b];
+      } else {
+        top += width[b];
+      }
+      m.lower[b][t] = lo;
+      m.upper[b][t] = lo + width[b];
+      next_child[b] = lo + m.own[b][t] / 2;
+    }
+    m.other_lower[t] = top;
+    m.other_upper[t] = p.living > 0 ? std::max(top, 1.0) : top;
+  }
+}
+
 }  // namespace
 
 MullerLayout muller_layout(const std::vector<int>& parent,
@@ -106,48 +153,7 @@ MullerLayout muller_layout(const std::vector<int>& parent,
     m.clade.push_back(clade);
   }
 
-  const std::size_t bands = m.node.size();
-  const std::size_t t_count = points.size();
-  m.own.assign(bands, std::vector<double>(t_count, 0));
-  m.lower = m.own;
-  m.upper = m.own;
-  m.count.assign(bands, std::vector<std::int64_t>(t_count, 0));
-  m.other_lower.assign(t_count, 0);
-  m.other_upper.assign(t_count, 0);
-  std::vector<double> width(bands);
-  std::vector<double> next_child(bands);
-  for (std::size_t t = 0; t < t_count; ++t) {
-    const MullerPoint& p = points[t];
-    for (const auto& [v, count] : p.counts) {
-      if (v >= 0 && static_cast<std::size_t>(v) < n && m.band_of[v] >= 0) {
-        m.count[m.band_of[v]][t] += count;
-      }
-    }
-    for (std::size_t b = 0; b < bands; ++b) {
-      m.own[b][t] = share(m.count[b][t], p.living);
-      width[b] = m.own[b][t];
-    }
-    for (std::size_t b = bands; b-- > 0;) {
-      if (m.parent[b] >= 0) {
-        width[m.parent[b]] += width[b];
-      }
-    }
-    double top = 0;
-    for (std::size_t b = 0; b < bands; ++b) {
-      double lo = top;
-      if (m.parent[b] >= 0) {
-        lo = next_child[m.parent[b]];
-        next_child[m.parent[b]] += width[b];
-      } else {
-        top += width[b];
-      }
-      m.lower[b][t] = lo;
-      m.upper[b][t] = lo + width[b];
-      next_child[b] = lo + m.own[b][t] / 2;
-    }
-    m.other_lower[t] = top;
-    m.other_upper[t] = p.living > 0 ? std::max(top, 1.0) : top;
-  }
+  stack_bands(m, points, n);
   return m;
 }
 

@@ -6,6 +6,8 @@
 #include "plots/window_ends.h"
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <tuple>
 
 #include "history/run_tracker.h"
@@ -96,17 +98,45 @@ void merge_windows(WindowEnds& ends, Collected& c, long every) {
   ends.peaks = std::move(c.peaks);
 }
 
+// The peaks of the windows so far, ordered as the whole-run block orders
+// its classes: highest first, then smaller sizes, then lower labels.
+std::vector<ClassCount> peaks_so_far(
+    const std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>& highest) {
+  std::vector<ClassCount> peaks;
+  for (const auto& [cls, count] : highest) {
+    if (count > 0) {
+      peaks.push_back({cls.first, cls.second, count});
+    }
+  }
+  std::stable_sort(peaks.begin(), peaks.end(), [](const ClassCount& a, const ClassCount& b) {
+    return std::tie(b.count, a.size, a.label) < std::tie(a.count, b.size, b.label);
+  });
+  return peaks;
+}
+
 summary::Result replay_window_ends(const tables::CountsValues& values,
                                    summary::Progress& progress,
-                                   WindowEnds& ends) {
+                                   WindowEnds& ends,
+                                   const PartialEnds* partial) {
   ends = {};
   Collected c;
+  std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> highest;  // followed: peaks so far
+  auto handed = std::chrono::steady_clock::now();
+  auto hand_out = [&] {
+    Collected now = c;
+    now.peaks = peaks_so_far(highest);
+    WindowEnds so_far;
+    merge_windows(so_far, now, values.every);
+    partial->take(so_far);
+    handed = std::chrono::steady_clock::now();
+  };
   tables::CountsValues counts = values;
   if (counts.every == 0) {
     counts.every = 1;
   }
-  summary::Result res =
-      tables::counts_replay(counts, progress, [&c](const tables::CountsWindow& w) {
+  summary::Result res = tables::counts_replay(
+      counts, progress,
+      [&](const tables::CountsWindow& w) {
         std::vector<ClassCount>* into = &c.peaks;
         if (w.update != 0) {
           c.windows.push_back({rundata::instant_millions(w.start), rundata::instant_millions(w.end),
@@ -120,8 +150,18 @@ summary::Result replay_window_ends(const tables::CountsValues& values,
           if (first) {
             c.first_begin.push_back({r.size, r.label, r.beg});
           }
+          if (partial != nullptr && w.update != 0) {
+            std::int32_t& h = highest[{r.size, r.label}];
+            h = std::max(h, r.max);
+          }
         }
-      });
+        if (partial != nullptr && w.update != 0 &&
+            std::chrono::steady_clock::now() - handed >=
+                std::chrono::duration<double>(partial->seconds)) {
+          hand_out();
+        }
+      },
+      partial != nullptr ? &partial->follow : nullptr);
   if (res.outcome == summary::Outcome::kDone) {
     merge_windows(ends, c, values.every);
   }

@@ -8,10 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
 #include "history/run_tracker.h"
+#include "rundata/follow.h"
 #include "summary/progress.h"
 #include "tables/counts.h"
 
@@ -57,11 +59,22 @@ class StepRule {
 // the nice length (1, 2 or 5 times a power of ten) giving at most 500.
 long default_step(long millions);
 
+// A run followed as it is written (rundata/follow.h), and its points so
+// far handed out at most every `seconds` as windows end: the peaks are
+// those of the windows so far.
+struct PartialEnds {
+  rundata::FollowOptions follow;
+  double seconds = 5;
+  std::function<void(const WindowEnds&)> take;
+};
+
 // Replays the run (values.every 0: about 500 steps). A Result that is not
-// kDone carries the batch message.
+// kDone carries the batch message. partial, for a followed run, takes the
+// points as they stand now and then.
 summary::Result replay_window_ends(const tables::CountsValues& values,
                                    summary::Progress& progress,
-                                   WindowEnds& ends);
+                                   WindowEnds& ends,
+                                   const PartialEnds* partial = nullptr);
 // The same points of the genotypes (values.genotypes is not read), through
 // history's run tracker: each window end takes only the genotypes alive,
 // and no block is sorted, so windows of a million cost little more than the

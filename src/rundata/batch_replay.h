@@ -62,6 +62,7 @@ class BatchReplay : public EventReplay {
   last_out& record() override { return seq_.lo; }
   int genotypes() const { return seq_.genotypes; }
   int& genotypes() { return seq_.genotypes; }
+  int& labels() override { return seq_.genotypes; }
   const FragmentHeader& header() const override { return seq_.header(); }
   bool population(PopulationLine& p) override { return seq_.population(p); }
   void refuse_population() override { seq_.refuse_population(); }

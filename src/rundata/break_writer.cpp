@@ -44,8 +44,8 @@ std::string break_line(std::uint64_t delta, const BreakEvent& e, const BreakEven
   return line;
 }
 
-BreakWriter::BreakWriter(std::string dir, std::size_t max_bytes, bool compress)
-    : out_(std::move(dir), kBreakBase, compress), max_bytes_(max_bytes) {}
+BreakWriter::BreakWriter(std::string dir, std::size_t max_bytes, bool compress, bool growing)
+    : out_(std::move(dir), kBreakBase, compress, growing), max_bytes_(max_bytes) {}
 
 bool BreakWriter::write(const BreakEvent& e) {
   std::uint64_t delta = e.time - last_time_;

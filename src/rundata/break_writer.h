@@ -33,11 +33,13 @@ class BreakWriter {
  public:
   // Writes dir/break.1, dir/break.2, ... (break.1.gz, ... when compress);
   // a file ends before its lines would pass max_bytes (it holds at least one).
-  BreakWriter(std::string dir, std::size_t max_bytes, bool compress = false);
+  // growing: the files are written in place and flush() sends the lines on.
+  BreakWriter(std::string dir, std::size_t max_bytes, bool compress = false, bool growing = false);
 
   // False on a write error, with error() saying which file.
   bool write(const BreakEvent& e);
   bool finish() { return out_.finish(); }
+  bool flush() { return out_.flush(); }
 
   int files() const { return out_.number(); }
   std::string path(int n) const { return out_.path(n); }

@@ -1,8 +1,9 @@
 // Three ways to the same masks. The vector ways compare signed bytes, so
 // bytes of 0x80 and more are negative and fall in no range; blanks are ' '
 // and the controls 0x09 to 0x0D, for which (c - 9) saturated down by 4 is 0.
-// The AVX2 way is compiled for that unit alone and only called when the
-// CPU reports it.
+// The AVX2 and AVX-512 ways are compiled for their unit alone and only
+// called when the CPU reports it; AVX-512 compares into masks of 64 bits
+// directly, unsigned, so a range is one subtraction and one comparison.
 #include "rundata/byte_classes.h"
 
 #include <array>
@@ -92,9 +93,9 @@ __attribute__((target("avx2"))) inline std::uint64_t bits_avx2(__m256i x) {
 __attribute__((target("avx2"))) ByteClasses classify_avx2(const char* p) {
   const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   const __m256i space = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' '));
-  const __m256i control =
-      _mm256_cmpeq_epi8(_mm256_subs_epu8(_mm256_sub_epi8(v, _mm256_set1_epi8(9)), _mm256_set1_epi8(4)),
-                        _mm256_setzero_si256());
+  const __m256i control = _mm256_cmpeq_epi8(
+      _mm256_subs_epu8(_mm256_sub_epi8(v, _mm256_set1_epi8(9)), _mm256_set1_epi8(4)),
+      _mm256_setzero_si256());
   const __m256i digit = in_avx2(v, '0', '9');
   const __m256i hex_letter = in_avx2(_mm256_or_si256(v, _mm256_set1_epi8(0x20)), 'a', 'f');
   ByteClasses m;
@@ -117,6 +118,27 @@ __attribute__((target("avx2"))) void blocks_avx2(const char* p,
     out.digit[k] = lo.digit | hi.digit << 32;
     out.hex[k] = lo.hex | hi.hex << 32;
     out.lower[k] = lo.lower | hi.lower << 32;
+  }
+}
+
+// The bytes of x from lo to lo + span.
+__attribute__((target("avx512f,avx512bw"))) inline __mmask64 in_avx512(__m512i x,
+                                                                       char lo,
+                                                                       char span) {
+  return _mm512_cmple_epu8_mask(_mm512_sub_epi8(x, _mm512_set1_epi8(lo)), _mm512_set1_epi8(span));
+}
+
+__attribute__((target("avx512f,avx512bw"))) void blocks_avx512(const char* p,
+                                                               std::size_t blocks,
+                                                               const BlockMasks& out) {
+  for (std::size_t k = 0; k < blocks; ++k, p += 64) {
+    const __m512i v = _mm512_loadu_si512(p);
+    const __mmask64 digit = in_avx512(v, '0', 9);
+    out.newline[k] = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
+    out.blank[k] = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(' ')) | in_avx512(v, '\t', 4);
+    out.digit[k] = digit;
+    out.hex[k] = digit | in_avx512(_mm512_or_si512(v, _mm512_set1_epi8(0x20)), 'a', 5);
+    out.lower[k] = in_avx512(v, 'a', 25);
   }
 }
 
@@ -150,6 +172,9 @@ bool simd_available(Simd simd) {
       // The decoder's AVX2 way also uses the bit instructions of that generation.
       return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
              __builtin_cpu_supports("bmi2");
+    case Simd::kAvx512:
+      return simd_available(Simd::kAvx2) && __builtin_cpu_supports("avx512f") &&
+             __builtin_cpu_supports("avx512bw");
 #endif
     default:
       return false;
@@ -157,7 +182,8 @@ bool simd_available(Simd simd) {
 }
 
 Simd simd_best() {
-  static const Simd best = simd_available(Simd::kAvx2)   ? Simd::kAvx2
+  static const Simd best = simd_available(Simd::kAvx512) ? Simd::kAvx512
+                           : simd_available(Simd::kAvx2) ? Simd::kAvx2
                            : simd_available(Simd::kSse2) ? Simd::kSse2
                                                          : Simd::kScalar;
   return best;
@@ -173,6 +199,10 @@ ByteClasses classify16(const char* p) {
 
 void classify_blocks(Simd simd, const char* p, std::size_t blocks, const BlockMasks& out) {
 #if defined(__x86_64__)
+  if (simd == Simd::kAvx512) {
+    blocks_avx512(p, blocks, out);
+    return;
+  }
   if (simd == Simd::kAvx2) {
     blocks_avx2(p, blocks, out);
     return;

@@ -1,7 +1,7 @@
 // The bytes of break-file text sorted into the classes the decoder needs,
 // as bit masks: bit i of a mask stands for byte i. Whole blocks are
-// classified at once with the widest vector unit the CPU has (AVX2 or SSE2
-// on x86-64, chosen at run time), or byte by byte where there is none; every
+// classified at once with the widest vector unit the CPU has (AVX-512,
+// AVX2 or SSE2 on x86-64, chosen at run time), or byte by byte where there is none; every
 // way gives the same bits. Start at classify_blocks.
 #pragma once
 
@@ -22,12 +22,13 @@ struct ByteClasses {
 };
 
 // The ways of classifying; kScalar runs everywhere and is what the others
-// are tested against.
-enum class Simd { kScalar, kSse2, kAvx2 };
+// are tested against. kAvx512 classifies with AVX-512BW and decodes as
+// kAvx2 does.
+enum class Simd { kScalar, kSse2, kAvx2, kAvx512 };
 
 // Whether this CPU (and this build) can classify in that way; for AVX2 the
 // CPU must also have the bit instructions of that generation (BMI1, BMI2),
-// which the decoder's AVX2 way uses.
+// which the decoder's AVX2 way uses, and for AVX-512 all of kAvx2's.
 bool simd_available(Simd simd);
 // The fastest way available, found once.
 Simd simd_best();

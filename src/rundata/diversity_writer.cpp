@@ -56,9 +56,9 @@ std::string DiversityRanges::text() const {
   return out;
 }
 
-DiversityWriter::DiversityWriter(std::string dir, bool text, int records_per_file)
+DiversityWriter::DiversityWriter(std::string dir, bool text, int records_per_file, bool growing)
     : dir_(dir),
-      out_(std::move(dir), kDivDataBase),
+      out_(std::move(dir), kDivDataBase, false, growing),
       text_(text),
       records_per_file_(records_per_file) {}
 
@@ -85,6 +85,10 @@ bool DiversityWriter::finish() {
   }
   return out_.finish() &&
          write_whole_file(files::join(dir_, kDivRangeName), ranges_.text(), error_);
+}
+
+bool DiversityWriter::flush() {
+  return out_.flush() && write_whole_file(files::join(dir_, kDivRangeName), ranges_.text(), error_);
 }
 
 }  // namespace rundata

@@ -42,11 +42,14 @@ struct DiversityRanges {
 
 class DiversityWriter {
  public:
-  DiversityWriter(std::string dir, bool text, int records_per_file);
+  // growing: the files are written in place, as SeriesOutput's.
+  DiversityWriter(std::string dir, bool text, int records_per_file, bool growing = false);
 
   bool write(const DiversitySample& s);
   // Finishes the last file and writes the range file.
   bool finish();
+  // Sends the records on and writes the range file of the records so far.
+  bool flush();
 
   int files() const { return out_.number(); }
   const std::string& error() const { return error_.empty() ? out_.error() : error_; }

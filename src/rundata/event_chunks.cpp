@@ -2,8 +2,6 @@
 // and gives chunks all the time, and pages kept cost nothing to touch again.
 #include "rundata/event_chunks.h"
 
-#include <algorithm>
-
 namespace rundata {
 
 std::unique_ptr<EventChunk> EventPool::take() {
@@ -41,18 +39,13 @@ void EventChunks::clear() {
   size_ = 0;
 }
 
-void EventChunks::append(std::span<const last_out> events) {
-  while (!events.empty()) {
-    const std::size_t at = size_ % kEventsPerChunk;
-    if (at == 0 && size_ == chunks_.size() * kEventsPerChunk) {
-      chunks_.emplace_back(pool_ != nullptr ? pool_->take().release() : new EventChunk,
-                           ChunkReturn{pool_});
-    }
-    const std::size_t n = std::min(events.size(), kEventsPerChunk - at);
-    std::copy_n(events.data(), n, chunks_.back()->events.data() + at);
-    size_ += n;
-    events = events.subspan(n);
+std::span<last_out> EventChunks::room() {
+  const std::size_t at = size_ % kEventsPerChunk;
+  if (at == 0 && size_ == chunks_.size() * kEventsPerChunk) {
+    chunks_.emplace_back(pool_ != nullptr ? pool_->take().release() : new EventChunk,
+                         ChunkReturn{pool_});
   }
+  return std::span(chunks_.back()->events).subspan(at);
 }
 
 void EventChunks::hand_over(std::deque<Held>& out) {

@@ -61,7 +61,11 @@ class EventChunks {
   bool empty() const { return size_ == 0; }
   // Gives every chunk back.
   void clear();
-  void append(std::span<const last_out> events);
+  // The free slots after the last event, in the last chunk or in a new one
+  // when that is full: a decoder writes its events there, then grows the
+  // events by as many as it wrote, so that they are never copied.
+  std::span<last_out> room();
+  void grow(std::size_t n) { size_ += n; }
 
   last_out& operator[](std::size_t i) {
     return chunks_[i / kEventsPerChunk]->events[i % kEventsPerChunk];

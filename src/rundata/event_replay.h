@@ -35,6 +35,10 @@ class EventReplay {
   virtual std::span<const last_out> events() const = 0;
   // The running record: the clock the following events count on from.
   virtual last_out& record() = 0;
+  // The label flag, 1 when the run's events carry labels: the first event
+  // line sets it, or the caller from a fragment header's first population
+  // line.
+  virtual int& labels() = 0;
   virtual const FragmentHeader& header() const = 0;
   // The next population line of the current header, from the same file.
   // False at a line outside the format or the file's end (error() says).

@@ -1,8 +1,8 @@
 // The chunk loop: masks of 2 KiB of text (and one block more, for the line
 // that runs over) are made at once and stay in the first-level cache while
-// the chunk's lines are decoded from them into a buffer on the stack, which
-// is appended to the output once per chunk. The running record stays in two
-// registers; nothing is allocated or called per line but for the odd line.
+// the chunk's lines are decoded from them straight into the output's chunk
+// of events. The running record stays in two registers; nothing is
+// allocated or called per line but for the odd line.
 // The AVX2 way runs a copy of the loop compiled for that CPU's bit
 // instructions.
 #include "rundata/later_lines.h"
@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <new>
 
 #include "rundata/line_masks.h"
 
@@ -21,8 +20,6 @@ namespace {
 
 constexpr std::size_t kChunkBlocks = 32;           // blocks of 64 bytes classified at once
 constexpr std::size_t kChunk = kChunkBlocks * 64;  // bytes whose lines start in a chunk
-// An event line takes two bytes but for the last line of the text.
-constexpr std::size_t kChunkEvents = kChunk / 2 + 1;
 static_assert(kLaterLinesPadding >= 2 * 64, "the block past a chunk may start past the text");
 static_assert(sizeof(last_out) == 16 && offsetof(last_out, bd) == 8 &&
                   offsetof(last_out, size) == 10 && offsetof(last_out, label) == 12,
@@ -93,33 +90,39 @@ Running running_from(const last_out& lo) {
   return r;
 }
 
-template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_t)>
-[[gnu::always_inline]] inline bool decode_text(const char* text,
-                                               std::size_t size,
-                                               LaterLines& out,
-                                               Simd simd,
-                                               const Running& from) {
+// The chunks of text from p on, p and the record kept up to date: to the
+// end of the text, or with kUnseen only while some field has not been given
+// yet, so that the loop that takes nearly every line does not look for them.
+template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_t), bool kUnseen>
+[[gnu::always_inline]] inline bool decode_chunks(const char*& cursor,
+                                                 const char* const end,
+                                                 LaterLines& out,
+                                                 Simd simd,
+                                                 Running& run) {
   constexpr int genotypes = kLabels ? 1 : 0;
   ChunkMasks m;
   const BlockMasks masks{m.newline, m.blank, m.digit, m.hex, m.label};
-  // Raw bytes, so that the records are not cleared for every chunk; copying
-  // a record's bytes in makes it.
-  alignas(last_out) unsigned char buffer[kChunkEvents * sizeof(last_out)];
-  std::uint64_t clock = from.clock, fields = from.fields, unseen = from.unseen;
-  const char* const end = text + size;
-  const char* p = text;
+  std::uint64_t clock = run.clock, fields = run.fields, unseen = run.unseen;
+  const char* p = cursor;
   bool ok = true;
-  while (p < end && ok) {
+  while (p < end && ok && (!kUnseen || unseen != 0)) {
     const char* const chunk = p;
+    // The events go straight into the free slots of the output: lines that
+    // start in 2n - 1 bytes are at most n events, since an event line takes
+    // two bytes but for the last line of the text. The block after those
+    // bytes is classified too, for the line that runs over.
+    const std::span<last_out> room = out.events.room();
     const std::size_t left = static_cast<std::size_t>(end - p);
-    const std::size_t blocks = std::min(kChunkBlocks + 1, (left + 63) / 64);
+    const std::size_t span = std::min({left, kChunk, 2 * room.size() - 1});
+    const std::size_t blocks = std::min((span + 63) / 64 + 1, (left + 63) / 64);
     classify_blocks(simd, chunk, blocks, masks);
     for (std::uint64_t* a : {m.newline, m.blank, m.digit, m.hex, m.label}) {
       std::fill(a + blocks, a + kChunkBlocks + 2, 0);
     }
     find_labels(m, blocks);
-    const char* const chunk_end = chunk + std::min(left, kChunk);
-    unsigned char* dst = buffer;
+    const char* const chunk_end = chunk + span;
+    last_out* const first = room.data();
+    last_out* dst = first;
     while (p < chunk_end) {
       const std::size_t bit = static_cast<std::size_t>(p - chunk);
       const std::uint64_t nl =
@@ -146,9 +149,8 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
         ok = false;
         break;
       }
-      if (__builtin_expect((f.bits & unseen) != 0, 0)) {
-        const std::size_t n =
-            out.events.size() + static_cast<std::size_t>(dst - buffer) / sizeof(last_out);
+      if (kUnseen && (f.bits & unseen) != 0) {
+        const std::size_t n = out.events.size() + static_cast<std::size_t>(dst - first);
         const std::uint64_t field_bits[3] = {line_masks::kBdBits, line_masks::kSizeBits,
                                              line_masks::kLabelBits};
         for (int k = 0; k < 3; ++k) {
@@ -168,24 +170,42 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
       }
       fields = (fields & ~f.bits) | (f.fields & f.bits);
       const std::array<std::uint64_t, 2> record{clock, fields};
-      std::memcpy(dst, record.data(), sizeof record);
-      dst += sizeof record;
+      std::memcpy(static_cast<void*>(dst), record.data(), sizeof record);
+      ++dst;
     }
-    const last_out* const made = std::launder(reinterpret_cast<const last_out*>(buffer));
-    out.events.append({made, static_cast<std::size_t>(dst - buffer) / sizeof(last_out)});
+    out.events.grow(static_cast<std::size_t>(dst - first));
   }
+  cursor = p;
+  run = {clock, fields, unseen};
   return ok;
 }
 
+template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_t)>
+[[gnu::always_inline]] inline bool decode_text(const char* text,
+                                               std::size_t size,
+                                               LaterLines& out,
+                                               Simd simd,
+                                               const Running& from) {
+  Running run = from;
+  const char* p = text;
+  const char* const end = text + size;
+  if (run.unseen != 0 && !decode_chunks<kLabels, kFold, true>(p, end, out, simd, run)) {
+    return false;
+  }
+  return decode_chunks<kLabels, kFold, false>(p, end, out, simd, run);
+}
+
 #if defined(__x86_64__)
+// The AVX2 and AVX-512 ways, which differ only in how blocks are classified.
 [[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] bool decode_bmi2(const char* text,
                                                                 std::size_t size,
                                                                 int genotypes,
                                                                 LaterLines& out,
+                                                                Simd simd,
                                                                 const Running& from) {
   using line_masks::fold_numbers_avx2;
-  return genotypes == 1 ? decode_text<true, fold_numbers_avx2>(text, size, out, Simd::kAvx2, from)
-                        : decode_text<false, fold_numbers_avx2>(text, size, out, Simd::kAvx2, from);
+  return genotypes == 1 ? decode_text<true, fold_numbers_avx2>(text, size, out, simd, from)
+                        : decode_text<false, fold_numbers_avx2>(text, size, out, simd, from);
 }
 #endif
 
@@ -213,8 +233,9 @@ bool decode_later_lines(const char* text,
   out.whole = before != nullptr;
   std::fill(std::begin(out.known), std::end(out.known), out.whole ? 0 : SIZE_MAX);
 #if defined(__x86_64__)
-  const bool ok = simd == Simd::kAvx2 ? decode_bmi2(text, size, genotypes, out, from)
-                                      : decode_plain(text, size, genotypes, out, simd, from);
+  const bool ok = simd == Simd::kAvx2 || simd == Simd::kAvx512
+                      ? decode_bmi2(text, size, genotypes, out, simd, from)
+                      : decode_plain(text, size, genotypes, out, simd, from);
 #else
   const bool ok = decode_plain(text, size, genotypes, out, simd, from);
 #endif

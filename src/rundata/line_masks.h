@@ -106,6 +106,9 @@ struct Role {
   std::uint64_t bits;    // the bits of the fields the line gives
   std::uint8_t word[3];  // the words of bd, size and label
   std::uint8_t set;      // kSetBd | kSetSize | kSetLabel: the fields the line gives
+  // kSetSize when the size's word does not start with a digit, which makes
+  // the line bad (the shapes that give a size whatever its word holds).
+  std::uint8_t bad;
 };
 constexpr unsigned role_key(bool labels, int n, bool one1, bool digit2, bool digit1) {
   return (labels ? 32u : 0u) | static_cast<unsigned>(n - 1) << 3 | (one1 ? 4u : 0u) |
@@ -114,7 +117,7 @@ constexpr unsigned role_key(bool labels, int n, bool one1, bool digit2, bool dig
 inline constexpr auto kRoles = [] {
   std::array<Role, 64> t{};
   auto role = [](std::uint8_t bd, std::uint8_t size, std::uint8_t label) {
-    Role r{0, {bd, size, label}, 0};
+    Role r{0, {bd, size, label}, 0, 0};
     r.set = static_cast<std::uint8_t>((bd ? kSetBd : 0u) | (size ? kSetSize : 0u) |
                                       (label ? kSetLabel : 0u));
     r.bits = (bd ? kBdBits : 0) | (size ? kSizeBits : 0) | (label ? kLabelBits : 0);
@@ -138,6 +141,10 @@ inline constexpr auto kRoles = [] {
               r = d1 ? role(0, 1, 0) : role(1, 0, 0);
             } else if (n == 3) {
               r = role(1, 2, 0);
+            }
+            const bool digit[3] = {false, d1 != 0, d2 != 0};
+            if (r.word[1] != 0 && !digit[r.word[1]]) {
+              r.bad = kSetSize;
             }
             t[role_key(labels, n, one1, d2, d1)] = r;
           }
@@ -179,11 +186,12 @@ struct LineClasses {
 inline LineClasses line_classes(const ByteClasses& m, unsigned body_len) {
   const std::uint64_t body = (std::uint64_t{1} << body_len) - 1;
   const std::uint64_t lower = m.lower & body;
-  return {m.blank, m.digit, m.hex, lower & lower >> 1 & lower >> 2 & (m.blank | ~body) >> 3};
+  return {m.blank, m.digit, m.hex & body, lower & lower >> 1 & lower >> 2 & (m.blank | ~body) >> 3};
 }
 
 // A later line of body_len bytes (newline not counted, at most kMaxBody) at
-// p, whose classes m holds from bit 0 (bits past the line are ignored).
+// p, whose classes m holds from bit 0 (bits past the line are ignored, but
+// for the hex bit past it, which must be clear: the newline's, or none).
 // Needs 8 readable bytes past the line's 16th byte. The kind is the general
 // decoder's, or kNotShort for a line it must see: one that starts with a
 // blank or is blank, a first word that is not a short hexadecimal number,
@@ -197,14 +205,16 @@ inline LineFields decode_masked(const char* p,
   const std::uint32_t text = static_cast<std::uint32_t>(~m.blank) & ((1u << body_len) - 1);
   const Shape& s = kTables.shapes[text >> 1];
   const std::uint32_t word0 = s.word0;
-  if (((text & 1) == 0) | ((s.key & kOtherShape) != 0) |
-      ((static_cast<std::uint32_t>(m.hex) & word0) != word0)) {
+  // A line that starts with a blank fails the test of its first word, whose
+  // bit 0 is always set, since a blank is no hexadecimal digit.
+  if (((s.key & kOtherShape) != 0) | ((word0 & ~static_cast<std::uint32_t>(m.hex)) != 0)) {
     return f;
   }
   const std::uint32_t digit = static_cast<std::uint32_t>(m.digit) & text;
-  const unsigned key = (genotypes == 1 ? 32u : 0u) | s.key | ((digit >> s.start[1]) & 1) |
-                       ((digit >> s.start[2]) & 1) << 1;
-  const Role& role = kTables.roles[key];
+  // The bits of the key are apart, so it is summed: the label flag, a
+  // constant in the decoders, then goes into the table's address.
+  const unsigned key = s.key + ((digit >> s.start[1]) & 1) + (((digit >> s.start[2]) & 1) << 1);
+  const Role& role = kTables.roles[(genotypes == 1 ? 32u : 0u) + key];
   const unsigned sb = s.start[role.word[0]], ss = s.start[role.word[1]];
   const unsigned sl = s.start[role.word[2]];
   f.bits = role.bits;
@@ -219,9 +229,10 @@ inline LineFields decode_masked(const char* p,
   // The label's three bytes, the byte after them cleared.
   f.fields = static_cast<unsigned char>(p[sb]) | std::uint64_t{size & 0xFFFF} << 16 |
              std::uint64_t{label << 8} << 24;
-  const unsigned size_bad = (digits == 0) | (size > 0xFFFF);
+  // No digits at all is known from the shape (role.bad).
+  const unsigned size_bad = size > 0xFFFF;
   const unsigned label_bad = static_cast<unsigned>(~m.label >> sl) & 1;
-  const unsigned bad = (size_bad << 1 | label_bad << 2) & role.set;
+  const unsigned bad = ((size_bad << 1 | label_bad << 2) & role.set) | role.bad;
   static_assert(kSetSize == 2 && kSetLabel == 4);
   f.kind = bad != 0 ? kBadLine : kEventLine;
   return f;

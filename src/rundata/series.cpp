@@ -3,8 +3,12 @@
 // copies, no stdio locking. The
 // block is followed by slack so that the decoder may read ahead of a line.
 // A line longer than the block is handed out in pieces, which the decoder
-// then refuses as too long.
+// then refuses as too long. Followed, a file's end is where the series
+// waits (await_more): a line without its newline is kept unread until the
+// rest comes, or the file is known to be finished.
 #include "rundata/series.h"
+
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -51,9 +55,25 @@ bool Series::open(std::string_view directory, std::string_view first_name) {
   eof_ = false;
   line_number_ = 0;
   pos_ = end_ = 0;
+  stored_read_ = 0;
+  lines_out_ = bytes_out_ = 0;
   buf_.assign(kBlock + kReadAhead, '\0');
-  bool opened = file_.open(files::join(directory, first_name));
+  bool opened = open_first(files::join(directory, first_name));
   name_file(std::string(first_name));
+  return opened;
+}
+
+// Followed, a first file (or a directory) that is not there yet is waited
+// for, until the follow ends.
+bool Series::open_first(const std::string& path) {
+  bool opened = file_.open(path);
+  while (!opened && follow_ != nullptr && file_.missing() &&
+         follow_->wait(directory_) == Follow::Wait::kAgain) {
+    opened = file_.open(path);
+  }
+  if (opened && follow_ != nullptr) {
+    follow_->grew();
+  }
   return opened;
 }
 
@@ -85,6 +105,9 @@ bool Series::fill() {
       break;
     }
     end_ += static_cast<std::size_t>(got);
+    if (!file_.compressed()) {
+      stored_read_ += static_cast<std::uint64_t>(got);
+    }
   }
   return end_ > before;
 }
@@ -93,6 +116,7 @@ bool Series::next_line_in_file(std::string_view& line) {
   if (!file_.is_open() || failed_) {
     return false;
   }
+  bool finished = false;  // followed: the file will not grow, its last line is whole
   for (;;) {
     const char* start = buf_.data() + pos_;
     std::size_t avail = end_ - pos_;
@@ -105,14 +129,27 @@ bool Series::next_line_in_file(std::string_view& line) {
       line = std::string_view(start, len);
       pos_ += len;
       ++line_number_;
+      ++lines_out_;
+      bytes_out_ += len;
       return true;
     }
     bool full = pos_ == 0 && end_ == kBlock;
+    if (eof_ && !full && follow_ != nullptr && !finished) {
+      const Grow grow = await_more();
+      if (grow == Grow::kStop) {
+        return false;  // a line without its newline is not handed out
+      }
+      // The wait may have moved the unread rest: look at it again.
+      finished = grow == Grow::kDone;
+      continue;
+    }
     if (eof_ || full) {
       if (pos_ == end_) {
         return false;
       }
       line = std::string_view(start, end_ - pos_);
+      ++lines_out_;
+      bytes_out_ += end_ - pos_;
       pos_ = end_;
       ++line_number_;
       return true;
@@ -121,11 +158,88 @@ bool Series::next_line_in_file(std::string_view& line) {
   }
 }
 
+// Why a followed file can no longer be trusted to grow as the run goes on;
+// empty while it can.
+std::string Series::followed_trouble() const {
+  struct stat st {};
+  if (::stat(directory_.empty() ? "." : directory_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    return "the run directory " + directory_ + " was removed while it was followed";
+  }
+  if (file_.unlinked()) {
+    return name_ + " was deleted while it was followed";
+  }
+  std::uint64_t size = 0;
+  if (!file_.compressed() && file_.regular_size(size) && size < stored_read_) {
+    return name_ + " was truncated while it was followed";
+  }
+  return {};
+}
+
+// At the end of a followed file: waits until it grows (kMore), is finished
+// because the next number is there, or the follow ends by its idle time
+// (kDone: the last line is taken as it is, as in a finished run), or the
+// follow stops or the run goes wrong under it (kStop).
+Series::Grow Series::await_more() {
+  for (;;) {
+    eof_ = false;
+    if (fill()) {
+      follow_->grew();
+      return Grow::kMore;
+    }
+    if (failed_ || single_ || file_.compressed()) {
+      return Grow::kDone;  // a compressed file is a finished one
+    }
+    if (std::string why = followed_trouble(); !why.empty()) {
+      follow_->set_trouble(std::move(why));
+      return Grow::kStop;
+    }
+    if (find_series_file(files::series_file(directory_, base_, number_ + 1)) != Found::kMissing) {
+      // The writer finished this file before it began the next: what came
+      // in between is read first.
+      eof_ = false;
+      if (fill()) {
+        follow_->grew();
+        return Grow::kMore;
+      }
+      return Grow::kDone;
+    }
+    if (find_series_file(files::series_file(directory_, base_, number_ + 2)) != Found::kMissing) {
+      follow_->set_trouble(base_ + "." + std::to_string(number_ + 1) + " is missing, but " + base_ +
+                           "." + std::to_string(number_ + 2) + " is there");
+      return Grow::kStop;
+    }
+    switch (follow_->wait(directory_)) {
+      case Follow::Wait::kAgain:
+        continue;
+      case Follow::Wait::kIdle:
+        return Grow::kDone;
+      case Follow::Wait::kStopped:
+        return Grow::kStop;
+    }
+  }
+}
+
+std::uint64_t Series::bytes_behind() {
+  std::uint64_t behind = end_ - pos_;
+  std::uint64_t size = 0;
+  if (!file_.compressed() && file_.regular_size(size) && size > stored_read_) {
+    behind += size - stored_read_;
+  }
+  for (int n = number_ + 1;; ++n) {
+    struct stat st {};
+    if (::stat(files::series_file(directory_, base_, n).c_str(), &st) != 0) {
+      return behind;
+    }
+    behind += static_cast<std::uint64_t>(st.st_size);
+  }
+}
+
 bool Series::open_numbered() {
   close();
   ++number_;
   line_number_ = 0;
   pos_ = end_ = 0;
+  stored_read_ = 0;
   eof_ = false;
   bool opened = file_.open(files::series_file(directory_, base_, number_));
   name_file(base_ + "." + std::to_string(number_));
@@ -133,7 +247,13 @@ bool Series::open_numbered() {
     // A missing number ends the series; one that is there but cannot be
     // opened would silently cut the run short, so it counts as an error.
     failed_ = !file_.missing();
+    if (follow_ != nullptr && file_.missing()) {
+      follow_->set_trouble(name_ + " was there, then deleted before it was read");
+    }
     return false;
+  }
+  if (follow_ != nullptr) {
+    follow_->grew();
   }
   return true;
 }
@@ -146,7 +266,11 @@ bool Series::next_line(std::string_view& line) {
     if (!file_.is_open() || failed_ || single_) {
       return false;
     }
-    bool was_empty = line_number_ == 0;
+    if (follow_ != nullptr && (follow_->ended() || !follow_->trouble().empty())) {
+      return false;
+    }
+    // Followed, an empty file is one the writer has only begun.
+    bool was_empty = line_number_ == 0 && follow_ == nullptr;
     if (was_empty && number_ > 1) {
       close();  // an empty numbered file ends the series
       say_series_end(directory_, first_name_, base_, number_);

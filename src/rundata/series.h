@@ -2,7 +2,8 @@
 // the form names), then the same base name numbered 2, 3, ... until a number
 // is missing or empty; each may be stored compressed (series_file.h). Series hands out lines read
 // in large blocks; Replay adds the event record and the two flags that every replay keeps, and
-// hands fragment headers to its caller. Start at class Replay.
+// hands fragment headers to its caller. Given a Follow (follow.h), a series waits for the run to
+// grow instead of ending. Start at class Replay.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "rundata/break_reader.h"
 #include "rundata/event_replay.h"
+#include "rundata/follow.h"
 #include "rundata/series_file.h"
 
 namespace rundata {
@@ -33,6 +35,14 @@ class Series {
   // Opens one file of a series by its name, to be read alone: next_line
   // ends with it.
   bool open_one(std::string_view directory, std::string_view name);
+  // Follows the series as it is written, from the next open on; null reads
+  // only what is there. The Follow outlives the series' use of it.
+  void follow(Follow* f) { follow_ = f; }
+  // The bytes written to the series that it has not handed out yet.
+  std::uint64_t bytes_behind();
+  // The lines and their bytes handed out since open.
+  std::uint64_t lines_handed() const { return lines_out_; }
+  std::uint64_t bytes_handed() const { return bytes_out_; }
 
   // The next line of the series, newline included when the file has one,
   // valid until the next call. False when the series has ended or a read
@@ -55,6 +65,10 @@ class Series {
  private:
   bool fill();
   bool open_numbered();
+  bool open_first(const std::string& path);
+  enum class Grow { kMore, kDone, kStop };
+  Grow await_more();
+  std::string followed_trouble() const;
   void name_file(std::string name);
 
   std::string directory_;          // the run directory as given
@@ -71,6 +85,10 @@ class Series {
   std::vector<char> buf_;          // one block of the current file
   std::size_t pos_ = 0;            // start of the unread part of buf_
   std::size_t end_ = 0;            // end of the data in buf_
+  Follow* follow_ = nullptr;       // set while the series is followed as it grows
+  std::uint64_t stored_read_ = 0;  // bytes read from the current file as stored
+  std::uint64_t lines_out_ = 0;    // see lines_handed()
+  std::uint64_t bytes_out_ = 0;    // see bytes_handed()
 };
 
 // The reading loop every replay shares: the plain replay, one event a step.
@@ -86,6 +104,7 @@ struct Replay final : EventReplay {
   Step next() override;
   std::span<const last_out> events() const override { return {&lo, 1}; }
   last_out& record() override { return lo; }
+  int& labels() override { return genotypes; }
   bool population(PopulationLine& p) override;
   void refuse_population() override;
 

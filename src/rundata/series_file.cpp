@@ -207,6 +207,11 @@ bool SeriesFile::regular_size(std::uint64_t& bytes) const {
   return true;
 }
 
+bool SeriesFile::unlinked() const {
+  struct stat st {};
+  return fd_ >= 0 && fstat(fd_, &st) == 0 && st.st_nlink == 0;
+}
+
 bool SeriesFile::open(const std::string& path) {
   close();
   missing_ = false;

@@ -81,6 +81,8 @@ class SeriesFile {
   // The size of the file as stored (compressed, for a compressed one);
   // false when it is not a regular file.
   bool regular_size(std::uint64_t& bytes) const;
+  // Whether the open file has lost its last name (deleted while read).
+  bool unlinked() const;
 
  private:
   struct Inflater;  // the decompressor's state and its input block

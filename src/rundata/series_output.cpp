@@ -18,8 +18,8 @@ struct SeriesOutput::Deflater {
   ~Deflater() { deflateEnd(&z); }
 };
 
-SeriesOutput::SeriesOutput(std::string dir, std::string base, bool compress)
-    : dir_(std::move(dir)), base_(std::move(base)), compress_(compress) {}
+SeriesOutput::SeriesOutput(std::string dir, std::string base, bool compress, bool growing)
+    : dir_(std::move(dir)), base_(std::move(base)), compress_(compress), growing_(growing) {}
 
 SeriesOutput::~SeriesOutput() = default;
 
@@ -65,7 +65,7 @@ bool SeriesOutput::next() {
   }
   ++number_;
   bytes_ = 0;
-  if (!out_.open(path(number_))) {
+  if (!(growing_ ? out_.open_growing(path(number_)) : out_.open(path(number_)))) {
     return fail("cannot create");
   }
   if (compress_) {
@@ -93,6 +93,10 @@ bool SeriesOutput::finish() {
     return fail("cannot write");
   }
   return out_.commit() || fail("cannot write");
+}
+
+bool SeriesOutput::flush() {
+  return out_.stream() == nullptr || std::fflush(out_.stream()) == 0 || fail("cannot write");
 }
 
 bool write_whole_file(const std::string& path, const std::string& bytes, std::string& error) {

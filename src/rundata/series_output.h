@@ -1,7 +1,9 @@
 // A numbered series of output files (break.1, break.2, ...), each written
 // through a temporary and renamed when the next one starts or the series
 // ends, so that no file of the series is ever seen half-written; or each
-// compressed with gzip as it is written (break.1.gz, ...). Also the
+// compressed with gzip as it is written (break.1.gz, ...); or, for a run
+// written live, each written in place and flushed as it goes, so that a
+// follower sees it grow. Also the
 // little-endian byte helpers of the binary writers.
 #pragma once
 
@@ -16,8 +18,9 @@ namespace rundata {
 
 class SeriesOutput {
  public:
-  // compress: every file gzip-compressed, its name ending in ".gz".
-  SeriesOutput(std::string dir, std::string base, bool compress = false);
+  // compress: every file gzip-compressed, its name ending in ".gz";
+  // growing: every file written in place (OutputFile::open_growing).
+  SeriesOutput(std::string dir, std::string base, bool compress = false, bool growing = false);
   ~SeriesOutput();
 
   // Finishes the open file, if any, and starts the next one.
@@ -25,6 +28,8 @@ class SeriesOutput {
   bool put(const std::string& bytes);
   // Finishes the open file; starts and finishes the first if none was started.
   bool finish();
+  // Sends what has been put so far into the open file.
+  bool flush();
 
   // The path of file number n of the series.
   std::string path(int n) const;
@@ -42,6 +47,7 @@ class SeriesOutput {
   std::string dir_, base_;
   files::OutputFile out_;
   bool compress_ = false;
+  bool growing_ = false;                // files written in place
   std::unique_ptr<Deflater> deflater_;  // set while a compressed file is open
   int number_ = 0;         // of the open file, 0 before the first
   std::size_t bytes_ = 0;  // written to the open file

@@ -31,6 +31,9 @@ struct Result {
   std::string written[2];    // the paths written, the second may be empty
   int classes[2] = {0, 0};   // Run Info: size classes and genotypes the run had
   std::uint32_t kept = 0;    // Fragment: event lines of the stretch written
+  // A followed run that went wrong under the follow: why. What was read
+  // before is whole, and written out as for kDone.
+  std::string trouble;
 };
 
 // A Result that did not succeed.
@@ -52,17 +55,19 @@ Result govrarun(std::string_view directory,
                 Progress& progress);
 
 // The same replay with its blocks going to sink instead of the summary
-// files; it writes nothing itself.
+// files; it writes nothing itself. source, when given, is the replay to
+// read the series with (one not opened yet, such as a follower).
 Result run_info_blocks(std::string_view directory,
                        std::string_view infile,
                        int update,
                        BlockSink& sink,
-                       Progress& progress);
+                       Progress& progress,
+                       rundata::EventReplay* source = nullptr);
 
 // A fragment header met in a replay of Run Info: closes the window so far
 // when events were read before (c non-zero), then loads the header's
 // population into both trees. False at a bad population line.
-bool StartFragment(rundata::BatchReplay& r,
+bool StartFragment(rundata::EventReplay& r,
                    SizeTree& uroot,
                    SizeTree& troot,
                    std::uint32_t c,

@@ -96,6 +96,7 @@ void run_govrarun() {
   const RunInfoValues v = run_info_values();
   WindowProgress witi(7, 30, 2, 19, "%6lu,%06lu");
   Result res = govrarun(v.directory, v.infile, v.update, witi);
+  witi.settle();
   if (res.outcome == Outcome::kDone) {
     shell::shared.genotypes = res.genotypes;
   }
@@ -116,6 +117,7 @@ void run_fragmen() {
   const FragmentValues v = fragment_values();
   WindowProgress progress(7, 33, 1, 15, "%5lu,%06lu");
   const Result res = fragmen(v.infile, v.oufile, v.directory, v.start, v.stop, progress);
+  progress.settle();
   report_written(res, v.oufile + ": " + grouped(res.kept) + " events");
   report(res);
   report_notices(res);
@@ -134,9 +136,14 @@ WindowProgress::~WindowProgress() {
 
 void WindowProgress::show_time(std::uint32_t ctime, std::uint32_t time) {
   if (w_ >= 0) {
-    kit::vatputf(w_, 0, 1, time_format_, static_cast<unsigned long>(ctime),
-                 static_cast<unsigned long>(time));
-    poll();
+    ctime_ = ctime;
+    time_ = time;
+    time_due_ = true;
+    // Every eighth time, the first included, looks at the clock: reading
+    // it for every 100th event was a share of the replay too.
+    if ((times_++ & 7) == 0) {
+      poll();
+    }
   }
 }
 
@@ -155,12 +162,22 @@ void WindowProgress::done() {
 }
 
 // The console shows a screen only when keys are read or polled; polling a
-// few times a second lets a long replay be watched without slowing it.
+// few times a second, with the last time written in just before, lets a
+// long replay be watched without slowing it.
 void WindowProgress::poll() {
   std::int64_t now = now_ms();
   if (now - last_poll_ms_ >= 50) {
     last_poll_ms_ = now;
+    settle();
     kit::gfkbhit();
+  }
+}
+
+void WindowProgress::settle() {
+  if (w_ >= 0 && time_due_) {
+    time_due_ = false;
+    kit::vatputf(w_, 0, 1, time_format_, static_cast<unsigned long>(ctime_),
+                 static_cast<unsigned long>(time_));
   }
 }
 

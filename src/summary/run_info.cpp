@@ -28,16 +28,18 @@ namespace {
 
 // The state of one replay.
 struct RunInfoReplay {
-  explicit RunInfoReplay(const ThreadPlan& p)
-      : plan(p), r(p.workers, p.tree_thread ? p.ring + 1 : 2) {
-    r.spin_with(p.tree_thread ? 1 : 0);
+  // source: a replay to read instead of the read-ahead one (a follower).
+  explicit RunInfoReplay(const ThreadPlan& p, rundata::EventReplay* source = nullptr)
+      : plan(p), batch(p.workers, p.tree_thread ? p.ring + 1 : 2), r(source ? *source : batch) {
+    batch.spin_with(p.tree_thread ? 1 : 0);
     whole.compact_gone = true;
   }
 
-  const ThreadPlan plan;   // the threads the replay runs
-  rundata::BatchReplay r;  // the series, the record rlo and the two flags
-  SizeTree window;         // the current window; used when update is not 0
-  SizeTree whole;          // the whole replay
+  const ThreadPlan plan;       // the threads the replay runs
+  rundata::BatchReplay batch;  // the series read ahead, unless a source is given
+  rundata::EventReplay& r;     // the series, the record rlo and the two flags
+  SizeTree window;             // the current window; used when update is not 0
+  SizeTree whole;              // the whole replay
   // The window holds the whole run's counts: the whole-run tree takes them
   // at each block instead of taking every event.
   bool whole_follows = true;
@@ -97,10 +99,15 @@ const char* tree_events(RunInfoReplay& s,
   try {
     std::size_t k = 0;
     while (k < batch.size() && failure == nullptr) {
-      // The events before the next threshold go in as one run.
-      std::size_t j = k;
-      while (j < batch.size() && upcount > batch[j].ctime) {
-        ++j;
+      // The events before the next threshold go in as one run. Times only
+      // rise within a batch, so a batch whose last event is short of the
+      // threshold goes in whole without a look at the others.
+      std::size_t j = batch.size();
+      if (upcount <= batch.back().ctime) {
+        j = k;
+        while (upcount > batch[j].ctime) {
+          ++j;
+        }
       }
       if (AddTreeRun(s.window, batch.subspan(k, j - k), genotypes) < j - k) {
         failure = kNewNodeDeath;
@@ -159,7 +166,7 @@ class TreesStage : public TreeStage {
 
 }  // namespace
 
-bool StartFragment(rundata::BatchReplay& r,
+bool StartFragment(rundata::EventReplay& r,
                    SizeTree& uroot,
                    SizeTree& troot,
                    std::uint32_t c,
@@ -181,10 +188,10 @@ bool StartFragment(rundata::BatchReplay& r,
       return false;
     }
     if (i == 0) {
-      r.genotypes() = p.label[0] == '-' ? 0 : 1;
+      r.labels() = p.label[0] == '-' ? 0 : 1;
     }
-    if (!AddFragTree(uroot, p.size, p.label, p.count, r.genotypes()) ||
-        !AddFragTree(troot, p.size, p.label, p.count, r.genotypes())) {
+    if (!AddFragTree(uroot, p.size, p.label, p.count, r.labels()) ||
+        !AddFragTree(troot, p.size, p.label, p.count, r.labels())) {
       r.refuse_population();
       return false;
     }
@@ -203,7 +210,7 @@ class RunInfoLoop {
       : s_(s), update_(update), progress_(progress), trees_(s, update) {
     s_.upcount = update;
     if (s_.plan.tree_thread) {
-      const bool spin = rundata::spare_cpus_for(static_cast<unsigned>(2 + s_.r.workers()));
+      const bool spin = rundata::spare_cpus_for(static_cast<unsigned>(2 + s_.batch.workers()));
       tree_thread_.emplace(trees_, s_.plan.ring, spin);
     }
   }
@@ -244,7 +251,7 @@ class RunInfoLoop {
     }
     Result res;
     res.events = s_.c;
-    res.genotypes = s_.r.genotypes();
+    res.genotypes = s_.r.labels();
     res.classes[0] = classes_[0];
     res.classes[1] = classes_[1];
     return res;
@@ -309,7 +316,7 @@ class RunInfoLoop {
     }
     s_.c += static_cast<std::uint32_t>(batch.size());
     s_.last = rundata::clock_instant(batch.back());
-    const int genotypes = s_.r.genotypes();
+    const int genotypes = s_.r.labels();
     if (threaded) {
       tree_thread_->push(batch, genotypes);
       pending_ = true;
@@ -326,7 +333,7 @@ class RunInfoLoop {
   // The last window's block and the whole-run block, once the series ended.
   void last_blocks() {
     // The decoded files are done with: their memory goes to the blocks.
-    s_.r.release();
+    s_.batch.release();
     progress_.done();
     s_.out.progress = &progress_;
     if (update_ != 0) {
@@ -411,14 +418,16 @@ Result run_info_blocks(std::string_view directory,
                        std::string_view infile,
                        int update,
                        BlockSink& sink,
-                       Progress& progress) {
+                       Progress& progress,
+                       rundata::EventReplay* source) {
   if (update < 0) {
     return fail(Outcome::kBadInput, kUpdateNegative);
   }
   if (const char* why = summaries_refusal(directory, infile)) {
     return fail(Outcome::kBadInput, why);
   }
-  RunInfoReplay s(plan_threads(rundata::usable_cpus()));
+  // A replay of its own reads one event a step: no tree thread for it.
+  RunInfoReplay s(source != nullptr ? ThreadPlan{} : plan_threads(rundata::usable_cpus()), source);
   if (!s.r.open(directory, infile)) {
     return fail(Outcome::kInputMissing, kInputNotFound);
   }

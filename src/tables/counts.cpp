@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rundata/break_line.h"
+#include "rundata/follow_replay.h"
 #include "summary/size_tree.h"
 #include "summary/sort_tree.h"
 #include "summary/values.h"
@@ -16,6 +17,9 @@
 
 namespace tables {
 namespace {
+
+// The Run Info form's field of the window length.
+constexpr int kEveryField = 2;
 
 class CountsSink : public summary::BlockSink {
  public:
@@ -42,25 +46,37 @@ class CountsSink : public summary::BlockSink {
 
 }  // namespace
 
-kit::Refusal check_counts(const CountsValues& values) {
+kit::Refusal check_counts(const CountsValues& values, bool followed) {
   const int every =
       values.every < INT_MIN ? INT_MIN : static_cast<int>(std::min<long>(values.every, INT_MAX));
   const summary::RunInfoValues run_info{values.directory, values.input, every};
+  if (followed) {
+    return summary::run_info_check(run_info, kEveryField);
+  }
   return kit::first_refusal(run_info, summary::run_info_check, summary::kRunInfoFields);
 }
 
 summary::Result counts_blocks(const CountsValues& values,
                               summary::Progress& progress,
-                              summary::BlockSink& sink) {
+                              summary::BlockSink& sink,
+                              const rundata::FollowOptions* follow) {
   int every = values.every > INT_MAX ? INT_MAX : static_cast<int>(values.every);
-  return summary::run_info_blocks(values.directory, values.input, every, sink, progress);
+  if (follow == nullptr) {
+    return summary::run_info_blocks(values.directory, values.input, every, sink, progress);
+  }
+  rundata::FollowReplay follower(*follow);
+  summary::Result res =
+      summary::run_info_blocks(values.directory, values.input, every, sink, progress, &follower);
+  res.trouble = follower.trouble();
+  return res;
 }
 
 summary::Result counts_replay(const CountsValues& values,
                               summary::Progress& progress,
-                              const CountsCallback& each_window) {
+                              const CountsCallback& each_window,
+                              const rundata::FollowOptions* follow) {
   CountsSink sink(values.genotypes, each_window);
-  return counts_blocks(values, progress, sink);
+  return counts_blocks(values, progress, sink, follow);
 }
 
 std::string class_name(std::int32_t size, std::int32_t label) {
@@ -100,15 +116,20 @@ void count_row(TableWriter& w,
 
 summary::Result write_counts(const CountsValues& values,
                              summary::Progress& progress,
-                             TableWriter& w) {
-  summary::Result res = counts_replay(values, progress, [&](const CountsWindow& win) {
+                             TableWriter& w,
+                             const rundata::FollowOptions* follow) {
+  auto each = [&](const CountsWindow& win) {
     window_group(w, win.number, win.start, win.end);
     char lbl[4];
     for (const CountRow& r : win.rows) {
       summary::Int2Lbl(r.label, lbl);
       count_row(w, r.size, r.label == 0 ? std::string_view() : lbl, r.min, r.max, r.end, r.beg);
     }
-  });
+    if (follow != nullptr) {
+      w.flush();
+    }
+  };
+  summary::Result res = counts_replay(values, progress, each, follow);
   // Genotypes asked of a run without labels would give a table of no rows
   // that looks like a run without classes.
   if (res.outcome == summary::Outcome::kDone && values.genotypes && res.genotypes == 0) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/kit/refusal.h"
+#include "rundata/follow.h"
 #include "summary/analysis.h"
 #include "tables/table_writer.h"
 
@@ -24,8 +25,9 @@ struct CountsValues {
 };
 
 // The check of the Run Info form on these values: empty when they are
-// accepted, else the refusal.
-kit::Refusal check_counts(const CountsValues& values);
+// accepted, else the refusal. A followed run (rundata/follow.h) need not be
+// there yet: its directory and first file are not looked for.
+kit::Refusal check_counts(const CountsValues& values, bool followed = false);
 
 // One class in one window, with Run Info's statistics.
 struct CountRow {
@@ -56,16 +58,20 @@ using CountsCallback = std::function<void(const CountsWindow&)>;
 // The replay with its blocks going to sink as they are, for a reader that
 // wants a few of each window's numbers and not every row (the abundance
 // figure). values must have passed check_counts.
+// follow, when given: the run is followed as it is written, until the
+// follow ends (a Result's trouble says why when the run went wrong).
 summary::Result counts_blocks(const CountsValues& values,
                               summary::Progress& progress,
-                              summary::BlockSink& sink);
+                              summary::BlockSink& sink,
+                              const rundata::FollowOptions* follow = nullptr);
 
 // The replay. values must have passed check_counts. A Result that is not
 // kDone carries the batch commands' message (a bad line, a fatal tree
 // error); windows before the failure have been handed over already.
 summary::Result counts_replay(const CountsValues& values,
                               summary::Progress& progress,
-                              const CountsCallback& each_window);
+                              const CountsCallback& each_window,
+                              const rundata::FollowOptions* follow = nullptr);
 
 // A class's name as the run summaries write it: "0080aaa", "0080---", from
 // the label's number or its text.
@@ -85,8 +91,10 @@ void count_row(TableWriter& w,
                std::int32_t end,
                std::int32_t beg);
 // The replay written as a table to w (the rows of every window as they come).
+// Followed, each window's rows are sent on as soon as it ends.
 summary::Result write_counts(const CountsValues& values,
                              summary::Progress& progress,
-                             TableWriter& w);
+                             TableWriter& w,
+                             const rundata::FollowOptions* follow = nullptr);
 
 }  // namespace tables

@@ -78,6 +78,9 @@ class TableWriter {
   void row(std::span<const Cell> cells, const nlohmann::json* extra = nullptr);
   // Ends the table (closes the JSON array). Called once, after the rows.
   void finish();
+  // Sends what has been written so far on, for a reader that watches the
+  // table grow.
+  void flush() { std::fflush(out_); }
 
  private:
   void start();

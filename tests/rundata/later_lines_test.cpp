@@ -15,10 +15,13 @@
 namespace rundata {
 namespace {
 
-constexpr Simd kWays[] = {Simd::kScalar, Simd::kSse2, Simd::kAvx2};
+constexpr Simd kWays[] = {Simd::kScalar, Simd::kSse2, Simd::kAvx2, Simd::kAvx512};
 
 const char* name(Simd simd) {
-  return simd == Simd::kScalar ? "scalar" : simd == Simd::kSse2 ? "sse2" : "avx2";
+  return simd == Simd::kScalar ? "scalar"
+         : simd == Simd::kSse2 ? "sse2"
+         : simd == Simd::kAvx2 ? "avx2"
+                               : "avx512";
 }
 
 TEST(ByteClasses, EachByteFallsInItsClassesWhereverItStands) {
@@ -102,7 +105,8 @@ LaterLines reference(const std::string& text, int genotypes, const last_out* bef
         }
       }
     }
-    want.events.append({&lo, 1});
+    want.events.room()[0] = lo;
+    want.events.grow(1);
   }
   for (std::size_t& k : want.known) {
     k = std::min(k, want.events.size());
@@ -168,7 +172,10 @@ TEST(LaterLines, AgreeWithTReadOnRandomTextsInEveryWay) {
 }
 
 // Events run on from one chunk of the output into the next, and fields
-// first given past the first chunk are found there.
+// first given past the first chunk are found there. The decoder writes
+// into the room a chunk has left, so the densest lines end a chunk exactly,
+// the last of them without its newline, and a long line or blank lines may
+// stand where a chunk fills up.
 TEST(LaterLines, TextsOfMoreEventsThanAChunkHolds) {
   std::string text;
   for (std::size_t i = 0; i < kEventsPerChunk + 10; ++i) {
@@ -178,6 +185,19 @@ TEST(LaterLines, TextsOfMoreEventsThanAChunkHolds) {
     text += i % 3 == 0 ? "2 b 80 aab\n" : (i % 3 == 1 ? "3e8 d\n" : "5 b 81\n");
   }
   expect_every_way_as_t_read(text, 1, "three chunks");
+
+  std::string full;
+  for (std::size_t i = 0; i < kEventsPerChunk; ++i) {
+    full += "1\n";
+  }
+  full.pop_back();
+  expect_every_way_as_t_read(full, 0, "one chunk exactly");
+
+  std::string mixed;
+  for (std::size_t i = 0; i < kEventsPerChunk + 600; ++i) {
+    mixed += i % 97 == 0 ? "ab    b      80       aab\n" : (i % 89 == 0 ? "\n\n   \n7\n" : "1\n");
+  }
+  expect_every_way_as_t_read(mixed, 1, "long and blank lines");
 }
 
 // The masks of a line come from one or two words of 64 bytes, and its

@@ -39,7 +39,15 @@ TEST(WindowProgress, ShowsTimeAndFreeMemoryUntilTheSeriesEnds) {
   one.show_time(3, 7);
   one.show_memory();  // one row: no memory shown
   EXPECT_EQ(screen_row(7).substr(32, 17), "\xBA     3,000007  \xBA");
-  EXPECT_EQ(screen_row(8).substr(32, 17), "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC");
+  // Times reported between polls are written when the console is next
+  // polled, or before a message is shown: the last of them.
+  for (std::uint32_t t = 8; t < 40; ++t) {
+    one.show_time(4, t);
+  }
+  one.settle();
+  EXPECT_EQ(screen_row(7).substr(32, 17), "\xBA     4,000039  \xBA");
+  EXPECT_EQ(screen_row(8).substr(32, 17),
+            "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC");
 }
 
 }  // namespace

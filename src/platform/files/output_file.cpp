@@ -122,6 +122,26 @@ bool OutputFile::open(const std::string& target) {
   return true;
 }
 
+bool OutputFile::open_growing(const std::string& target) {
+  discard();
+  std::optional<Destination> destination = output_destination(target);
+  if (!destination) {
+    errno = ELOOP;
+    return false;
+  }
+  if (destination->kind != DestinationKind::kReplace) {
+    stream_ = open_straight(*destination);
+  } else {
+    int fd = ::open(destination->path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    stream_ = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    if (fd >= 0 && stream_ == nullptr) {
+      close(fd);
+    }
+  }
+  straight_ = stream_ != nullptr;
+  return straight_;
+}
+
 int OutputFile::descriptor() const {
   return stream_ != nullptr ? fileno(stream_) : -1;
 }

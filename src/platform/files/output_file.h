@@ -29,6 +29,10 @@ class OutputFile {
   // replaces, or else mode 0666 less the umask like fopen(target, "w").
   // False when it cannot be created or opened.
   bool open(const std::string& target);
+  // Opens a file that others read while it is written (a run written live):
+  // a regular file is emptied and written in place, so that what is
+  // flushed is seen at once; anything else is opened as open() does.
+  bool open_growing(const std::string& target);
 
   // The stream to write to; null unless open() succeeded.
   std::FILE* stream() const { return stream_; }

@@ -32,4 +32,12 @@ bool HeldSignals::pending() const {
   return false;
 }
 
+bool HeldSignals::take() {
+  if (!pending()) {
+    return false;
+  }
+  const timespec now{0, 0};
+  return sigtimedwait(&held_, nullptr, &now) > 0;
+}
+
 }  // namespace signals

@@ -18,6 +18,10 @@ class HeldSignals {
 
   // Whether one of the held signals has come since the hold began.
   bool pending() const;
+  // Takes a held signal that has come, if one has: true when one was
+  // taken, which then no longer ends the program. For a command whose way
+  // to stop is Ctrl-C (following a run) and which then ends as it should.
+  bool take();
 
  private:
   sigset_t held_{};  // the signals blocked here
