@@ -13,6 +13,15 @@ std::vector<OptionDescription> with_follow_options(std::vector<OptionDescription
   return options;
 }
 
+std::vector<OptionDescription> with_figure_follow_options(std::vector<OptionDescription> options) {
+  options = with_follow_options(std::move(options));
+  options.push_back(
+      {"--redraw", "SECONDS",
+       "with --follow, the seconds between two writings of the figure as the run grows",
+       kRedrawSeconds});
+  return options;
+}
+
 std::optional<rundata::FollowOptions> follow_args(const ParsedArgs& args,
                                                   std::string& error,
                                                   bool& bad) {

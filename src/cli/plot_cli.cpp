@@ -16,6 +16,7 @@
 
 #include "cli/args.h"
 #include "cli/display_args.h"
+#include "cli/figure_follow.h"
 #include "cli/help_text.h"
 #include "cli/history_args.h"
 #include "cli/nearest_name.h"
@@ -23,7 +24,6 @@
 #include "cli/plot_kinds.h"
 #include "cli/subcommands.h"
 
-#include "cli/follow_args.h"
 #include "displays/batch.h"
 #include "platform/files/paths.h"
 #include "platform/kit/refusal.h"
@@ -111,20 +111,9 @@ int run_abundance(const std::string& command,
     return usage_error(command, "--top takes a whole number from 1 to 100", usage);
   }
   values.top = static_cast<int>(*top);
-  std::string error;
-  bool bad = false;
-  std::optional<rundata::FollowOptions> follow = follow_args(args, error, bad);
-  std::optional<double> redraw = parse_double(args.value("--redraw"));
-  if (!bad && (!redraw || *redraw <= 0)) {
-    error = "--redraw takes a number of seconds above 0";
-    bad = true;
-  }
-  if (!bad && args.has("--redraw") && !follow) {
-    error = "--redraw needs --follow";
-    bad = true;
-  }
-  if (bad) {
-    return usage_error(command, error, usage);
+  std::optional<FigureFollow> follow;
+  if (!figure_follow_args(command, usage, args, follow)) {
+    return kUsageStatus;
   }
   std::optional<DataArg> data_out;
   if (!data_arg(args, "--data", command, usage, data_out)) {
@@ -138,25 +127,31 @@ int run_abundance(const std::string& command,
       return plots::draw_abundance(figure, data, values.look, request.title, request.legend);
     });
   };
-  // Followed, the figure is written again as the run grows, until Ctrl-C or
-  // the idle time; a figure that cannot be written ends the follow.
-  std::optional<signals::HeldSignals> held;
-  std::string redraw_failure;
-  std::function<void(const plots::AbundanceData&)> each;
-  if (follow) {
-    held.emplace();
-    follow->stop = [&] { return held->take() || !redraw_failure.empty(); };
-    each = [&](const plots::AbundanceData& data) {
-      if (redraw_failure.empty()) {
-        redraw_failure = draw(data);
-      }
-    };
-  }
   std::unique_ptr<summary::Progress> progress = command_progress(false);
   plots::AbundanceData data;
-  summary::Result res =
-      follow ? plots::abundance_follow_data(values, *follow, *progress, data, each, *redraw)
-             : plots::abundance_plot_data(values, *progress, data);
+  std::string redraw_failure;
+  summary::Result res;
+  std::optional<signals::HeldSignals> held;
+  if (follow) {
+    // One replay, holding every window's counts: a followed run cannot be
+    // read twice.
+    held.emplace();
+    plots::WindowEnds ends;
+    res = follow_figure(
+        *follow, *held, *progress,
+        [&](summary::Progress& p, plots::WindowEnds& e, const plots::PartialEnds* partial) {
+          return plots::replay_window_ends(values.counts, p, e, partial);
+        },
+        [&](const plots::WindowEnds& so_far) {
+          plots::AbundanceData now;
+          plots::abundance_from_ends(so_far, values.top, now);
+          return draw(now);
+        },
+        ends, redraw_failure);
+    plots::abundance_from_ends(ends, values.top, data);
+  } else {
+    res = plots::abundance_plot_data(values, *progress, data);
+  }
   progress.reset();
   if (res.outcome != summary::Outcome::kDone) {
     return replay_failure(command, res);
@@ -180,14 +175,14 @@ int run_abundance(const std::string& command,
   return res.trouble.empty() ? 0 : input_error(command, res.trouble);
 }
 
-int run_muller(const std::string& command,
-               const char* usage,
-               const ParsedArgs& args,
-               const plots::FigureRequest& request) {
+// The Muller kind's own options into values: 0, or the usage error's status.
+int muller_values(const std::string& command,
+                  const char* usage,
+                  const ParsedArgs& args,
+                  plots::MullerValues& values) {
   if (!args.has("--genebank")) {
     return usage_error(command, "--genebank GBDIR is required", usage);
   }
-  plots::MullerValues values;
   values.counts.directory = args.positional[0];
   values.counts.input = args.value("--input");
   values.counts.genotypes = true;
@@ -201,24 +196,81 @@ int run_muller(const std::string& command,
     return usage_error(command, "--min-share takes a number from 0 to 1", usage);
   }
   values.min_share = *min_share;
+  return 0;
+}
+
+int run_muller(const std::string& command,
+               const char* usage,
+               const ParsedArgs& args,
+               const plots::FigureRequest& request) {
+  plots::MullerValues values;
+  if (int status = muller_values(command, usage, args, values)) {
+    return status;
+  }
+  std::optional<FigureFollow> follow;
+  if (!figure_follow_args(command, usage, args, follow)) {
+    return kUsageStatus;
+  }
   std::optional<DataArg> data_out;
   if (!data_arg(args, "--data", command, usage, data_out)) {
     return kUsageStatus;
   }
-  if (kit::Refusal refused = tables::check_counts(values.counts)) {
+  if (kit::Refusal refused = tables::check_counts(values.counts, follow.has_value())) {
     return input_error(command, refused.batch_text());
   }
+  const std::string genebank = args.value("--genebank");
   HistoryInput in;
-  if (int status = load_genebank(command, args.value("--genebank"), false, in)) {
-    return status;
+  // A live run's genebank grows with it, and may not be there yet: it is
+  // read again for each figure, the last one after the follow.
+  if (!follow) {
+    if (int status = load_genebank(command, genebank, false, in)) {
+      return status;
+    }
   }
+  auto draw = [&](const plots::MullerData& data) {
+    return plots::plot_write(request, [&](plots::Figure& figure) {
+      return plots::draw_muller(figure, data, request.title, request.legend);
+    });
+  };
   std::unique_ptr<summary::Progress> progress = command_progress(false);
-  plots::MullerData data;
-  summary::Result res = plots::muller_plot_data(values, in.tree, *progress, data);
+  plots::WindowEnds ends;
+  std::string redraw_failure;
+  summary::Result res;
+  std::optional<signals::HeldSignals> held;
+  if (follow) {
+    held.emplace();
+    res = follow_figure(
+        *follow, *held, *progress,
+        [&](summary::Progress& p, plots::WindowEnds& e, const plots::PartialEnds* partial) {
+          return plots::replay_genotype_ends(values.counts, p, e, nullptr, partial);
+        },
+        [&](const plots::WindowEnds& so_far) {
+          // A genebank that cannot be read now (not written yet, or being
+          // rewritten) leaves the figure as it was until the next time.
+          history::GenotypeTable table;
+          std::string error;
+          if (!history::read_genotype_table(genebank, false, table, error)) {
+            return std::string();
+          }
+          plots::MullerData now;
+          plots::muller_from_ends(so_far, history::build_phylogeny(table), values.min_share, now);
+          return draw(now);
+        },
+        ends, redraw_failure);
+  } else {
+    res = plots::replay_genotype_ends(values.counts, *progress, ends);
+  }
   progress.reset();
   if (res.outcome != summary::Outcome::kDone) {
     return replay_failure(command, res);
   }
+  if (follow) {
+    if (int status = load_genebank(command, genebank, false, in)) {
+      return status;
+    }
+  }
+  plots::MullerData data;
+  plots::muller_from_ends(ends, in.tree, values.min_share, data);
   // The table is written first and kept only when the figure is.
   tables::TableOutput out;
   if (data_out) {
@@ -228,16 +280,15 @@ int run_muller(const std::string& command,
     tables::TableWriter w(out.stream(), data_out->format, plots::muller_shape());
     plots::write_muller_data(data, w);
   }
-  std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
-    return plots::draw_muller(figure, data, request.title, request.legend);
-  });
+  std::string why = redraw_failure.empty() ? draw(data) : redraw_failure;
   if (!why.empty()) {
     return input_error(command, why);
   }
   if (data_out && !out.commit()) {
     return input_error(command, tables::cannot_write(out));
   }
-  return 0;
+  // A followed run that went wrong: the figure of what was read is written.
+  return res.trouble.empty() ? 0 : input_error(command, res.trouble);
 }
 
 int run_phylogeny(const std::string& command,

@@ -86,7 +86,7 @@ const CommandDescription kKinds[] = {
               "[--font-size POINTS] [--title TEXT] [--legend WHERE] [--format png|svg|pdf] "
               "--output FILE DIR",
      .summary = "the populations of the most abundant classes over the run",
-     .options = with_figure_options(with_follow_options(
+     .options = with_figure_options(with_figure_follow_options(
          {{"--input", "NAME", "the break file the replay starts at", "break.1"},
           {"--genotypes", "", "classes of genotypes, not of sizes"},
           {"--top", "K",
@@ -98,19 +98,19 @@ const CommandDescription kKinds[] = {
           {"--log-y", "", "a logarithmic y axis, the classes as lines (a point of none is a gap)"},
           {"--every", "N",
            "millions of instructions between points; by default about 500 steps over the run"},
-          {"--redraw", "SECONDS",
-           "with --follow, the seconds between two writings of the figure as the run grows",
-           kRedrawSeconds},
           data_out_option("--data")})),
      .operands = kPlotOperands,
      .example = "quorin plot abundance --genotypes --output abundance.svg ovrana/rd"},
     {.name = "plot muller",
      .usage = "quorin plot muller --genebank GBDIR [--input NAME] [--min-share F] [--every N] "
+              "[--follow [--idle SECONDS] [--redraw SECONDS]] "
               "[--data FILE.tsv|.csv|.json] [--size WxH] [--dpi N] [--font-size POINTS] "
               "[--title TEXT] [--legend WHERE] [--format png|svg|pdf] --output FILE DIR",
      .summary = "the share of each saved genotype and its descendants through the run",
-     .options = with_figure_options(
-         {{"--genebank", "GBDIR", "the genebank directory whose genotypes are drawn (required)"},
+     .options = with_figure_options(with_figure_follow_options(
+         {{"--genebank", "GBDIR",
+           "the genebank directory whose genotypes are drawn (required); with --follow it is "
+           "read again for each figure, as the run's genebank grows"},
           {"--input", "NAME", "the break file the replay starts at", "break.1"},
           {"--min-share", "F",
            "genotypes whose highest share of the population stays below F (0 to 1) are drawn "
@@ -119,7 +119,7 @@ const CommandDescription kKinds[] = {
           {"--every", "N",
            "millions of instructions between points; by default about 500 steps over the run"},
           {"--data", "FILE.tsv|.csv|.json",
-           "also write the bands as drawn: time, genotype, parent, population, lower, upper"}}),
+           "also write the bands as drawn: time, genotype, parent, population, lower, upper"}})),
      .operands = kPlotOperands,
      .example = "quorin plot muller --genebank ovrana/gb --output muller.png ovrana/rd"},
     {.name = "plot phylogeny",

@@ -14,10 +14,6 @@ namespace cli {
 // descriptions.
 std::string_view plot_usage();
 
-// The seconds between two figures of a followed run (plot abundance
-// --follow --redraw).
-inline constexpr const char* kRedrawSeconds = "5";
-
 // The description of "plot KIND" for KIND "diversity", "abundance", ...; null
 // for a name that is none of them.
 const CommandDescription* plot_kind(std::string_view kind);

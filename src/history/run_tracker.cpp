@@ -127,8 +127,10 @@ summary::Result track_run(const RunValues& values,
                           summary::Progress& progress,
                           RunTracker& tracker,
                           const WindowEnd& window_end,
-                          const WindowEnd& first_start) {
-  rundata::BatchReplay r;
+                          const WindowEnd& first_start,
+                          rundata::EventReplay* source) {
+  rundata::BatchReplay read_ahead;
+  rundata::EventReplay& r = source != nullptr ? *source : read_ahead;
   if (!r.open(values.directory, values.input)) {
     return summary::fail(summary::Outcome::kInputMissing, summary::kInputNotFound);
   }
@@ -171,7 +173,7 @@ summary::Result track_run(const RunValues& values,
       continue;
     }
     if (!labels_checked) {
-      if (r.genotypes() == 0) {
+      if (r.labels() == 0) {
         return summary::fail(summary::Outcome::kBadInput, kNoLabels);
       }
       labels_checked = true;
@@ -211,7 +213,7 @@ summary::Result track_run(const RunValues& values,
   }
   summary::Result res;
   res.events = c;
-  res.genotypes = r.genotypes();
+  res.genotypes = r.labels();
   return res;
 }
 

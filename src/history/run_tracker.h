@@ -2,8 +2,8 @@
 // the living count and its peak, extinctions and comebacks, first birth and
 // the time it was last seen to die out. The tracker takes the events and
 // fragment headers of any EventReplay; track_run drives a BatchReplay
-// through it, and can hand the counts over at the end of every window of
-// Run Info's rules. Start at track_run().
+// (or the replay it is given) through it, and can hand the counts over at the end of every window
+// of Run Info's rules. Start at track_run().
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "rundata/break_reader.h"
+#include "rundata/event_replay.h"
 #include "summary/analysis.h"
 
 namespace history {
@@ -85,11 +86,14 @@ using WindowEnd = std::function<void(std::uint64_t time, const RunTracker& track
 // Replays the run through tracker. A Result that is not kDone says why (a
 // missing series, a bad line, a run whose events carry no labels).
 // first_start is called once, before the first event, with the time the
-// first window starts (0, or the fragment header's before it).
+// first window starts (0, or the fragment header's before it). source,
+// when given, is the replay to read the series with (one not opened yet,
+// such as a follower) instead of the read-ahead one.
 summary::Result track_run(const RunValues& values,
                           summary::Progress& progress,
                           RunTracker& tracker,
                           const WindowEnd& window_end = {},
-                          const WindowEnd& first_start = {});
+                          const WindowEnd& first_start = {},
+                          rundata::EventReplay* source = nullptr);
 
 }  // namespace history

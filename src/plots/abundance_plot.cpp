@@ -233,18 +233,21 @@ void abundance_from_ends(const WindowEnds& ends, int top, AbundanceData& data) {
   }
 }
 
-std::string draw_abundance(Figure& figure,
-                           const AbundanceData& data,
-                           const AbundanceLook& look,
-                           const std::string& title,
-                           LegendMode legend_mode) {
-  Measure measure = figure_measure(figure);
-  const std::size_t n = data.names.size();
-  const bool lines = look.lines || look.log_y;
-  // Stacked: each class's band from the sum of those below it.
-  std::vector<std::vector<double>> tops(n + 1, std::vector<double>(data.times.size(), 0));
+namespace {
+
+// Where each class (the shown ones, then "other") reaches at each point:
+// its count or share for lines; for a stack, the sum of those below it and
+// its own.
+struct ClassHeights {
+  std::vector<std::vector<double>> tops;  // [class][point]
   double highest = 0;
   double lowest = 0;  // the least value above 0, for a log axis
+};
+
+ClassHeights class_heights(const AbundanceData& data, bool share, bool lines) {
+  const std::size_t n = data.names.size();
+  ClassHeights h;
+  h.tops.assign(n + 1, std::vector<double>(data.times.size(), 0));
   for (std::size_t t = 0; t < data.times.size(); ++t) {
     double living = data.other[t];
     for (std::size_t k = 0; k < n; ++k) {
@@ -253,17 +256,35 @@ std::string draw_abundance(Figure& figure,
     double sum = 0;
     for (std::size_t k = 0; k <= n; ++k) {
       double v = k < n ? data.counts[k][t] : data.other[t];
-      if (look.share) {
+      if (share) {
         v = living > 0 ? v / living : 0;
       }
       sum += v;
-      tops[k][t] = lines ? v : sum;
-      highest = std::max(highest, tops[k][t]);
-      if (tops[k][t] > 0 && (lowest == 0 || tops[k][t] < lowest)) {
-        lowest = tops[k][t];
+      double top = lines ? v : sum;
+      h.tops[k][t] = top;
+      h.highest = std::max(h.highest, top);
+      if (top > 0 && (h.lowest == 0 || top < h.lowest)) {
+        h.lowest = top;
       }
     }
   }
+  return h;
+}
+
+}  // namespace
+
+std::string draw_abundance(Figure& figure,
+                           const AbundanceData& data,
+                           const AbundanceLook& look,
+                           const std::string& title,
+                           LegendMode legend_mode) {
+  Measure measure = figure_measure(figure);
+  const std::size_t n = data.names.size();
+  const bool lines = look.lines || look.log_y;
+  const ClassHeights heights = class_heights(data, look.share, lines);
+  const std::vector<std::vector<double>>& tops = heights.tops;
+  const double highest = heights.highest;
+  const double lowest = heights.lowest;
   std::vector<LegendItem> legend = abundance_legend(data, lines);
   Axis time{"Time (millions of instructions)", data.times.empty() ? 0 : data.times.front(),
             data.times.empty() ? 1 : data.times.back(), "Time (millions)", true};

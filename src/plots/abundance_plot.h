@@ -9,7 +9,6 @@
 // abundance_plot_data.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,22 +47,12 @@ struct AbundanceData {
 summary::Result abundance_plot_data(const AbundanceValues& values,
                                     summary::Progress& progress,
                                     AbundanceData& data);
-// The same for a run followed as it is written, in one replay, which
-// cannot be made twice (abundance_follow.cpp): each takes the figure's
-// numbers so far at most every `seconds`, the classes ranked by their
-// highest counts so far.
-summary::Result abundance_follow_data(const AbundanceValues& values,
-                                      const rundata::FollowOptions& follow,
-                                      summary::Progress& progress,
-                                      AbundanceData& data,
-                                      const std::function<void(const AbundanceData&)>& each,
-                                      double seconds);
-
 // The legend's items in the order of the classes (the top ones, then
 // "other"), each in its class's colour and style.
 std::vector<LegendItem> abundance_legend(const AbundanceData& data, bool lines);
 
-// The same from the points of a replay already made.
+// The same from the points of a replay already made (one replay of a
+// followed run: the classes are those that peak highest so far).
 void abundance_from_ends(const WindowEnds& ends, int top, AbundanceData& data);
 
 std::string draw_abundance(Figure& figure,

@@ -66,19 +66,6 @@ class NodeIds {
 
 }  // namespace
 
-summary::Result muller_plot_data(const MullerValues& values,
-                                 const history::Phylogeny& tree,
-                                 summary::Progress& progress,
-                                 MullerData& data) {
-  data = {};
-  WindowEnds ends;
-  summary::Result res = replay_genotype_ends(values.counts, progress, ends);
-  if (res.outcome == summary::Outcome::kDone) {
-    muller_from_ends(ends, tree, values.min_share, data);
-  }
-  return res;
-}
-
 void muller_from_ends(const WindowEnds& ends,
                       const history::Phylogeny& tree,
                       double min_share,

@@ -2,7 +2,7 @@
 // holds through a run, its band holding the bands of its descendants, the
 // creatures of genotypes the genebank does not hold in one grey band. The
 // counts are the genotypes' of plots/window_ends.h, placed on the
-// genebank's phylogeny by plots/muller_layout.h. Start at muller_plot_data.
+// genebank's phylogeny by plots/muller_layout.h. Start at muller_from_ends.
 #pragma once
 
 #include <cstdint>
@@ -36,14 +36,8 @@ struct MullerData {
   bool small_trees = false;  // the grey band holds saved genotypes of trees under min_share too
 };
 
-// Replays the run and lays the bands out on tree. A Result that is not
-// kDone carries the batch message.
-summary::Result muller_plot_data(const MullerValues& values,
-                                 const history::Phylogeny& tree,
-                                 summary::Progress& progress,
-                                 MullerData& data);
-
-// The same from the points of a genotype replay already made.
+// The bands laid out on tree from the points of a genotype replay
+// (replay_genotype_ends).
 void muller_from_ends(const WindowEnds& ends,
                       const history::Phylogeny& tree,
                       double min_share,

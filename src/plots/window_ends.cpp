@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "history/run_tracker.h"
 #include "plots/ticks.h"
 #include "rundata/break_line.h"
+#include "rundata/follow_replay.h"
 
 namespace plots {
 namespace {
@@ -98,8 +100,15 @@ void merge_windows(WindowEnds& ends, Collected& c, long every) {
   ends.peaks = std::move(c.peaks);
 }
 
-// The peaks of the windows so far, ordered as the whole-run block orders
-// its classes: highest first, then smaller sizes, then lower labels.
+// Peaks in the order the whole-run block lists its classes: highest first,
+// then smaller sizes, then lower labels.
+void order_peaks(std::vector<ClassCount>& peaks) {
+  std::stable_sort(peaks.begin(), peaks.end(), [](const ClassCount& a, const ClassCount& b) {
+    return std::tie(b.count, a.size, a.label) < std::tie(a.count, b.size, b.label);
+  });
+}
+
+// The peaks of the windows so far, in that order.
 std::vector<ClassCount> peaks_so_far(
     const std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>& highest) {
   std::vector<ClassCount> peaks;
@@ -108,11 +117,46 @@ std::vector<ClassCount> peaks_so_far(
       peaks.push_back({cls.first, cls.second, count});
     }
   }
-  std::stable_sort(peaks.begin(), peaks.end(), [](const ClassCount& a, const ClassCount& b) {
-    return std::tie(b.count, a.size, a.label) < std::tie(a.count, b.size, b.label);
-  });
+  order_peaks(peaks);
   return peaks;
 }
+
+// The genotypes' peaks so far, in that order.
+std::vector<ClassCount> tracker_peaks(const history::RunTracker& tracker) {
+  std::vector<ClassCount> peaks;
+  for (const history::GenotypeRun& g : tracker.genotypes()) {
+    if (g.peak > 0) {
+      peaks.push_back({g.size, g.label, static_cast<std::int32_t>(g.peak)});
+    }
+  }
+  order_peaks(peaks);
+  return peaks;
+}
+
+// A followed replay's hand-outs of the points so far: at a window's end,
+// once the partial's seconds have passed since the last.
+class Handouts {
+ public:
+  Handouts(const PartialEnds* partial, long every) : partial_(partial), every_(every) {}
+  // A window has ended; peaks makes the peaks so far when they are wanted.
+  void window_ended(const Collected& c, const std::function<std::vector<ClassCount>()>& peaks) {
+    if (partial_ == nullptr || std::chrono::steady_clock::now() - handed_ <
+                                   std::chrono::duration<double>(partial_->seconds)) {
+      return;
+    }
+    Collected now = c;
+    now.peaks = peaks();
+    WindowEnds so_far;
+    merge_windows(so_far, now, every_);
+    partial_->take(so_far);
+    handed_ = std::chrono::steady_clock::now();
+  }
+
+ private:
+  const PartialEnds* partial_;  // null for a run not followed
+  const long every_;            // the step asked for, 0 for the default
+  std::chrono::steady_clock::time_point handed_ = std::chrono::steady_clock::now();
+};
 
 summary::Result replay_window_ends(const tables::CountsValues& values,
                                    summary::Progress& progress,
@@ -121,15 +165,7 @@ summary::Result replay_window_ends(const tables::CountsValues& values,
   ends = {};
   Collected c;
   std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> highest;  // followed: peaks so far
-  auto handed = std::chrono::steady_clock::now();
-  auto hand_out = [&] {
-    Collected now = c;
-    now.peaks = peaks_so_far(highest);
-    WindowEnds so_far;
-    merge_windows(so_far, now, values.every);
-    partial->take(so_far);
-    handed = std::chrono::steady_clock::now();
-  };
+  Handouts handouts(partial, values.every);
   tables::CountsValues counts = values;
   if (counts.every == 0) {
     counts.every = 1;
@@ -155,10 +191,8 @@ summary::Result replay_window_ends(const tables::CountsValues& values,
             h = std::max(h, r.max);
           }
         }
-        if (partial != nullptr && w.update != 0 &&
-            std::chrono::steady_clock::now() - handed >=
-                std::chrono::duration<double>(partial->seconds)) {
-          hand_out();
+        if (w.update != 0) {
+          handouts.window_ended(c, [&] { return peaks_so_far(highest); });
         }
       },
       partial != nullptr ? &partial->follow : nullptr);
@@ -171,9 +205,11 @@ summary::Result replay_window_ends(const tables::CountsValues& values,
 summary::Result replay_genotype_ends(const tables::CountsValues& values,
                                      summary::Progress& progress,
                                      WindowEnds& ends,
-                                     history::RunTracker* kept) {
+                                     history::RunTracker* kept,
+                                     const PartialEnds* partial) {
   ends = {};
   Collected c;
+  Handouts handouts(partial, values.every);
   std::uint64_t start = 0;  // the next window's start, instructions
   auto alive = [](const history::RunTracker& t, std::vector<ClassCount>& into) {
     for (int i : t.alive()) {
@@ -191,22 +227,24 @@ summary::Result replay_genotype_ends(const tables::CountsValues& values,
     alive(t, c.rows);
     c.windows.back().count = c.rows.size() - c.windows.back().first;
     start = time;
+    handouts.window_ended(c, [&] { return tracker_peaks(t); });
   };
   history::RunValues run{values.directory, values.input, values.every == 0 ? 1 : values.every,
                          std::nullopt};
   history::RunTracker tracker;
-  summary::Result res = history::track_run(run, progress, tracker, window_end, first_start);
+  std::optional<rundata::FollowReplay> follower;
+  if (partial != nullptr) {
+    follower.emplace(partial->follow);
+  }
+  summary::Result res = history::track_run(run, progress, tracker, window_end, first_start,
+                                           follower ? &*follower : nullptr);
+  if (follower) {
+    res.trouble = follower->trouble();
+  }
   if (res.outcome != summary::Outcome::kDone) {
     return res;
   }
-  for (const history::GenotypeRun& g : tracker.genotypes()) {
-    if (g.peak > 0) {
-      c.peaks.push_back({g.size, g.label, static_cast<std::int32_t>(g.peak)});
-    }
-  }
-  std::stable_sort(c.peaks.begin(), c.peaks.end(), [](const ClassCount& a, const ClassCount& b) {
-    return std::tie(b.count, a.size, a.label) < std::tie(a.count, b.size, b.label);
-  });
+  c.peaks = tracker_peaks(tracker);
   merge_windows(ends, c, values.every);
   if (kept != nullptr) {
     *kept = std::move(tracker);

@@ -80,10 +80,12 @@ summary::Result replay_window_ends(const tables::CountsValues& values,
 // and no block is sorted, so windows of a million cost little more than the
 // replay. The last point is the last event's time.
 // With `kept`, the tracker is left there as the run ends, for what else
-// needs the genotypes' lives (one replay for all of them).
+// needs the genotypes' lives (one replay for all of them). partial, as
+// above.
 summary::Result replay_genotype_ends(const tables::CountsValues& values,
                                      summary::Progress& progress,
                                      WindowEnds& ends,
-                                     history::RunTracker* kept = nullptr);
+                                     history::RunTracker* kept = nullptr,
+                                     const PartialEnds* partial = nullptr);
 
 }  // namespace plots

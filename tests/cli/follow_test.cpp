@@ -208,29 +208,43 @@ TEST(Follow, ARunThatGoesWrongEndsWithAMessageAndTheRowsSoFar) {
 
 namespace {
 
+// Each kind that follows, beside a live demo: the Muller figure reads the
+// genebank the demo rewrites every second, which is not there when the
+// follower starts.
 TEST(Follow, AFollowedFigureIsWrittenAsTheRunGrowsAndEndsAsTheFinishedRunsFigure) {
-  ScratchDir scratch;
-  const std::string rd = scratch.path("run/ovrana/rd");
-  const std::string live = scratch.path("live.png");
-  Background plot(
-      scratch, "plot",
-      {"plot", "abundance", "--follow", "--idle", "1.5", "--redraw", "0.2", "--output", live, rd});
-  Background demo(
-      scratch, "demo",
-      {"demo", scratch.path("run"), "--live", "--rate", "150000", "--events", "300000"});
-  // Written before the run ends: the demo takes two seconds.
-  bool early = false;
-  for (int i = 0; i < 100 && !early; ++i) {
-    std::this_thread::sleep_for(20ms);
-    early = fs::exists(live) && kill(demo.pid, 0) == 0;
+  for (const std::string kind : {"abundance", "muller"}) {
+    SCOPED_TRACE(kind);
+    ScratchDir scratch;
+    const std::string rd = scratch.path("run/ovrana/rd");
+    const std::string live = scratch.path("live.png");
+    std::vector<std::string> kind_args{"plot", kind};
+    if (kind == "muller") {
+      kind_args.insert(kind_args.end(), {"--genebank", scratch.path("run/ovrana/gb")});
+    }
+    auto with = [&](std::vector<std::string> more) {
+      more.insert(more.begin(), kind_args.begin(), kind_args.end());
+      more.push_back(rd);
+      return more;
+    };
+    Background plot(scratch, "plot",
+                    with({"--follow", "--idle", "1.5", "--redraw", "0.2", "--output", live}));
+    Background demo(
+        scratch, "demo",
+        {"demo", scratch.path("run"), "--live", "--rate", "150000", "--events", "300000"});
+    // Written before the run ends: the demo takes two seconds.
+    bool early = false;
+    for (int i = 0; i < 100 && !early; ++i) {
+      std::this_thread::sleep_for(20ms);
+      early = fs::exists(live) && kill(demo.pid, 0) == 0;
+    }
+    EXPECT_TRUE(early) << "no figure while the run was written";
+    ASSERT_EQ(demo.wait(), 0) << read_file(demo.err);
+    ASSERT_EQ(plot.wait(), 0) << read_file(plot.err);
+    const std::string finished = scratch.path("finished.png");
+    auto ran = run_quorin(with({"--output", finished}));
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(read_file(live), read_file(finished));
   }
-  EXPECT_TRUE(early) << "no figure while the run was written";
-  ASSERT_EQ(demo.wait(), 0) << read_file(demo.err);
-  ASSERT_EQ(plot.wait(), 0) << read_file(plot.err);
-  const std::string finished = scratch.path("finished.png");
-  auto ran = run_quorin({"plot", "abundance", "--output", finished, rd});
-  ASSERT_EQ(ran.status, 0) << ran.err;
-  EXPECT_EQ(read_file(live), read_file(finished));
 }
 
 }  // namespace
@@ -270,6 +284,9 @@ TEST(Follow, OptionsThatNeedAnotherAreRefused) {
       {"bars", "--follow", "--gif", scratch.path("b.gif"), rd},
       {"trace", "--graphics", "blocks", "--gif", scratch.path("t.gif"), rd},
       {"plot", "abundance", "--redraw", "2", "--output", scratch.path("a.svg"), rd},
+      {"plot", "muller", "--genebank", rd, "--redraw", "2", "--output", scratch.path("m.svg"), rd},
+      {"plot", "muller", "--genebank", rd, "--follow", "--redraw", "0", "--output",
+       scratch.path("m.svg"), rd},
   };
   for (const auto& args : refused) {
     auto ran = run_quorin(args);
