@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The run report against its baseline, the run-summary maker, on the same
 # 20-million-event demo run in the same session, rounds interleaved: "quorin
-# report" replays the break files once (as run-info does) and reads them a
-# second time for their SHA-256, then draws five figures; it should stay
+# report" replays the break files once (as run-info does), hashing them as
+# it reads them, then draws five figures; it should stay
 # within three times run-info. Prints both medians, the ratio and the page's
 # size; times are reported, not judged.
 # usage: report_bench.sh QUORIN [EVENTS] [ROUNDS]

@@ -17,7 +17,7 @@ rd=$tmp/bin/ovrana/rd gb=$tmp/bin/ovrana/gb
 "$quorin" fragment --output frag.1 --start 20 --stop 22 "$rd" >/dev/null
 
 rm -rf "$corpus"
-mkdir -p "$corpus"/{break_line,later_lines,series_file,replay,run_summary,displays,genebank,opcode_map,divdata,divrange,help,script,phylogeny,module_file,key_decoder}
+mkdir -p "$corpus"/{break_line,later_lines,series_file,replay,run_summary,displays,genebank,opcode_map,divdata,divrange,help,script,phylogeny,module_file,key_decoder,tables}
 head -n 60 "$rd/break.1" >"$corpus/break_line/events"
 head -n 60 "$rd/frag.1" >"$corpus/break_line/fragment"
 { printf '\001'; sed -n 2,200p "$rd/break.1"; } >"$corpus/later_lines/labels"
@@ -56,3 +56,9 @@ head -c 4096 "$(dirname "$quorin")/quorin-plots.so" >"$corpus/module_file/head"
 printf 'ab\r\n\t\177\033[A\033OP\033[[A\033[15~\033[1;5D' >"$corpus/key_decoder/keys"
 printf '\033[13;5u\033[27;5;13~\033q\361\303\251\342\224\200' >"$corpus/key_decoder/modified"
 printf '\033[?62;4c\033[?1u\033_Gi=31;OK\033\\\033[200~x\033' >"$corpus/key_decoder/replies"
+# Tables as the commands write them, two runs' counts to merge, and quoting.
+"$quorin" counts --every 10 --tag run=a "$rd" | head -n 40 >"$corpus/tables/counts.tsv"
+{ "$quorin" counts --every 10 --format csv --tag run=a "$rd" | head -n 30; printf '%s' "$sep"
+  "$quorin" counts --every 10 --format csv --tag run=b "$rd" | head -n 30; } >"$corpus/tables/two.csv"
+printf '[\n{"run": "a", "n": 1},\n{"run": "a", "n": 2}\n]\n' >"$corpus/tables/records.json"
+printf 'k,text\n1,"two\nlines"\n2,"say ""hi"""\n' >"$corpus/tables/quoted.csv"

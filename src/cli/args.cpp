@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -91,6 +92,9 @@ AcceptedArgs AcceptedArgs::of(const CommandDescription& description) {
   accepted.min_positional =
       static_cast<int>(std::count_if(description.operands.begin(), description.operands.end(),
                                      [](const OperandDescription& o) { return !o.optional; }));
+  if (!description.operands.empty() && description.operands.back().name.ends_with("...")) {
+    accepted.max_positional = INT_MAX;
+  }
   return accepted;
 }
 
@@ -118,6 +122,11 @@ std::string ParsedArgs::value_or(std::string_view option, std::string_view fallb
   return it != values.end() ? it->second : std::string(fallback);
 }
 
+std::vector<std::string> ParsedArgs::values_of(std::string_view option) const {
+  auto it = every.find(option);
+  return it != every.end() ? it->second : std::vector<std::string>{};
+}
+
 std::optional<ParsedArgs> parse_args(int argc,
                                      char** argv,
                                      int first,
@@ -125,6 +134,7 @@ std::optional<ParsedArgs> parse_args(int argc,
                                      std::string& error) {
   const AcceptedArgs accepted = AcceptedArgs::of(description);
   ParsedArgs parsed;
+  parsed.command_line.assign(argv, argv + argc);
   parsed.description = &description;
   bool options_done = false;
   for (int i = first; i < argc; ++i) {
@@ -164,7 +174,9 @@ std::optional<ParsedArgs> parse_args(int argc,
         error = std::string(name) + " needs a value";
         return std::nullopt;
       }
-      parsed.values[std::string(name)] = std::string(*inline_value);
+      std::string value(*inline_value);
+      parsed.every[std::string(name)].push_back(value);
+      parsed.values[std::string(name)] = std::move(value);
     } else {
       std::vector<std::string_view> known = accepted.value_options;
       known.insert(known.end(), accepted.flags.begin(), accepted.flags.end());
@@ -186,8 +198,10 @@ std::optional<ParsedArgs> parse_args(int argc,
     return std::nullopt;
   }
   for (std::size_t i = 0; i < parsed.positional.size(); ++i) {
-    parsed.positional[i] =
-        resolve_directory(parsed.positional[i], directory_kind(description.operands[i].name));
+    // The words past the operands are more of the last one ("FILE...").
+    const std::size_t operand = std::min(i, description.operands.size() - 1);
+    parsed.positional[i] = resolve_directory(
+        parsed.positional[i], directory_kind(description.operands[operand].name));
   }
   for (const OptionDescription& option : description.options) {
     if (auto it = parsed.values.find(option.name); it != parsed.values.end()) {

@@ -26,9 +26,10 @@ struct OptionDescription {
   std::vector<std::string_view> choices = {};  // the fixed set of values, if it has one
 };
 
-// A positional argument, in order; the optional ones come last.
+// A positional argument, in order; the optional ones come last. A name
+// ending in "..." (only the last may) takes every argument left.
 struct OperandDescription {
-  std::string_view name;  // "DIR"
+  std::string_view name;  // "DIR", "FILE..."
   std::string_view help;
   bool optional = false;  // may be left out (an option then says what it stands for)
 };
@@ -54,6 +55,10 @@ struct ParsedArgs {
   std::map<std::string, std::string, std::less<>> values;  // by option name, "--" included
   std::vector<std::string> flags_set;
   std::vector<std::string> positional;
+  // Every value of each option in the order given, for the options that may
+  // be repeated (--tag); values holds the last.
+  std::map<std::string, std::vector<std::string>, std::less<>> every;
+  std::vector<std::string> command_line;  // the whole of argv, the command's name first
 
   const CommandDescription* description = nullptr;  // parsed against: its options' defaults
 
@@ -65,6 +70,8 @@ struct ParsedArgs {
   // The option's value, or fallback when it was not given: for options whose
   // absence means something no default states (a title made of DIR).
   std::string value_or(std::string_view option, std::string_view fallback) const;
+  // Every value given of the option, in order; none when it was not given.
+  std::vector<std::string> values_of(std::string_view option) const;
 };
 
 // Parses argv[first..argc) against the command's description: its options,

@@ -23,6 +23,7 @@ constexpr const char* kUsage =
     "quorin bars [--input NAME] [--axis pop|inst] [--genotypes yes|no] "
     "[--update-display yes|no] [--bars N] [--animate FILE] [--frame-events N] "
     "[--screen 480|350|200] [--data FILE.tsv|.csv|.json] "
+    "[--tag KEY=VALUE]... [--provenance FILE.json] "
     "(--gif FILE | --follow [--idle SECONDS] [--graphics auto|kitty|sixel|blocks]) DIR";
 
 }  // namespace
@@ -32,7 +33,7 @@ const CommandDescription& bars_description() {
       .name = kCommand,
       .usage = kUsage,
       .summary = "replay the size distribution and save it as GIF, or watch a run live",
-      .options = with_live_display_options(
+      .options = with_stamp_options(with_live_display_options(
           {{"--input", "NAME", "the break file the replay starts at", "break.1"},
            {"--axis",
             "AXIS",
@@ -54,7 +55,7 @@ const CommandDescription& bars_description() {
            animate_option(),
            frame_events_option(true),
            screen_option(),
-           data_out_option("--data")}),
+           data_out_option("--data")})),
       .operands = {{"DIR", "the run directory holding the break files and run summaries"}},
       .example = "quorin bars --gif bars.gif --animate bars-run.gif ovrana/rd",
   };

@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kUsage =
     "quorin counts [--every N] [--genotypes] [--input NAME] [--follow [--idle SECONDS]] "
-    "[--format tsv|csv|json] [--output FILE] DIR";
+    "[--format tsv|csv|json] [--output FILE] [--tag KEY=VALUE]... [--provenance FILE.json] DIR";
 
 }  // namespace
 
@@ -65,7 +65,7 @@ int counts_main(int argc, char** argv) {
     follow->stop = [&held] { return held->take(); };
   }
   if (std::optional<int> refused =
-          refuse_outputs("counts", kUsage, {table_output(*table)},
+          refuse_outputs("counts", kUsage, table_outputs(*table),
                          rundata::series_inputs(values.directory, values.input))) {
     return *refused;
   }

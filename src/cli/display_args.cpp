@@ -104,8 +104,8 @@ std::optional<ParsedArgs> parse_display_args(int argc,
 
 std::vector<CommandOutput> display_outputs(const ParsedArgs& args, std::string_view data_option) {
   std::vector<CommandOutput> outputs;
-  for (std::string_view option :
-       {std::string_view("--animate"), std::string_view("--gif"), data_option}) {
+  for (std::string_view option : {std::string_view("--animate"), std::string_view("--gif"),
+                                  data_option, std::string_view("--provenance")}) {
     if (args.has(option)) {
       outputs.push_back({std::string(option), args.value_or(option, "")});
     }
@@ -142,6 +142,13 @@ bool data_arg(const ParsedArgs& args,
               std::optional<DataArg>& data) {
   data.reset();
   if (!args.has(option)) {
+    if (args.has("--provenance")) {
+      usage_error(command,
+                  "--provenance describes the " + std::string(option) + " table: give " +
+                      std::string(option) + " too",
+                  usage);
+      return false;
+    }
     return true;
   }
   DataArg d;
@@ -155,6 +162,13 @@ bool data_arg(const ParsedArgs& args,
     return false;
   }
   d.format = *format;
+  std::string error;
+  std::optional<StampArgs> stamp = stamp_args(args, error);
+  if (!stamp) {
+    usage_error(command, error, usage);
+    return false;
+  }
+  d.stamp = std::move(*stamp);
   data = d;
   return true;
 }
@@ -179,9 +193,14 @@ int run_display(std::string_view command,
   }
   if (table) {
     table->finish();
+    Stamp stamp(data->stamp);
+    if (std::optional<int> failed = stamp.finish(command)) {
+      return *failed;
+    }
     if (!out.commit()) {
       return input_error(command, tables::cannot_write(out));
     }
+    return stamp.commit(command).value_or(0);
   }
   return 0;
 }

@@ -12,6 +12,7 @@
 
 #include "cli/args.h"
 #include "cli/output_checks.h"
+#include "cli/table_args.h"
 #include "displays/bars.h"
 #include "displays/batch.h"
 #include "displays/trace.h"
@@ -37,8 +38,9 @@ std::optional<ParsedArgs> parse_display_args(int argc,
                                              std::string_view command,
                                              std::string_view usage);
 
-// The outputs given among --animate, --gif and data_option (--data, or
-// --data-out for diversity), in that order, for refuse_outputs.
+// The outputs given among --animate, --gif, data_option (--data, or
+// --data-out for diversity) and --provenance, in that order, for
+// refuse_outputs.
 std::vector<CommandOutput> display_outputs(const ParsedArgs& args, std::string_view data_option);
 
 // --frame-events, as bars and trace describe it: what it does when given,
@@ -80,9 +82,11 @@ std::optional<displays::TraceValues> trace_values_arg(const ParsedArgs& args,
 struct DataArg {
   std::string path;
   tables::Format format = tables::Format::kTsv;
+  StampArgs stamp;  // its tags and provenance
 };
-// The value of option (--data), or nothing when it is not given. False,
-// after the usage error, for a file without .tsv, .csv or .json.
+// The value of option (--data), with --tag and --provenance, or nothing
+// when it is not given. False, after the usage error, for a file without
+// .tsv, .csv or .json, or a tag refused.
 bool data_arg(const ParsedArgs& args,
               std::string_view option,
               std::string_view command,

@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kCommand = "diversity";
 constexpr const char* kUsage =
     "quorin diversity [--x Time] [--y GenoDiv] [--data divdat.1] [--range divrange] "
-    "[--shrink F] [--screen 480|350|200] [--data-out FILE.tsv|.csv|.json] --gif FILE DIR";
+    "[--shrink F] [--screen 480|350|200] [--data-out FILE.tsv|.csv|.json] "
+    "[--tag KEY=VALUE]... [--provenance FILE.json] --gif FILE DIR";
 
 }  // namespace
 
@@ -26,16 +27,16 @@ const CommandDescription& diversity_description() {
       .name = kCommand,
       .usage = kUsage,
       .summary = "plot two diversity indices as GIF",
-      .options = {{"--x", "VAR", "the variable on the x-axis", "Time", diversity_variable_names()},
-                  {"--y", "VAR", "the variable on the y-axis", "GenoDiv",
-                   diversity_variable_names()},
-                  {"--data", "NAME", "the first diversity data file of the series",
-                   rundata::kDivDataFirst},
-                  {"--range", "NAME", "the file of the variables' ranges", rundata::kDivRangeName},
-                  {"--shrink", "F", "the plot's scale factor", "1"},
-                  gif_option(),
-                  screen_option(),
-                  data_out_option("--data-out")},
+      .options = with_stamp_options(
+          {{"--x", "VAR", "the variable on the x-axis", "Time", diversity_variable_names()},
+           {"--y", "VAR", "the variable on the y-axis", "GenoDiv", diversity_variable_names()},
+           {"--data", "NAME", "the first diversity data file of the series",
+            rundata::kDivDataFirst},
+           {"--range", "NAME", "the file of the variables' ranges", rundata::kDivRangeName},
+           {"--shrink", "F", "the plot's scale factor", "1"},
+           gif_option(),
+           screen_option(),
+           data_out_option("--data-out")}),
       .operands = {{"DIR", "the run directory holding the diversity data"}},
       .example = "quorin diversity --x NumGeno --y GenoDiv --gif diversity.gif ovrana/rd",
       .terms_heading = kDiversityTermsHeading,

@@ -10,7 +10,8 @@ namespace cli {
 namespace {
 
 constexpr const char* kUsage =
-    "quorin genotypes [--genome] [--format tsv|csv|json] [--output FILE] GBDIR";
+    "quorin genotypes [--genome] [--format tsv|csv|json] [--output FILE] "
+    "[--tag KEY=VALUE]... [--provenance FILE.json] GBDIR";
 
 }  // namespace
 
@@ -38,7 +39,7 @@ int genotypes_main(int argc, char** argv) {
     return usage_error("genotypes", error, kUsage);
   }
   const bool genome = args->has("--genome");
-  if (std::optional<int> refused = refuse_outputs("genotypes", kUsage, {table_output(*table)},
+  if (std::optional<int> refused = refuse_outputs("genotypes", kUsage, table_outputs(*table),
                                                   history_inputs(args->positional[0], *args))) {
     return *refused;
   }

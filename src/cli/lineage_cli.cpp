@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kUsage =
     "quorin lineage [--run RUNDIR] [--dominant] [--at T] [--format tsv|csv|json|pair] "
-    "[--output FILE] GBDIR [GENOTYPE]";
+    "[--output FILE] [--tag KEY=VALUE]... [--provenance FILE.json] GBDIR [GENOTYPE]";
 
 // The opcode map of the genebank, for the pair view's mnemonics.
 bool read_map(std::string_view directory) {
@@ -70,17 +70,18 @@ const CommandDescription& lineage_description() {
       .name = "lineage",
       .usage = kUsage,
       .summary = "a genotype's line of descent with the mutations of each step",
-      .options = {run_option(),
-                  {"--dominant", "",
-                   "follow the genotype with the most creatures at the end of the --run"},
-                  {"--at", "T",
-                   "with --dominant: the dominant genotype at T million instructions instead"},
-                  {"--format",
-                   "FORMAT",
-                   "the steps as a table, or (pair) each step's alignment with its mutations",
-                   "tsv",
-                   {"tsv", "csv", "json", "pair"}},
-                  {"--output", "FILE", "where the line goes; standard output without it"}},
+      .options = with_stamp_options(
+          {run_option(),
+           {"--dominant", "",
+            "follow the genotype with the most creatures at the end of the --run"},
+           {"--at", "T",
+            "with --dominant: the dominant genotype at T million instructions instead"},
+           {"--format",
+            "FORMAT",
+            "the steps as a table, or (pair) each step's alignment with its mutations",
+            "tsv",
+            {"tsv", "csv", "json", "pair"}},
+           {"--output", "FILE", "where the line goes; standard output without it"}}),
       .operands = {{"GBDIR", "the genebank directory holding the NNNN.gen files"},
                    {"GENOTYPE", "the genotype to start from, as 0045aaa; not with --dominant",
                     true}},
@@ -96,11 +97,10 @@ int lineage_main(int argc, char** argv) {
     return usage_error("lineage", error, kUsage);
   }
   const bool pair = args->value_or("--format", "") == "pair";
-  std::optional<TableArgs> table = pair ? TableArgs{} : table_args(*args, error);
+  std::optional<TableArgs> table = table_or_view_args(*args, "pair", error);
   if (!table) {
-    return usage_error("lineage", "--format must be tsv, csv, json or pair", kUsage);
+    return usage_error("lineage", error, kUsage);
   }
-  table->output = args->value_or("--output", "");
   const bool named = args->positional.size() > 1;
   const bool dominant = args->has("--dominant");
   if (named == dominant) {
@@ -119,7 +119,7 @@ int lineage_main(int argc, char** argv) {
     at = static_cast<std::uint64_t>(*t * 1e6);
   }
   const std::string directory = args->positional[0];
-  if (std::optional<int> refused = refuse_outputs("lineage", kUsage, {table_output(*table)},
+  if (std::optional<int> refused = refuse_outputs("lineage", kUsage, table_outputs(*table),
                                                   history_inputs(directory, *args))) {
     return *refused;
   }

@@ -21,7 +21,8 @@ std::vector<OptionDescription> with_metrics_options(std::vector<OptionDescriptio
 
 constexpr const char* kUsage =
     "quorin phylogeny [--run RUNDIR] [--metrics [--every N]] "
-    "[--format alife|newick|edges|json|tsv|csv] [--output FILE] GBDIR";
+    "[--format alife|newick|edges|json|tsv|csv] [--output FILE] [--tag KEY=VALUE]... "
+    "[--provenance FILE.json] GBDIR";
 
 }  // namespace
 
@@ -30,7 +31,7 @@ const CommandDescription& phylogeny_description() {
       .name = "phylogeny",
       .usage = kUsage,
       .summary = "a genebank's phylogeny (ALife CSV, Newick, edges, JSON) or its metrics in a run",
-      .options = with_metrics_options(
+      .options = with_stamp_options(with_metrics_options(
           {run_option(),
            {"--format",
             "FORMAT",
@@ -39,7 +40,7 @@ const CommandDescription& phylogeny_description() {
             "--metrics tsv (the default), csv or json",
             "alife",
             {"alife", "newick", "edges", "json", "tsv", "csv"}},
-           {"--output", "FILE", "where the phylogeny goes; standard output without it"}}),
+           {"--output", "FILE", "where the phylogeny goes; standard output without it"}})),
       .operands = {{"GBDIR", "the genebank directory holding the NNNN.gen files"}},
       .example = "quorin phylogeny --run ovrana/rd --output phylogeny.csv ovrana/gb",
   };
@@ -61,7 +62,12 @@ int phylogeny_main(int argc, char** argv) {
   }
   TableArgs table;
   table.output = args->value_or("--output", "");
-  if (std::optional<int> refused = refuse_outputs("phylogeny", kUsage, {table_output(table)},
+  std::optional<StampArgs> stamp = stamp_args(*args, error);
+  if (!stamp) {
+    return usage_error("phylogeny", error, kUsage);
+  }
+  table.stamp = std::move(*stamp);
+  if (std::optional<int> refused = refuse_outputs("phylogeny", kUsage, table_outputs(table),
                                                   history_inputs(args->positional[0], *args))) {
     return *refused;
   }

@@ -39,6 +39,12 @@ int phylogeny_metrics_main(const ParsedArgs& args, const char* usage) {
     return usage_error(kCommand, "--format with --metrics must be tsv, csv or json", usage);
   }
   table.format = *format;
+  std::string error;
+  std::optional<StampArgs> stamp = stamp_args(args, error);
+  if (!stamp) {
+    return usage_error(kCommand, error, usage);
+  }
+  table.stamp = std::move(*stamp);
   tables::MetricsValues values;
   values.directory = args.value_or("--run", "");
   std::optional<long> every = parse_long(args.value("--every"));
@@ -46,7 +52,7 @@ int phylogeny_metrics_main(const ParsedArgs& args, const char* usage) {
     return usage_error(kCommand, "--every needs a whole number", usage);
   }
   values.every = *every;
-  if (std::optional<int> refused = refuse_outputs(kCommand, usage, {table_output(table)},
+  if (std::optional<int> refused = refuse_outputs(kCommand, usage, table_outputs(table),
                                                   history_inputs(args.positional[0], args))) {
     return *refused;
   }

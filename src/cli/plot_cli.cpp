@@ -31,6 +31,7 @@
 #include "plots/abundance_plot.h"
 #include "plots/abundance_table.h"
 #include "plots/bars_plot.h"
+#include "plots/compare_plot.h"
 #include "plots/diversity_plot.h"
 #include "plots/muller_plot.h"
 #include "plots/path_figure.h"
@@ -393,9 +394,59 @@ int run_bars(const std::string& command,
   return why.empty() ? 0 : input_error(command, why);
 }
 
+int run_compare(const std::string& command,
+                const char* usage,
+                const ParsedArgs& args,
+                const plots::FigureRequest& asked) {
+  if (!args.has("--metric")) {
+    return usage_error(command, "--metric is required", usage);
+  }
+  plots::CompareValues values;
+  std::optional<plots::CompareMetric> metric =
+      plots::compare_metric_named(args.value_or("--metric", ""));
+  if (!metric) {
+    return usage_error(command, "--metric must be abundance:CLASS, diversity:VAR, living or pd",
+                       usage);
+  }
+  values.metric = *metric;
+  values.by = args.value_or("--by", "");
+  std::optional<long> every = parse_long(args.value("--every"));
+  if (!every || *every < 1 || *every > INT_MAX) {
+    return usage_error(command, "--every takes a whole number of at least 1", usage);
+  }
+  values.every = *every;
+  values.sources = args.positional;
+  plots::CompareData data;
+  if (std::string why = plots::compare_plot_data(values, data); !why.empty()) {
+    return input_error(command, why);
+  }
+  std::vector<plots::CompareBand> bands;
+  if (!values.by.empty()) {
+    std::string note;
+    bands = plots::compare_bands(data, note);
+    if (bands.empty()) {
+      return input_error(command, note);
+    }
+    if (!note.empty()) {
+      std::fprintf(stderr, "quorin %s: %s\n", command.c_str(), note.c_str());
+    }
+  }
+  plots::FigureRequest request = asked;
+  if (!args.has("--title")) {
+    request.title = args.value_or("--metric", "") + (values.by.empty() ? "" : " by " + values.by) +
+                    ", " + std::to_string(data.runs.size()) + " runs";
+  }
+  std::string why = plots::plot_write(request, [&](plots::Figure& figure) {
+    return plots::draw_compare(figure, data, values.by.empty() ? nullptr : &bands, values.by,
+                               request.title, request.legend);
+  });
+  return why.empty() ? 0 : input_error(command, why);
+}
+
 const PlotKind kKinds[] = {
     {"diversity", run_diversity}, {"abundance", run_abundance}, {"trace", run_trace},
     {"bars", run_bars},           {"muller", run_muller},       {"phylogeny", run_phylogeny},
+    {"compare", run_compare},
 };
 
 // Whether a kind's --data names the table of its numbers it writes, rather
@@ -408,7 +459,20 @@ bool writes_data(std::string_view kind) {
 // directory --genebank or --run names, the series --input names and
 // diversity's --data, and the range file --range names, each where the
 // kind takes it. Abundance's and Muller's --data is a table they write.
+// Compare reads each of its sources, a run directory or a table, as
+// compare_data finds it.
 rundata::RunInputs plot_inputs(std::string_view kind, const ParsedArgs& args) {
+  if (kind == "compare") {
+    rundata::RunInputs inputs;
+    for (const std::string& source : args.positional) {
+      rundata::RunInputs run = rundata::series_inputs(source, tables::CountsValues{}.input);
+      inputs.directories.insert(inputs.directories.end(), run.directories.begin(),
+                                run.directories.end());
+      inputs.series.insert(inputs.series.end(), run.series.begin(), run.series.end());
+      inputs.files.push_back(source);
+    }
+    return inputs;
+  }
   const std::string& directory = args.positional[0];
   rundata::RunInputs inputs{{directory}, {}, {}, {}};
   for (const char* option : {"--genebank", "--run"}) {

@@ -164,6 +164,27 @@ const CommandDescription kKinds[] = {
            {"count", "name"}}})),
      .operands = kPlotOperands,
      .example = "quorin plot bars --axis pop --genotypes no --output bars.pdf ovrana/rd"},
+    {.name = "plot compare",
+     .usage = "quorin plot compare --metric abundance:CLASS|diversity:VAR|living|pd [--by KEY] "
+              "[--every N] [--size WxH] [--dpi N] [--font-size POINTS] [--title TEXT] "
+              "[--legend WHERE] [--format png|svg|pdf] --output FILE SOURCE...",
+     .summary = "replicate runs side by side: a metric against time, a line per run or a band "
+                "per treatment",
+     .options = with_figure_options(
+         {{"--metric", "METRIC",
+           "what is compared: abundance:CLASS (a class's count), diversity:VAR (a variable of "
+           "the diversity data), living (the creatures alive) or pd (phylogenetic diversity, "
+           "from phylogeny --metrics) (required)"},
+          {"--by", "KEY",
+           "the tag whose values are compared: the mean of each value's runs and its 95% band; "
+           "without it, a line per run"},
+          {"--every", "N", "millions of instructions in each window of a run directory's replay",
+           "1"}}),
+     .operands = {{"SOURCE...",
+                   "tables with the runs' tags (merged or one per run: counts, phylogeny "
+                   "--metrics, diversity --data-out) or run directories"}},
+     .example = "quorin plot compare --metric living --by treatment --output living.svg "
+                "counts.tsv"},
 };
 
 }  // namespace

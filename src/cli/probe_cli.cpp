@@ -23,7 +23,8 @@ namespace cli {
 namespace {
 constexpr const char* kUsage =
     "quorin probe [--matches N] [--format tsv|csv|json|pair] [--color auto|always|never] "
-    "[--output FILE] GDIR (GENOME PROBE | GFILE GLABEL PDIR PFILE PLABEL)";
+    "[--output FILE] [--tag KEY=VALUE]... [--provenance FILE.json] "
+    "GDIR (GENOME PROBE | GFILE GLABEL PDIR PFILE PLABEL)";
 
 // Whether the pair view is coloured: always, never, or (auto) on a terminal
 // when NO_COLOR is not set to a text.
@@ -45,22 +46,23 @@ const CommandDescription& probe_description() {
       .name = "probe",
       .usage = kUsage,
       .summary = "align one genome against another",
-      .options = {{"--matches", "N",
-                   "the number of placements shown: the match rows, the pair view and the JSON "
-                   "windows show the first N of the list, best fit first; by default one for "
-                   "every 80 instructions of the genome, at least one"},
-                  {"--format",
-                   "FORMAT",
-                   "the placements as a table, or (pair) the alignment of the two genomes; "
-                   "without --format or --output, the placement list and the match rows",
-                   "",
-                   {"tsv", "csv", "json", "pair"}},
-                  {"--color",
-                   "WHEN",
-                   "colour the pair view: auto colours it on a terminal unless NO_COLOR is set",
-                   "auto",
-                   {"auto", "always", "never"}},
-                  {"--output", "FILE", "where the table goes; standard output without it"}},
+      .options = with_stamp_options(
+          {{"--matches", "N",
+            "the number of placements shown: the match rows, the pair view and the JSON "
+            "windows show the first N of the list, best fit first; by default one for "
+            "every 80 instructions of the genome, at least one"},
+           {"--format",
+            "FORMAT",
+            "the placements as a table, or (pair) the alignment of the two genomes; "
+            "without --format or --output, the placement list and the match rows",
+            "",
+            {"tsv", "csv", "json", "pair"}},
+           {"--color",
+            "WHEN",
+            "colour the pair view: auto colours it on a terminal unless NO_COLOR is set",
+            "auto",
+            {"auto", "always", "never"}},
+           {"--output", "FILE", "where the table goes; standard output without it"}}),
       .operands = {{"GDIR", "the genebank directory of the genome (and of the probe, named short)"},
                    {"GFILE",
                     "the genome's genebank file, 0080.gen; or, named short, the genome: 0080aaa"},
@@ -81,11 +83,10 @@ int probe_main(int argc, char** argv) {
     return usage_error("probe", error, kUsage);
   }
   const bool pair = args->value_or("--format", "") == "pair";
-  std::optional<TableArgs> table = pair ? TableArgs{} : table_args(*args, error);
+  std::optional<TableArgs> table = table_or_view_args(*args, "pair", error);
   if (!table) {
-    return usage_error("probe", "--format must be tsv, csv, json or pair", kUsage);
+    return usage_error("probe", error, kUsage);
   }
-  table->output = args->value_or("--output", "");
   std::optional<bool> color = pair_color(args->value("--color"), table->output);
   if (!color) {
     return usage_error("probe", "--color must be auto, always or never", kUsage);
@@ -111,8 +112,7 @@ int probe_main(int argc, char** argv) {
   const genome::ProbeValues v{pos[0], pos[1], pos[2], pos[3], pos[4], pos[5]};
   const rundata::RunInputs inputs{
       {pos[0], pos[3]}, {}, {files::join(pos[0], pos[1]), files::join(pos[3], pos[4])}, {}};
-  if (std::optional<int> refused =
-          refuse_outputs("probe", kUsage, {table_output(*table)}, inputs)) {
+  if (std::optional<int> refused = refuse_outputs("probe", kUsage, table_outputs(*table), inputs)) {
     return *refused;
   }
   if (kit::Refusal refused = kit::first_refusal(v, genome::probe_check, genome::kProbeFields)) {
@@ -127,7 +127,7 @@ int probe_main(int argc, char** argv) {
   }
   genome::align.num_match =
       matches ? static_cast<int>(*matches) : genome::probe_default_matches(genome::align.gsize);
-  if (pair || args->has("--format") || args->has("--output")) {
+  if (pair || wants_table(*args)) {
     return write_table("probe", *table, [&](std::FILE* out) {
       if (pair) {
         tables::write_pair(out, *color);

@@ -12,6 +12,7 @@ const Subcommand kSubcommands[] = {
     {"run-info", run_info_main, run_info_description},
     {"summary", summary_main, summary_description},
     {"counts", counts_main, counts_description},
+    {"merge", merge_main, merge_description},
     {"genotypes", genotypes_main, genotypes_description},
     {"phylogeny", phylogeny_main, phylogeny_description},
     {"lineage", lineage_main, lineage_description},

@@ -14,6 +14,7 @@ namespace cli {
 int run_info_main(int argc, char** argv);
 int fragment_main(int argc, char** argv);
 int counts_main(int argc, char** argv);
+int merge_main(int argc, char** argv);
 int summary_main(int argc, char** argv);
 int genotypes_main(int argc, char** argv);
 int phylogeny_main(int argc, char** argv);
@@ -34,6 +35,7 @@ int gfx_test_main(int argc, char** argv);
 const CommandDescription& run_info_description();
 const CommandDescription& fragment_description();
 const CommandDescription& counts_description();
+const CommandDescription& merge_description();
 const CommandDescription& summary_description();
 const CommandDescription& genotypes_description();
 const CommandDescription& phylogeny_description();

@@ -11,7 +11,8 @@ namespace cli {
 namespace {
 
 constexpr const char* kUsage =
-    "quorin summary [--genotypes] [--input NAME] [--format tsv|csv|json] [--output FILE] DIR";
+    "quorin summary [--genotypes] [--input NAME] [--format tsv|csv|json] [--output FILE] "
+    "[--tag KEY=VALUE]... [--provenance FILE.json] DIR";
 
 }  // namespace
 
@@ -46,7 +47,7 @@ int summary_main(int argc, char** argv) {
   const rundata::RunInputs inputs{
       {values.directory}, {}, {files::join(values.directory, tables::summary_input(values))}, {}};
   if (std::optional<int> refused =
-          refuse_outputs("summary", kUsage, {table_output(*table)}, inputs)) {
+          refuse_outputs("summary", kUsage, table_outputs(*table), inputs)) {
     return *refused;
   }
   if (kit::Refusal refused = tables::check_summary(values)) {

@@ -16,8 +16,8 @@ namespace cli {
 
 namespace {
 constexpr const char* kUsage =
-    "quorin template [--min N] [--format tsv|csv|json] [--output FILE] GBDIR "
-    "(GENOTYPE | GENEFILE LABEL)";
+    "quorin template [--min N] [--format tsv|csv|json] [--output FILE] [--tag KEY=VALUE]... "
+    "[--provenance FILE.json] GBDIR (GENOTYPE | GENEFILE LABEL)";
 }
 
 const CommandDescription& template_description() {
@@ -69,7 +69,7 @@ int template_main(int argc, char** argv) {
   }
   const rundata::RunInputs inputs{{v.genepath}, {}, {files::join(v.genepath, v.genefile)}, {}};
   if (std::optional<int> refused =
-          refuse_outputs("template", kUsage, {table_output(*table)}, inputs)) {
+          refuse_outputs("template", kUsage, table_outputs(*table), inputs)) {
     return *refused;
   }
   if (kit::Refusal refused =

@@ -24,6 +24,7 @@ constexpr const char* kUsage =
     "quorin trace [--input NAME] [--x 80aaa] [--y 45aaa] [--axis pop|inst] [--shrink F] "
     "[--genotypes yes|no] [--animate FILE] [--frame-events N] [--screen 480|350|200] "
     "[--data FILE.tsv|.csv|.json] "
+    "[--tag KEY=VALUE]... [--provenance FILE.json] "
     "(--gif FILE | --follow [--idle SECONDS] [--graphics auto|kitty|sixel|blocks]) DIR";
 
 }  // namespace
@@ -33,7 +34,7 @@ const CommandDescription& trace_description() {
       .name = kCommand,
       .usage = kUsage,
       .summary = "draw the trajectory of two size classes as GIF, or watch a run live",
-      .options = with_live_display_options(
+      .options = with_stamp_options(with_live_display_options(
           {{"--input", "NAME", "the break file the replay starts at", "break.1"},
            {"--x", "CLASS", "the class on the x-axis: a size, with a label for a genotype",
             "80aaa"},
@@ -45,7 +46,7 @@ const CommandDescription& trace_description() {
            animate_option(),
            frame_events_option(false),
            screen_option(),
-           data_out_option("--data")}),
+           data_out_option("--data")})),
       .operands = {{"DIR", "the run directory holding the break files and run summaries"}},
       .example = "quorin trace --x 80aaa --y 45aaa --gif trace.gif ovrana/rd",
   };

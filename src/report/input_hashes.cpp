@@ -1,11 +1,15 @@
-// Hashing the inputs with nettle's SHA-256, a block at a time.
+// An input its reader hashed as it read it (platform/files/input_record.h)
+// is taken from there; any other is read and hashed here with nettle's
+// SHA-256, a block at a time.
 #include "report/input_hashes.h"
 
 #include <nettle/sha2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
+#include "platform/files/input_record.h"
 #include "platform/files/paths.h"
 
 namespace report {
@@ -13,8 +17,17 @@ namespace report {
 std::vector<InputHash> hash_inputs(const std::vector<std::string>& paths) {
   std::vector<InputHash> hashes;
   std::vector<std::uint8_t> block(1 << 16);
+  const std::vector<files::InputRecord> read = files::input_records();
   for (const std::string& path : paths) {
     InputHash h{path, 0, {}};
+    auto it = std::find_if(read.begin(), read.end(),
+                           [&](const files::InputRecord& r) { return r.name == path; });
+    if (it != read.end()) {
+      h.size = it->size;
+      h.sha256 = it->sha256;
+      hashes.push_back(std::move(h));
+      continue;
+    }
     std::unique_ptr<std::FILE, decltype(&std::fclose)> f(
         std::fopen(files::resolve(path).c_str(), "rb"), &std::fclose);
     if (f) {

@@ -1,7 +1,7 @@
-// The SHA-256 of each input of a report, read once more from its start:
-// the provenance a reader of the page checks the files against. Kept in
-// one function, apart from the report, so that it can give way to hashes
-// taken by the readers themselves as they read.
+// The SHA-256 of each input of a report: the provenance a reader of the
+// page checks the files against. The report records its inputs as their
+// readers read them; a file no reader hashed is read once more from its
+// start.
 #pragma once
 
 #include <cstdint>

@@ -1,15 +1,15 @@
 // Gathering a report. The break files are replayed once, for every figure
-// and table that needs the events, and hashed beside the replay; the
-// genebank and the diversity series are read apart, as they hold no
-// events. Each file read is listed with its hash.
+// and table that needs the events, and hashed by their readers as they
+// read; the genebank and the diversity series are read apart, as they hold
+// no events. Each file read is listed with its hash.
 #include "report/report_data.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <future>
 
 #include "history/messages.h"
+#include "platform/files/input_record.h"
 #include "platform/files/paths.h"
 #include "rundata/diversity_series.h"
 #include "rundata/genebank.h"
@@ -123,6 +123,7 @@ summary::Result gather_report(const ReportValues& values,
                               summary::Progress& progress,
                               ReportData& data) {
   data = {};
+  files::input_record_start();
   data.break_files = series_files(values.directory, values.input);
   data.has_summary = file_size(files::join(values.directory, "run_info")).has_value();
   if (values.genebank) {
@@ -131,14 +132,11 @@ summary::Result gather_report(const ReportValues& values,
       return res;
     }
   }
-  // The break files are hashed on a thread of their own beside the replay,
-  // so that reading them twice costs little more than reading them once.
+  // The break files are hashed by the replay's readers as they read them.
   std::vector<std::string> break_paths;
   for (const RunFile& f : data.break_files) {
     break_paths.push_back(files::join(values.directory, f.name));
   }
-  std::future<std::vector<InputHash>> break_hashes =
-      std::async(std::launch::async, hash_inputs, break_paths);
   tables::CountsValues counts{values.directory, values.input, 0, true};
   data.replay = plots::replay_genotype_ends(counts, progress, data.ends, &data.tracker);
   if (data.replay.outcome == summary::Outcome::kBadInput &&
@@ -182,7 +180,7 @@ summary::Result gather_report(const ReportValues& values,
     place_run(data);
   }
   later.insert(later.end(), data.genebank_files.begin(), data.genebank_files.end());
-  data.inputs = break_hashes.get();
+  data.inputs = hash_inputs(break_paths);
   for (InputHash& h : hash_inputs(later)) {
     data.inputs.push_back(std::move(h));
   }

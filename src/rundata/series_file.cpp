@@ -191,6 +191,7 @@ SeriesFile::~SeriesFile() {
 
 void SeriesFile::close() {
   if (fd_ >= 0) {
+    digest_.end();
     ::close(fd_);
     fd_ = -1;
   }
@@ -216,14 +217,18 @@ bool SeriesFile::open(const std::string& path) {
   missing_ = false;
   fd_ = open_read(path);
   bool compressed = path.ends_with(kGzipSuffix);
+  std::string opened = path;
   if (fd_ < 0 && errno == ENOENT && !compressed) {
-    fd_ = open_read(path + std::string(kGzipSuffix));
+    opened = path + std::string(kGzipSuffix);
+    fd_ = open_read(opened);
     compressed = true;
   }
   if (fd_ < 0) {
     missing_ = errno == ENOENT;
     return false;
   }
+  stored_at_ = 0;
+  digest_.begin(opened, fd_);
   if (compressed) {
     inflater_ = std::make_unique<Inflater>();
   }
@@ -235,7 +240,7 @@ std::ptrdiff_t SeriesFile::read(char* out, std::size_t n) {
     return -1;
   }
   if (inflater_ == nullptr) {
-    return read_full(fd_, out, n);
+    return read_stored(out, n);
   }
   if (!inflater_->whole_tried && !inflate_whole()) {
     return -1;
@@ -275,8 +280,7 @@ std::ptrdiff_t SeriesFile::inflate_some(char* out, std::size_t n) {
   while (z.avail_out > 0 && !in.failed) {
     if (z.avail_in == 0 && !in.input_ended) {
       in.input.resize(kInputBlock);
-      std::ptrdiff_t got =
-          read_full(fd_, reinterpret_cast<char*>(in.input.data()), in.input.size());
+      std::ptrdiff_t got = read_stored(reinterpret_cast<char*>(in.input.data()), in.input.size());
       if (got < 0) {
         in.failed = true;
         break;
@@ -327,7 +331,7 @@ bool SeriesFile::zeros_to_end() {
     if (in.input_ended) {
       return true;
     }
-    std::ptrdiff_t got = read_full(fd_, reinterpret_cast<char*>(in.input.data()), in.input.size());
+    std::ptrdiff_t got = read_stored(reinterpret_cast<char*>(in.input.data()), in.input.size());
     if (got < 0) {
       return false;
     }
@@ -342,13 +346,20 @@ const char* SeriesFile::failure() const {
 }
 
 std::ptrdiff_t SeriesFile::read_stored(char* out, std::size_t n) {
-  return read_full(fd_, out, n);
+  std::ptrdiff_t got = read_full(fd_, out, n);
+  if (got >= 0) {
+    digest_.read_at(stored_at_, out, static_cast<std::size_t>(got));
+    stored_at_ += static_cast<std::uint64_t>(got);
+  }
+  return got;
 }
 
 bool SeriesFile::rewind() {
   if (::lseek(fd_, 0, SEEK_SET) != 0) {
     return false;
   }
+  stored_at_ = 0;
+  digest_.restart();
   if (inflater_ != nullptr) {
     inflater_ = std::make_unique<Inflater>();
     inflater_->whole_tried = true;  // from here on through zlib

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/input_record.h"
+
 namespace rundata {
 
 // The suffix of a compressed file of a series.
@@ -91,6 +93,8 @@ class SeriesFile {
   int fd_ = -1;                         // the open file, -1 when none
   bool missing_ = false;                // the last open found neither name
   std::unique_ptr<Inflater> inflater_;  // set while a compressed file is open
+  std::uint64_t stored_at_ = 0;         // where the next read of the stored bytes starts
+  files::InputDigest digest_;           // fed every read of the stored bytes, for provenance
 };
 
 // The whole-file decompressor's name and version: "libdeflate 1.14".

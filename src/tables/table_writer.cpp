@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/text/valid_text.h"
+#include "tables/table_tags.h"
 
 namespace tables {
 namespace {
@@ -76,6 +77,27 @@ TableWriter::TableWriter(std::FILE* out, Format format, Shape shape)
   for (const std::string& name : shape_.columns) {
     json_names_.push_back(dump(text::valid_text(name)) + ": ");
   }
+  if (std::string clash = tag_clash(shape_.columns); !clash.empty()) {
+    refused_ = true;
+    if (table_tags.clash.empty()) {
+      table_tags.clash = clash;
+    }
+    return;
+  }
+  // The tags open every line and every record, the same text each time.
+  const char sep = format_ == Format::kTsv ? '\t' : ',';
+  for (const Tag& tag : table_tags.tags) {
+    if (format_ == Format::kJson) {
+      tag_prefix_ +=
+          dump(text::valid_text(tag.key)) + ": " + dump(text::valid_text(tag.value)) + ", ";
+    } else {
+      buf_.clear();
+      put_text(tag.value);
+      tag_prefix_ += buf_;
+      tag_prefix_ += sep;
+    }
+  }
+  buf_.clear();
 }
 
 void TableWriter::start() {
@@ -92,9 +114,14 @@ void TableWriter::start() {
 
 void TableWriter::header_line() {
   buf_.clear();
+  const char sep = format_ == Format::kTsv ? '\t' : ',';
+  for (const Tag& tag : table_tags.tags) {
+    put_text(tag.key);
+    buf_ += sep;
+  }
   for (std::size_t k = 0; k < shape_.columns.size(); ++k) {
     if (k > 0) {
-      buf_ += format_ == Format::kTsv ? '\t' : ',';
+      buf_ += sep;
     }
     put_text(shape_.columns[k]);
   }
@@ -189,6 +216,9 @@ void TableWriter::put_json_cell(const Cell& c) {
 }
 
 void TableWriter::group(Cells keys) {
+  if (refused_) {
+    return;
+  }
   start();
   keys_.clear();
   std::size_t k = 0;
@@ -209,6 +239,9 @@ void TableWriter::row(Cells cells, const nlohmann::json* extra) {
 }
 
 void TableWriter::row(std::span<const Cell> cells, const nlohmann::json* extra) {
+  if (refused_) {
+    return;
+  }
   start();
   buf_.clear();
   const bool json = format_ == Format::kJson;
@@ -217,6 +250,7 @@ void TableWriter::row(std::span<const Cell> cells, const nlohmann::json* extra) 
     buf_ += first_row_ ? "\n{" : ",\n{";
     first_row_ = false;
   }
+  buf_ += tag_prefix_;
   bool first = true;
   for (const std::string& key : keys_) {
     if (!first) {
@@ -256,6 +290,9 @@ void TableWriter::row(std::span<const Cell> cells, const nlohmann::json* extra) 
 }
 
 void TableWriter::finish() {
+  if (refused_) {
+    return;
+  }
   start();
   if (format_ == Format::kJson) {
     std::fputs("\n]\n", out_);

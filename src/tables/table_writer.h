@@ -61,7 +61,9 @@ struct Shape {
 class TableWriter {
  public:
   // Nothing is written before the first group or row, so a table refused
-  // early leaves nothing.
+  // early leaves nothing. The tags of table_tags (tables/table_tags.h) come
+  // first in every line and record; a table with a column named as a tag
+  // writes nothing at all and says why in table_tags.clash.
   TableWriter(std::FILE* out, Format format, Shape shape);
   TableWriter(const TableWriter&) = delete;
   TableWriter& operator=(const TableWriter&) = delete;
@@ -95,6 +97,8 @@ class TableWriter {
   std::vector<std::string> keys_;        // the current group's keys as written text
   bool first_row_ = true;                // no row written yet
   std::string buf_;                      // the line being built
+  std::string tag_prefix_;               // the tags as each line or record opens with them
+  bool refused_ = false;                 // a tag names a column: nothing is written
 };
 
 // The version of the JSON library the tables are written with.

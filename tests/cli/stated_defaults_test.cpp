@@ -53,6 +53,8 @@ const std::map<std::string, Base, std::less<>>& bases() {
        {{"plot", "phylogeny", "--run", "{D}", "--output", "{O}", "{G}"}, {"{O}"}}},
       {"plot trace", {{"plot", "trace", "--output", "{O}", "{D}"}, {"{O}"}}},
       {"plot bars", {{"plot", "bars", "--output", "{O}", "{D}"}, {"{O}"}}},
+      {"plot compare",
+       {{"plot", "compare", "--metric", "living", "--output", "{O}", "{D}"}, {"{O}"}}},
   };
   return table;
 }
