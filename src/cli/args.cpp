@@ -60,18 +60,15 @@ struct AcceptedArgs {
     return name;
   }
   // How many of the words after an option typed as name are its value: a
-  // flag takes a following yes or no and nothing else; an option of yes or
-  // no the next word unless it is an option (so it may stand alone before
-  // another option or at the end, and a wrong word is refused as its value).
+  // flag and an option of yes or no take a following yes or no and nothing
+  // else, so that either may stand alone anywhere, before an operand too
+  // (--genotypes DIR); another option the next word, whatever it is.
   int value_words(std::string_view name, const char* next) const {
     if (next == nullptr) {
       return 0;
     }
-    if (listed(flags, name)) {
+    if (listed(flags, name) || listed(yes_no, name)) {
       return is_yes_no(next) ? 1 : 0;
-    }
-    if (listed(yes_no, name)) {
-      return next[0] != '-' ? 1 : 0;
     }
     return listed(value_options, name) ? 1 : 0;
   }
@@ -200,8 +197,8 @@ std::optional<ParsedArgs> parse_args(int argc,
   for (std::size_t i = 0; i < parsed.positional.size(); ++i) {
     // The words past the operands are more of the last one ("FILE...").
     const std::size_t operand = std::min(i, description.operands.size() - 1);
-    parsed.positional[i] = resolve_directory(
-        parsed.positional[i], directory_kind(description.operands[operand].name));
+    parsed.positional[i] =
+        resolve_directory(parsed.positional[i], directory_kind(description.operands[operand].name));
   }
   for (const OptionDescription& option : description.options) {
     if (auto it = parsed.values.find(option.name); it != parsed.values.end()) {

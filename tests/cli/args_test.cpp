@@ -1,7 +1,7 @@
 // The parser's switches and spellings on a small description: a flag and an
-// option of yes or no each take yes or no or stand alone (the option of yes
-// or no before another option or at the end), and the other spelling of an
-// option is taken as the one described.
+// option of yes or no each take yes or no or stand alone (then a word after
+// it that is neither is an operand), and the other spelling of an option is
+// taken as the one described.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -65,7 +65,8 @@ TEST(ParseArgs, SwitchesTakeYesOrNoOrStandAlone) {
       {{"--genotypes=w"}, "error: --genotypes takes no value but yes or no"},
       {{"--update"}, "--update=yes "},
       {{"--update", "no"}, "--update=no "},
-      {{"--update", "w"}, "--update=w "},  // the command's check refuses it
+      {{"--update", "w"}, "--update=yes [w]"},
+      {{"--update=w"}, "--update=w "},  // the command's check refuses it
       {{"--update", "--input", "w"}, "--input=w --update=yes "},
       {{"--update", "--genotypes"}, "--genotypes --update=yes "},
       {{"--x-axis", "pop"}, "--axis=pop "},

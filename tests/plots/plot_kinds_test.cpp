@@ -484,8 +484,8 @@ TEST_F(PlotKinds, CommandLinesThatCannotRunWriteNothing) {
        1,
        "--size 40x30 is too small"},
       {{"plot", "bars", "--time", "-1", "--output", out("b.png"), rd()}, 2, "--time takes"},
-      {{"plot", "bars", "--genotypes", "maybe", "--output", out("b.png"), rd()}, 2, "yes or no"},
-      {{"plot", "trace", "--genotypes", "maybe", "--output", out("t.png"), rd()}, 2, "yes or no"},
+      {{"plot", "bars", "--genotypes=maybe", "--output", out("b.png"), rd()}, 2, "yes or no"},
+      {{"plot", "trace", "--genotypes=maybe", "--output", out("t.png"), rd()}, 2, "yes or no"},
   };
   for (const Case& c : cases) {
     Outcome o = run(cli::plot_main, c.args);
