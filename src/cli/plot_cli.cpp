@@ -9,7 +9,9 @@
 // Start at plot_main.
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,30 @@
 
 namespace cli {
 namespace {
+
+// The end of a figure with a --data table: the table is written first and
+// kept only when the figure is; a followed run that went wrong still gets the
+// figure of what was read, and then its message. The exit status.
+int write_figure_and_table(const std::string& command,
+                           const std::optional<DataArg>& data_out,
+                           const std::function<void(std::FILE*, tables::Format)>& write_table,
+                           const std::function<std::string()>& draw,
+                           const summary::Result& res) {
+  tables::TableOutput out;
+  if (data_out) {
+    if (!out.open(data_out->path)) {
+      return input_error(command, tables::cannot_write(out));
+    }
+    write_table(out.stream(), data_out->format);
+  }
+  if (std::string why = draw(); !why.empty()) {
+    return input_error(command, why);
+  }
+  if (data_out && !out.commit()) {
+    return input_error(command, tables::cannot_write(out));
+  }
+  return res.trouble.empty() ? 0 : input_error(command, res.trouble);
+}
 
 struct PlotKind {
   const char* name;  // as the program describes it (cli/plot_kinds.cpp)
@@ -156,23 +182,12 @@ int run_abundance(const std::string& command,
   if (res.outcome != summary::Outcome::kDone) {
     return replay_failure(command, res);
   }
-  // The table is written first and kept only when the figure is.
-  tables::TableOutput out;
-  if (data_out) {
-    if (!out.open(data_out->path)) {
-      return input_error(command, tables::cannot_write(out));
-    }
-    plots::write_abundance_table(out.stream(), data_out->format, data);
-  }
-  std::string why = redraw_failure.empty() ? draw(data) : redraw_failure;
-  if (!why.empty()) {
-    return input_error(command, why);
-  }
-  if (data_out && !out.commit()) {
-    return input_error(command, tables::cannot_write(out));
-  }
-  // A followed run that went wrong: the figure of what was read is written.
-  return res.trouble.empty() ? 0 : input_error(command, res.trouble);
+  return write_figure_and_table(
+      command, data_out,
+      [&](std::FILE* table, tables::Format format) {
+        plots::write_abundance_table(table, format, data);
+      },
+      [&] { return redraw_failure.empty() ? draw(data) : redraw_failure; }, res);
 }
 
 // The Muller kind's own options into values: 0, or the usage error's status.
@@ -271,24 +286,13 @@ int run_muller(const std::string& command,
   }
   plots::MullerData data;
   plots::muller_from_ends(ends, in.tree, values.min_share, data);
-  // The table is written first and kept only when the figure is.
-  tables::TableOutput out;
-  if (data_out) {
-    if (!out.open(data_out->path)) {
-      return input_error(command, tables::cannot_write(out));
-    }
-    tables::TableWriter w(out.stream(), data_out->format, plots::muller_shape());
-    plots::write_muller_data(data, w);
-  }
-  std::string why = redraw_failure.empty() ? draw(data) : redraw_failure;
-  if (!why.empty()) {
-    return input_error(command, why);
-  }
-  if (data_out && !out.commit()) {
-    return input_error(command, tables::cannot_write(out));
-  }
-  // A followed run that went wrong: the figure of what was read is written.
-  return res.trouble.empty() ? 0 : input_error(command, res.trouble);
+  return write_figure_and_table(
+      command, data_out,
+      [&](std::FILE* table, tables::Format format) {
+        tables::TableWriter w(table, format, plots::muller_shape());
+        plots::write_muller_data(data, w);
+      },
+      [&] { return redraw_failure.empty() ? draw(data) : redraw_failure; }, res);
 }
 
 int run_phylogeny(const std::string& command,

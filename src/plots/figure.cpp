@@ -15,13 +15,14 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/files/output_file.h"
 #include "platform/files/paths.h"
 #include "platform/text/valid_text.h"
+#include "plots/markup.h"
 
 namespace plots {
 
@@ -75,27 +76,6 @@ TextExtent layout_extent(PangoLayout* layout) {
   pango_layout_get_extents(layout, nullptr, &logical);
   return {static_cast<double>(logical.width) / PANGO_SCALE,
           static_cast<double>(logical.height) / PANGO_SCALE};
-}
-
-void xml_escaped(std::string& out, const std::string& text) {
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
 }
 
 std::string svg_number(double v) {
@@ -310,9 +290,9 @@ std::string Figure::svg_with_texts() const {
   // that a click anywhere on its band or line follows the link.
   auto opening = [this](const std::string& name) {
     std::string a = "<a href=\"#";
-    xml_escaped(a, link_prefix_ + name);
+    a += markup_escaped(link_prefix_ + name);
     a += "\"><title>";
-    xml_escaped(a, name);
+    a += markup_escaped(name);
     return a + "</title>";
   };
   std::string group;
@@ -341,7 +321,7 @@ std::string Figure::svg_with_texts() const {
       group += " transform=\"rotate(-90 " + svg_number(t.x) + " " + svg_number(t.y) + ")\"";
     }
     group += ">";
-    xml_escaped(group, t.text);
+    group += markup_escaped(t.text);
     group += is_link ? "</text></a>\n" : "</text>\n";
   }
   group += "</g>\n";

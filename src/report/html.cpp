@@ -8,35 +8,11 @@
 #include <memory>
 
 #include "platform/text/valid_text.h"
+#include "plots/markup.h"
 #include "report/page_assets.h"
 #include "tables/table_writer.h"
 
 namespace report {
-
-std::string html_escaped(std::string_view raw) {
-  const std::string text = text::valid_text(raw);
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 namespace {
 
@@ -86,26 +62,27 @@ std::string csv_data_url(const Table& table) {
 }
 
 std::string table_html(const Table& table) {
-  std::string out = "<figure class=\"table\">\n<figcaption>" + html_escaped(table.caption) +
-                    " <a class=\"csv\" download=\"" + html_escaped(table.id) + ".csv\" href=\"" +
-                    csv_data_url(table) + "\">CSV</a></figcaption>\n";
-  out += "<table id=\"" + html_escaped(table.id) + "\" class=\"sortable\">\n<thead><tr>";
+  std::string out = "<figure class=\"table\">\n<figcaption>" +
+                    plots::markup_escaped(table.caption) + " <a class=\"csv\" download=\"" +
+                    plots::markup_escaped(table.id) + ".csv\" href=\"" + csv_data_url(table) +
+                    "\">CSV</a></figcaption>\n";
+  out += "<table id=\"" + plots::markup_escaped(table.id) + "\" class=\"sortable\">\n<thead><tr>";
   for (std::size_t c = 0; c < table.columns.size(); ++c) {
     bool number = c < table.numeric.size() && table.numeric[c];
     out += std::string("<th") + (number ? " data-type=\"number\"" : "") +
-           " aria-sort=\"none\"><button type=\"button\">" + html_escaped(table.columns[c]) +
-           "</button></th>";
+           " aria-sort=\"none\"><button type=\"button\">" +
+           plots::markup_escaped(table.columns[c]) + "</button></th>";
   }
   out += "</tr></thead>\n<tbody>\n";
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
     const std::string& key = r < table.keys.size() ? table.keys[r] : std::string();
     out += key.empty() ? "<tr>"
-                       : "<tr id=\"" + html_escaped(table.id + "-" + key) + "\" data-genotype=\"" +
-                             html_escaped(key) + "\">";
+                       : "<tr id=\"" + plots::markup_escaped(table.id + "-" + key) +
+                             "\" data-genotype=\"" + plots::markup_escaped(key) + "\">";
     for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
       bool number = c < table.numeric.size() && table.numeric[c];
-      out += std::string(number ? "<td class=\"n\">" : "<td>") + html_escaped(table.rows[r][c]) +
-             "</td>";
+      out += std::string(number ? "<td class=\"n\">" : "<td>") +
+             plots::markup_escaped(table.rows[r][c]) + "</td>";
     }
     out += "</tr>\n";
   }
@@ -117,15 +94,17 @@ std::string page_html(const std::string& title,
                       const std::string& data_json) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  out += "<title>" + html_escaped(title) + "</title>\n<style>\n" + std::string(kPageStyle) +
-         "</style>\n</head>\n<body>\n<header>\n<h1>" + html_escaped(title) + "</h1>\n<nav>";
+  out += "<title>" + plots::markup_escaped(title) + "</title>\n<style>\n" +
+         std::string(kPageStyle) + "</style>\n</head>\n<body>\n<header>\n<h1>" +
+         plots::markup_escaped(title) + "</h1>\n<nav>";
   for (const Section& s : sections) {
-    out += "<a href=\"#" + html_escaped(s.id) + "\">" + html_escaped(s.title) + "</a> ";
+    out += "<a href=\"#" + plots::markup_escaped(s.id) + "\">" + plots::markup_escaped(s.title) +
+           "</a> ";
   }
   out += "</nav>\n</header>\n<main>\n";
   for (const Section& s : sections) {
-    out += "<section id=\"" + html_escaped(s.id) + "\">\n<h2>" + html_escaped(s.title) + "</h2>\n" +
-           s.body + "</section>\n";
+    out += "<section id=\"" + plots::markup_escaped(s.id) + "\">\n<h2>" +
+           plots::markup_escaped(s.title) + "</h2>\n" + s.body + "</section>\n";
   }
   out += "</main>\n<aside id=\"chosen\" hidden></aside>\n";
   // "</" cannot end the script early: the JSON has "<" only as \u003c.

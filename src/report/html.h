@@ -10,9 +10,6 @@
 
 namespace report {
 
-// Text for an HTML element or a quoted attribute.
-std::string html_escaped(std::string_view text);
-
 struct Table {
   std::string id;                              // the element's id; rows are id + "-" + key
   std::string caption;                         // what the table shows

@@ -16,6 +16,7 @@
 
 #include "history/newick.h"
 #include "plots/abundance_plot.h"
+#include "plots/markup.h"
 #include "plots/muller_plot.h"
 #include "plots/path_figure.h"
 #include "plots/phylogeny_plot.h"
@@ -44,7 +45,7 @@ std::string millions(std::uint64_t instructions) {
 }
 
 std::string missing(const std::string& why) {
-  return "<p class=\"missing\">" + html_escaped(why) + "</p>\n";
+  return "<p class=\"missing\">" + plots::markup_escaped(why) + "</p>\n";
 }
 
 // Cairo's ids ("clip1", "glyph0-1") with the figure's prefix, so that two
@@ -112,7 +113,7 @@ std::string figure_html(const Drawn& d, const std::string& caption) {
   if (d.svg.empty()) {
     return missing(d.why);
   }
-  return "<figure class=\"plot\">\n" + d.svg + "<figcaption>" + html_escaped(caption) +
+  return "<figure class=\"plot\">\n" + d.svg + "<figcaption>" + plots::markup_escaped(caption) +
          "</figcaption>\n</figure>\n";
 }
 
@@ -136,7 +137,7 @@ std::string shell_quoted(const std::vector<std::string>& words) {
 }
 
 std::string fact(const std::string& name, const std::string& value_html) {
-  return "<dt>" + html_escaped(name) + "</dt><dd>" + value_html + "</dd>\n";
+  return "<dt>" + plots::markup_escaped(name) + "</dt><dd>" + value_html + "</dd>\n";
 }
 
 Section run_section(const ReportValues& values,
@@ -156,26 +157,30 @@ Section run_section(const ReportValues& values,
     sizes.insert(c.size);  // the size classes of a run without labels
   }
   std::string body = "<dl class=\"facts\">\n";
-  body += fact("run directory", "<code>" + html_escaped(values.directory) + "</code>");
-  body += fact("genebank", values.genebank ? "<code>" + html_escaped(*values.genebank) + "</code>"
-                                           : "none given (--genebank GBDIR)");
+  body += fact("run directory", "<code>" + plots::markup_escaped(values.directory) + "</code>");
+  body += fact("genebank", values.genebank
+                               ? "<code>" + plots::markup_escaped(*values.genebank) + "</code>"
+                               : "none given (--genebank GBDIR)");
   body += fact("events", std::to_string(data.replay.events));
-  body += fact("simulated time", html_escaped(millions(data.run_end)) + " million instructions");
-  body += fact("break files", std::to_string(data.break_files.size()) + " (" + html_escaped(names) +
-                                  "), " + std::to_string(bytes) + " bytes");
+  body += fact("simulated time",
+               plots::markup_escaped(millions(data.run_end)) + " million instructions");
+  body += fact("break files", std::to_string(data.break_files.size()) + " (" +
+                                  plots::markup_escaped(names) + "), " + std::to_string(bytes) +
+                                  " bytes");
   body += fact("size classes seen", std::to_string(sizes.size()));
   body += fact("genotypes seen", data.labels ? std::to_string(data.tracker.genotypes().size())
                                              : "none: the events carry no labels");
   if (data.genebank) {
     body += fact("genotypes saved", std::to_string(data.genebank->table.records.size()));
   }
+  body += fact("run summary",
+               data.has_summary
+                   ? std::string("run_info")
+                   : "none yet: <code>quorin run-info " + plots::markup_escaped(values.directory) +
+                         "</code> makes it (this report replays the break files itself)");
+  body += fact("made by", "quorin " + plots::markup_escaped(version));
   body +=
-      fact("run summary",
-           data.has_summary ? std::string("run_info")
-                            : "none yet: <code>quorin run-info " + html_escaped(values.directory) +
-                                  "</code> makes it (this report replays the break files itself)");
-  body += fact("made by", "quorin " + html_escaped(version));
-  body += fact("command", "<code>" + html_escaped(shell_quoted(values.command)) + "</code>");
+      fact("command", "<code>" + plots::markup_escaped(shell_quoted(values.command)) + "</code>");
   body += "</dl>\n";
   Table inputs{"inputs",
                "The files read, with their SHA-256",
@@ -229,7 +234,8 @@ std::vector<Section> figure_sections(const ReportData& data) {
   out.push_back({"abundance", "Abundance",
                  figure_html(draw_svg(kFigureHeight, "abundance-", data.labels,
                                       [&](plots::Figure& f) {
-                                        return plots::draw_abundance(f, abundance, plots::AbundanceLook{}, "");
+                                        return plots::draw_abundance(f, abundance,
+                                                                     plots::AbundanceLook{}, "");
                                       }),
                              "The creatures of the 12 " + classes +
                                  " with the highest peaks, stacked, the others in grey; " + step +

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "plots/markup.h"
 #include "report/html.h"
 #include "report/percent_decoded.h"
 
@@ -23,7 +24,7 @@ TEST(HtmlEscaped, EscapesMarkupAndMendsBadText) {
       {"bell\ain", "bell\\x07in"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(report::html_escaped(c.in), c.out) << c.in;
+    EXPECT_EQ(plots::markup_escaped(c.in), c.out) << c.in;
   }
 }
 
