@@ -598,16 +598,15 @@ void draw_path_ends(Figure& figure, const Panel& panel, const std::vector<PathPo
 void draw_line(Figure& figure,
                const Panel& panel,
                const std::vector<PathPoint>& points,
-               Rgb colour) {
+               Rgb colour,
+               int style) {
   cairo_t* cr = figure.cr();
   clip_to(figure, panel);
-  cairo_set_line_width(cr, kLineWidth);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   for (const PathPoint& p : points) {
     cairo_line_to(cr, panel.page_x(p.x), panel.page_y(p.y));
   }
-  set_colour(figure, colour);
-  cairo_stroke(cr);
+  stroke_styled(cr, colour, kLineWidth, style);
   unclip(figure);
 }
 

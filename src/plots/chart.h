@@ -206,10 +206,12 @@ void draw_time_path(Figure& figure,
                     double t_hi);
 // The start and end markers of a path (its first and last points).
 void draw_path_ends(Figure& figure, const Panel& panel, const std::vector<PathPoint>& points);
-// A path through the points (t unused) in one colour, clipped to the panel.
+// A path through the points (t unused) in one colour, dashed as a class's
+// style is (plots/class_strokes.h), clipped to the panel.
 void draw_line(Figure& figure,
                const Panel& panel,
                const std::vector<PathPoint>& points,
-               Rgb colour);
+               Rgb colour,
+               int style = 0);
 
 }  // namespace plots

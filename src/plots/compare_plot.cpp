@@ -68,7 +68,8 @@ std::string draw_compare(Figure& figure,
   } else {
     for (std::size_t r = 0; r < data.runs.size(); ++r) {
       span(data.runs[r].times, data.runs[r].values);
-      legend.push_back({data.runs[r].name, class_colour(static_cast<int>(r)), LegendItem::kLine});
+      legend.push_back({data.runs[r].name, class_colour(static_cast<int>(r)), LegendItem::kLine,
+                        class_style(static_cast<int>(r))});
     }
   }
   if (t_lo > t_hi) {
@@ -98,7 +99,7 @@ std::string draw_compare(Figure& figure,
   } else {
     for (std::size_t r = 0; r < data.runs.size(); ++r) {
       draw_line(figure, panel, path(data.runs[r].times, data.runs[r].values),
-                class_colour(static_cast<int>(r)));
+                class_colour(static_cast<int>(r)), class_style(static_cast<int>(r)));
     }
   }
   draw_chart_frame(figure, *layout);
