@@ -41,18 +41,7 @@ struct Background {
              const std::string& name,
              const std::vector<std::string>& args)
       : out(scratch.path(name + ".out")), err(scratch.path(name + ".err")) {
-    pid = fork();
-    if (pid == 0) {
-      dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
-      dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
-      std::vector<char*> argv{const_cast<char*>(QUORIN_BINARY)};
-      for (const std::string& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-      }
-      argv.push_back(nullptr);
-      execv(QUORIN_BINARY, argv.data());
-      _exit(127);
-    }
+    pid = testing_support::start_quorin(args, out, err);
   }
   // The exit status, or minus the signal; -1000 when it did not end within
   // the time, and it is killed.

@@ -20,6 +20,7 @@
 #include "history/run_tracker.h"
 #include "history/tree_metrics.h"
 #include "support/genebank_writer.h"
+#include "support/plain_edit_distance.h"
 #include "support/run_shell.h"
 #include "support/scratch_dir.h"
 #include "support/test_support.h"
@@ -96,22 +97,6 @@ std::map<std::string, RawRecord> raw_genebank(const std::string& dir) {
     }
   }
   return out;
-}
-
-int plain_distance(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-  std::vector<int> prev(b.size() + 1), cur(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) {
-    prev[j] = static_cast<int>(j);
-  }
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    cur[0] = static_cast<int>(i);
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const int same = (a[i - 1] & 0x1f) == (b[j - 1] & 0x1f) ? 0 : 1;
-      cur[j] = std::min({prev[j - 1] + same, prev[j] + 1, cur[j - 1] + 1});
-    }
-    std::swap(prev, cur);
-  }
-  return prev[b.size()];
 }
 
 class HistoryDemo : public ::testing::Test {
@@ -355,7 +340,7 @@ TEST_F(HistoryDemo, LineageStepsAreOptimalAlignmentsOfTheSavedGenomes) {
         const auto& child = raw.at(row[g]).genome;
         const auto& parent = raw.at(row[p]).genome;
         EXPECT_EQ(std::stoi(row[sub]) + std::stoi(row[ins]) + std::stoi(row[del]),
-                  plain_distance(parent, child))
+                  testing_support::plain_edit_distance(parent, child))
             << row[g];
         EXPECT_EQ(std::stoi(row[size]),
                   static_cast<int>(child.size()) - static_cast<int>(parent.size()));

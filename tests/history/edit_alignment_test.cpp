@@ -8,27 +8,11 @@
 #include <vector>
 
 #include "history/edit_alignment.h"
+#include "support/plain_edit_distance.h"
 
 namespace {
 
 using Genome = std::vector<std::uint8_t>;
-
-// The textbook dynamic programme, compared by opcode as the alignment does.
-int plain_distance(const Genome& a, const Genome& b) {
-  std::vector<int> prev(b.size() + 1), cur(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) {
-    prev[j] = static_cast<int>(j);
-  }
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    cur[0] = static_cast<int>(i);
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const int same = (a[i - 1] & 0x1f) == (b[j - 1] & 0x1f) ? 0 : 1;
-      cur[j] = std::min({prev[j - 1] + same, prev[j] + 1, cur[j - 1] + 1});
-    }
-    std::swap(prev, cur);
-  }
-  return prev[b.size()];
-}
 
 struct Rng {
   std::uint32_t s;
@@ -114,7 +98,7 @@ TEST(AlignGenomes, EqualsThePlainEditDistanceFromIdenticalToUnrelated) {
       SCOPED_TRACE(::testing::Message()
                    << "length " << c.length << " edits " << c.edits << " round " << round);
       const history::EditAlignment a = history::align_genomes(p, q);
-      EXPECT_EQ(a.distance(), plain_distance(p, q));
+      EXPECT_EQ(a.distance(), testing_support::plain_edit_distance(p, q));
       expect_consistent(a, p, q);
     }
   }

@@ -21,9 +21,11 @@ struct ProgramRun {
   std::string out;  // standard output
 };
 
-inline ProgramRun run_quorin(const std::vector<std::string>& args) {
-  ScratchDir captures;
-  const std::string out = captures.path("stdout"), err = captures.path("stderr");
+// Starts the program with args, its standard output and error going to the
+// files out and err; the child's pid.
+inline pid_t start_quorin(const std::vector<std::string>& args,
+                          const std::string& out,
+                          const std::string& err) {
   pid_t pid = fork();
   if (pid == 0) {
     dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
@@ -36,6 +38,13 @@ inline ProgramRun run_quorin(const std::vector<std::string>& args) {
     execv(QUORIN_BINARY, argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+inline ProgramRun run_quorin(const std::vector<std::string>& args) {
+  ScratchDir captures;
+  const std::string out = captures.path("stdout"), err = captures.path("stderr");
+  const pid_t pid = start_quorin(args, out, err);
   int status = 0;
   waitpid(pid, &status, 0);
   ProgramRun ran;
