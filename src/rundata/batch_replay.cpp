@@ -1,8 +1,10 @@
-// Decoding files ahead on worker threads. A job holds one whole file and
-// its decoded events; the main thread completes the events in file order
-// (inherited fields, absolute time) and hands them out a chunk at a time.
-// Time adds up because deltas carry whole millions, so a file's events can
-// be timed from 0 and shifted afterwards.
+// Decoding files ahead on worker threads. A job holds one whole file, or a
+// piece of one too large to hold whole, and its decoded events; the main
+// thread completes the events in file order (inherited fields, absolute
+// time) and hands them out a chunk at a time. Time adds up because deltas
+// carry whole millions, so a file's events can be timed from 0 and shifted
+// afterwards. A job is known by its file and the offset of its first byte:
+// the next after it is the same file's next piece, or the next file.
 #include "rundata/batch_replay.h"
 
 #include <sched.h>
@@ -10,9 +12,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/files/paths.h"
+#include "rundata/file_pieces.h"
 #include "rundata/later_lines.h"
 #include "rundata/series_file.h"
 #include "rundata/series_notice.h"
@@ -21,9 +26,13 @@ namespace rundata {
 
 namespace {
 
-// Files larger than this are read in order with the plain Replay, so that
-// memory stays bounded whatever the files hold.
+// Files larger than this (decompressed) are read in pieces, so that memory
+// stays bounded whatever the files hold. QUORIN_WHOLE_FILE_BYTES lowers it,
+// for tests that need large files without writing them.
 constexpr std::size_t kMaxJobFile = 64 << 20;
+// A piece of such a file: about as many events as a break file of the usual
+// size holds, so that the jobs queued bound memory as they do for files.
+constexpr std::size_t kPieceBytes = 512 << 10;
 // The fewest files queued for the workers.
 constexpr std::size_t kAhead = 6;
 // The most chunks of events the files queued may hold, a file not yet
@@ -44,12 +53,22 @@ struct BatchReplay::Job {
   int number = 0;     // file number in the series
   std::string path;   // resolved path of the file
   int genotypes = 0;  // the label flag the file was decoded under
+  // The file's pieces when it is read in pieces, and this job's among them.
+  // Set when the job is queued for a piece after the first; the first's
+  // decoder sets it on finding the file too large.
+  std::shared_ptr<FilePieces> pieces;
+  std::uint32_t piece = 0;
   // Claimed (kRunning) under the replay's mutex; kDone is stored by whoever
   // decoded it, and the fields below are then the reader's.
   std::atomic<State> state = State::kWaiting;
   Result result = Result::kDecoded;
-  LaterLines decoded;            // the events, time counted from the file's start
-  std::uint64_t skip_lines = 0;  // lines the plain Replay has read already
+  LaterLines decoded;  // the events, time counted from the file's start
+  // The bytes of the file decoded: from begin (for the first piece, what
+  // the plain Replay has read already) to end; more when a later piece
+  // holds the bytes after end.
+  std::uint64_t begin = 0;
+  std::uint64_t end = 0;
+  bool more = false;
   // Who completes the events from the file before: a worker, once that
   // file's events are complete and this job is next in line for them, or
   // the replay's thread when it takes the job first. Claimed by exchange.
@@ -61,37 +80,80 @@ namespace {
 
 using Job = BatchReplay::Job;
 
-// Decodes a job's file, read into text: the decoding thread's own buffer,
-// padded for read-ahead and kept for the next file it decodes. Given the
-// record before the file, on from it.
-void decode_job(Job& job, std::vector<char>& text, const last_out* before = nullptr) {
-  std::size_t size = 0;
-  switch (read_whole_series_file(job.path, kMaxJobFile, kLaterLinesPadding, text, size)) {
-    case WholeFile::kRead:
+// Reads a job's piece of its file into text. False, with the job's result
+// set, when there is nothing to decode.
+bool read_piece(Job& job, std::vector<char>& text, std::size_t& size) {
+  FilePieces::Piece piece;
+  const FilePieces::Read read = job.pieces->read(job.piece, text, kLaterLinesPadding, piece);
+  job.begin = piece.begin;
+  job.end = piece.begin + piece.size;
+  job.more = piece.more;
+  size = piece.size;
+  switch (read) {
+    case FilePieces::Read::kPiece:
+      return true;
+    case FilePieces::Read::kNoLineEnd:
+      job.result = Job::Result::kIrregular;  // the plain Replay names the line
+      return false;
+    case FilePieces::Read::kUnreadable:
+    case FilePieces::Read::kAbandoned:
       break;
-    case WholeFile::kMissing:
-      job.result = Job::Result::kMissing;
-      return;
-    case WholeFile::kEmpty:
-      job.result = Job::Result::kEmpty;
-      return;
-    case WholeFile::kTooLarge:
-      job.result = Job::Result::kIrregular;  // read it in order
-      return;
-    case WholeFile::kUnreadable:
-      job.result = Job::Result::kUnreadable;
-      return;
   }
-  const char* from = text.data();
-  const char* end = from + size;
-  for (std::uint64_t n = job.skip_lines; n > 0 && from < end; --n) {
-    const void* newline = std::memchr(from, '\n', static_cast<std::size_t>(end - from));
-    from = newline == nullptr ? end : static_cast<const char*>(newline) + 1;
+  job.result = Job::Result::kUnreadable;
+  return false;
+}
+
+// Decodes a job's file, or its piece of one, read into text: the decoding
+// thread's own buffer, padded for read-ahead and kept for the next file it
+// decodes. Given the record before the job's bytes, on from it.
+void decode_job(Job& job,
+                std::vector<char>& text,
+                const BatchReplay::Sizes& sizes,
+                const last_out* before = nullptr) {
+  std::size_t size = 0;
+  std::size_t from = 0;
+  if (job.pieces == nullptr) {
+    switch (read_whole_series_file(job.path, sizes.whole, kLaterLinesPadding, text, size, true)) {
+      case WholeFile::kRead:
+        from = static_cast<std::size_t>(std::min<std::uint64_t>(job.begin, size));
+        job.end = size;
+        job.more = false;
+        break;
+      case WholeFile::kMissing:
+        job.result = Job::Result::kMissing;
+        return;
+      case WholeFile::kEmpty:
+        job.result = Job::Result::kEmpty;
+        return;
+      case WholeFile::kTooLarge:
+        job.pieces = std::make_shared<FilePieces>(job.path, job.begin, sizes.piece);
+        break;
+      case WholeFile::kUnreadable:
+        job.result = Job::Result::kUnreadable;
+        return;
+    }
   }
-  job.result = decode_later_lines(from, static_cast<std::size_t>(end - from), job.genotypes,
-                                  job.decoded, simd_best(), before)
+  if (job.pieces != nullptr && !read_piece(job, text, size)) {
+    return;
+  }
+  job.result = decode_later_lines(text.data() + from, size - from, job.genotypes, job.decoded,
+                                  simd_best(), before)
                    ? Job::Result::kDecoded
                    : Job::Result::kIrregular;
+}
+
+// The largest file read whole: kMaxJobFile, or less where the environment
+// says.
+std::size_t whole_file_limit() {
+  std::size_t whole = kMaxJobFile;
+  if (const char* set = std::getenv("QUORIN_WHOLE_FILE_BYTES"); set != nullptr) {
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(set, &end, 10);
+    if (end != set && *end == '\0' && n > 0 && n < whole) {
+      whole = static_cast<std::size_t>(n);
+    }
+  }
+  return whole;
 }
 
 }  // namespace
@@ -115,6 +177,7 @@ bool spare_cpus_for(unsigned threads) {
 }
 
 BatchReplay::BatchReplay(int workers, std::size_t keep) : keep_(std::max<std::size_t>(keep, 2)) {
+  read_whole_up_to(whole_file_limit());
   unsigned cpus = usable_cpus();
   if (workers == kNoThreads || (workers == 0 && cpus == 1)) {
     workers_ = 0;
@@ -124,6 +187,11 @@ BatchReplay::BatchReplay(int workers, std::size_t keep) : keep_(std::max<std::si
     workers_ = workers > 0 ? workers : static_cast<int>(std::clamp(cpus - 1, 1u, 3u));
   }
   spin_with(0);
+}
+
+void BatchReplay::read_whole_up_to(std::size_t bytes) {
+  bytes = std::max<std::size_t>(bytes, 1);
+  sizes_ = {bytes, std::min(bytes, kPieceBytes)};
 }
 
 void BatchReplay::spin_with(unsigned other_threads) {
@@ -179,16 +247,12 @@ BatchReplay::Job* BatchReplay::claim(bool front_only) {
 // The decoded job that follows the last file whose events are complete,
 // now the caller's to complete from prev; or none. Called with mutex_ held.
 BatchReplay::Job* BatchReplay::claim_completion(last_out& prev) {
-  if (chain_number_ == 0) {
-    return nullptr;
-  }
   for (const std::unique_ptr<Job>& job : queue_) {
-    if (job->number != chain_number_ + 1) {
+    if (job->state.load() != Job::State::kDone || !follows_chain(*job)) {
       continue;
     }
     auto open = Job::Completion::kOpen;
-    if (job->state.load() == Job::State::kDone && job->result == Job::Result::kDecoded &&
-        job->skip_lines == 0 && job->genotypes == chain_genotypes_ &&
+    if (job->result == Job::Result::kDecoded && job->genotypes == chain_genotypes_ &&
         job->completion.compare_exchange_strong(open, Job::Completion::kClaimed)) {
       prev = chain_lo_;
       return job.get();
@@ -196,6 +260,29 @@ BatchReplay::Job* BatchReplay::claim_completion(last_out& prev) {
     break;
   }
   return nullptr;
+}
+
+// Whether a decoded job's bytes come straight after the last complete
+// job's: the same file's next piece, or the next file from its start.
+// Called with mutex_ held.
+bool BatchReplay::follows_chain(const Job& job) const {
+  if (chain_number_ == 0) {
+    return false;
+  }
+  if (job.number == chain_number_) {
+    return chain_more_ && job.begin == chain_end_;
+  }
+  return !chain_more_ && job.number == chain_number_ + 1 && job.begin == 0;
+}
+
+// Makes a job the last complete one, last its last event. Called with
+// mutex_ held.
+void BatchReplay::set_chain(const Job& job, const last_out& last) {
+  chain_number_ = job.number;
+  chain_begin_ = job.begin;
+  chain_end_ = job.end;
+  chain_more_ = job.more;
+  chain_lo_ = last;
 }
 
 // Completes a job that a worker claimed, and makes it the last complete
@@ -206,9 +293,8 @@ void BatchReplay::complete_ahead(Job& job, const last_out& prev) {
   job.decoded.whole = true;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (chain_number_ == job.number - 1) {  // not forgotten by drain() meanwhile
-      chain_number_ = job.number;
-      chain_lo_ = job.decoded.events.empty() ? prev : job.decoded.events.back();
+    if (follows_chain(job)) {  // not forgotten by drain() meanwhile
+      set_chain(job, job.decoded.events.empty() ? prev : job.decoded.events.back());
     }
     job.completion.store(Job::Completion::kWhole);
   }
@@ -236,7 +322,7 @@ void BatchReplay::worker_loop() {
     }
     lock.unlock();
     if (job != nullptr) {
-      decode_job(*job, text);
+      decode_job(*job, text, sizes_);
       job->state.store(Job::State::kDone);
       done_.ring();
     } else {
@@ -271,7 +357,8 @@ bool BatchReplay::open(std::string_view directory, std::string_view first_name) 
 // at least kAhead: a worker that runs out of files sleeps, and where one or
 // two decode while this thread fills the trees, waking them would cost more
 // than the files they decode. No more than kQueuedChunks hold, to bound
-// memory.
+// memory. The pieces of a file read in pieces come first, until its last
+// piece has been read (the few queued by then past its end are empty).
 void BatchReplay::dispatch() {
   if (threads_.empty()) {
     for (int i = 0; i < workers_; ++i) {  // none on one CPU: take() decodes
@@ -283,6 +370,11 @@ void BatchReplay::dispatch() {
       workers_ == 0 ? 1 : std::max(static_cast<std::size_t>(workers_ + 1), kAhead);
   while (queue_.size() < ahead &&
          (queue_.empty() || queued_chunks() + most_chunks_ <= kQueuedChunks)) {
+    if (dispatch_pieces_ != nullptr && !dispatch_pieces_->ended()) {
+      queue_job(next_dispatch_ - 1, {}, 0, dispatch_pieces_);
+      continue;
+    }
+    dispatch_pieces_.reset();
     const int number = next_dispatch_++;
     queue_job(number, files::series_file(directory_, base_, number), 0);
   }
@@ -299,10 +391,13 @@ std::size_t BatchReplay::queued_chunks() const {
   return chunks;
 }
 
-// Puts a file at the end of the queue, in a spare job if there is one; a
-// file the plain Replay reads goes to the front, its lines read skipped.
-// Called with mutex_ held.
-void BatchReplay::queue_job(int number, std::string path, std::uint64_t skip_lines) {
+// Puts a file, or the next piece of one, at the end of the queue, in a
+// spare job if there is one; the rest of a file the plain Replay reads goes
+// to the front, from the byte after those it read. Called with mutex_ held.
+void BatchReplay::queue_job(int number,
+                            std::string path,
+                            std::uint64_t begin,
+                            const std::shared_ptr<FilePieces>& pieces) {
   std::unique_ptr<Job> job;
   if (spare_.empty()) {
     job = std::make_unique<Job>(pool_);
@@ -315,8 +410,12 @@ void BatchReplay::queue_job(int number, std::string path, std::uint64_t skip_lin
   job->number = number;
   job->path = std::move(path);
   job->genotypes = seq_.genotypes;
-  job->skip_lines = skip_lines;
-  if (skip_lines != 0) {
+  job->begin = begin;
+  job->end = 0;
+  job->more = false;
+  job->pieces = pieces;
+  job->piece = pieces != nullptr ? pieces->next_number() : 0;
+  if (begin != 0) {
     queue_.push_front(std::move(job));
   } else {
     queue_.push_back(std::move(job));
@@ -329,12 +428,14 @@ void BatchReplay::queue_job(int number, std::string path, std::uint64_t skip_lin
 // Keeps a finished job for a later file, its chunks given back.
 void BatchReplay::recycle(std::unique_ptr<Job> job) {
   job->decoded.events.clear();
+  job->pieces.reset();
   spare_.push_back(std::move(job));
 }
 
 // Waits for every queued job and forgets them: the label flag they were
 // decoded under is no longer the series'. Jobs no thread has started are
-// taken out of the workers' reach first.
+// taken out of the workers' reach first, and a job waiting for its turn to
+// read a piece is woken to read nothing.
 void BatchReplay::drain() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -343,8 +444,12 @@ void BatchReplay::drain() {
       if (job->state.load() == Job::State::kWaiting) {
         job->state.store(Job::State::kDone);
       }
+      if (job->piece > 0) {  // a first piece's decoder has no turn to wait for
+        job->pieces->abandon();
+      }
     }
   }
+  dispatch_pieces_.reset();
   for (auto& job : queue_) {
     if (job->state.load() == Job::State::kRunning) {
       done_.wait([&] { return job->state.load() != Job::State::kRunning; });
@@ -363,7 +468,7 @@ void BatchReplay::drain() {
 // The front job follows the events handed out, so it is decoded on from
 // the running record and needs no completing.
 void BatchReplay::decode_here(Job& job) {
-  decode_job(job, text_, &job == queue_.front().get() ? &seq_.lo : nullptr);
+  decode_job(job, text_, sizes_, &job == queue_.front().get() ? &seq_.lo : nullptr);
   job.state.store(Job::State::kDone);
 }
 
@@ -391,11 +496,20 @@ std::unique_ptr<BatchReplay::Job> BatchReplay::take() {
   return job;
 }
 
-// Opens a numbered file for the plain Replay. A missing or empty file ends
-// the series, as Series would end it.
+// The name of a file of the series, and its path.
+std::string BatchReplay::name_of(int number) const {
+  return number == 1 ? first_name_ : base_ + "." + std::to_string(number);
+}
+std::string BatchReplay::path_of(int number) const {
+  return number == 1 ? files::join(directory_, first_name_)
+                     : files::series_file(directory_, base_, number);
+}
+
+// Opens a file for the plain Replay. A missing or empty file ends the
+// series, as Series would end it.
 BatchReplay::Start BatchReplay::start_file(int number) {
-  std::string name = base_ + "." + std::to_string(number);
-  std::string path = files::series_file(directory_, base_, number);
+  std::string name = name_of(number);
+  std::string path = path_of(number);
   switch (find_series_file(path)) {
     case Found::kMissing:
       return Start::kEnded;
@@ -422,11 +536,13 @@ BatchReplay::Start BatchReplay::start_file(int number) {
   return seq_.open_file(directory_, name) ? Start::kOpened : Start::kUnreadable;
 }
 
-// The plain Replay goes on with file number, or the series ends there.
-Step BatchReplay::continue_with(int number) {
+// The plain Replay goes on with file number from byte begin, or the series
+// ends there.
+Step BatchReplay::continue_with(int number, std::uint64_t begin) {
   switch (start_file(number)) {
     case Start::kOpened:
-      return Step::kEvent;  // not handed out: the caller reads on
+      seq_.series.skip(begin);  // a failure is met by the next read
+      return Step::kEvent;      // not handed out: the caller reads on
     case Start::kEnded:
       ended_ = true;
       say_series_end(directory_, first_name_, base_, number);
@@ -436,10 +552,8 @@ Step BatchReplay::continue_with(int number) {
   }
   ended_ = true;
   number_ = 0;
-  const std::string name = base_ + "." + std::to_string(number);
-  const bool compressed =
-      find_series_file(files::series_file(directory_, base_, number)) == Found::kCompressed;
-  return seq_.fail("cannot read " + name + (compressed ? std::string(kGzipSuffix) : ""));
+  const bool compressed = find_series_file(path_of(number)) == Found::kCompressed;
+  return seq_.fail("cannot read " + name_of(number) + (compressed ? std::string(kGzipSuffix) : ""));
 }
 
 Step BatchReplay::next_sequential() {
@@ -477,10 +591,7 @@ Step BatchReplay::next() {
           // decoded whole as the files after it are.
           event_in_file_ = true;
           std::lock_guard<std::mutex> lock(mutex_);
-          queue_job(number_,
-                    number_ == 1 ? files::join(directory_, first_name_)
-                                 : files::series_file(directory_, base_, number_),
-                    seq_.series.line_number());
+          queue_job(number_, path_of(number_), seq_.series.bytes_handed());
         }
         // Once the label flag is known the workers start on the files
         // after this one while it is read.
@@ -496,7 +607,7 @@ Step BatchReplay::next() {
       int next = number_ + 1;
       number_ = 0;
       if (seq_.first) {
-        if (Step s = continue_with(next); s != Step::kEvent) {
+        if (Step s = continue_with(next, 0); s != Step::kEvent) {
           return s;
         }
         continue;
@@ -521,12 +632,14 @@ Step BatchReplay::next() {
       // cannot be read, or events decoded under another label flag.
       drain();
       const int number = job->number;
+      const std::uint64_t begin = job->begin;
       recycle(std::move(job));
-      if (Step s = continue_with(number); s != Step::kEvent) {
+      if (Step s = continue_with(number, begin); s != Step::kEvent) {
         return s;
       }
       continue;
     }
+    follow_on(*job);
     dispatch();
     settle(*job);
     if (job->decoded.events.empty()) {
@@ -543,6 +656,7 @@ Step BatchReplay::next() {
 Step BatchReplay::rest_of_file() {
   std::unique_ptr<Job> job = take();
   if (job->result == Job::Result::kDecoded && job->genotypes == seq_.genotypes) {
+    follow_on(*job);
     settle(*job);
     number_ = 0;  // the plain Replay is done with the file
     dispatch();
@@ -554,15 +668,31 @@ Step BatchReplay::rest_of_file() {
   return Step::kEnd;
 }
 
+// Where the job taken last is a piece of a file that goes on, its next
+// piece must be the next job. It is, unless the files after it were queued
+// before the file was known to be large: they are forgotten, to be queued
+// again after its pieces.
+void BatchReplay::follow_on(const Job& job) {
+  if (!job.more) {
+    return;
+  }
+  const Job* next = queue_.empty() ? nullptr : queue_.front().get();
+  if (next != nullptr && next->piece > 0 && next->pieces == job.pieces) {
+    return;
+  }
+  drain();
+  dispatch_pieces_ = job.pieces;
+  next_dispatch_ = job.number + 1;
+}
+
 // Hands out a job's completed events, the first of its chunks now.
 Step BatchReplay::hand_out(std::unique_ptr<Job> job) {
   {
-    // The workers may complete the files after this one from its last
+    // The workers may complete the jobs after this one from its last
     // event, unless they already follow on further.
     std::lock_guard<std::mutex> lock(mutex_);
-    if (job->number > chain_number_) {
-      chain_number_ = job->number;
-      chain_lo_ = job->decoded.events.back();
+    if (std::pair(job->number, job->begin) > std::pair(chain_number_, chain_begin_)) {
+      set_chain(*job, job->decoded.events.back());
       chain_genotypes_ = job->genotypes;
       if (idle_ > 0) {
         work_.notify_one();

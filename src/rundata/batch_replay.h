@@ -1,7 +1,8 @@
 // A replay that hands out events in batches, a chunk of a file of the series
-// at a time, while worker threads decode the files ahead. A worker does not know
-// the record at the start of its file: it decodes with the time counted from
-// 0 and notes which fields the first lines leave out, and the batch is
+// at a time, while worker threads decode the files ahead; a file too large to
+// hold whole is decoded in pieces, each as a file would be. A worker does not
+// know the record at the start of its file: it decodes with the time counted
+// from 0 and notes which fields the first lines leave out, and the batch is
 // completed from the file before: by a worker with nothing to decode once
 // that file is complete, or by the caller's thread when its turn comes. The
 // first event of the series, which sets the label flag, fragment headers,
@@ -29,6 +30,8 @@
 #include "rundata/series.h"
 
 namespace rundata {
+
+class FilePieces;
 
 // The CPUs this process may run on (taskset, a container's cpuset).
 unsigned usable_cpus();
@@ -81,13 +84,25 @@ class BatchReplay : public EventReplay {
   // a caller that runs threads of its own says how many.
   void spin_with(unsigned other_threads);
 
-  struct Job;  // one file decoded by a worker
+  // The largest file read whole (decompressed), and the pieces larger ones
+  // are read in.
+  struct Sizes {
+    std::size_t whole;
+    std::size_t piece;
+  };
+  // Reads files larger than `bytes` in pieces of at most that many; before
+  // open. By default 64 MiB, pieces of 512 KiB.
+  void read_whole_up_to(std::size_t bytes);
+
+  struct Job;  // one file, or piece of one, decoded by a worker
 
  private:
   Step next_sequential();
   enum class Start { kOpened, kEnded, kUnreadable };
+  std::string name_of(int number) const;
+  std::string path_of(int number) const;
   Start start_file(int number);
-  Step continue_with(int number);
+  Step continue_with(int number, std::uint64_t begin);
   void dispatch();
   void drain();
   void stop_workers();
@@ -95,12 +110,18 @@ class BatchReplay : public EventReplay {
   static void complete(LaterLines& decoded, const last_out& prev);
   void settle(Job& job);
   Job* claim_completion(last_out& prev);
+  bool follows_chain(const Job& job) const;
+  void set_chain(const Job& job, const last_out& last);
+  void follow_on(const Job& job);
   void complete_ahead(Job& job, const last_out& prev);
   Step rest_of_file();
   Step hand_out(std::unique_ptr<Job> job);
   Step hand_out_chunk();
   std::size_t queued_chunks() const;
-  void queue_job(int number, std::string path, std::uint64_t skip_lines);
+  void queue_job(int number,
+                 std::string path,
+                 std::uint64_t begin,
+                 const std::shared_ptr<FilePieces>& pieces = nullptr);
   Job* claim(bool front_only);
   void decode_here(Job& job);
   std::unique_ptr<Job> take();
@@ -123,7 +144,9 @@ class BatchReplay : public EventReplay {
   std::deque<ChunkPtr> handed_;            // the last keep_ chunks handed out, oldest first
   std::vector<char> text_;                 // the file this thread decodes itself
 
+  Sizes sizes_;                              // what is read whole, and in what pieces the rest
   int next_dispatch_ = 0;                    // next file number to give to a worker
+  std::shared_ptr<FilePieces> dispatch_pieces_;  // the file before it, to be given in pieces first
   std::size_t most_chunks_ = 0;              // the most chunks a file has taken
   std::vector<std::unique_ptr<Job>> spare_;  // finished jobs, kept for later files
   // Jobs in file order, decoded or not. Only this thread changes it, under
@@ -132,9 +155,13 @@ class BatchReplay : public EventReplay {
   std::mutex mutex_;              // guards queue_, the claims of jobs and stop_
   std::condition_variable work_;  // a job is waiting, or stop
   int idle_ = 0;                  // workers asleep on work_
-  // The last file whose events are complete (0 for none), its last event
-  // and its label flag: the file after it may be completed by a worker.
+  // The last job whose events are complete: its file (0 for none), the
+  // bytes it held and whether the file goes on, its last event and its
+  // label flag: the job after it may be completed by a worker.
   int chain_number_ = 0;
+  std::uint64_t chain_begin_ = 0;
+  std::uint64_t chain_end_ = 0;
+  bool chain_more_ = false;
   last_out chain_lo_;
   int chain_genotypes_ = 0;
   Doorbell done_;            // a job is finished

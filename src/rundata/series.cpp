@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/files/paths.h"
@@ -156,6 +157,23 @@ bool Series::next_line_in_file(std::string_view& line) {
     }
     fill();  // adds data or reaches the end: the loop always moves on
   }
+}
+
+bool Series::skip(std::uint64_t bytes) {
+  while (bytes > 0) {
+    if (pos_ == end_ && (failed_ || !fill())) {
+      return false;
+    }
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, end_ - pos_));
+    const auto lines =
+        static_cast<std::uint64_t>(std::count(buf_.data() + pos_, buf_.data() + pos_ + n, '\n'));
+    line_number_ += lines;
+    lines_out_ += lines;
+    bytes_out_ += n;
+    pos_ += n;
+    bytes -= n;
+  }
+  return true;
 }
 
 // Why a followed file can no longer be trusted to grow as the run goes on;

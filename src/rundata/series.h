@@ -50,6 +50,11 @@ class Series {
   bool next_line(std::string_view& line);
   // The next line of the current file only: fragment headers never span files.
   bool next_line_in_file(std::string_view& line);
+  // Passes over the next `bytes` bytes of the current file, which end at a
+  // line's end, counting their lines as handed out: a replay that takes a
+  // file over part way through names its lines as one from its start would.
+  // False when the file ends or fails first.
+  bool skip(std::uint64_t bytes);
 
   // Where the last line came from, for messages.
   const std::string& file_name() const { return name_; }

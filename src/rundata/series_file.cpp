@@ -207,6 +207,16 @@ bool SeriesFile::regular_size(std::uint64_t& bytes) const {
   return true;
 }
 
+bool SeriesFile::trailer_length(std::uint64_t stored, std::uint32_t& bytes) const {
+  unsigned char t[4];
+  if (stored < sizeof t ||
+      ::pread(fd_, t, sizeof t, static_cast<off_t>(stored - sizeof t)) != sizeof t) {
+    return false;
+  }
+  bytes = t[0] | t[1] << 8 | t[2] << 16 | static_cast<std::uint32_t>(t[3]) << 24;
+  return true;
+}
+
 bool SeriesFile::unlinked() const {
   struct stat st {};
   return fd_ >= 0 && fstat(fd_, &st) == 0 && st.st_nlink == 0;
@@ -253,6 +263,12 @@ std::ptrdiff_t SeriesFile::read(char* out, std::size_t n) {
   std::memcpy(out, in.whole.data() + in.handed, part);
   in.handed += part;
   return static_cast<std::ptrdiff_t>(part);
+}
+
+void SeriesFile::read_as_stream() {
+  if (inflater_ != nullptr) {
+    inflater_->whole_tried = true;
+  }
 }
 
 // A file that is not too large is decompressed whole by libdeflate, as the
@@ -429,7 +445,8 @@ WholeFile read_whole_series_file(const std::string& path,
                                  std::size_t limit,
                                  std::size_t padding,
                                  std::vector<char>& text,
-                                 std::size_t& size) {
+                                 std::size_t& size,
+                                 bool by_trailer) {
   size = 0;
   SeriesFile file;
   if (!file.open(path)) {
@@ -437,6 +454,10 @@ WholeFile read_whole_series_file(const std::string& path,
   }
   std::uint64_t stored = 0;
   if (!file.regular_size(stored) || stored > limit) {
+    return WholeFile::kTooLarge;
+  }
+  if (std::uint32_t length = 0;
+      by_trailer && file.compressed() && file.trailer_length(stored, length) && length > limit) {
     return WholeFile::kTooLarge;
   }
   WholeFile read = file.compressed() ? read_compressed(file, stored, limit, padding, text, size)

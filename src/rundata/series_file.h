@@ -36,7 +36,10 @@ Found find_series_file(const std::string& path);
 
 // Reads the whole file of that plain name (or its compressed form) into
 // text, followed by `padding` zero bytes. The result says what was met;
-// text holds the file's bytes only after kRead.
+// text holds the file's bytes only after kRead. by_trailer: a compressed
+// file whose last member's trailer gives a length past the limit is
+// kTooLarge before anything is inflated, as that member alone passes it (a
+// damaged one is refused where it is read as a stream).
 enum class WholeFile {
   kRead,
   kMissing,     // neither name is there
@@ -48,7 +51,8 @@ WholeFile read_whole_series_file(const std::string& path,
                                  std::size_t limit,
                                  std::size_t padding,
                                  std::vector<char>& text,
-                                 std::size_t& size);
+                                 std::size_t& size,
+                                 bool by_trailer = false);
 
 class SeriesFile {
  public:
@@ -65,6 +69,9 @@ class SeriesFile {
   // its end, -1 after a read error or compressed data that is damaged or
   // cut short.
   std::ptrdiff_t read(char* out, std::size_t n);
+  // Reads a compressed file through zlib from the start, never whole: for
+  // a reader that takes a large file a piece at a time.
+  void read_as_stream();
   void close();
   // The bytes as stored, compressed or not, for a reader that decompresses
   // them itself. After rewind, read and read_stored start again at the
@@ -81,6 +88,9 @@ class SeriesFile {
   // The size of the file as stored (compressed, for a compressed one);
   // false when it is not a regular file.
   bool regular_size(std::uint64_t& bytes) const;
+  // The length a compressed file's last member gives in its trailer, its
+  // bytes modulo 2^32; false when the file is too short to have one.
+  bool trailer_length(std::uint64_t stored, std::uint32_t& bytes) const;
   // Whether the open file has lost its last name (deleted while read).
   bool unlinked() const;
 

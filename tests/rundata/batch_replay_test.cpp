@@ -1,6 +1,7 @@
 // BatchReplay against the plain Replay on the same series: the same events
 // with the same fields and times, the same headers, the same end and the
-// same messages, whichever files the workers decode and whichever fall back.
+// same messages, whichever files the workers decode and whichever fall back,
+// and whether files are read whole or in pieces.
 #include "rundata/batch_replay.h"
 
 #include <gtest/gtest.h>
@@ -121,13 +122,25 @@ struct NoThreads : BatchReplay {
   NoThreads() : BatchReplay(kNoThreads) {}
 };
 
+// Every file of more than Whole bytes read in pieces of that many: pieces
+// of a few lines, and pieces shorter than a line, which end in no newline.
+template <typename R, std::size_t Whole>
+struct InPieces : R {
+  InPieces() { this->read_whole_up_to(Whole); }
+};
+
 // Threaded with a quick and with a slow reader (whose files the workers
 // have completed from the file before by the time it takes them), and
-// without threads: all three alike.
+// without threads, files whole and in pieces: all alike.
 std::vector<std::string> batched(const ScratchDir& run, const char* first) {
-  std::vector<std::string> threaded = replay_all<TwoWorkers>(run, first, TwoWorkers::kKeep);
-  EXPECT_EQ(replay_all<TwoWorkers>(run, first, TwoWorkers::kKeep, true), threaded) << first;
+  constexpr std::size_t keep = TwoWorkers::kKeep;
+  std::vector<std::string> threaded = replay_all<TwoWorkers>(run, first, keep);
+  EXPECT_EQ(replay_all<TwoWorkers>(run, first, keep, true), threaded) << first;
   EXPECT_EQ(replay_all<NoThreads>(run, first, 2), threaded) << first;
+  EXPECT_EQ((replay_all<InPieces<TwoWorkers, 40>>(run, first, keep)), threaded) << first;
+  EXPECT_EQ((replay_all<InPieces<TwoWorkers, 40>>(run, first, keep, true)), threaded) << first;
+  EXPECT_EQ((replay_all<InPieces<NoThreads, 40>>(run, first, 2)), threaded) << first;
+  EXPECT_EQ((replay_all<InPieces<TwoWorkers, 5>>(run, first, keep)), threaded) << first;
   return threaded;
 }
 
