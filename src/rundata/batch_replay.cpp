@@ -33,6 +33,9 @@ constexpr std::size_t kMaxJobFile = 64 << 20;
 // A piece of such a file: about as many events as a break file of the usual
 // size holds, so that the jobs queued bound memory as they do for files.
 constexpr std::size_t kPieceBytes = 512 << 10;
+// The first piece of the rest of a file that the plain Replay began: small,
+// so that its first events, which every thread waits for, come out soon.
+constexpr std::size_t kFirstPieceBytes = 64 << 10;
 // The fewest files queued for the workers.
 constexpr std::size_t kAhead = 6;
 // The most chunks of events the files queued may hold, a file not yet
@@ -126,7 +129,8 @@ void decode_job(Job& job,
         job.result = Job::Result::kEmpty;
         return;
       case WholeFile::kTooLarge:
-        job.pieces = std::make_shared<FilePieces>(job.path, job.begin, sizes.piece);
+        job.pieces = std::make_shared<FilePieces>(job.path, job.begin, sizes.piece, sizes.piece);
+        job.pieces->next_number();  // this job's, 0
         break;
       case WholeFile::kUnreadable:
         job.result = Job::Result::kUnreadable;
@@ -204,6 +208,8 @@ BatchReplay::~BatchReplay() {
   stop_workers();
 }
 
+// Ends the workers, and waits until they have: those that release() has
+// told to end already have.
 void BatchReplay::stop_workers() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -217,13 +223,25 @@ void BatchReplay::stop_workers() {
   stop_ = false;
 }
 
+// The workers end without being waited for, and the first to wake frees the
+// chunks: giving back some megabytes of pages takes milliseconds, which the
+// caller spends on its own work meanwhile. Without workers this thread
+// frees them.
 void BatchReplay::release() {
   drain();
-  stop_workers();
   waiting_.clear();
   handed_.clear();
   spare_.clear();
-  pool_.trim();
+  if (threads_.empty()) {
+    pool_.take_free();
+  } else {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+      retired_ = pool_.take_free();
+    }
+    work_.notify_all();
+  }
   batch_ = {};
   std::vector<char>().swap(text_);
   std::vector<last_out>().swap(one_);
@@ -318,7 +336,9 @@ void BatchReplay::worker_loop() {
       --idle_;
     }
     if (stop_) {
-      return;
+      std::vector<std::unique_ptr<EventChunk>> retired = std::move(retired_);
+      lock.unlock();
+      return;  // retired freed here, outside the lock
     }
     lock.unlock();
     if (job != nullptr) {
@@ -334,6 +354,9 @@ void BatchReplay::worker_loop() {
 
 bool BatchReplay::open(std::string_view directory, std::string_view first_name) {
   drain();
+  if (stop_) {
+    stop_workers();  // released: they are ending, and start again when files are queued
+  }
   directory_ = directory;
   first_name_ = first_name;
   base_ = series_base_name(first_name);
@@ -590,15 +613,7 @@ Step BatchReplay::next() {
           // set the record and the label flag: the rest of the file can be
           // decoded whole as the files after it are.
           event_in_file_ = true;
-          std::lock_guard<std::mutex> lock(mutex_);
-          queue_job(number_, path_of(number_), seq_.series.bytes_handed());
-        }
-        // Once the label flag is known the workers start on the files
-        // after this one while it is read.
-        if (step == Step::kEvent && workers_ > 0 && queue_.size() == 1 &&
-            queue_.front()->number == number_) {
-          next_dispatch_ = number_ + 1;
-          dispatch();
+          hand_over_rest();
         }
         return step;
       }
@@ -650,9 +665,28 @@ Step BatchReplay::next() {
   }
 }
 
-// The rest of the file the plain Replay reads, decoded whole from the line
-// after the last it read, and handed out when it decoded; otherwise the
-// plain Replay reads on. kEvent when a batch is handed out.
+// The rest of the file the plain Replay reads, from the byte after the last
+// it read, is queued first. Where nothing else is queued and there are
+// workers, it goes in pieces, the first ones small, so that the workers
+// decode it side by side and its first events come out soon; and once the
+// label flag is known they start on the files after it.
+void BatchReplay::hand_over_rest() {
+  const std::uint64_t begin = seq_.series.bytes_handed();
+  if (workers_ == 0 || !queue_.empty()) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_job(number_, path_of(number_), begin);
+    return;
+  }
+  dispatch_pieces_ =
+      std::make_shared<FilePieces>(path_of(number_), begin, kFirstPieceBytes, sizes_.piece);
+  next_dispatch_ = number_ + 1;
+  dispatch();
+}
+
+// The rest of the file the plain Replay reads, decoded from the line after
+// the last it read, and handed out when it decoded; otherwise the plain
+// Replay reads on, and what was queued after it is forgotten if it was a
+// piece of the rest. kEvent when a batch is handed out.
 Step BatchReplay::rest_of_file() {
   std::unique_ptr<Job> job = take();
   if (job->result == Job::Result::kDecoded && job->genotypes == seq_.genotypes) {
@@ -664,7 +698,11 @@ Step BatchReplay::rest_of_file() {
       return hand_out(std::move(job));
     }
   }
+  const bool piece = job->pieces != nullptr;
   recycle(std::move(job));
+  if (piece && number_ != 0) {
+    drain();  // the pieces after it follow bytes the plain Replay has still to read
+  }
   return Step::kEnd;
 }
 

@@ -74,7 +74,8 @@ class BatchReplay : public EventReplay {
 
   // Ends the decoding threads and frees every file decoded, batches handed
   // out included, for a caller that is done with the series' events and
-  // has other work for the memory; open starts again.
+  // has other work for the memory; open starts again. The threads end, and
+  // free most of it, while the caller goes on.
   void release();
 
   // The decoding threads started or to be started.
@@ -114,6 +115,7 @@ class BatchReplay : public EventReplay {
   void set_chain(const Job& job, const last_out& last);
   void follow_on(const Job& job);
   void complete_ahead(Job& job, const last_out& prev);
+  void hand_over_rest();
   Step rest_of_file();
   Step hand_out(std::unique_ptr<Job> job);
   Step hand_out_chunk();
@@ -167,6 +169,7 @@ class BatchReplay : public EventReplay {
   Doorbell done_;            // a job is finished
   bool spare_cpus_ = false;  // a CPU for every thread and one more
   bool stop_ = false;        // the workers end
+  std::vector<std::unique_ptr<EventChunk>> retired_;  // chunks released, for the first to end to free
   std::vector<std::thread> threads_;
   int workers_ = 0;  // how many threads to start
 };

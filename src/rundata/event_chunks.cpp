@@ -2,6 +2,8 @@
 // and gives chunks all the time, and pages kept cost nothing to touch again.
 #include "rundata/event_chunks.h"
 
+#include <utility>
+
 namespace rundata {
 
 std::unique_ptr<EventChunk> EventPool::take() {
@@ -21,9 +23,9 @@ void EventPool::give(std::unique_ptr<EventChunk> chunk) {
   free_.push_back(std::move(chunk));
 }
 
-void EventPool::trim() {
+std::vector<std::unique_ptr<EventChunk>> EventPool::take_free() {
   std::lock_guard<std::mutex> lock(mutex_);
-  std::vector<std::unique_ptr<EventChunk>>().swap(free_);
+  return std::exchange(free_, {});
 }
 
 void ChunkReturn::operator()(EventChunk* chunk) const {

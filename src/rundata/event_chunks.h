@@ -36,8 +36,8 @@ class EventPool {
   // A chunk no one holds, made when there is none.
   std::unique_ptr<EventChunk> take();
   void give(std::unique_ptr<EventChunk> chunk);
-  // Frees the chunks no one holds.
-  void trim();
+  // The chunks no one holds, taken out of the pool to be freed.
+  std::vector<std::unique_ptr<EventChunk>> take_free();
 
  private:
   std::mutex mutex_;

@@ -1,6 +1,6 @@
 // The read itself is the one part done under the lock, in piece order; the
-// caller decodes its piece outside it. A compressed file streams through
-// zlib from the first piece on: a file this large is never inflated whole.
+// caller decodes its piece outside it. A compressed file is inflated as
+// SeriesFile reads any: whole when it is small, else streamed through zlib.
 #include "rundata/file_pieces.h"
 
 #include <algorithm>
@@ -8,8 +8,14 @@
 
 namespace rundata {
 
-FilePieces::FilePieces(std::string path, std::uint64_t begin, std::size_t bytes)
-    : path_(std::move(path)), bytes_(std::max<std::size_t>(bytes, 1)), at_(begin) {}
+FilePieces::FilePieces(std::string path,
+                       std::uint64_t begin,
+                       std::size_t first,
+                       std::size_t most)
+    : path_(std::move(path)),
+      bytes_(std::clamp<std::size_t>(first, 1, std::max<std::size_t>(most, 1))),
+      most_(std::max<std::size_t>(most, 1)),
+      at_(begin) {}
 
 std::uint32_t FilePieces::next_number() {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -36,10 +42,9 @@ bool FilePieces::start(std::vector<char>& text) {
   if (!file_.open(path_)) {
     return false;
   }
-  file_.read_as_stream();
-  text.resize(bytes_);
+  text.resize(most_);
   for (std::uint64_t left = at_; left > 0;) {
-    const std::ptrdiff_t got = file_.read(text.data(), std::min<std::uint64_t>(left, bytes_));
+    const std::ptrdiff_t got = file_.read(text.data(), std::min<std::uint64_t>(left, most_));
     if (got <= 0) {
       return false;  // shorter than it was: changed under us
     }
@@ -95,6 +100,7 @@ FilePieces::Read FilePieces::read(std::uint32_t number,
       }
     }
     at_ += piece.size;
+    bytes_ = std::min(bytes_ * 2, most_);
     ended_ = at_end || result != Read::kPiece;
     if (ended_) {
       file_.close();  // the file is recorded as read now, not when the last job lets go

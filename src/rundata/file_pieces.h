@@ -21,12 +21,12 @@ namespace rundata {
 class FilePieces {
  public:
   // The bytes of the file at path from `begin` on (decompressed), in pieces
-  // of about `bytes` each. Piece 0 belongs to the caller.
-  FilePieces(std::string path, std::uint64_t begin, std::size_t bytes);
+  // of about `first` bytes, then twice as many each, up to `most`.
+  FilePieces(std::string path, std::uint64_t begin, std::size_t first, std::size_t most);
   FilePieces(const FilePieces&) = delete;
   FilePieces& operator=(const FilePieces&) = delete;
 
-  // The number of a further piece, for the job that will read it.
+  // The number of the next piece, from 0, for the job that will read it.
   std::uint32_t next_number();
 
   // Where a piece lies in the file, and whether the file goes on after it.
@@ -55,13 +55,14 @@ class FilePieces {
   std::mutex mutex_;
   std::condition_variable turn_;  // the piece whose turn it is has changed
   const std::string path_;
-  const std::size_t bytes_;
+  std::size_t bytes_;        // the size of the next piece
+  const std::size_t most_;   // and of the largest
   SeriesFile file_;
   bool started_ = false;          // the file has been opened and passed to begin
   std::uint64_t at_ = 0;          // offset of the carried bytes
   std::vector<char> carry_;       // the bytes after the last newline of the piece read last
   std::uint32_t reading_ = 0;     // the piece whose turn it is
-  std::uint32_t numbered_ = 1;    // pieces handed to jobs
+  std::uint32_t numbered_ = 0;    // pieces handed to jobs
   bool ended_ = false;            // read to the end, or failed: no more pieces
   bool abandoned_ = false;
 };

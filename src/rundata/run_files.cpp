@@ -5,6 +5,7 @@
 #include "rundata/run_files.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <optional>
@@ -53,19 +54,23 @@ bool is_read_name(std::string_view name, const SeriesNames& series, const RunInp
                      [&](const std::string& base) { return is_series_file_name(name, base); });
 }
 
-// Whether a file of the run in dir is the file id.
+// Whether a file of the run in dir is one of the files ids.
 bool directory_holds(const std::string& dir,
-                     const files::FileId& id,
+                     const std::vector<files::FileId>& ids,
                      const SeriesNames& series,
                      const RunInputs& inputs) {
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) {
     return false;
   }
+  // Looked up from the directory itself: a run of many files would take
+  // its path apart once for each.
+  const int fd = ::dirfd(d);
   bool found = false;
   while (const dirent* entry = ::readdir(d)) {
-    if (is_read_name(entry->d_name, series, inputs) &&
-        files::file_id(dir + "/" + entry->d_name) == id) {
+    struct stat st {};
+    if (is_read_name(entry->d_name, series, inputs) && ::fstatat(fd, entry->d_name, &st, 0) == 0 &&
+        std::find(ids.begin(), ids.end(), files::FileId{st.st_dev, st.st_ino}) != ids.end()) {
       found = true;
       break;
     }
@@ -101,18 +106,27 @@ RunInputs series_inputs(const std::string& directory, const std::string& first) 
 }
 
 bool output_overwrites_run(const std::string& path, const RunInputs& inputs) {
-  const std::string out = files::resolve(path);
+  return outputs_overwrite_run({path}, inputs);
+}
+
+bool outputs_overwrite_run(const std::vector<std::string>& paths, const RunInputs& inputs) {
   const SeriesNames series = series_names(inputs);
-  // The output as named, and where its links lead.
+  // Each output as named, and where its links lead; the files already there.
   std::vector<std::string> names;
-  if (out != files::kStandardOutputName) {
-    names.push_back(out);
+  std::vector<files::FileId> ids;
+  for (const std::string& path : paths) {
+    const std::string out = files::resolve(path);
+    if (out != files::kStandardOutputName) {
+      names.push_back(out);
+    }
+    if (std::optional<files::Destination> d = files::output_destination(out);
+        d && !d->path.empty() && d->path != out) {
+      names.push_back(d->path);
+    }
+    if (const std::optional<files::FileId> id = files::output_file_id(out)) {
+      ids.push_back(*id);
+    }
   }
-  if (std::optional<files::Destination> d = files::output_destination(out);
-      d && !d->path.empty() && d->path != out) {
-    names.push_back(d->path);
-  }
-  const std::optional<files::FileId> id = files::output_file_id(out);
   for (const std::string& given : inputs.directories) {
     const std::string dir = files::resolve(given);
     const std::optional<files::FileId> dir_id = files::file_id(dir);
@@ -125,12 +139,14 @@ bool output_overwrites_run(const std::string& path, const RunInputs& inputs) {
         return true;
       }
     }
-    if (id && directory_holds(dir, *id, series, inputs)) {
+    if (!ids.empty() && directory_holds(dir, ids, series, inputs)) {
       return true;
     }
   }
-  return id && std::any_of(inputs.files.begin(), inputs.files.end(), [&](const std::string& f) {
-           return files::file_id(files::resolve(f)) == id;
+  return !ids.empty() &&
+         std::any_of(inputs.files.begin(), inputs.files.end(), [&](const std::string& f) {
+           const std::optional<files::FileId> read = files::file_id(files::resolve(f));
+           return read && std::find(ids.begin(), ids.end(), *read) != ids.end();
          });
 }
 

@@ -40,5 +40,8 @@ RunInputs series_inputs(const std::string& directory, const std::string& first);
 // name of a run's file in one of those directories, by the name given or
 // the one its links lead to, other than those the command writes.
 bool output_overwrites_run(const std::string& path, const RunInputs& inputs);
+// The same for several outputs at once: whether any would. A run directory
+// is listed once for all of them.
+bool outputs_overwrite_run(const std::vector<std::string>& paths, const RunInputs& inputs);
 
 }  // namespace rundata

@@ -265,12 +265,6 @@ std::ptrdiff_t SeriesFile::read(char* out, std::size_t n) {
   return static_cast<std::ptrdiff_t>(part);
 }
 
-void SeriesFile::read_as_stream() {
-  if (inflater_ != nullptr) {
-    inflater_->whole_tried = true;
-  }
-}
-
 // A file that is not too large is decompressed whole by libdeflate, as the
 // decoding workers read it, and handed out from there; any other, and any
 // that libdeflate refuses, streams through zlib from its start. False when

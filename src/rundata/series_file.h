@@ -69,9 +69,6 @@ class SeriesFile {
   // its end, -1 after a read error or compressed data that is damaged or
   // cut short.
   std::ptrdiff_t read(char* out, std::size_t n);
-  // Reads a compressed file through zlib from the start, never whole: for
-  // a reader that takes a large file a piece at a time.
-  void read_as_stream();
   void close();
   // The bytes as stored, compressed or not, for a reader that decompresses
   // them itself. After rewind, read and read_stored start again at the

@@ -35,8 +35,7 @@ const char* summaries_refusal(std::string_view directory, std::string_view infil
   inputs.written = {rundata::kRunInfoName, rundata::kRunInfoGName};
   const std::string spath = files::join(directory, rundata::kRunInfoName);
   const std::string gpath = files::join(directory, rundata::kRunInfoGName);
-  if (rundata::output_overwrites_run(spath, inputs) ||
-      rundata::output_overwrites_run(gpath, inputs)) {
+  if (rundata::outputs_overwrite_run({spath, gpath}, inputs)) {
     return kOutputIsInput;
   }
   return files::same_output(spath, gpath) ? kSummariesAreOneFile : nullptr;
