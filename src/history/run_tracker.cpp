@@ -185,7 +185,7 @@ summary::Result track_run(const RunValues& values,
   }
   const bool windows = values.every > 0 && window_end;
   std::int64_t upcount = values.every;  // the next window's end, millions
-  std::uint32_t c = 0;                  // events read
+  std::uint64_t c = 0;                  // events read
   std::uint64_t last = 0;               // the time of the last event or header
   std::uint64_t opened = 0;             // where the window under way started
   bool labels_checked = false;
