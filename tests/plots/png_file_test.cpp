@@ -35,7 +35,7 @@ std::uint32_t pixel(cairo_surface_t* s, int x, int y) {
 }
 
 TEST(PngFile, CairosReaderReadsBackEveryPixel) {
-  for (const auto [width, height] : {std::pair{1, 1}, {37, 5}, {301, 211}}) {
+  for (const auto& [width, height] : {std::pair{1, 1}, {37, 5}, {301, 211}}) {
     cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(page);
     cairo_pattern_t* ramp = cairo_pattern_create_linear(0, 0, width, height);
