@@ -20,8 +20,7 @@ if [ ${#sizes[@]} -eq 0 ]; then
   sizes=(20000 40000)
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-bench-alive.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+bench_scratch alive
 
 # write_run DIR N ALIVE: N births a window apart; ALIVE 1 gives each a size
 # of its own (every class stays alive), 0 puts them in sizes 2 to 61 in turn.

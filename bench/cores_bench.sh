@@ -6,8 +6,11 @@
 # and the other replays of a run (counts --genotypes, phylogeny --metrics,
 # plot abundance) against run-info; the peak memory of run-info at SMALL
 # and at LARGE events; a run of LONG events, plain and compressed, against
-# the EVENTS run: time per event and peak memory; and whether the plain and
-# the compressed runs summarise byte for byte alike (and alike with
+# the EVENTS run: time per event and peak memory; the EVENTS run's files
+# joined into one large file, plain and compressed, against the run of many
+# files, on all the CPUs and on one, and the peak memory of each; and
+# whether the plain, the compressed and the one-file runs summarise byte for
+# byte alike (and alike with
 # BASELINE, another quorin binary, when given: run_info, run_info.g and
 # counts --genotypes, of the EVENTS and the LONG runs). Each ratio is the
 # median of ROUNDS pairs run in turn, so that a drift in the machine's load
@@ -28,8 +31,7 @@ long=${LONG:-200000000}
 rounds=${ROUNDS:-5}
 cache=${QUORIN_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorin-bench}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-bench-cores.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+bench_scratch cores
 "$quorin" demo "$work/plain" --events "$events" >/dev/null
 "$quorin" demo "$work/packed" --events "$events" --compress >/dev/null
 plain=$work/plain/ovrana/rd packed=$work/packed/ovrana/rd
@@ -128,13 +130,36 @@ for kind in plain packed; do
     "peak memory $(peak_mb "$lng") MB against $(peak_mb "$short") MB"
 done
 
-# The summaries of the plain run, of the compressed one, and of BASELINE.
+# One large file: the run's break files joined in their order, a file of
+# more than the 64 MiB the replay reads whole at the default EVENTS, so
+# read in pieces.
+big=$work/big packed_big=$work/packed-big
+mkdir "$big" "$packed_big"
+ls "$plain" | grep '^break\.[0-9]*$' | sort -t. -k2 -n | sed "s|^|$plain/|" | xargs cat >"$big/break.1"
+gzip -c "$big/break.1" >"$packed_big/break.1.gz"
+for pin in "$all" 0; do
+  r_big=$(ratio "$pin" "$quorin" run-info "$big" -- "$quorin" run-info "$plain")
+  r_packed=$(ratio "$pin" "$quorin" run-info "$packed_big" -- "$quorin" run-info "$packed")
+  echo "$(taskset -c "$pin" nproc) CPUs: one large file / many files: plain $r_big; compressed $r_packed"
+done
+echo "peak memory, one large file: plain $(peak_mb "$big") MB, compressed $(peak_mb "$packed_big") MB;" \
+  "many files: plain $(peak_mb "$plain") MB, compressed $(peak_mb "$packed") MB"
+
+# The summaries of the plain run, of the compressed and one-file ones, and
+# of BASELINE.
 mkdir "$work/ref"
 cp "$plain"/run_info "$plain"/run_info.g "$work/ref/"
-"$quorin" run-info "$packed" >/dev/null
-same=yes
-cmp -s "$work/ref/run_info" "$packed/run_info" && cmp -s "$work/ref/run_info.g" "$packed/run_info.g" || same=no
-echo "compressed run summarised as the plain one: $same"
+for kind in compressed one-file compressed-one-file; do
+  case $kind in
+    compressed) run=$packed ;;
+    one-file) run=$big ;;
+    *) run=$packed_big ;;
+  esac
+  "$quorin" run-info "$run" >/dev/null
+  same=yes
+  cmp -s "$work/ref/run_info" "$run/run_info" && cmp -s "$work/ref/run_info.g" "$run/run_info.g" || same=no
+  echo "$kind run summarised as the plain one: $same"
+done
 if [ -n "$baseline" ]; then
   # Both binaries on each run: run_info, run_info.g and counts --genotypes.
   for run in "$plain" "$long_plain"; do

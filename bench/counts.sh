@@ -17,8 +17,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORIN_BENCH=ON -DQUOR
 cmake --build "$build" -j4 --target quorin >/dev/null
 quorin=$build/src/quorin
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+bench_scratch counts
 "$quorin" demo "$work/run" --events "$events" >/dev/null
 run=$work/run/ovrana/rd
 cat "$run"/break.* >/dev/null

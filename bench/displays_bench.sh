@@ -10,8 +10,7 @@ quorin=$1
 events=${2:-2000000}
 rounds=${3:-5}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-bench-displays.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+bench_scratch displays
 cd "$work"
 "$quorin" demo --events "$events" . >/dev/null
 run=ovrana/rd

@@ -21,8 +21,7 @@ cmake --build "$build" -j4 --target quorin genebank_gen >/dev/null
 quorin=$build/src/quorin
 gen=$build/bench/genebank_gen
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+bench_scratch history
 mkdir -p "$work/tree" "$work/chain"
 "$quorin" demo "$work/run" --events "$events" >/dev/null
 "$gen" "$work/tree" tree "$genotypes"

@@ -13,8 +13,7 @@ quorin=$1
 events=${2:-20000000}
 rounds=${3:-5}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-bench-history.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+bench_scratch history-figures
 cd "$work"
 "$quorin" demo --events "$events" . >/dev/null
 run=ovrana/rd gb=ovrana/gb

@@ -46,3 +46,10 @@ bench_best_of() {
   rm -f "$out"
   echo "$best $mem"
 }
+
+# bench_scratch NAME: a scratch directory for the bench's runs and outputs,
+# in $work, removed when the script exits.
+bench_scratch() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-bench-$1.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+}

@@ -17,8 +17,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORIN_BENCH=ON -DQUOR
 cmake --build "$build" -j4 --target quorin >/dev/null
 quorin=$build/src/quorin
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+bench_scratch merge
 for seed in 1 2 3 4 5 6 7 8 9 10; do
   "$quorin" demo "$work/r$seed" --seed "$seed" --events "$events" --quiet >/dev/null 2>&1
   for format in tsv json; do

@@ -12,8 +12,7 @@ quorin=$1
 events=${2:-20000000}
 rounds=${3:-5}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-bench-report.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+bench_scratch report
 cd "$work"
 "$quorin" demo --events "$events" . >/dev/null
 run=ovrana/rd gb=ovrana/gb

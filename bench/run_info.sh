@@ -19,8 +19,7 @@ cmake --build "$build" -j8 --target quorin bench_fgets_replay >/dev/null
 quorin=$build/src/quorin
 baseline=$build/bench/bench_fgets_replay
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+bench_scratch run-info
 "$quorin" demo "$work/full" --events "$events" >/dev/null
 "$quorin" demo "$work/quarter" --events $((events / 4)) >/dev/null
 full=$work/full/ovrana/rd

@@ -18,8 +18,7 @@ events=${EVENTS:-20000000}
 runs=${RUNS:-30}
 rounds=${ROUNDS:-7}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorin-bench-startup.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+bench_scratch startup
 "$quorin" demo "$work/small" --events "$small" >/dev/null
 run=$work/small/ovrana/rd
 

@@ -1,9 +1,14 @@
 // Whole replays of a break-file series: the input is cut into break.1 to
 // break.4, then Run Info summarises it, Fragment cuts its first millions and
 // Run Info summarises the fragment, which begins with a fragment header. A
-// replay that fails must leave no summary behind.
+// replay that fails must leave no summary behind. Run Info on the series is
+// made again with every file read in pieces of a few bytes, and must say
+// and write the same.
 #include <sys/stat.h>
+#include <stdlib.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "fuzz_input.h"
@@ -27,6 +32,19 @@ void check_summary(const summary::Result& r) {
   }
 }
 
+std::string contents(const std::string& name) {
+  std::ifstream in(fuzz::work_dir() + "/" + name, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// What a replay said and wrote.
+std::string summarised(const summary::Result& r) {
+  return std::to_string(static_cast<int>(r.outcome)) + " " + r.message + "\n" +
+         contents(rundata::kRunInfoName) + contents(rundata::kRunInfoGName);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -40,7 +58,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& dir = fuzz::work_dir();
   summary::NoProgress progress;
   int update = static_cast<int>(size % 3);
-  check_summary(summary::govrarun(dir, "break.1", update, progress));
+  const summary::Result whole = summary::govrarun(dir, "break.1", update, progress);
+  check_summary(whole);
+  const std::string said = summarised(whole);
+  fuzz::remove_file(rundata::kRunInfoName);
+  fuzz::remove_file(rundata::kRunInfoGName);
+  setenv("QUORIN_WHOLE_FILE_BYTES", "7", 1);
+  const summary::Result pieces = summary::govrarun(dir, "break.1", update, progress);
+  unsetenv("QUORIN_WHOLE_FILE_BYTES");
+  if (summarised(pieces) != said) {
+    __builtin_trap();  // read in pieces, the series summarised otherwise
+  }
 
   fuzz::remove_file(rundata::kRunInfoName);
   fuzz::remove_file(rundata::kRunInfoGName);
