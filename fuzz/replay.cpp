@@ -4,8 +4,8 @@
 // replay that fails must leave no summary behind. Run Info on the series is
 // made again with every file read in pieces of a few bytes, and must say
 // and write the same.
-#include <sys/stat.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>

@@ -146,11 +146,11 @@ class BatchReplay : public EventReplay {
   std::deque<ChunkPtr> handed_;            // the last keep_ chunks handed out, oldest first
   std::vector<char> text_;                 // the file this thread decodes itself
 
-  Sizes sizes_;                              // what is read whole, and in what pieces the rest
-  int next_dispatch_ = 0;                    // next file number to give to a worker
+  Sizes sizes_;                                  // what is read whole, and in what pieces the rest
+  int next_dispatch_ = 0;                        // next file number to give to a worker
   std::shared_ptr<FilePieces> dispatch_pieces_;  // the file before it, to be given in pieces first
-  std::size_t most_chunks_ = 0;              // the most chunks a file has taken
-  std::vector<std::unique_ptr<Job>> spare_;  // finished jobs, kept for later files
+  std::size_t most_chunks_ = 0;                  // the most chunks a file has taken
+  std::vector<std::unique_ptr<Job>> spare_;      // finished jobs, kept for later files
   // Jobs in file order, decoded or not. Only this thread changes it, under
   // mutex_: it reads it without the lock, the workers only with it.
   std::deque<std::unique_ptr<Job>> queue_;
@@ -169,7 +169,8 @@ class BatchReplay : public EventReplay {
   Doorbell done_;            // a job is finished
   bool spare_cpus_ = false;  // a CPU for every thread and one more
   bool stop_ = false;        // the workers end
-  std::vector<std::unique_ptr<EventChunk>> retired_;  // chunks released, for the first to end to free
+  // The chunks released, for the first worker that ends to free.
+  std::vector<std::unique_ptr<EventChunk>> retired_;
   std::vector<std::thread> threads_;
   int workers_ = 0;  // how many threads to start
 };

@@ -8,10 +8,7 @@
 
 namespace rundata {
 
-FilePieces::FilePieces(std::string path,
-                       std::uint64_t begin,
-                       std::size_t first,
-                       std::size_t most)
+FilePieces::FilePieces(std::string path, std::uint64_t begin, std::size_t first, std::size_t most)
     : path_(std::move(path)),
       bytes_(std::clamp<std::size_t>(first, 1, std::max<std::size_t>(most, 1))),
       most_(std::max<std::size_t>(most, 1)),

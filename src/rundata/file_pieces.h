@@ -55,15 +55,15 @@ class FilePieces {
   std::mutex mutex_;
   std::condition_variable turn_;  // the piece whose turn it is has changed
   const std::string path_;
-  std::size_t bytes_;        // the size of the next piece
-  const std::size_t most_;   // and of the largest
+  std::size_t bytes_;       // the size of the next piece
+  const std::size_t most_;  // and of the largest
   SeriesFile file_;
-  bool started_ = false;          // the file has been opened and passed to begin
-  std::uint64_t at_ = 0;          // offset of the carried bytes
-  std::vector<char> carry_;       // the bytes after the last newline of the piece read last
-  std::uint32_t reading_ = 0;     // the piece whose turn it is
-  std::uint32_t numbered_ = 0;    // pieces handed to jobs
-  bool ended_ = false;            // read to the end, or failed: no more pieces
+  bool started_ = false;        // the file has been opened and passed to begin
+  std::uint64_t at_ = 0;        // offset of the carried bytes
+  std::vector<char> carry_;     // the bytes after the last newline of the piece read last
+  std::uint32_t reading_ = 0;   // the piece whose turn it is
+  std::uint32_t numbered_ = 0;  // pieces handed to jobs
+  bool ended_ = false;          // read to the end, or failed: no more pieces
   bool abandoned_ = false;
 };
 

@@ -30,10 +30,10 @@ Ran run_info(const std::string& dir, const std::string& env = "", const std::str
 // A demo run of 50000 events (86 million instructions) in demo: its one
 // break file is run/ovrana/rd/break.1.
 std::string demo_events(const ScratchDir& demo) {
-  EXPECT_EQ(run_shell("'" QUORIN_BINARY "' demo '" + demo.path("run") +
-                      "' --events 50000 >/dev/null")
-                .status,
-            0);
+  EXPECT_EQ(
+      run_shell("'" QUORIN_BINARY "' demo '" + demo.path("run") + "' --events 50000 >/dev/null")
+          .status,
+      0);
   return demo.read("run/ovrana/rd/break.1");
 }
 
