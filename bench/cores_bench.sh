@@ -130,9 +130,8 @@ for kind in plain packed; do
     "peak memory $(peak_mb "$lng") MB against $(peak_mb "$short") MB"
 done
 
-# One large file: the run's break files joined in their order, a file of
-# more than the 64 MiB the replay reads whole at the default EVENTS, so
-# read in pieces.
+# One large file: the run's break files joined in their order, more than
+# the 4 MiB the replay reads whole, so read in pieces.
 big=$work/big packed_big=$work/packed-big
 mkdir "$big" "$packed_big"
 ls "$plain" | grep '^break\.[0-9]*$' | sort -t. -k2 -n | sed "s|^|$plain/|" | xargs cat >"$big/break.1"

@@ -27,9 +27,10 @@ namespace rundata {
 namespace {
 
 // Files larger than this (decompressed) are read in pieces, so that memory
-// stays bounded whatever the files hold. QUORIN_WHOLE_FILE_BYTES lowers it,
-// for tests that need large files without writing them.
-constexpr std::size_t kMaxJobFile = 64 << 20;
+// stays bounded whatever the files hold, and a large file is decoded by
+// every worker rather than one. QUORIN_WHOLE_FILE_BYTES lowers it, for
+// tests that need large files without writing them.
+constexpr std::size_t kMaxJobFile = 4 << 20;
 // A piece of such a file: about as many events as a break file of the usual
 // size holds, so that the jobs queued bound memory as they do for files.
 constexpr std::size_t kPieceBytes = 512 << 10;

@@ -92,7 +92,7 @@ class BatchReplay : public EventReplay {
     std::size_t piece;
   };
   // Reads files larger than `bytes` in pieces of at most that many; before
-  // open. By default 64 MiB, pieces of 512 KiB.
+  // open. By default 4 MiB, pieces of 512 KiB.
   void read_whole_up_to(std::size_t bytes);
 
   struct Job;  // one file, or piece of one, decoded by a worker

@@ -266,14 +266,17 @@ std::ptrdiff_t SeriesFile::read(char* out, std::size_t n) {
 }
 
 // A file that is not too large is decompressed whole by libdeflate, as the
-// decoding workers read it, and handed out from there; any other, and any
-// that libdeflate refuses, streams through zlib from its start. False when
-// the file cannot be read from its start again.
+// decoding workers read it, and handed out from there; any other (by its
+// size, or by its last member's length), and any that libdeflate refuses,
+// streams through zlib from its start. False when the file cannot be read
+// from its start again.
 bool SeriesFile::inflate_whole() {
   inflater_->whole_tried = true;
   std::uint64_t stored = 0;
+  std::uint32_t length = 0;
   std::size_t size = 0;
-  if (regular_size(stored) && stored <= kStreamedWhole &&
+  if (regular_size(stored) && stored <= kStreamedWhole && trailer_length(stored, length) &&
+      length <= kStreamedWhole &&
       inflate_file(*this, stored, kStreamedWhole, 0, inflater_->whole, size) == Inflated::kDone) {
     inflater_->whole.resize(size);
     inflater_->from_whole = true;
