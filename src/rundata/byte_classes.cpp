@@ -9,6 +9,7 @@
 #include <array>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -159,6 +160,13 @@ void blocks_sse2(const char* p, std::size_t blocks, const BlockMasks& out) {
 
 #endif
 
+#if defined(__x86_64__)
+bool has_movbe() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c & bit_MOVBE) != 0;
+}
+#endif
+
 }  // namespace
 
 bool simd_available(Simd simd) {
@@ -169,9 +177,11 @@ bool simd_available(Simd simd) {
     case Simd::kSse2:
       return true;  // part of x86-64 itself
     case Simd::kAvx2:
-      // The decoder's AVX2 way also uses the bit instructions of that generation.
+      // The decoder's AVX2 way also uses the bit instructions of that
+      // generation and the byte-swapping load (every CPU with AVX2 has it;
+      // not every compiler's feature test names it).
       return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-             __builtin_cpu_supports("bmi2");
+             __builtin_cpu_supports("bmi2") && has_movbe();
     case Simd::kAvx512:
       return simd_available(Simd::kAvx2) && __builtin_cpu_supports("avx512f") &&
              __builtin_cpu_supports("avx512bw");

@@ -47,8 +47,8 @@ void find_labels(ChunkMasks& m, std::size_t blocks) {
   }
 }
 
-// A line the masks do not decode: too long, or of a shape left to the
-// general decoder. Kept out of the loop, which it would crowd.
+// A line the masks do not decode: too long, not an event, or of a form left
+// to the general decoder. Kept out of the loop, which it would crowd.
 struct OddLine {
   line_masks::LineFields f;
   std::size_t len;
@@ -93,7 +93,7 @@ Running running_from(const last_out& lo) {
 // The chunks of text from p on, p and the record kept up to date: to the
 // end of the text, or with kUnseen only while some field has not been given
 // yet, so that the loop that takes nearly every line does not look for them.
-template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_t), bool kUnseen>
+template <bool kLabels, bool kBmi2, bool kUnseen>
 [[gnu::always_inline]] inline bool decode_chunks(const char*& cursor,
                                                  const char* const end,
                                                  LaterLines& out,
@@ -134,20 +134,23 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
         len = body + 1;
         const line_masks::LineClasses classes{mask_window(m.blank, bit), mask_window(m.digit, bit),
                                               mask_window(m.hex, bit), mask_window(m.label, bit)};
-        f = line_masks::decode_masked<kFold>(p, body, classes, genotypes);
+        f = line_masks::decode_masked<kBmi2>(p, body, classes, genotypes);
       }
-      if (__builtin_expect(f.kind == line_masks::kNotShort, 0)) {
+      // One test for every line but a plain event; the general decoder
+      // tells blank, bad and long lines apart.
+      if (__builtin_expect(f.kind != kEventLine, 0)) {
         const OddLine odd = odd_line(p, end, len, genotypes);
         f = odd.f;
-        len = odd.len;
-      }
-      p += len;
-      if (__builtin_expect(f.kind != kEventLine, 0)) {
+        p += odd.len;
         if (f.kind == kBlankLine) {
           continue;
         }
-        ok = false;
-        break;
+        if (f.kind != kEventLine) {
+          ok = false;
+          break;
+        }
+      } else {
+        p += len;
       }
       if (kUnseen && (f.bits & unseen) != 0) {
         const std::size_t n = out.events.size() + static_cast<std::size_t>(dst - first);
@@ -180,7 +183,7 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
   return ok;
 }
 
-template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_t)>
+template <bool kLabels, bool kBmi2>
 [[gnu::always_inline]] inline bool decode_text(const char* text,
                                                std::size_t size,
                                                LaterLines& out,
@@ -189,23 +192,22 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
   Running run = from;
   const char* p = text;
   const char* const end = text + size;
-  if (run.unseen != 0 && !decode_chunks<kLabels, kFold, true>(p, end, out, simd, run)) {
+  if (run.unseen != 0 && !decode_chunks<kLabels, kBmi2, true>(p, end, out, simd, run)) {
     return false;
   }
-  return decode_chunks<kLabels, kFold, false>(p, end, out, simd, run);
+  return decode_chunks<kLabels, kBmi2, false>(p, end, out, simd, run);
 }
 
 #if defined(__x86_64__)
 // The AVX2 and AVX-512 ways, which differ only in how blocks are classified.
-[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] bool decode_bmi2(const char* text,
-                                                                std::size_t size,
-                                                                int genotypes,
-                                                                LaterLines& out,
-                                                                Simd simd,
-                                                                const Running& from) {
-  using line_masks::fold_numbers_avx2;
-  return genotypes == 1 ? decode_text<true, fold_numbers_avx2>(text, size, out, simd, from)
-                        : decode_text<false, fold_numbers_avx2>(text, size, out, simd, from);
+[[gnu::target("avx2,bmi,bmi2,movbe"), gnu::flatten]] bool decode_bmi2(const char* text,
+                                                                      std::size_t size,
+                                                                      int genotypes,
+                                                                      LaterLines& out,
+                                                                      Simd simd,
+                                                                      const Running& from) {
+  return genotypes == 1 ? decode_text<true, true>(text, size, out, simd, from)
+                        : decode_text<false, true>(text, size, out, simd, from);
 }
 #endif
 
@@ -215,9 +217,8 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
                                    LaterLines& out,
                                    Simd simd,
                                    const Running& from) {
-  using line_masks::fold_numbers;
-  return genotypes == 1 ? decode_text<true, fold_numbers>(text, size, out, simd, from)
-                        : decode_text<false, fold_numbers>(text, size, out, simd, from);
+  return genotypes == 1 ? decode_text<true, false>(text, size, out, simd, from)
+                        : decode_text<false, false>(text, size, out, simd, from);
 }
 
 }  // namespace
