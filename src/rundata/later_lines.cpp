@@ -25,14 +25,17 @@ static_assert(sizeof(last_out) == 16 && offsetof(last_out, bd) == 8 &&
                   offsetof(last_out, size) == 10 && offsetof(last_out, label) == 12,
               "the record is built as two words");
 
-// The masks of one chunk and the block after it, and 8 bytes of zeros past
-// them for the window of the last bits.
+// The masks of one chunk and the block after it, and zeros past them: for
+// the window of the last bits, and for the window of a line that starts as
+// far past the chunk as a line of an event reaches.
+constexpr std::size_t kMaskWords = kChunkBlocks + 4;
+static_assert((kMaskWords - kChunkBlocks) * 64 >= kMaxLineLength + 1 + 64);
 struct ChunkMasks {
-  std::uint64_t newline[kChunkBlocks + 2];
-  std::uint64_t blank[kChunkBlocks + 2];
-  std::uint64_t digit[kChunkBlocks + 2];
-  std::uint64_t hex[kChunkBlocks + 2];
-  std::uint64_t label[kChunkBlocks + 2];  // lower-case letters, then label starts
+  std::uint64_t newline[kMaskWords];
+  std::uint64_t blank[kMaskWords];
+  std::uint64_t digit[kMaskWords];
+  std::uint64_t hex[kMaskWords];
+  std::uint64_t label[kMaskWords];  // lower-case letters, then label starts
 };
 
 // The lower-case masks of a chunk turned into label starts, in place: three
@@ -117,19 +120,24 @@ template <bool kLabels, bool kBmi2, bool kUnseen>
     const std::size_t blocks = std::min((span + 63) / 64 + 1, (left + 63) / 64);
     classify_blocks(simd, chunk, blocks, masks);
     for (std::uint64_t* a : {m.newline, m.blank, m.digit, m.hex, m.label}) {
-      std::fill(a + blocks, a + kChunkBlocks + 2, 0);
+      std::fill(a + blocks, a + kMaskWords, 0);
     }
     find_labels(m, blocks);
+    // A line that starts past the span is not the chunk's: its first byte
+    // is made no hexadecimal digit, which sends it to the odd path, where
+    // the chunk ends, so that the loop needs no other test of its end.
+    m.hex[span / 64] &= (std::uint64_t{1} << (span % 64)) - 1;
+    std::fill(m.hex + span / 64 + 1, m.hex + kMaskWords, 0);
     const char* const chunk_end = chunk + span;
     last_out* const first = room.data();
     last_out* dst = first;
-    while (p < chunk_end) {
+    for (;;) {
       const std::size_t bit = static_cast<std::size_t>(p - chunk);
       const std::uint64_t nl =
           mask_window(m.newline, bit) & ((1u << (line_masks::kMaxBody + 1)) - 1);
       line_masks::LineFields f;
       std::size_t len = 0;
-      if (__builtin_expect(nl != 0, 1)) {
+      if (__builtin_expect_with_probability(nl != 0, 1, 0.999)) {
         const unsigned body = static_cast<unsigned>(__builtin_ctzll(nl));
         len = body + 1;
         const line_masks::LineClasses classes{mask_window(m.blank, bit), mask_window(m.digit, bit),
@@ -138,20 +146,27 @@ template <bool kLabels, bool kBmi2, bool kUnseen>
       }
       // One test for every line but a plain event; the general decoder
       // tells blank, bad and long lines apart.
-      if (__builtin_expect(f.kind != kEventLine, 0)) {
-        const OddLine odd = odd_line(p, end, len, genotypes);
-        f = odd.f;
-        p += odd.len;
-        if (f.kind == kBlankLine) {
-          continue;
-        }
-        if (f.kind != kEventLine) {
-          ok = false;
+      if (__builtin_expect_with_probability(f.kind != kEventLine, 0, 0.999)) {
+        if (p >= chunk_end) {
           break;
         }
-      } else {
-        p += len;
+        const OddLine odd = odd_line(p, end, len, genotypes);
+        f = odd.f;
+        len = odd.len;
+        if (f.kind != kEventLine) {
+          p += len;
+          if (f.kind != kBlankLine) {
+            ok = false;
+            break;
+          }
+          // A blank line may run on far past the masks.
+          if (p >= chunk_end) {
+            break;
+          }
+          continue;
+        }
       }
+      p += len;
       if (kUnseen && (f.bits & unseen) != 0) {
         const std::size_t n = out.events.size() + static_cast<std::size_t>(dst - first);
         const std::uint64_t field_bits[3] = {line_masks::kBdBits, line_masks::kSizeBits,
@@ -166,7 +181,7 @@ template <bool kLabels, bool kBmi2, bool kUnseen>
       // The time stays within its million; a delta of a million or more
       // carries whole millions.
       const std::uint64_t t = (clock & 0xFFFFFFFF) + f.delta;
-      if (__builtin_expect(t < kMillion, 1)) {
+      if (__builtin_expect_with_probability(t < kMillion, 1, 0.999)) {
         clock += f.delta;
       } else {
         clock = ((clock >> 32) + t / kMillion) << 32 | t % kMillion;
