@@ -79,14 +79,22 @@ struct Running {
   std::uint64_t unseen = line_masks::kBdBits | line_masks::kSizeBits | line_masks::kLabelBits;
 };
 
+// The clock of the two words after delta more instructions: the time stays
+// within its million, whole millions carried.
+std::uint64_t advanced(std::uint64_t clock, std::uint64_t delta) {
+  const std::uint64_t t = (clock & 0xFFFFFFFF) + delta;
+  return ((clock >> 32) + t / kMillion) << 32 | t % kMillion;
+}
+
 // The record a text is decoded on from. A time of a million or more (a
 // fragment header may leave one) is carried by the first event, as by the
-// plain reader.
+// plain reader; it is carried at once, which gives the first event the
+// same clock, so that the time is always below a million.
 Running running_from(const last_out& lo) {
   std::uint32_t label;
   std::memcpy(&label, lo.label, sizeof label);
   Running r;
-  r.clock = std::uint64_t{lo.ctime} << 32 | lo.time;
+  r.clock = advanced(std::uint64_t{lo.ctime} << 32 | lo.time, 0);
   r.fields =
       static_cast<unsigned char>(lo.bd) | std::uint64_t{lo.size} << 16 | std::uint64_t{label} << 32;
   r.unseen = 0;
@@ -165,6 +173,9 @@ template <bool kLabels, bool kBmi2, bool kUnseen>
           }
           continue;
         }
+        // Its delta may take the time past 32 bits.
+        clock = advanced(clock, f.delta);
+        f.delta = 0;
       }
       p += len;
       if (kUnseen && (f.bits & unseen) != 0) {
@@ -178,13 +189,12 @@ template <bool kLabels, bool kBmi2, bool kUnseen>
         }
         unseen &= ~f.bits;
       }
-      // The time stays within its million; a delta of a million or more
-      // carries whole millions.
-      const std::uint64_t t = (clock & 0xFFFFFFFF) + f.delta;
-      if (__builtin_expect_with_probability(t < kMillion, 1, 0.999)) {
-        clock += f.delta;
-      } else {
-        clock = ((clock >> 32) + t / kMillion) << 32 | t % kMillion;
+      // A delta of the masks has at most seven digits, so that the time,
+      // below a million before it, stays within 32 bits.
+      clock += f.delta;
+      if (__builtin_expect_with_probability(static_cast<std::uint32_t>(clock) >= kMillion, 0,
+                                            0.001)) {
+        clock = advanced(clock, 0);
       }
       fields = (fields & ~f.bits) | (f.fields & f.bits);
       const std::array<std::uint64_t, 2> record{clock, fields};

@@ -19,7 +19,9 @@ constexpr Shape shape_of(std::uint32_t text) {
   for (std::uint32_t rest = text; rest != 0 && !other; ++n) {
     const int at = std::countr_zero(rest);
     const int len = std::countr_one(rest >> at);
-    other = n == 4 || len > 8;
+    // The delta of seven digits at most keeps the block decoder's time
+    // within 32 bits.
+    other = n == 4 || len > (n == 0 ? 7 : 8);
     if (!other) {
       start[n] = at;
       length[n] = len;
@@ -60,7 +62,8 @@ const Tables kTables = [] {
 
 #if defined(__x86_64__)
 // In this file, apart from the decoder, so that the decoder reads them.
-const std::uint64_t kNibbleBits[2] = {0x0F0F0F0F0F0F0F0Full, 0x0101010101010101ull};
+const std::uint64_t kNibbleBits[3] = {0x0F0F0F0F0F0F0F0Full, 0x0101010101010101ull,
+                                      0x00FFFFFF00000000ull};
 #endif
 
 }  // namespace rundata::line_masks

@@ -90,13 +90,18 @@ inline std::uint32_t fold_delta(const char* p, unsigned dshift) {
   return fold_digits(hex_values(load8(p) << 2 * dshift) & 0x0F0F0F0F0F0F0F0Full, 16);
 }
 #if defined(__x86_64__)
-// The BMI2 way's two byte masks, read from memory: as constants the
-// compiler keeps them in registers, which the decoder's loop runs short of.
-extern const std::uint64_t kNibbleBits[2];  // 0x0F, then 0x01 in every byte
+// The BMI2 way's masks, read from memory: as constants the compiler keeps
+// them in registers, which the decoder's loop runs short of. 0x0F, then
+// 0x01 in every byte; then the bytes of a record's label but its last.
+extern const std::uint64_t kNibbleBits[3];
 [[gnu::target("bmi2,movbe")]] inline std::uint32_t fold_delta_bmi2(const char* p, unsigned dshift) {
   const std::uint64_t x = __builtin_bswap64(load8(p));
   const std::uint64_t values = x + ((x >> 6) & kNibbleBits[1]) * 9;
   return static_cast<std::uint32_t>(_pext_u64(values, kNibbleBits[0])) >> dshift;
+}
+// A label's three bytes where a record's fields hold them.
+[[gnu::target("bmi2")]] inline std::uint64_t label_bmi2(const char* p) {
+  return _pdep_u64(load4(p), kNibbleBits[2]);
 }
 // The non-blank bytes of a line's body, and the first bit of each of its
 // words gathered (bit k for word k), by the bit instructions.
@@ -215,7 +220,7 @@ inline LineClasses line_classes(const ByteClasses& m, unsigned body_len) {
 // for the hex and digit bits past it, which must be clear: the newline's,
 // or none).
 // Needs 8 readable bytes past the line's 16th byte. kEventLine for an event
-// of the plainest forms: a first word of at most eight hexadecimal digits,
+// of the plainest forms: a first word of at most seven hexadecimal digits,
 // at most three more words of at most eight bytes, a size of one to four
 // digits; kNotShort for every other line, which the general decoder must
 // see. The BMI2 way finds whether words 1 and 2 start with a digit, and
@@ -251,10 +256,10 @@ template <bool kBmi2 = false>
   // The role's address in bytes: digits12 * 8 is a Role's size times the
   // digit bits of the key, and key2 * 8 its size times the rest, so that no
   // shift is needed.
-  const unsigned char* const roles =
-      reinterpret_cast<const unsigned char*>(&kTables.roles[genotypes == 1 ? 64 : 0]);
+  const std::size_t roles = offsetof(Tables, roles) + (genotypes == 1 ? 64 * sizeof(Role) : 0);
   const Role& role =
-      *reinterpret_cast<const Role*>(roles + std::size_t{s.key2} * 8 + std::size_t{digits12} * 8);
+      *reinterpret_cast<const Role*>(reinterpret_cast<const unsigned char*>(&kTables) + roles +
+                                     (std::size_t{s.key2} + digits12) * 8);
   const SizeWord& size_word = s.word[role.size];
   // A line that starts with a blank fails the test of its first word, whose
   // bit 0 is always set, since a blank is no hexadecimal digit.
@@ -266,16 +271,17 @@ template <bool kBmi2 = false>
   }
   const std::uint32_t size = fold_size(load4(p + size_word.start) << size_word.shift);
   // The label's three bytes, the byte after them cleared.
-  const std::uint32_t label = load4(p + s.last) << 8;
-  f.kind = kEventLine;
-#if defined(__x86_64__)
-  f.delta = kBmi2 ? fold_delta_bmi2(p, s.dshift) : fold_delta(p, s.dshift);
-#else
+  std::uint64_t label = std::uint64_t{load4(p + s.last) << 8} << 24;
   f.delta = fold_delta(p, s.dshift);
+#if defined(__x86_64__)
+  if constexpr (kBmi2) {
+    label = label_bmi2(p + s.last);
+    f.delta = fold_delta_bmi2(p, s.dshift);
+  }
 #endif
+  f.kind = kEventLine;
   f.bits = role.bits;
-  f.fields = static_cast<unsigned char>(p[s.word[1].start]) | std::uint64_t{size} << 16 |
-             std::uint64_t{label} << 24;
+  f.fields = static_cast<unsigned char>(p[s.word[1].start]) | std::uint64_t{size} << 16 | label;
   return f;
 }
 
