@@ -206,17 +206,18 @@ TEST(LaterLines, TextsOfMoreEventsThanAChunkHolds) {
 TEST(LaterLines, AgreeWithTReadWhereverALineStarts) {
   // The plain forms first, then those at the edges of the masks' way, most
   // of which the general decoder takes: sizes of four digits, of five or
-  // more, or followed by more than digits, a delta in capitals, with its 0x
-  // or too long for the masks, blanks other than one space, more than four
-  // words, and an event line that runs on far past the end of a chunk.
+  // more, or followed by more than digits, a delta in capitals, with its 0x,
+  // of seven digits or too long for the masks, blanks other than one space,
+  // more than four words, and an event line that runs on far past the end
+  // of a chunk.
   const std::string far = "1" + std::string(60, ' ') + "b 80 aab\n";
   const char* lines[] = {
-      "1a b 80 aaa\n",     "2 d aaa\n",     "3 zzz\n",          "4 b 65535 abc\n",
-      "ffffffff d 0045\n", "5 aaaa\n",      "6 80 xyz\n",       "7 ab\n",
-      "8 b 123456 aaa\n",  "9 d 99 aaa \n", "A 12 ab \n",       "B b 80x aab\n",
-      "C 0080 abc\n",      "D d 00080\n",   "E 9999 abc\n",     "abcdef12 d 1 abc\n",
-      "ABCDEF1 b 7 xyz\n", "0x1f b\n",      "10 b 123456789\n", "1\tb\t80\tabc\n",
-      "1 b 80 abc x\n",    far.c_str()};
+      "1a b 80 aaa\n",     "2 d aaa\n",          "3 zzz\n",          "4 b 65535 abc\n",
+      "ffffffff d 0045\n", "5 aaaa\n",           "6 80 xyz\n",       "7 ab\n",
+      "8 b 123456 aaa\n",  "9 d 99 aaa \n",      "A 12 ab \n",       "B b 80x aab\n",
+      "C 0080 abc\n",      "D d 00080\n",        "E 9999 abc\n",     "abcdef12 d 1 abc\n",
+      "ABCDEF1 b 7 xyz\n", "0x1f b\n",           "10 b 123456789\n", "1\tb\t80\tabc\n",
+      "1 b 80 abc x\n",    "fffffff d 45 abc\n", far.c_str()};
   std::vector<int> offsets;
   for (int at = 0; at < 200; ++at) {
     offsets.push_back(at);
