@@ -1,6 +1,8 @@
-// Three ways to the same masks. The vector ways compare signed bytes, so
-// bytes of 0x80 and more are negative and fall in no range; blanks are ' '
-// and the controls 0x09 to 0x0D, for which (c - 9) saturated down by 4 is 0.
+// Three ways to the same masks. The vector ways compare signed bytes: SSE2
+// so that bytes of 0x80 and more are negative and fall in no range, AVX2
+// after moving a range to the smallest bytes, so that one comparison finds
+// it; blanks are ' ' and the controls 0x09 to 0x0D, for which (c - 9)
+// saturated down by 4 is 0, or which AVX2 looks up by their low four bits.
 // The AVX2 and AVX-512 ways are compiled for their unit alone and only
 // called when the CPU reports it; AVX-512 compares into masks of 64 bits
 // directly, unsigned, so a range is one subtraction and one comparison.
@@ -82,26 +84,31 @@ ByteClasses classify_sse2(const char* p) {
   return m;
 }
 
+// The bytes of x from lo to hi: moved so that the range is the smallest
+// signed bytes, one comparison finds them.
 __attribute__((target("avx2"))) inline __m256i in_avx2(__m256i x, char lo, char hi) {
-  return _mm256_and_si256(_mm256_cmpgt_epi8(x, _mm256_set1_epi8(static_cast<char>(lo - 1))),
-                          _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(hi + 1)), x));
+  const int shift = 0x80 - static_cast<unsigned char>(lo);
+  return _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(-128 + (hi - lo) + 1)),
+                           _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(shift))));
 }
 
 __attribute__((target("avx2"))) inline std::uint64_t bits_avx2(__m256i x) {
   return static_cast<std::uint32_t>(_mm256_movemask_epi8(x));
 }
 
+// A blank is the byte its low four bits look up in a table of the blanks
+// (a byte of 0x80 and more looks up 0, which it is not).
 __attribute__((target("avx2"))) ByteClasses classify_avx2(const char* p) {
   const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  const __m256i space = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' '));
-  const __m256i control = _mm256_cmpeq_epi8(
-      _mm256_subs_epu8(_mm256_sub_epi8(v, _mm256_set1_epi8(9)), _mm256_set1_epi8(4)),
-      _mm256_setzero_si256());
+  constexpr char no = -1;  // a byte of 0x80 or more, which no lookup gives
+  const __m256i blanks =
+      _mm256_setr_epi8(' ', no, no, no, no, no, no, no, no, '\t', '\n', '\v', '\f', '\r', no, no,
+                       ' ', no, no, no, no, no, no, no, no, '\t', '\n', '\v', '\f', '\r', no, no);
   const __m256i digit = in_avx2(v, '0', '9');
   const __m256i hex_letter = in_avx2(_mm256_or_si256(v, _mm256_set1_epi8(0x20)), 'a', 'f');
   ByteClasses m;
   m.newline = bits_avx2(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')));
-  m.blank = bits_avx2(_mm256_or_si256(space, control));
+  m.blank = bits_avx2(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(blanks, v), v));
   m.digit = bits_avx2(digit);
   m.hex = bits_avx2(_mm256_or_si256(digit, hex_letter));
   m.lower = bits_avx2(in_avx2(v, 'a', 'z'));

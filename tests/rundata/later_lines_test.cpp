@@ -63,6 +63,28 @@ TEST(ByteClasses, EachByteFallsInItsClassesWhereverItStands) {
   }
 }
 
+// Every byte value, at every place of a block, in every way as in the
+// scalar way.
+TEST(ByteClasses, EveryByteValueFallsInTheScalarWaysClasses) {
+  std::vector<char> text(256 * 64);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    text[i] = static_cast<char>((i / 64 + i % 64) % 256);
+  }
+  const std::size_t blocks = text.size() / 64;
+  std::vector<std::uint64_t> want(5 * blocks), got(5 * blocks);
+  auto out = [&](std::vector<std::uint64_t>& w) {
+    return BlockMasks{&w[0], &w[blocks], &w[2 * blocks], &w[3 * blocks], &w[4 * blocks]};
+  };
+  classify_blocks(Simd::kScalar, text.data(), blocks, out(want));
+  for (Simd simd : kWays) {
+    if (!simd_available(simd)) {
+      continue;
+    }
+    classify_blocks(simd, text.data(), blocks, out(got));
+    EXPECT_EQ(want, got) << name(simd);
+  }
+}
+
 TEST(ByteClasses, TheWindowOfAMaskStartsAtAnyBit) {
   const std::uint64_t mask[3] = {0x8000000000000001ull, 0x00000000000000F3ull, 0};
   EXPECT_EQ(mask_window(mask, 0) & 0xFF, 0x01u);
