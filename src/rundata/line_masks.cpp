@@ -62,8 +62,8 @@ const Tables kTables = [] {
 
 #if defined(__x86_64__)
 // In this file, apart from the decoder, so that the decoder reads them.
-const std::uint64_t kNibbleBits[3] = {0x0F0F0F0F0F0F0F0Full, 0x0101010101010101ull,
-                                      0x00FFFFFF00000000ull};
+const std::uint64_t kBmi2Masks[3] = {0x0F0F0F0F0F0F0F0Full, 0x0101010101010101ull,
+                                     0x00FFFFFF00000000ull};
 #endif
 
 }  // namespace rundata::line_masks

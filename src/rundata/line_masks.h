@@ -50,9 +50,9 @@ struct Shape {
   std::uint8_t dshift;  // 32 - 4 * the length of word 0
   SizeWord word[3];     // no size (needing nothing), then words 1 and 2
 };
-// A shape the general decoder must see: more than four words, or a word of
-// more than eight bytes. Its roles ask for a label at its `last`, which is
-// past its words, where no label can start.
+// A shape the general decoder must see: more than four words, a first word
+// of more than seven bytes or another of more than eight. Its roles ask for
+// a label at its `last`, which is past its words, where no label can start.
 inline constexpr std::uint8_t kOtherWords = 5;
 
 // Eight bytes at p as a little-endian word.
@@ -93,15 +93,16 @@ inline std::uint32_t fold_delta(const char* p, unsigned dshift) {
 // The BMI2 way's masks, read from memory: as constants the compiler keeps
 // them in registers, which the decoder's loop runs short of. 0x0F, then
 // 0x01 in every byte; then the bytes of a record's label but its last.
-extern const std::uint64_t kNibbleBits[3];
+extern const std::uint64_t kBmi2Masks[3];
 [[gnu::target("bmi2,movbe")]] inline std::uint32_t fold_delta_bmi2(const char* p, unsigned dshift) {
   const std::uint64_t x = __builtin_bswap64(load8(p));
-  const std::uint64_t values = x + ((x >> 6) & kNibbleBits[1]) * 9;
-  return static_cast<std::uint32_t>(_pext_u64(values, kNibbleBits[0])) >> dshift;
+  const std::uint64_t values = x + ((x >> 6) & kBmi2Masks[1]) * 9;
+  return static_cast<std::uint32_t>(_pext_u64(values, kBmi2Masks[0])) >> dshift;
 }
-// A label's three bytes where a record's fields hold them.
+// A label's three bytes where a record's fields hold them, the byte after
+// them cleared.
 [[gnu::target("bmi2")]] inline std::uint64_t label_bmi2(const char* p) {
-  return _pdep_u64(load4(p), kNibbleBits[2]);
+  return _pdep_u64(load4(p), kBmi2Masks[2]);
 }
 // The non-blank bytes of a line's body, and the first bit of each of its
 // words gathered (bit k for word k), by the bit instructions.
