@@ -79,8 +79,8 @@ struct Running {
   std::uint64_t unseen = line_masks::kBdBits | line_masks::kSizeBits | line_masks::kLabelBits;
 };
 
-// The clock of the two words after delta more instructions: the time stays
-// within its million, whole millions carried.
+// The running clock moved on by delta instructions: the time stays within
+// its million, whole millions carried.
 std::uint64_t advanced(std::uint64_t clock, std::uint64_t delta) {
   const std::uint64_t t = (clock & 0xFFFFFFFF) + delta;
   return ((clock >> 32) + t / kMillion) << 32 | t % kMillion;
