@@ -44,16 +44,39 @@ std::int32_t find(const SizeTree& p, std::int32_t size) {
   return it == p.by_order.end() ? kNone : it->second;
 }
 
+// Node n is now kCounted: events find it through counting. Throws
+// std::bad_alloc.
+void point_counting(SizeTree& p, tnode& n) {
+  if (n.size >= 0 && static_cast<std::size_t>(n.size) < kSizes) {
+    auto at = static_cast<std::size_t>(n.size);
+    if (at >= p.counting.size()) {
+      p.counting.resize(at + 1, nullptr);
+    }
+    p.counting[at] = &n;
+  }
+}
+
+// Node n leaves kCounted.
+void unpoint_counting(SizeTree& p, const tnode& n) {
+  if (n.size >= 0 && static_cast<std::size_t>(n.size) < p.counting.size()) {
+    p.counting[static_cast<std::size_t>(n.size)] = nullptr;
+  }
+}
+
 // Node i is about to be counted: it joins the changed nodes unless it is
 // among them.
 void mark_counted(SizeTree& p, std::int32_t i) {
   tnode& n = p.nodes[static_cast<std::size_t>(i)];
-  if (n.change == NodeChange::kSorted) {
-    try {
+  if (n.change == NodeChange::kCounted) {
+    return;
+  }
+  try {
+    if (n.change == NodeChange::kSorted) {
       p.changed.push_back(i);
-    } catch (const std::bad_alloc&) {
-      throw TreeError{"realloc failure, exiting"};
     }
+    point_counting(p, n);
+  } catch (const std::bad_alloc&) {
+    throw TreeError{"realloc failure, exiting"};
   }
   n.change = NodeChange::kCounted;
 }
@@ -71,10 +94,22 @@ tnode& counted(SizeTree& p, std::int32_t i) {
 std::int32_t attach(SizeTree& p, std::int32_t size) {
   try {
     auto idx = static_cast<std::int32_t>(p.nodes.size());
+    const tnode* was = p.nodes.data();
     p.nodes.emplace_back();
     p.nodes.back().size = size;
     p.nodes.back().change = NodeChange::kCounted;
     p.changed.push_back(idx);
+    if (p.nodes.data() != was) {
+      // The nodes moved: those being counted are all in changed.
+      for (const std::int32_t i : p.changed) {
+        tnode& n = p.nodes[static_cast<std::size_t>(i)];
+        if (n.change == NodeChange::kCounted) {
+          point_counting(p, n);
+        }
+      }
+    } else {
+      point_counting(p, p.nodes.back());
+    }
     if (p.compact_gone) {
       p.nodes.back().g.keep_gone_compact();
     }
@@ -182,21 +217,18 @@ constexpr auto kStep = [] {
 // letters is never a key and goes to AddTree with the other new genotypes.
 template <bool kLabels>
 std::size_t add_known(SizeTree& p, std::span<const rundata::last_out> run, std::size_t k) {
-  const std::int32_t* index = p.by_size.data();
-  const std::size_t indexed_sizes = p.by_size.size();
-  tnode* nodes = p.nodes.data();
-  for (; k < run.size(); ++k) {
-    const rundata::last_out& lo = run[k];
-    if (lo.size >= indexed_sizes || index[lo.size] == kNone) {
+  tnode* const* counting = p.counting.data();
+  const std::size_t counted_sizes = p.counting.size();
+  const rundata::last_out* lo = run.data() + k;
+  for (const rundata::last_out* const end = run.data() + run.size(); lo != end; ++lo) {
+    tnode* at = lo->size < counted_sizes ? counting[lo->size] : nullptr;
+    if (at == nullptr) {
       break;
     }
-    tnode& node = nodes[index[lo.size]];
-    if (node.change != NodeChange::kCounted) [[unlikely]] {
-      mark_counted(p, index[lo.size]);
-    }
-    const std::int32_t step = kStep[static_cast<unsigned char>(lo.bd)];
+    tnode& node = *at;
+    const std::int32_t step = kStep[static_cast<unsigned char>(lo->bd)];
     if constexpr (kLabels) {
-      pop_dat* d = node.g.find(GenotypeCounts::key_of(lo.label));
+      pop_dat* d = node.g.find(GenotypeCounts::key_of(lo->label));
       if (d == nullptr) {
         break;
       }
@@ -204,7 +236,7 @@ std::size_t add_known(SizeTree& p, std::span<const rundata::last_out> run, std::
     }
     count(node.sd, step);
   }
-  return k;
+  return static_cast<std::size_t>(lo - run.data());
 }
 
 }  // namespace
@@ -351,6 +383,7 @@ void PruneTree(SizeTree& p) {
       continue;
     }
     n.change = NodeChange::kRestarted;
+    unpoint_counting(p, n);
     if (n.sd.end > 0) {
       n.sd.beg = n.sd.max = n.sd.end;
     } else {
@@ -384,6 +417,7 @@ void SettleTree(SizeTree& p, bool window) {
       p.changed[kept++] = i;
     } else {
       n.change = NodeChange::kSorted;
+      unpoint_counting(p, n);
     }
   }
   p.changed.resize(kept);
@@ -396,6 +430,7 @@ std::int32_t NodeOf(const SizeTree& p, std::int32_t size) {
 void FreeTTree(SizeTree& p) {
   std::vector<tnode>().swap(p.nodes);
   std::vector<std::int32_t>().swap(p.by_size);
+  std::vector<tnode*>().swap(p.counting);
   p.by_order.clear();
   p.count_bound = 0;
   std::vector<std::int32_t>().swap(p.changed);
