@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <new>
 
 #include "summary/messages.h"
@@ -47,18 +48,21 @@ std::int32_t find(const SizeTree& p, std::int32_t size) {
 // Node n is now kCounted: events find it through counting. Throws
 // std::bad_alloc.
 void point_counting(SizeTree& p, tnode& n) {
-  if (n.size >= 0 && static_cast<std::size_t>(n.size) < kSizes) {
-    auto at = static_cast<std::size_t>(n.size);
-    if (at >= p.counting.size()) {
-      p.counting.resize(at + 1, nullptr);
-    }
-    p.counting[at] = &n;
+  if (n.size < 0 || static_cast<std::size_t>(n.size) >= kSizes) {
+    return;  // a size of a fragment header that no event has
   }
+  if (!p.counting) {
+    p.counting.reset(static_cast<tnode**>(std::calloc(kSizes, sizeof(tnode*))));
+    if (!p.counting) {
+      throw std::bad_alloc();
+    }
+  }
+  p.counting[static_cast<std::size_t>(n.size)] = &n;
 }
 
 // Node n leaves kCounted.
 void unpoint_counting(SizeTree& p, const tnode& n) {
-  if (n.size >= 0 && static_cast<std::size_t>(n.size) < p.counting.size()) {
+  if (p.counting && n.size >= 0 && static_cast<std::size_t>(n.size) < kSizes) {
     p.counting[static_cast<std::size_t>(n.size)] = nullptr;
   }
 }
@@ -153,14 +157,21 @@ pop_dat& genotype(SizeTree& p, tnode& n, GenotypeCounts::Key key, const char* fa
 }
 
 // One birth (+1) or death (-1). Counts always keep min <= end <= max (min
-// starts at 0 and only falls, max only rises), so taking the new extremes
-// without a branch gives what "raise max on a birth, lower min on a death"
-// gives, without a mispredicted branch per event. The caller has made sure
+// starts at 0 and only falls, max only rises), so a count past an extreme
+// gives what "raise max on a birth, lower min on a death" gives, with no
+// branch on the kind of event, which would be mispredicted every other
+// event. A new extreme is rare (under 1 count in 100 on the demo run, 2 in
+// 100 with windows a hundred times shorter), so its branches are well
+// predicted and most events store the count alone. The caller has made sure
 // that the count stays within 32 bits (count_checked, or the tree's bound).
 void count(pop_dat& d, std::int32_t step) {
   d.end += step;
-  d.max = std::max(d.max, d.end);
-  d.min = std::min(d.min, d.end);
+  if (d.end > d.max) [[unlikely]] {
+    d.max = d.end;
+  }
+  if (d.end < d.min) [[unlikely]] {
+    d.min = d.end;
+  }
 }
 
 // count, for one event whose room the bound does not promise: a count that
@@ -217,11 +228,14 @@ constexpr auto kStep = [] {
 // letters is never a key and goes to AddTree with the other new genotypes.
 template <bool kLabels>
 std::size_t add_known(SizeTree& p, std::span<const rundata::last_out> run, std::size_t k) {
-  tnode* const* counting = p.counting.data();
-  const std::size_t counted_sizes = p.counting.size();
+  static_assert(kSizes > std::numeric_limits<decltype(rundata::last_out::size)>::max());
+  tnode* const* counting = p.counting.get();
+  if (counting == nullptr) {
+    return k;
+  }
   const rundata::last_out* lo = run.data() + k;
   for (const rundata::last_out* const end = run.data() + run.size(); lo != end; ++lo) {
-    tnode* at = lo->size < counted_sizes ? counting[lo->size] : nullptr;
+    tnode* at = counting[lo->size];
     if (at == nullptr) {
       break;
     }
@@ -430,7 +444,7 @@ std::int32_t NodeOf(const SizeTree& p, std::int32_t size) {
 void FreeTTree(SizeTree& p) {
   std::vector<tnode>().swap(p.nodes);
   std::vector<std::int32_t>().swap(p.by_size);
-  std::vector<tnode*>().swap(p.counting);
+  p.counting.reset();
   p.by_order.clear();
   p.count_bound = 0;
   std::vector<std::int32_t>().swap(p.changed);
