@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kFirstSlots = 8;
 
 bool fits(std::size_t entries, std::size_t slots) {
-  return 4 * entries <= 3 * slots;
+  return 2 * entries <= slots;
 }
 
 }  // namespace
@@ -73,18 +73,21 @@ pop_dat& GenotypeCounts::add(Key key, bool& grew) {
     return *d;
   }
   const std::int32_t max = compact_ ? take_gone(key) : 0;
-  // At most three quarters full: a genotype that is there, the common
-  // case, is found in two or three steps.
+  // At most half full: a genotype that is there, the common case, is
+  // nearly always in its home slot or the next, and a lookup seldom takes
+  // the branch that a genotype away from home costs (a table three
+  // quarters full held one event in twenty away from home on the demo
+  // run).
   if (!fits(count_ + 1, table_.size())) {
     std::size_t slots = std::max(kFirstSlots, 2 * table_.size());
     if (compact_) {
-      // What stays is at most three eighths of the new table, as after a
+      // What stays is at most a quarter of the new table, as after a
       // doubling, so that many genotypes come before the next rebuild;
       // and the table is kept from falling far below the store, whose
       // merge a rebuild pays for.
       retire_gone();
       slots = kFirstSlots;
-      while (8 * count_ > 3 * slots || 16 * slots < gone_.size()) {
+      while (4 * count_ > slots || 16 * slots < gone_.size()) {
         slots *= 2;
       }
     }

@@ -1,7 +1,7 @@
 // The genotypes of one size class: their statistics in an open-addressing
 // hash table keyed by the label's letters as one word, the form an event
 // record holds them in, so that an event finds its genotype without
-// converting its label; one slot per genotype seen (at most 8/3 slots
+// converting its label; one slot per genotype seen (at most 4 slots
 // each), so that memory follows the genotypes of the run and not the
 // 17,576 labels it could use. Output walks them in label order. A table
 // of the whole run may keep the genotypes that are gone, which hold nothing
