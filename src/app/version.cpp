@@ -18,11 +18,16 @@ namespace app {
 namespace {
 
 // The figure libraries' versions, from the figure module, which is loaded
-// for them; said so when it cannot be.
+// for them: without one the build has no figures; one that cannot be
+// loaded is said so, as plot would say it.
 std::string figure_library_versions() {
   std::string why;
   const cli::PlotModuleInterface* module = cli::plot_module(why);
-  return module != nullptr ? module->library_versions() : "cairo and pango not installed";
+  if (module != nullptr) {
+    return module->library_versions();
+  }
+  return why.starts_with(cli::kNoPlotModule) ? "cairo and pango not installed"
+                                             : "no figures (" + why + ")";
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ const PlotModuleInterface* load(std::string& why) {
     }
     return module;  // stays loaded until the program ends
   }
-  why = "the figure module is not installed: no " + std::string(kPlotModuleFile);
+  why = std::string(kNoPlotModule) + ": no " + kPlotModuleFile;
   for (std::size_t i = 0; i < paths.size(); ++i) {
     why += (i == 0 ? " in " : " or ") + paths[i].parent_path().string();
   }

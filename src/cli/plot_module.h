@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace cli {
 
@@ -38,6 +39,9 @@ struct PlotModuleInterface {
 // null, with why saying what failed, when it cannot be loaded or is not
 // this build's.
 const PlotModuleInterface* plot_module(std::string& why);
+// What plot_module's why begins with when no module file is there at all,
+// as in an install without figures, rather than one that is unusable.
+inline constexpr std::string_view kNoPlotModule = "the figure module is not installed";
 
 // "quorin plot ...": runs the module's plot command, or says on stderr why
 // there is none, with status 1 and nothing written.

@@ -1,8 +1,11 @@
 // Genotypes are found by direct index, size then label number, so an event
 // costs two array reads however many genotypes the run has met; a size's
-// table of 17,577 slots is made when its first genotype is met.
+// table of 17,577 slots is made when its first genotype is met. A size's
+// genotypes take neighbouring label numbers, so its table's few cache
+// lines in use stay near.
 #include "history/run_tracker.h"
 
+#include <memory>
 #include <tuple>
 
 #include "history/messages.h"
@@ -27,9 +30,9 @@ GenotypeRun& RunTracker::slot(std::int32_t size, std::int32_t label) {
   if (s >= by_size_.size()) {
     by_size_.resize(s + 1);
   }
-  std::vector<int>& labels = by_size_[s];
-  if (labels.empty()) {
-    labels.assign(kLabels, 0);
+  std::unique_ptr<int[]>& labels = by_size_[s];
+  if (labels == nullptr) {
+    labels = std::make_unique<int[]>(kLabels);
   }
   int& at = labels[static_cast<std::size_t>(label)];
   if (at == 0) {
@@ -45,29 +48,40 @@ GenotypeRun& RunTracker::slot(std::int32_t size, std::int32_t label) {
 
 const GenotypeRun* RunTracker::find(std::int32_t size, std::int32_t label) const {
   const auto s = static_cast<std::size_t>(size);
-  if (size < 0 || label < 0 || label >= kLabels || s >= by_size_.size() || by_size_[s].empty()) {
+  if (size < 0 || label < 0 || label >= kLabels || s >= by_size_.size() || by_size_[s] == nullptr) {
     return nullptr;
   }
   const int at = by_size_[s][static_cast<std::size_t>(label)];
   return at == 0 ? nullptr : &runs_[static_cast<std::size_t>(at - 1)];
 }
 
-void RunTracker::change(GenotypeRun& g, std::int64_t to, std::uint64_t time) {
+void RunTracker::comes_alive(GenotypeRun& g) {
   const auto index = static_cast<std::size_t>(&g - runs_.data());
+  if (g.ever_alive) {
+    ++g.extinctions;
+  }
+  g.ever_alive = true;
+  alive_at_[index] = static_cast<int>(alive_.size());
+  alive_.push_back(static_cast<int>(index));
+}
+
+void RunTracker::dies_out(GenotypeRun& g, std::uint64_t time) {
+  const auto index = static_cast<std::size_t>(&g - runs_.data());
+  g.last_gone = time;
+  const int at = alive_at_[index];
+  alive_[static_cast<std::size_t>(at)] = alive_.back();
+  alive_at_[static_cast<std::size_t>(alive_.back())] = at;
+  alive_.pop_back();
+  alive_at_[index] = -1;
+}
+
+// Every count goes through here or count(), so a genotype's peak is never
+// below its count.
+void RunTracker::change(GenotypeRun& g, std::int64_t to, std::uint64_t time) {
   if (to > 0 && g.count <= 0) {
-    if (g.ever_alive) {
-      ++g.extinctions;
-    }
-    g.ever_alive = true;
-    alive_at_[index] = static_cast<int>(alive_.size());
-    alive_.push_back(static_cast<int>(index));
+    comes_alive(g);
   } else if (to <= 0 && g.count > 0) {
-    g.last_gone = time;
-    const int at = alive_at_[index];
-    alive_[static_cast<std::size_t>(at)] = alive_.back();
-    alive_at_[static_cast<std::size_t>(alive_.back())] = at;
-    alive_.pop_back();
-    alive_at_[index] = -1;
+    dies_out(g, time);
   }
   if (to > g.peak) {
     g.peak = to;
@@ -77,21 +91,56 @@ void RunTracker::change(GenotypeRun& g, std::int64_t to, std::uint64_t time) {
   g.count = to;
 }
 
-void RunTracker::event(const rundata::last_out& e) {
-  const int label = summary::Lbl2Int(e.label);
-  if (label <= 0) {
-    return;
-  }
-  GenotypeRun& g = slot(e.size, label);
+// change() for a step of one: a birth makes it alive from 0, a death ends
+// it from 1 and never raises its peak.
+[[gnu::always_inline]] inline void RunTracker::count(GenotypeRun& g, const rundata::last_out& e) {
   const std::uint64_t time = time_of(e);
   if (e.bd == 'b') {
     ++g.births;
     if (!g.first_birth) {
       g.first_birth = time;
     }
-    change(g, g.count + 1, time);
+    if (g.count == 0) [[unlikely]] {
+      comes_alive(g);
+    }
+    ++g.count;
+    ++living_;
+    if (g.count > g.peak) {
+      g.peak = g.count;
+      g.peak_time = time;
+    }
   } else {
-    change(g, g.count - 1, time);
+    if (g.count == 1) [[unlikely]] {
+      dies_out(g, time);
+    }
+    --g.count;
+    --living_;
+  }
+}
+
+// The genotype of an event as an index into runs_, -1 for an unlabelled
+// or unreadable label, which is not counted. The label number as Lbl2Int
+// gives it, worked out here where every event needs it.
+[[gnu::always_inline]] inline std::int32_t RunTracker::genotype_of(const rundata::last_out& e) {
+  const auto letter = [&](int k) { return static_cast<unsigned>(e.label[k] - 'a'); };
+  if ((letter(0) < 26) & (letter(1) < 26) & (letter(2) < 26)) [[likely]] {
+    const auto label = static_cast<std::size_t>(letter(0) * 676 + letter(1) * 26 + letter(2) + 1);
+    if (e.size < by_size_.size() && by_size_[e.size] != nullptr) {
+      const int at = by_size_[e.size][label];
+      if (at != 0) {
+        return at - 1;
+      }
+    }
+    return static_cast<std::int32_t>(&slot(e.size, static_cast<std::int32_t>(label)) -
+                                     runs_.data());
+  }
+  return -1;
+}
+
+void RunTracker::event(const rundata::last_out& e) {
+  const std::int32_t at = genotype_of(e);
+  if (at >= 0) {
+    count(runs_[static_cast<std::size_t>(at)], e);
   }
 }
 
@@ -136,7 +185,7 @@ summary::Result track_run(const RunValues& values,
   }
   const bool windows = values.every > 0 && window_end;
   std::int64_t upcount = values.every;  // the next window's end, millions
-  std::uint32_t c = 0;                  // events read
+  std::uint64_t c = 0;                  // events read
   std::uint64_t last = 0;               // the time of the last event or header
   std::uint64_t opened = 0;             // where the window under way started
   bool labels_checked = false;

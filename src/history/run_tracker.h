@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -61,12 +62,18 @@ class RunTracker {
 
  private:
   GenotypeRun& slot(std::int32_t size, std::int32_t label);
+  std::int32_t genotype_of(const rundata::last_out& e);
+  void count(GenotypeRun& g, const rundata::last_out& e);
   void change(GenotypeRun& g, std::int64_t to, std::uint64_t time);
-  std::vector<GenotypeRun> runs_;          // in the order first met
-  std::vector<std::vector<int>> by_size_;  // [size][label]: index into runs_ + 1, 0 for none
-  std::int64_t living_ = 0;                // sum of the counts
-  std::vector<int> alive_;                 // indexes into runs_ of the counts above 0
-  std::vector<int> alive_at_;              // [run]: its place in alive_, -1 when not there
+  void comes_alive(GenotypeRun& g);
+  void dies_out(GenotypeRun& g, std::uint64_t time);
+  std::vector<GenotypeRun> runs_;  // in the order first met
+  // [size][label]: index into runs_ + 1, 0 for none; a size's table is
+  // made when its first genotype is met.
+  std::vector<std::unique_ptr<int[]>> by_size_;
+  std::int64_t living_ = 0;    // sum of the counts
+  std::vector<int> alive_;     // indexes into runs_ of the counts above 0
+  std::vector<int> alive_at_;  // [run]: its place in alive_, -1 when not there
 };
 
 // What a run replay is asked for.

@@ -1,5 +1,5 @@
-// Figures through cairo and pango. Cairo writes no resolution into a PNG, so
-// a pHYs chunk is put after the header for --dpi, as print workflows read it. Cairo turns the text
+// Figures through cairo and pango; a PNG is written by png_file, with the
+// resolution of --dpi. Cairo turns the text
 // of an SVG into glyph outlines, which a reader cannot search or edit; so in an SVG every text is
 // kept as a <text> element instead, added to the document when it is done.
 // PNG and PDF draw the text with pango, laid out at 72 units per inch so
@@ -11,7 +11,6 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <pango/pangocairo.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -23,6 +22,7 @@
 #include "platform/files/paths.h"
 #include "platform/text/valid_text.h"
 #include "plots/markup.h"
+#include "plots/png_file.h"
 
 namespace plots {
 
@@ -89,33 +89,6 @@ std::string svg_colour(Rgb c) {
   auto byte = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
   std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
   return buf;
-}
-
-void put_be32(std::string& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    out += static_cast<char>((v >> shift) & 0xff);
-  }
-}
-
-// The PNG with its resolution recorded: a pHYs chunk (pixels per metre on
-// both axes) after the IHDR chunk, which always comes first and is 25 bytes.
-std::string with_resolution(const std::string& png, int dpi) {
-  constexpr std::size_t kAfterHeader = 8 + 25;
-  if (png.size() < kAfterHeader || png.compare(12, 4, "IHDR") != 0) {
-    return png;
-  }
-  auto per_metre = static_cast<std::uint32_t>(std::lround(dpi / 0.0254));
-  std::string chunk = "pHYs";
-  put_be32(chunk, per_metre);
-  put_be32(chunk, per_metre);
-  chunk += '\x01';  // the unit is the metre
-  std::string out = png.substr(0, kAfterHeader);
-  put_be32(out, 9);
-  out += chunk;
-  put_be32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(chunk.data()),
-                                                 static_cast<uInt>(chunk.size()))));
-  out += png.substr(kAfterHeader);
-  return out;
 }
 
 }  // namespace
@@ -340,21 +313,19 @@ std::string Figure::finish() {
   }
   cairo_destroy(cr_);
   cr_ = nullptr;
-  bool ok = true;
-  if (format_ == FigureFormat::kPng) {
-    ok = cairo_surface_write_to_png_stream(surface_, append_bytes, &bytes_) == CAIRO_STATUS_SUCCESS;
+  if (format_ == FigureFormat::kPng && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS) {
+    bytes_ = png_file(surface_, dpi_);
   }
   cairo_surface_finish(surface_);
-  ok = ok && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+  const bool ok = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface_);
   surface_ = nullptr;
-  std::string out = format_ == FigureFormat::kSvg && ok ? svg_with_texts()
-                    : format_ == FigureFormat::kPng     ? with_resolution(bytes_, dpi_)
-                                                        : bytes_;
+  std::string out = format_ == FigureFormat::kSvg && ok ? svg_with_texts() : bytes_;
   files::OutputFile file;
-  ok = ok && !out.empty() && file.open(path_) &&
-       std::fwrite(out.data(), 1, out.size(), file.stream()) == out.size() && file.commit();
-  return ok ? std::string() : figure_write_error(path_);
+  const bool written = ok && !out.empty() && file.open(path_) &&
+                       std::fwrite(out.data(), 1, out.size(), file.stream()) == out.size() &&
+                       file.commit();
+  return written ? std::string() : figure_write_error(path_);
 }
 
 bool Figure::finish_into(std::string& document) {

@@ -26,11 +26,11 @@ enum class Outcome {
 struct Result {
   Outcome outcome = Outcome::kDone;
   std::string message;       // for every outcome but kDone
-  std::uint32_t events = 0;  // event lines read
+  std::uint64_t events = 0;  // event lines read
   int genotypes = 0;         // 1 when the run's events carry labels
   std::string written[2];    // the paths written, the second may be empty
   int classes[2] = {0, 0};   // Run Info: size classes and genotypes the run had
-  std::uint32_t kept = 0;    // Fragment: event lines of the stretch written
+  std::uint64_t kept = 0;    // Fragment: event lines of the stretch written
   // A followed run that went wrong under the follow: why. What was read
   // before is whole, and written out as for kDone.
   std::string trouble;
@@ -70,7 +70,7 @@ Result run_info_blocks(std::string_view directory,
 bool StartFragment(rundata::EventReplay& r,
                    SizeTree& uroot,
                    SizeTree& troot,
-                   std::uint32_t c,
+                   std::uint64_t c,
                    int update,
                    const BlockFiles& out,
                    Progress& progress);

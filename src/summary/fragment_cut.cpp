@@ -24,8 +24,8 @@ struct FragmentCut {
   std::string header_text;   // that header and its population lines, as read
   bool moved_on = false;     // events came after the header and before the stretch
   bool started = false;      // a line of the stretch has been written
-  std::uint32_t c = 0;       // event lines read
-  std::uint32_t kept = 0;    // event lines of the stretch written
+  std::uint64_t c = 0;       // event lines read
+  std::uint64_t kept = 0;    // event lines of the stretch written
 };
 
 // A line as it was read; the last line of a file may lack its newline, and

@@ -44,7 +44,7 @@ struct RunInfoReplay {
   // at each block instead of taking every event.
   bool whole_follows = true;
   std::int64_t upcount = 0;  // next threshold, millions; 64 bits, so windows never stop
-  std::uint32_t c = 0;       // event lines read
+  std::uint64_t c = 0;       // event lines read
   std::uint32_t tctime = 0;  // start of the replay, millions
   std::uint32_t ttime = 0;   // and instructions within the million
   BlockFiles out;            // the open summary files and the window's times
@@ -169,7 +169,7 @@ class TreesStage : public TreeStage {
 bool StartFragment(rundata::EventReplay& r,
                    SizeTree& uroot,
                    SizeTree& troot,
-                   std::uint32_t c,
+                   std::uint64_t c,
                    int update,
                    const BlockFiles& out,
                    Progress& progress) {
@@ -314,7 +314,7 @@ class RunInfoLoop {
     for (std::size_t i = (100 - s_.c % 100) % 100; i < batch.size(); i += 100) {
       progress_.show_time(batch[i].ctime, batch[i].time);
     }
-    s_.c += static_cast<std::uint32_t>(batch.size());
+    s_.c += batch.size();
     s_.last = rundata::clock_instant(batch.back());
     const int genotypes = s_.r.labels();
     if (threaded) {

@@ -136,6 +136,16 @@ TEST(PlotModule, AModuleCutShortOrOfAnotherBuildIsRefusedBeforeItIsLoaded) {
     EXPECT_EQ(ran.status, c.status) << ran.output;
     EXPECT_EQ(ran.output.rfind(c.said, 0), 0u) << ran.output;
     EXPECT_EQ(dir.exists("d.svg"), c.status == 0);
+    if (c.status != 0) {
+      // --version says what is wrong with the module, not that there is none.
+      std::string what = c.said.substr(std::string("quorin plot: ").size());
+      if (what.ends_with('\n')) {
+        what.pop_back();
+      }
+      Ran version = run(dir.path(), program, "--version", "", true);
+      EXPECT_EQ(version.status, 0);
+      EXPECT_NE(version.output.find(", no figures (" + what), std::string::npos) << version.output;
+    }
   }
 }
 
