@@ -41,6 +41,7 @@ struct tnode {
   NodeChange change = NodeChange::kSorted;  // not kSorted: listed in SizeTree::changed
 };
 
+// Frees SizeTree::counting, which calloc made.
 struct FreeNodeIndex {
   void operator()(tnode** index) const { std::free(index); }
 };
@@ -52,8 +53,8 @@ struct SizeTree {
   // of a node counted already finds it in one step, with no look at its
   // change; the first event of a node since its last block finds null and
   // goes the slow way, which marks it. Every size has its place, so that an
-  // event's needs no bound check; zeroed by calloc when the first node is
-  // counted, so that pages of sizes never counted need not be touched.
+  // event's size needs no bound check; zeroed by calloc when the first node
+  // is counted, so that the pages of sizes never counted are not touched.
   std::unique_ptr<tnode*[], FreeNodeIndex> counting;
   std::map<std::int32_t, std::int32_t> by_order;  // node of every size, by size
   Progress* progress = nullptr;                   // told after every allocation; may be null
