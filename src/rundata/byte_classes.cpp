@@ -172,6 +172,27 @@ bool has_movbe() {
   unsigned a = 0, b = 0, c = 0, d = 0;
   return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c & bit_MOVBE) != 0;
 }
+
+// Whether PEXT and PDEP, which the decoder's AVX2 way takes on every line,
+// run in a few cycles. AMD's processors before family 19h (Zen 3), and
+// Hygon's, which are of family 18h, have them in microcode, at hundreds of
+// cycles each, which would make that way several times slower than SSE2's.
+bool fast_bit_gather() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(0, &a, &b, &c, &d) == 0) {
+    return false;
+  }
+  const bool amd = b == 0x68747541 && d == 0x69746e65 && c == 0x444d4163;    // "AuthenticAMD"
+  const bool hygon = b == 0x6f677948 && d == 0x6e65476e && c == 0x656e6975;  // "HygonGenuine"
+  if (hygon) {
+    return false;
+  }
+  if (!amd || __get_cpuid(1, &a, &b, &c, &d) == 0) {
+    return true;
+  }
+  const unsigned family = ((a >> 8) & 0xF) + ((a >> 8 & 0xF) == 0xF ? (a >> 20) & 0xFF : 0);
+  return family >= 0x19;
+}
 #endif
 
 }  // namespace
@@ -199,10 +220,15 @@ bool simd_available(Simd simd) {
 }
 
 Simd simd_best() {
-  static const Simd best = simd_available(Simd::kAvx512) ? Simd::kAvx512
-                           : simd_available(Simd::kAvx2) ? Simd::kAvx2
-                           : simd_available(Simd::kSse2) ? Simd::kSse2
-                                                         : Simd::kScalar;
+#if defined(__x86_64__)
+  static const bool gathers = fast_bit_gather();
+#else
+  static const bool gathers = false;
+#endif
+  static const Simd best = gathers && simd_available(Simd::kAvx512) ? Simd::kAvx512
+                           : gathers && simd_available(Simd::kAvx2) ? Simd::kAvx2
+                           : simd_available(Simd::kSse2)            ? Simd::kSse2
+                                                                    : Simd::kScalar;
   return best;
 }
 

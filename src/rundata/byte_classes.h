@@ -31,7 +31,8 @@ enum class Simd { kScalar, kSse2, kAvx2, kAvx512 };
 // and MOVBE, which the decoder's AVX2 way uses, and for AVX-512 all of
 // kAvx2's.
 bool simd_available(Simd simd);
-// The fastest way available, found once.
+// The fastest way available, found once: the AVX ways only where the CPU's
+// bit gathers (PEXT, PDEP) are quick, SSE2's where they are microcode.
 Simd simd_best();
 
 // The classes of the 16 bytes at p, in the lowest 16 bits; p needs 16
