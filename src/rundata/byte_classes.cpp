@@ -1,6 +1,8 @@
-// Three ways to the same masks. The vector ways compare signed bytes, so
-// bytes of 0x80 and more are negative and fall in no range; blanks are ' '
-// and the controls 0x09 to 0x0D, for which (c - 9) saturated down by 4 is 0.
+// Three ways to the same masks. The vector ways compare signed bytes: SSE2
+// so that bytes of 0x80 and more are negative and fall in no range, AVX2
+// after moving a range to the smallest bytes, so that one comparison finds
+// it; blanks are ' ' and the controls 0x09 to 0x0D, for which (c - 9)
+// saturated down by 4 is 0, or which AVX2 looks up by their low four bits.
 // The AVX2 and AVX-512 ways are compiled for their unit alone and only
 // called when the CPU reports it; AVX-512 compares into masks of 64 bits
 // directly, unsigned, so a range is one subtraction and one comparison.
@@ -9,6 +11,7 @@
 #include <array>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -81,26 +84,31 @@ ByteClasses classify_sse2(const char* p) {
   return m;
 }
 
+// The bytes of x from lo to hi: moved so that the range is the smallest
+// signed bytes, one comparison finds them.
 __attribute__((target("avx2"))) inline __m256i in_avx2(__m256i x, char lo, char hi) {
-  return _mm256_and_si256(_mm256_cmpgt_epi8(x, _mm256_set1_epi8(static_cast<char>(lo - 1))),
-                          _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(hi + 1)), x));
+  const int shift = 0x80 - static_cast<unsigned char>(lo);
+  return _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(-128 + (hi - lo) + 1)),
+                           _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(shift))));
 }
 
 __attribute__((target("avx2"))) inline std::uint64_t bits_avx2(__m256i x) {
   return static_cast<std::uint32_t>(_mm256_movemask_epi8(x));
 }
 
+// A blank is the byte its low four bits look up in a table of the blanks
+// (a byte of 0x80 and more looks up 0, which it is not).
 __attribute__((target("avx2"))) ByteClasses classify_avx2(const char* p) {
   const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  const __m256i space = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(' '));
-  const __m256i control = _mm256_cmpeq_epi8(
-      _mm256_subs_epu8(_mm256_sub_epi8(v, _mm256_set1_epi8(9)), _mm256_set1_epi8(4)),
-      _mm256_setzero_si256());
+  constexpr char no = -1;  // a byte of 0x80 or more, which no lookup gives
+  const __m256i blanks =
+      _mm256_setr_epi8(' ', no, no, no, no, no, no, no, no, '\t', '\n', '\v', '\f', '\r', no, no,
+                       ' ', no, no, no, no, no, no, no, no, '\t', '\n', '\v', '\f', '\r', no, no);
   const __m256i digit = in_avx2(v, '0', '9');
   const __m256i hex_letter = in_avx2(_mm256_or_si256(v, _mm256_set1_epi8(0x20)), 'a', 'f');
   ByteClasses m;
   m.newline = bits_avx2(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')));
-  m.blank = bits_avx2(_mm256_or_si256(space, control));
+  m.blank = bits_avx2(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(blanks, v), v));
   m.digit = bits_avx2(digit);
   m.hex = bits_avx2(_mm256_or_si256(digit, hex_letter));
   m.lower = bits_avx2(in_avx2(v, 'a', 'z'));
@@ -159,6 +167,34 @@ void blocks_sse2(const char* p, std::size_t blocks, const BlockMasks& out) {
 
 #endif
 
+#if defined(__x86_64__)
+bool has_movbe() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c & bit_MOVBE) != 0;
+}
+
+// Whether PEXT and PDEP, which the decoder's AVX2 way takes on every line,
+// run in a few cycles. AMD's processors before family 19h (Zen 3), and
+// Hygon's, which are of family 18h, have them in microcode, at hundreds of
+// cycles each, which would make that way several times slower than SSE2's.
+bool fast_bit_gather() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(0, &a, &b, &c, &d) == 0) {
+    return false;
+  }
+  const bool amd = b == 0x68747541 && d == 0x69746e65 && c == 0x444d4163;    // "AuthenticAMD"
+  const bool hygon = b == 0x6f677948 && d == 0x6e65476e && c == 0x656e6975;  // "HygonGenuine"
+  if (hygon) {
+    return false;
+  }
+  if (!amd || __get_cpuid(1, &a, &b, &c, &d) == 0) {
+    return true;
+  }
+  const unsigned family = ((a >> 8) & 0xF) + ((a >> 8 & 0xF) == 0xF ? (a >> 20) & 0xFF : 0);
+  return family >= 0x19;
+}
+#endif
+
 }  // namespace
 
 bool simd_available(Simd simd) {
@@ -169,9 +205,11 @@ bool simd_available(Simd simd) {
     case Simd::kSse2:
       return true;  // part of x86-64 itself
     case Simd::kAvx2:
-      // The decoder's AVX2 way also uses the bit instructions of that generation.
+      // The decoder's AVX2 way also uses the bit instructions of that
+      // generation and the byte-swapping load (every CPU with AVX2 has it;
+      // not every compiler's feature test names it).
       return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-             __builtin_cpu_supports("bmi2");
+             __builtin_cpu_supports("bmi2") && has_movbe();
     case Simd::kAvx512:
       return simd_available(Simd::kAvx2) && __builtin_cpu_supports("avx512f") &&
              __builtin_cpu_supports("avx512bw");
@@ -182,10 +220,15 @@ bool simd_available(Simd simd) {
 }
 
 Simd simd_best() {
-  static const Simd best = simd_available(Simd::kAvx512) ? Simd::kAvx512
-                           : simd_available(Simd::kAvx2) ? Simd::kAvx2
-                           : simd_available(Simd::kSse2) ? Simd::kSse2
-                                                         : Simd::kScalar;
+#if defined(__x86_64__)
+  static const bool gathers = fast_bit_gather();
+#else
+  static const bool gathers = false;
+#endif
+  static const Simd best = gathers && simd_available(Simd::kAvx512) ? Simd::kAvx512
+                           : gathers && simd_available(Simd::kAvx2) ? Simd::kAvx2
+                           : simd_available(Simd::kSse2)            ? Simd::kSse2
+                                                                    : Simd::kScalar;
   return best;
 }
 

@@ -27,10 +27,12 @@ struct ByteClasses {
 enum class Simd { kScalar, kSse2, kAvx2, kAvx512 };
 
 // Whether this CPU (and this build) can classify in that way; for AVX2 the
-// CPU must also have the bit instructions of that generation (BMI1, BMI2),
-// which the decoder's AVX2 way uses, and for AVX-512 all of kAvx2's.
+// CPU must also have the bit instructions of that generation (BMI1, BMI2)
+// and MOVBE, which the decoder's AVX2 way uses, and for AVX-512 all of
+// kAvx2's.
 bool simd_available(Simd simd);
-// The fastest way available, found once.
+// The fastest way available, found once: the AVX ways only where the CPU's
+// bit gathers (PEXT, PDEP) are quick, SSE2's where they are microcode.
 Simd simd_best();
 
 // The classes of the 16 bytes at p, in the lowest 16 bits; p needs 16

@@ -25,14 +25,17 @@ static_assert(sizeof(last_out) == 16 && offsetof(last_out, bd) == 8 &&
                   offsetof(last_out, size) == 10 && offsetof(last_out, label) == 12,
               "the record is built as two words");
 
-// The masks of one chunk and the block after it, and 8 bytes of zeros past
-// them for the window of the last bits.
+// The masks of one chunk and the block after it, and zeros past them: for
+// the window of the last bits, and for the window of a line that starts as
+// far past the chunk as a line of an event reaches.
+constexpr std::size_t kMaskWords = kChunkBlocks + 4;
+static_assert((kMaskWords - kChunkBlocks) * 64 >= kMaxLineLength + 1 + 64);
 struct ChunkMasks {
-  std::uint64_t newline[kChunkBlocks + 2];
-  std::uint64_t blank[kChunkBlocks + 2];
-  std::uint64_t digit[kChunkBlocks + 2];
-  std::uint64_t hex[kChunkBlocks + 2];
-  std::uint64_t label[kChunkBlocks + 2];  // lower-case letters, then label starts
+  std::uint64_t newline[kMaskWords];
+  std::uint64_t blank[kMaskWords];
+  std::uint64_t digit[kMaskWords];
+  std::uint64_t hex[kMaskWords];
+  std::uint64_t label[kMaskWords];  // lower-case letters, then label starts
 };
 
 // The lower-case masks of a chunk turned into label starts, in place: three
@@ -47,8 +50,8 @@ void find_labels(ChunkMasks& m, std::size_t blocks) {
   }
 }
 
-// A line the masks do not decode: too long, or of a shape left to the
-// general decoder. Kept out of the loop, which it would crowd.
+// A line the masks do not decode: too long, not an event, or of a form left
+// to the general decoder. Kept out of the loop, which it would crowd.
 struct OddLine {
   line_masks::LineFields f;
   std::size_t len;
@@ -76,14 +79,22 @@ struct Running {
   std::uint64_t unseen = line_masks::kBdBits | line_masks::kSizeBits | line_masks::kLabelBits;
 };
 
+// The running clock moved on by delta instructions: the time stays within
+// its million, whole millions carried.
+std::uint64_t advanced(std::uint64_t clock, std::uint64_t delta) {
+  const std::uint64_t t = (clock & 0xFFFFFFFF) + delta;
+  return ((clock >> 32) + t / kMillion) << 32 | t % kMillion;
+}
+
 // The record a text is decoded on from. A time of a million or more (a
 // fragment header may leave one) is carried by the first event, as by the
-// plain reader.
+// plain reader; it is carried at once, which gives the first event the
+// same clock, so that the time is always below a million.
 Running running_from(const last_out& lo) {
   std::uint32_t label;
   std::memcpy(&label, lo.label, sizeof label);
   Running r;
-  r.clock = std::uint64_t{lo.ctime} << 32 | lo.time;
+  r.clock = advanced(std::uint64_t{lo.ctime} << 32 | lo.time, 0);
   r.fields =
       static_cast<unsigned char>(lo.bd) | std::uint64_t{lo.size} << 16 | std::uint64_t{label} << 32;
   r.unseen = 0;
@@ -93,7 +104,7 @@ Running running_from(const last_out& lo) {
 // The chunks of text from p on, p and the record kept up to date: to the
 // end of the text, or with kUnseen only while some field has not been given
 // yet, so that the loop that takes nearly every line does not look for them.
-template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_t), bool kUnseen>
+template <bool kLabels, bool kBmi2, bool kUnseen>
 [[gnu::always_inline]] inline bool decode_chunks(const char*& cursor,
                                                  const char* const end,
                                                  LaterLines& out,
@@ -117,38 +128,56 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
     const std::size_t blocks = std::min((span + 63) / 64 + 1, (left + 63) / 64);
     classify_blocks(simd, chunk, blocks, masks);
     for (std::uint64_t* a : {m.newline, m.blank, m.digit, m.hex, m.label}) {
-      std::fill(a + blocks, a + kChunkBlocks + 2, 0);
+      std::fill(a + blocks, a + kMaskWords, 0);
     }
     find_labels(m, blocks);
+    // A line that starts past the span is not the chunk's: its first byte
+    // is made no hexadecimal digit, which sends it to the odd path, where
+    // the chunk ends, so that the loop needs no other test of its end.
+    m.hex[span / 64] &= (std::uint64_t{1} << (span % 64)) - 1;
+    std::fill(m.hex + span / 64 + 1, m.hex + kMaskWords, 0);
     const char* const chunk_end = chunk + span;
     last_out* const first = room.data();
     last_out* dst = first;
-    while (p < chunk_end) {
+    for (;;) {
       const std::size_t bit = static_cast<std::size_t>(p - chunk);
       const std::uint64_t nl =
           mask_window(m.newline, bit) & ((1u << (line_masks::kMaxBody + 1)) - 1);
       line_masks::LineFields f;
       std::size_t len = 0;
-      if (__builtin_expect(nl != 0, 1)) {
+      if (__builtin_expect_with_probability(nl != 0, 1, 0.999)) {
         const unsigned body = static_cast<unsigned>(__builtin_ctzll(nl));
         len = body + 1;
         const line_masks::LineClasses classes{mask_window(m.blank, bit), mask_window(m.digit, bit),
                                               mask_window(m.hex, bit), mask_window(m.label, bit)};
-        f = line_masks::decode_masked<kFold>(p, body, classes, genotypes);
+        f = line_masks::decode_masked<kBmi2>(p, body, classes, genotypes);
       }
-      if (__builtin_expect(f.kind == line_masks::kNotShort, 0)) {
+      // One test for every line but a plain event; the general decoder
+      // tells blank, bad and long lines apart.
+      if (__builtin_expect_with_probability(f.kind != kEventLine, 0, 0.999)) {
+        if (p >= chunk_end) {
+          break;
+        }
         const OddLine odd = odd_line(p, end, len, genotypes);
         f = odd.f;
         len = odd.len;
-      }
-      p += len;
-      if (__builtin_expect(f.kind != kEventLine, 0)) {
-        if (f.kind == kBlankLine) {
+        if (f.kind != kEventLine) {
+          p += len;
+          if (f.kind != kBlankLine) {
+            ok = false;
+            break;
+          }
+          // A blank line may run on far past the masks.
+          if (p >= chunk_end) {
+            break;
+          }
           continue;
         }
-        ok = false;
-        break;
+        // Its delta may take the time past 32 bits.
+        clock = advanced(clock, f.delta);
+        f.delta = 0;
       }
+      p += len;
       if (kUnseen && (f.bits & unseen) != 0) {
         const std::size_t n = out.events.size() + static_cast<std::size_t>(dst - first);
         const std::uint64_t field_bits[3] = {line_masks::kBdBits, line_masks::kSizeBits,
@@ -160,13 +189,12 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
         }
         unseen &= ~f.bits;
       }
-      // The time stays within its million; a delta of a million or more
-      // carries whole millions.
-      const std::uint64_t t = (clock & 0xFFFFFFFF) + f.delta;
-      if (__builtin_expect(t < kMillion, 1)) {
-        clock += f.delta;
-      } else {
-        clock = ((clock >> 32) + t / kMillion) << 32 | t % kMillion;
+      // A delta of the masks has at most seven digits, so that the time,
+      // below a million before it, stays within 32 bits.
+      clock += f.delta;
+      if (__builtin_expect_with_probability(static_cast<std::uint32_t>(clock) >= kMillion, 0,
+                                            0.001)) {
+        clock = advanced(clock, 0);
       }
       fields = (fields & ~f.bits) | (f.fields & f.bits);
       const std::array<std::uint64_t, 2> record{clock, fields};
@@ -180,7 +208,7 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
   return ok;
 }
 
-template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_t)>
+template <bool kLabels, bool kBmi2>
 [[gnu::always_inline]] inline bool decode_text(const char* text,
                                                std::size_t size,
                                                LaterLines& out,
@@ -189,23 +217,22 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
   Running run = from;
   const char* p = text;
   const char* const end = text + size;
-  if (run.unseen != 0 && !decode_chunks<kLabels, kFold, true>(p, end, out, simd, run)) {
+  if (run.unseen != 0 && !decode_chunks<kLabels, kBmi2, true>(p, end, out, simd, run)) {
     return false;
   }
-  return decode_chunks<kLabels, kFold, false>(p, end, out, simd, run);
+  return decode_chunks<kLabels, kBmi2, false>(p, end, out, simd, run);
 }
 
 #if defined(__x86_64__)
 // The AVX2 and AVX-512 ways, which differ only in how blocks are classified.
-[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] bool decode_bmi2(const char* text,
-                                                                std::size_t size,
-                                                                int genotypes,
-                                                                LaterLines& out,
-                                                                Simd simd,
-                                                                const Running& from) {
-  using line_masks::fold_numbers_avx2;
-  return genotypes == 1 ? decode_text<true, fold_numbers_avx2>(text, size, out, simd, from)
-                        : decode_text<false, fold_numbers_avx2>(text, size, out, simd, from);
+[[gnu::target("avx2,bmi,bmi2,movbe"), gnu::flatten]] bool decode_bmi2(const char* text,
+                                                                      std::size_t size,
+                                                                      int genotypes,
+                                                                      LaterLines& out,
+                                                                      Simd simd,
+                                                                      const Running& from) {
+  return genotypes == 1 ? decode_text<true, true>(text, size, out, simd, from)
+                        : decode_text<false, true>(text, size, out, simd, from);
 }
 #endif
 
@@ -215,9 +242,8 @@ template <bool kLabels, line_masks::Numbers (*kFold)(std::uint64_t, std::uint64_
                                    LaterLines& out,
                                    Simd simd,
                                    const Running& from) {
-  using line_masks::fold_numbers;
-  return genotypes == 1 ? decode_text<true, fold_numbers>(text, size, out, simd, from)
-                        : decode_text<false, fold_numbers>(text, size, out, simd, from);
+  return genotypes == 1 ? decode_text<true, false>(text, size, out, simd, from)
+                        : decode_text<false, false>(text, size, out, simd, from);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kFirstSlots = 8;
 
 bool fits(std::size_t entries, std::size_t slots) {
-  return 4 * entries <= 3 * slots;
+  return 2 * entries <= slots;
 }
 
 }  // namespace
@@ -41,6 +41,20 @@ void Int2Lbl(int i, char* s) {
   s[3] = '\0';
 }
 
+const GenotypeCounts::Entry GenotypeCounts::kNoSlots[1] = {};
+
+GenotypeCounts& GenotypeCounts::operator=(GenotypeCounts&& o) noexcept {
+  table_ = std::move(o.table_);
+  slots_ = table_.empty() ? kNoSlots : table_.data();
+  shift_ = o.shift_;
+  mask_ = o.mask_;
+  count_ = o.count_;
+  compact_ = o.compact_;
+  gone_ = std::move(o.gone_);
+  o.clear();
+  return *this;
+}
+
 GenotypeCounts::Key GenotypeCounts::key_of(std::int32_t label) {
   char text[4];
   Int2Lbl(label, text);
@@ -59,18 +73,20 @@ pop_dat& GenotypeCounts::add(Key key, bool& grew) {
     return *d;
   }
   const std::int32_t max = compact_ ? take_gone(key) : 0;
-  // At most three quarters full: a genotype that is there, the common
-  // case, is found in two or three steps.
-  if (!fits(count_ + 1, slots_.size())) {
-    std::size_t slots = std::max(kFirstSlots, 2 * slots_.size());
+  // At most half full: a genotype that is there, the common case, is
+  // nearly always in its home slot or the next, and a lookup seldom takes
+  // the mispredicted branch of one away from home (one event in 50 on the
+  // 20-million-event demo run; one in 23 with tables three quarters full).
+  if (!fits(count_ + 1, table_.size())) {
+    std::size_t slots = std::max(kFirstSlots, 2 * table_.size());
     if (compact_) {
-      // What stays is at most three eighths of the new table, as after a
+      // What stays is at most a quarter of the new table, as after a
       // doubling, so that many genotypes come before the next rebuild;
       // and the table is kept from falling far below the store, whose
       // merge a rebuild pays for.
       retire_gone();
       slots = kFirstSlots;
-      while (8 * count_ > 3 * slots || 16 * slots < gone_.size()) {
+      while (4 * count_ > slots || 16 * slots < gone_.size()) {
         slots *= 2;
       }
     }
@@ -78,13 +94,13 @@ pop_dat& GenotypeCounts::add(Key key, bool& grew) {
     grew = true;
   }
   std::size_t at = home(key);
-  while (slots_[at].key != kFree) {
+  while (table_[at].key != kFree) {
     at = (at + 1) & mask_;
   }
-  slots_[at].key = key;
-  slots_[at].d.max = max;
+  table_[at].key = key;
+  table_[at].d.max = max;
   ++count_;
-  return slots_[at].d;
+  return table_[at].d;
 }
 
 // Takes the genotypes of the table that are gone out of it, into the
@@ -92,7 +108,7 @@ pop_dat& GenotypeCounts::add(Key key, bool& grew) {
 // table must be rebuilt before it is searched again.
 void GenotypeCounts::retire_gone() {
   std::vector<GoneGenotypes::Gone> fresh;
-  for (Entry& e : slots_) {
+  for (Entry& e : table_) {
     const pop_dat& d = e.d;
     if (e.key == kFree || d.min != 0 || d.beg != 0 || d.end != 0) {
       continue;
@@ -132,14 +148,16 @@ void GenotypeCounts::clear() {
 }
 
 void GenotypeCounts::clear_table() {
-  std::vector<Entry>().swap(slots_);
+  std::vector<Entry>().swap(table_);
+  slots_ = kNoSlots;
   count_ = 0;
   mask_ = 0;
+  shift_ = 32;
 }
 
 void GenotypeCounts::drop_empty() {
   std::size_t kept = 0;
-  for (Entry& e : slots_) {
+  for (Entry& e : table_) {
     const pop_dat& d = e.d;
     if (e.key == kFree) {
       continue;
@@ -163,17 +181,18 @@ void GenotypeCounts::drop_empty() {
 
 void GenotypeCounts::rebuild(std::size_t slots) {
   std::vector<Entry> old(slots);
-  old.swap(slots_);
+  old.swap(table_);
+  slots_ = table_.data();
   mask_ = slots - 1;
   shift_ = 32 - static_cast<unsigned>(std::countr_zero(slots));
   count_ = 0;
   for (const Entry& e : old) {
     if (e.key != kFree) {
       std::size_t at = home(e.key);
-      while (slots_[at].key != kFree) {
+      while (table_[at].key != kFree) {
         at = (at + 1) & mask_;
       }
-      slots_[at] = e;
+      table_[at] = e;
       ++count_;
     }
   }
@@ -182,7 +201,7 @@ void GenotypeCounts::rebuild(std::size_t slots) {
 std::vector<const GenotypeCounts::Entry*> GenotypeCounts::in_order() const {
   std::vector<const Entry*> out;
   out.reserve(count_);
-  for (const Entry& e : slots_) {
+  for (const Entry& e : table_) {
     if (e.key != kFree) {
       out.push_back(&e);
     }

@@ -1,7 +1,7 @@
 // The genotypes of one size class: their statistics in an open-addressing
 // hash table keyed by the label's letters as one word, the form an event
 // record holds them in, so that an event finds its genotype without
-// converting its label; one slot per genotype seen (at most 8/3 slots
+// converting its label; one slot per genotype seen (at most 4 slots
 // each), so that memory follows the genotypes of the run and not the
 // 17,576 labels it could use. Output walks them in label order. A table
 // of the whole run may keep the genotypes that are gone, which hold nothing
@@ -33,6 +33,12 @@ struct pop_dat {
 
 class GenotypeCounts {
  public:
+  GenotypeCounts() = default;
+  // A move leaves the table it came from empty, and the slots it looks in
+  // go with the table.
+  GenotypeCounts(GenotypeCounts&& o) noexcept { *this = std::move(o); }
+  GenotypeCounts& operator=(GenotypeCounts&& o) noexcept;
+
   // A label's three letters and its terminating 0 read as one word, first
   // letter lowest; every label of number 0 counts as "---".
   using Key = std::uint32_t;
@@ -45,8 +51,8 @@ class GenotypeCounts {
   static Key key_of(std::int32_t label);
 
   struct Entry {
+    pop_dat d;        // first, so that a slot and its statistics share an address
     Key key = kFree;  // kFree for an empty slot
-    pop_dat d;
     // The label number, 0 for "---".
     std::int32_t label() const;
   };
@@ -64,18 +70,18 @@ class GenotypeCounts {
   // seen yet, or gone into the compact store (add brings it back).
   pop_dat* find(Key key) { return const_cast<pop_dat*>(std::as_const(*this).find(key)); }
   const pop_dat* find(Key key) const {
-    if (slots_.empty()) {
-      return nullptr;
+    // Most genotypes are in their home slot: it is looked at before the
+    // loop, so that the common case runs straight through.
+    std::size_t at = home(key);
+    if (slots_[at].key == key) [[likely]] {
+      return &slots_[at].d;
     }
-    for (std::size_t at = home(key);; at = (at + 1) & mask_) {
-      const Entry& e = slots_[at];
-      if (e.key == key) {
-        return &e.d;
-      }
-      if (e.key == kFree) {
-        return nullptr;
+    for (; slots_[at].key != kFree; at = (at + 1) & mask_) {
+      if (slots_[at].key == key) {
+        return &slots_[at].d;
       }
     }
+    return nullptr;
   }
   // The genotype's statistics, all 0 when it is new, its highest count
   // alone when it comes back from the compact store; earlier pointers into
@@ -95,7 +101,7 @@ class GenotypeCounts {
   // The genotypes in the table, to change them; not those gone.
   template <class F>
   void update_each(F f) {
-    for (Entry& e : slots_) {
+    for (Entry& e : table_) {
       if (e.key != kFree) {
         f(e);
       }
@@ -109,31 +115,31 @@ class GenotypeCounts {
   // Every genotype with its reference.
   template <class F>
   void for_each_ref(F f) const {
-    for (std::size_t at = 0; at < slots_.size(); ++at) {
-      if (slots_[at].key != kFree) {
-        f(static_cast<Ref>(at), slots_[at]);
+    for (std::size_t at = 0; at < table_.size(); ++at) {
+      if (table_[at].key != kFree) {
+        f(static_cast<Ref>(at), table_[at]);
       }
     }
     gone_.for_each([&](std::uint32_t label, std::int32_t max) {
-      f(static_cast<Ref>(slots_.size() + label), gone(label, max));
+      f(static_cast<Ref>(table_.size() + label), gone(label, max));
     });
   }
   // What a reference of for_each_ref stands for.
   std::int32_t label_at(Ref r) const {
-    return r < slots_.size() ? slots_[r].label() : static_cast<std::int32_t>(r - slots_.size());
+    return r < table_.size() ? table_[r].label() : static_cast<std::int32_t>(r - table_.size());
   }
   pop_dat stats_at(Ref r) const {
-    if (r < slots_.size()) {
-      return slots_[r].d;
+    if (r < table_.size()) {
+      return table_[r].d;
     }
     pop_dat d;
-    d.max = gone_.max_of(static_cast<std::uint32_t>(r - slots_.size()));
+    d.max = gone_.max_of(static_cast<std::uint32_t>(r - table_.size()));
     return d;
   }
   // Genotypes whose highest count is above 0: those a block lists.
   std::size_t listed() const {
     std::size_t n = gone_.size();
-    for (const Entry& e : slots_) {
+    for (const Entry& e : table_) {
       n += e.key != kFree && e.d.max > 0 ? 1 : 0;
     }
     return n;
@@ -145,25 +151,33 @@ class GenotypeCounts {
  private:
   // No label's word: a label's last byte is always 0.
   static constexpr Key kFree = 0xFFFFFFFFu;
+  // The one free slot that every empty table looks in, so that a lookup
+  // needs no test of its own for an empty table: its key matches none.
+  static const Entry kNoSlots[1];
 
-  // Fibonacci hashing spreads neighbouring labels over the table evenly
-  // when they are neighbouring numbers: the letters turned round, first
-  // letter highest, make them so.
-  std::size_t home(Key key) const {
-    return static_cast<std::size_t>((__builtin_bswap32(key) * 2654435769u) >> shift_);
-  }
+  // Fibonacci hashing of the label number, straight from the letters: the
+  // product moves by the golden ratio's fraction of 2^32 from one label
+  // number to the next, so that labels handed out in turn spread evenly
+  // over the table. As fractions, the low 16 bits of kSpread are phi, its
+  // low 24 bits 26 phi and all of it 676 phi (modulo 1): the steps of the
+  // third, second and first letter. Shifted in 64 bits, so that the shift
+  // of 32 of an empty table gives its one slot.
+  static constexpr std::uint32_t kSpread = 0xCA119E37u;
+  std::size_t home(Key key) const { return static_cast<std::uint64_t>(key * kSpread) >> shift_; }
   void rebuild(std::size_t slots);
   void clear_table();
   void retire_gone();
   std::int32_t take_gone(Key key);
   static Entry gone(std::uint32_t label, std::int32_t max);
 
-  std::vector<Entry> slots_;  // a power of two in size, or empty
-  std::size_t mask_ = 0;      // the table's size less 1
-  std::size_t count_ = 0;     // slots in use
-  unsigned shift_ = 32;       // 32 less log2 of the table size
-  bool compact_ = false;      // gone genotypes move to the compact store
-  GoneGenotypes gone_;        // no label in common with the table
+  // What a lookup reads comes first, together.
+  const Entry* slots_ = kNoSlots;  // table_'s slots, or kNoSlots while it has none
+  unsigned shift_ = 32;            // 32 less log2 of the table size
+  std::size_t mask_ = 0;           // the table's size less 1
+  std::vector<Entry> table_;       // a power of two in size, or empty
+  std::size_t count_ = 0;          // slots in use
+  bool compact_ = false;           // gone genotypes move to the compact store
+  GoneGenotypes gone_;             // no label in common with the table
 };
 
 }  // namespace summary

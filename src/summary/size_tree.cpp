@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <new>
 
 #include "summary/messages.h"
@@ -44,16 +45,42 @@ std::int32_t find(const SizeTree& p, std::int32_t size) {
   return it == p.by_order.end() ? kNone : it->second;
 }
 
+// Node n is now kCounted: events find it through counting. Throws
+// std::bad_alloc.
+void point_counting(SizeTree& p, tnode& n) {
+  if (n.size < 0 || static_cast<std::size_t>(n.size) >= kSizes) {
+    return;  // a size of a fragment header that no event has
+  }
+  if (!p.counting) {
+    p.counting.reset(static_cast<tnode**>(std::calloc(kSizes, sizeof(tnode*))));
+    if (!p.counting) {
+      throw std::bad_alloc();
+    }
+  }
+  p.counting[static_cast<std::size_t>(n.size)] = &n;
+}
+
+// Node n leaves kCounted.
+void unpoint_counting(SizeTree& p, const tnode& n) {
+  if (p.counting && n.size >= 0 && static_cast<std::size_t>(n.size) < kSizes) {
+    p.counting[static_cast<std::size_t>(n.size)] = nullptr;
+  }
+}
+
 // Node i is about to be counted: it joins the changed nodes unless it is
 // among them.
 void mark_counted(SizeTree& p, std::int32_t i) {
   tnode& n = p.nodes[static_cast<std::size_t>(i)];
-  if (n.change == NodeChange::kSorted) {
-    try {
+  if (n.change == NodeChange::kCounted) {
+    return;
+  }
+  try {
+    if (n.change == NodeChange::kSorted) {
       p.changed.push_back(i);
-    } catch (const std::bad_alloc&) {
-      throw TreeError{"realloc failure, exiting"};
     }
+    point_counting(p, n);
+  } catch (const std::bad_alloc&) {
+    throw TreeError{"realloc failure, exiting"};
   }
   n.change = NodeChange::kCounted;
 }
@@ -71,10 +98,22 @@ tnode& counted(SizeTree& p, std::int32_t i) {
 std::int32_t attach(SizeTree& p, std::int32_t size) {
   try {
     auto idx = static_cast<std::int32_t>(p.nodes.size());
+    const tnode* was = p.nodes.data();
     p.nodes.emplace_back();
     p.nodes.back().size = size;
     p.nodes.back().change = NodeChange::kCounted;
     p.changed.push_back(idx);
+    if (p.nodes.data() != was) {
+      // The nodes moved: those being counted are all in changed.
+      for (const std::int32_t i : p.changed) {
+        tnode& n = p.nodes[static_cast<std::size_t>(i)];
+        if (n.change == NodeChange::kCounted) {
+          point_counting(p, n);
+        }
+      }
+    } else {
+      point_counting(p, p.nodes.back());
+    }
     if (p.compact_gone) {
       p.nodes.back().g.keep_gone_compact();
     }
@@ -118,14 +157,21 @@ pop_dat& genotype(SizeTree& p, tnode& n, GenotypeCounts::Key key, const char* fa
 }
 
 // One birth (+1) or death (-1). Counts always keep min <= end <= max (min
-// starts at 0 and only falls, max only rises), so taking the new extremes
-// without a branch gives what "raise max on a birth, lower min on a death"
-// gives, without a mispredicted branch per event. The caller has made sure
+// starts at 0 and only falls, max only rises), so a count past an extreme
+// gives what "raise max on a birth, lower min on a death" gives, with no
+// branch on the kind of event, which would be mispredicted every other
+// event. A new extreme is rare (under 1 count in 100 on the demo run, 2 in
+// 100 with windows a hundred times shorter), so its branches are well
+// predicted and most events store the count alone. The caller has made sure
 // that the count stays within 32 bits (count_checked, or the tree's bound).
 void count(pop_dat& d, std::int32_t step) {
   d.end += step;
-  d.max = std::max(d.max, d.end);
-  d.min = std::min(d.min, d.end);
+  if (d.end > d.max) [[unlikely]] {
+    d.max = d.end;
+  }
+  if (d.end < d.min) [[unlikely]] {
+    d.min = d.end;
+  }
 }
 
 // count, for one event whose room the bound does not promise: a count that
@@ -182,21 +228,21 @@ constexpr auto kStep = [] {
 // letters is never a key and goes to AddTree with the other new genotypes.
 template <bool kLabels>
 std::size_t add_known(SizeTree& p, std::span<const rundata::last_out> run, std::size_t k) {
-  const std::int32_t* index = p.by_size.data();
-  const std::size_t indexed_sizes = p.by_size.size();
-  tnode* nodes = p.nodes.data();
-  for (; k < run.size(); ++k) {
-    const rundata::last_out& lo = run[k];
-    if (lo.size >= indexed_sizes || index[lo.size] == kNone) {
+  static_assert(kSizes > std::numeric_limits<decltype(rundata::last_out::size)>::max());
+  tnode* const* counting = p.counting.get();
+  if (counting == nullptr) {
+    return k;
+  }
+  const rundata::last_out* lo = run.data() + k;
+  for (const rundata::last_out* const end = run.data() + run.size(); lo != end; ++lo) {
+    tnode* at = counting[lo->size];
+    if (at == nullptr) {
       break;
     }
-    tnode& node = nodes[index[lo.size]];
-    if (node.change != NodeChange::kCounted) [[unlikely]] {
-      mark_counted(p, index[lo.size]);
-    }
-    const std::int32_t step = kStep[static_cast<unsigned char>(lo.bd)];
+    tnode& node = *at;
+    const std::int32_t step = kStep[static_cast<unsigned char>(lo->bd)];
     if constexpr (kLabels) {
-      pop_dat* d = node.g.find(GenotypeCounts::key_of(lo.label));
+      pop_dat* d = node.g.find(GenotypeCounts::key_of(lo->label));
       if (d == nullptr) {
         break;
       }
@@ -204,7 +250,7 @@ std::size_t add_known(SizeTree& p, std::span<const rundata::last_out> run, std::
     }
     count(node.sd, step);
   }
-  return k;
+  return static_cast<std::size_t>(lo - run.data());
 }
 
 }  // namespace
@@ -351,6 +397,7 @@ void PruneTree(SizeTree& p) {
       continue;
     }
     n.change = NodeChange::kRestarted;
+    unpoint_counting(p, n);
     if (n.sd.end > 0) {
       n.sd.beg = n.sd.max = n.sd.end;
     } else {
@@ -384,6 +431,7 @@ void SettleTree(SizeTree& p, bool window) {
       p.changed[kept++] = i;
     } else {
       n.change = NodeChange::kSorted;
+      unpoint_counting(p, n);
     }
   }
   p.changed.resize(kept);
@@ -396,6 +444,7 @@ std::int32_t NodeOf(const SizeTree& p, std::int32_t size) {
 void FreeTTree(SizeTree& p) {
   std::vector<tnode>().swap(p.nodes);
   std::vector<std::int32_t>().swap(p.by_size);
+  p.counting.reset();
   p.by_order.clear();
   p.count_bound = 0;
   std::vector<std::int32_t>().swap(p.changed);

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -39,9 +41,21 @@ struct tnode {
   NodeChange change = NodeChange::kSorted;  // not kSorted: listed in SizeTree::changed
 };
 
+// Frees SizeTree::counting, which calloc made.
+struct FreeNodeIndex {
+  void operator()(tnode** index) const { std::free(index); }
+};
+
 struct SizeTree {
   std::vector<tnode> nodes;           // nodes[0] is the root when there is one
   std::vector<std::int32_t> by_size;  // node of each 16-bit size up to the largest seen, or -1
+  // The node of each 16-bit size while it is kCounted, else null: an event
+  // of a node counted already finds it in one step, with no look at its
+  // change; the first event of a node since its last block finds null and
+  // goes the slow way, which marks it. Every size has its place, so that an
+  // event's size needs no bound check; zeroed by calloc when the first node
+  // is counted, so that the pages of sizes never counted are not touched.
+  std::unique_ptr<tnode*[], FreeNodeIndex> counting;
   std::map<std::int32_t, std::int32_t> by_order;  // node of every size, by size
   Progress* progress = nullptr;                   // told after every allocation; may be null
   std::uint32_t allocations = 0;                  // allocations so far, for reports made later

@@ -63,6 +63,28 @@ TEST(ByteClasses, EachByteFallsInItsClassesWhereverItStands) {
   }
 }
 
+// Every byte value, at every place of a block, in every way as in the
+// scalar way.
+TEST(ByteClasses, EveryByteValueFallsInTheScalarWaysClasses) {
+  std::vector<char> text(256 * 64);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    text[i] = static_cast<char>((i / 64 + i % 64) % 256);
+  }
+  const std::size_t blocks = text.size() / 64;
+  std::vector<std::uint64_t> want(5 * blocks), got(5 * blocks);
+  auto out = [&](std::vector<std::uint64_t>& w) {
+    return BlockMasks{&w[0], &w[blocks], &w[2 * blocks], &w[3 * blocks], &w[4 * blocks]};
+  };
+  classify_blocks(Simd::kScalar, text.data(), blocks, out(want));
+  for (Simd simd : kWays) {
+    if (!simd_available(simd)) {
+      continue;
+    }
+    classify_blocks(simd, text.data(), blocks, out(got));
+    EXPECT_EQ(want, got) << name(simd);
+  }
+}
+
 TEST(ByteClasses, TheWindowOfAMaskStartsAtAnyBit) {
   const std::uint64_t mask[3] = {0x8000000000000001ull, 0x00000000000000F3ull, 0};
   EXPECT_EQ(mask_window(mask, 0) & 0xFF, 0x01u);
@@ -204,9 +226,20 @@ TEST(LaterLines, TextsOfMoreEventsThanAChunkHolds) {
 // label's end from the next word: every line of the forms, put at every
 // offset of a block and across the end of a chunk by a blank line before it.
 TEST(LaterLines, AgreeWithTReadWhereverALineStarts) {
-  const char* lines[] = {"1a b 80 aaa\n",     "2 d aaa\n",     "3 zzz\n",    "4 b 65535 abc\n",
-                         "ffffffff d 0045\n", "5 aaaa\n",      "6 80 xyz\n", "7 ab\n",
-                         "8 b 123456 aaa\n",  "9 d 99 aaa \n", "A 12 ab \n"};
+  // The plain forms first, then those at the edges of the masks' way, most
+  // of which the general decoder takes: sizes of four digits, of five or
+  // more, or followed by more than digits, a delta in capitals, with its 0x,
+  // of seven digits or too long for the masks, blanks other than one space,
+  // more than four words, and an event line that runs on far past the end
+  // of a chunk.
+  const std::string far = "1" + std::string(60, ' ') + "b 80 aab\n";
+  const char* lines[] = {
+      "1a b 80 aaa\n",     "2 d aaa\n",          "3 zzz\n",          "4 b 65535 abc\n",
+      "ffffffff d 0045\n", "5 aaaa\n",           "6 80 xyz\n",       "7 ab\n",
+      "8 b 123456 aaa\n",  "9 d 99 aaa \n",      "A 12 ab \n",       "B b 80x aab\n",
+      "C 0080 abc\n",      "D d 00080\n",        "E 9999 abc\n",     "abcdef12 d 1 abc\n",
+      "ABCDEF1 b 7 xyz\n", "0x1f b\n",           "10 b 123456789\n", "1\tb\t80\tabc\n",
+      "1 b 80 abc x\n",    "fffffff d 45 abc\n", far.c_str()};
   std::vector<int> offsets;
   for (int at = 0; at < 200; ++at) {
     offsets.push_back(at);
@@ -239,6 +272,9 @@ TEST(LaterLines, StopAtTheFirstLineThatIsNotAnEvent) {
       {"1a b 80 aaa\n2 abcd\n3\n", false, 1},
       {"1a b 80 aaa\n2 123456789\n", false, 1},
       {"1a b 80 aaa\n2 d 65536 aab\n", false, 1},
+      {"1a b 80 aaa\n2 d 80x aab\n3\n", true, 3},
+      {"1a b 80 aaa\n2 d 00080 aab\n3\n", true, 3},
+      {"1a b 80 aaa\n2 d 100000 aab\n", false, 1},
       {"1a 45", true, 1},
       {"", true, 0},
   };

@@ -111,6 +111,28 @@ TEST(GenotypeCounts, WithoutTheStoreEveryGenotypeStaysInTheTable) {
   }
 }
 
+TEST(GenotypeCounts, AMovedTableTakesItsGenotypesAndLeavesAnEmptyOne) {
+  GenotypeCounts g;
+  EXPECT_EQ(g.find(GenotypeCounts::key_of(1)), nullptr);  // an empty table finds nothing
+  for (std::int32_t k = 1; k <= 20; ++k) {
+    add(g, k) = {k, 0, 0, k};
+  }
+  GenotypeCounts moved(std::move(g));
+  for (std::int32_t k = 1; k <= 20; ++k) {
+    ASSERT_NE(moved.find(GenotypeCounts::key_of(k)), nullptr) << k;
+    EXPECT_EQ(moved.find(GenotypeCounts::key_of(k))->end, k);
+  }
+  EXPECT_TRUE(g.empty());  // NOLINT(bugprone-use-after-move): what a move leaves
+  EXPECT_EQ(g.find(GenotypeCounts::key_of(1)), nullptr);
+  add(g, 3).end = 7;
+  EXPECT_EQ(g.find(GenotypeCounts::key_of(3))->end, 7);
+  EXPECT_EQ(moved.find(GenotypeCounts::key_of(3))->end, 3);
+  moved = std::move(g);
+  EXPECT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved.find(GenotypeCounts::key_of(3))->end, 7);
+  EXPECT_EQ(moved.find(GenotypeCounts::key_of(4)), nullptr);
+}
+
 // The records of a sort tree, in block order.
 std::vector<std::string> block(SizeTree& t) {
   const SortTree s = Tree2Tree(t, 1);
@@ -175,9 +197,8 @@ TEST(GenotypeCounts, AWholeRunTreeListsWhatTheTableAloneLists) {
   }
   std::size_t in_tables = 0;
   for (const tnode& n : compact.nodes) {
-    n.g.for_each([&](const GenotypeCounts::Entry& e) {
-      in_tables += n.g.find(e.key) != nullptr ? 1 : 0;
-    });
+    n.g.for_each(
+        [&](const GenotypeCounts::Entry& e) { in_tables += n.g.find(e.key) != nullptr ? 1 : 0; });
   }
   std::size_t held = 0;
   for (const tnode& n : compact.nodes) {

@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "summary/messages.h"
+#include "summary/sort_tree.h"
 
 namespace summary {
 namespace {
@@ -150,6 +154,74 @@ TEST(AddWindowTree, GivesTheWholeRunWhileTheWindowHoldsItsCounts) {
         expect_pop(d, e.d.max, e.d.min, e.d.beg, e.d.end, c.what);
       });
     }
+  }
+}
+
+// The records of both blocks of a tree, in block order, after which the
+// tree settles as a block leaves it, and with windows starts the next one.
+std::vector<std::string> block(SizeTree& t, bool windows) {
+  std::vector<std::string> out;
+  for (int index = 0; index < 2; ++index) {
+    ForEachRecord(Tree2Tree(t, index), [&](const gene_dat& e, const pop_dat& d) {
+      out.push_back(std::to_string(index) + " " + std::to_string(e.t->size) + " " +
+                    std::to_string(e.index) + " " + std::to_string(d.min) + " " +
+                    std::to_string(d.max) + " " + std::to_string(d.end) + " " +
+                    std::to_string(d.beg));
+      return true;
+    });
+  }
+  SettleTree(t, windows);
+  if (windows) {
+    PruneTree(t);
+  }
+  return out;
+}
+
+// Runs of events take the quick way through the nodes being counted, which
+// it finds by size; AddTree takes every event the plain way. Sizes keep
+// appearing, so that the nodes move while others are being counted, and
+// blocks come between the runs, so that nodes leave the quick way and come
+// back; a death of a size with no node stops a run.
+TEST(AddTreeRun, GivesWhatAddTreeGivesEventByEvent) {
+  for (const auto& [genotypes, windows] : {std::pair{1, true}, {0, true}, {1, false}}) {
+    SCOPED_TRACE((genotypes == 1 ? "with labels" : "without labels") +
+                 std::string(windows ? ", windows" : ", blocks of the whole run"));
+    std::mt19937 random(5);
+    SizeTree runs, each;
+    std::vector<rundata::last_out> events;
+    char lbl[4];
+    for (int step = 0; step < 40000; ++step) {
+      // Sizes from 40 up, the larger ones new late in the stream; labels
+      // from a small set, so that genotypes die out and come back.
+      const int top = 41 + step / 400;
+      rundata::last_out lo =
+          ev(random() % 5 < 3 ? 'b' : 'd', static_cast<std::uint16_t>(40 + random() % (top - 40)));
+      if (genotypes == 1) {
+        Int2Lbl(1 + static_cast<int>(random() % 30), lbl);
+        std::memcpy(lo.label, lbl, sizeof lbl);
+      }
+      events.push_back(lo);
+      if (random() % 500 != 0 && step != 39999) {
+        continue;
+      }
+      for (const rundata::last_out& e : events) {
+        AddTree(each, e, genotypes);
+      }
+      // The batch in runs, split where a refused death stops one.
+      std::span<const rundata::last_out> rest(events);
+      while (!rest.empty()) {
+        const std::size_t taken = AddTreeRun(runs, rest, genotypes);
+        ASSERT_LE(taken, rest.size());
+        if (taken < rest.size()) {
+          ASSERT_EQ(rest[taken].bd, 'd');
+          ASSERT_EQ(NodeOf(runs, rest[taken].size), -1);
+        }
+        rest = rest.subspan(std::min(rest.size(), taken + 1));
+      }
+      events.clear();
+      ASSERT_EQ(block(runs, windows), block(each, windows)) << "block at event " << step;
+    }
+    EXPECT_GT(runs.nodes.size(), 50u);
   }
 }
 
