@@ -612,7 +612,7 @@ Step BatchReplay::next() {
         if (step == Step::kEvent && !event_in_file_) {
           // The first event of the file, or the first after a header, has
           // set the record and the label flag: the rest of the file can be
-          // decoded whole as the files after it are.
+          // decoded ahead as the files after it are.
           event_in_file_ = true;
           hand_over_rest();
         }

@@ -9,8 +9,10 @@
 // lines outside the format, and files decoded under another label flag go
 // through the plain Replay instead, so results and messages are the same
 // as the plain Replay's; once it has read an event of a file, the rest of
-// the file is decoded whole again. The caller's thread decodes a file
-// itself rather than wait for a worker that has not started it.
+// the file goes to the decoders again, from the byte after it (the plain
+// Replay takes a file over at a piece's first byte, its lines counted). The
+// caller's thread decodes a file itself rather than wait for a worker that
+// has not started it.
 #pragma once
 
 #include <condition_variable>
