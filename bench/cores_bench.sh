@@ -3,8 +3,9 @@
 # (taskset), each figure paired in the same session: run-info against
 # "wc -l" over the same break files, the gzip-compressed run against the
 # plain one (on one CPU too), bars --gif and --animate against run-info,
-# and the other replays of a run (counts --genotypes, phylogeny --metrics,
-# plot abundance) against run-info; the peak memory of run-info at SMALL
+# and the other replays of a run against run-info (counts --genotypes, plot
+# abundance, plot muller, report) or against counts --genotypes (phylogeny
+# --metrics), the baselines their figures are stated against; the peak memory of run-info at SMALL
 # and at LARGE events; a run of LONG events, plain and compressed, against
 # the EVENTS run: time per event and peak memory; the EVENTS run's files
 # joined into one large file, plain and compressed, against the run of many
@@ -76,12 +77,17 @@ for pin in "$all" 0,1 0; do
   r_counts=$(ratio "$pin" "$quorin" counts --genotypes --output "$work/c.tsv" "$plain" \
     -- "$quorin" run-info "$plain")
   r_metrics=$(ratio "$pin" "$quorin" phylogeny --run "$plain" --metrics --output "$work/m.tsv" \
-    "$gb" -- "$quorin" run-info "$plain")
-  line="  counts --genotypes / run-info $r_counts; phylogeny --metrics / run-info $r_metrics"
+    "$gb" -- "$quorin" counts --genotypes --output "$work/c.tsv" "$plain")
+  line="  counts --genotypes / run-info $r_counts; phylogeny --metrics / counts --genotypes $r_metrics"
   if [ "$plots" = yes ]; then
     r_plot=$(ratio "$pin" "$quorin" plot abundance --genotypes --output "$work/a.png" "$plain" \
       -- "$quorin" run-info "$plain")
-    line="$line; plot abundance --genotypes / run-info $r_plot"
+    r_muller=$(ratio "$pin" "$quorin" plot muller --genebank "$gb" --output "$work/m.png" "$plain" \
+      -- "$quorin" run-info "$plain")
+    r_report=$(ratio "$pin" "$quorin" report --genebank "$gb" --output "$work/r.html" "$plain" \
+      -- "$quorin" run-info "$plain")
+    line="$line; plot abundance --genotypes / run-info $r_plot; plot muller / run-info $r_muller"
+    line="$line; report --genebank / run-info $r_report"
   fi
   echo "$line"
 done

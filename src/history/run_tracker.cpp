@@ -123,7 +123,7 @@ void RunTracker::change(GenotypeRun& g, std::int64_t to, std::uint64_t time) {
 // gives it, worked out here where every event needs it.
 [[gnu::always_inline]] inline std::int32_t RunTracker::genotype_of(const rundata::last_out& e) {
   const auto letter = [&](int k) { return static_cast<unsigned>(e.label[k] - 'a'); };
-  if ((letter(0) < 26) & (letter(1) < 26) & (letter(2) < 26)) [[likely]] {
+  if (letter(0) < 26 && letter(1) < 26 && letter(2) < 26) [[likely]] {
     const auto label = static_cast<std::size_t>(letter(0) * 676 + letter(1) * 26 + letter(2) + 1);
     if (e.size < by_size_.size() && by_size_[e.size] != nullptr) {
       const int at = by_size_[e.size][label];
