@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <span>
 
 #include "displays/bars.h"
@@ -210,6 +211,36 @@ struct QuietReach {
   std::int32_t born_high = INT32_MIN;  // highest right after a birth
 };
 
+// What a quiet run keeps of a bar's events, one extreme an event, from
+// which its reach follows. A count after a birth is one above the count
+// before it, so it is the run's lowest only as the first event's; a count
+// after a death is the highest only as the first event's. So the lowest is
+// that of the counts after deaths and after events that moved nothing, or
+// the first event's; the highest likewise, of those after births.
+struct QuietSteps {
+  std::int32_t start = 0;  // the count before the run
+  int first = 0;           // the first event's step
+  // The highest count after a death turned round (~, so the lowest), and
+  // the highest after a birth.
+  std::array<std::int32_t, 2> after{INT32_MIN, INT32_MIN};
+  std::int32_t still_low = INT32_MAX;  // lowest and highest after an event that moved nothing
+  std::int32_t still_high = INT32_MIN;
+
+  // The reach of a run of `events` events; none where a count may have
+  // wrapped past its 32 bits, where the bar is counted again event by event.
+  std::optional<QuietReach> reach(std::size_t events) const {
+    const auto room = static_cast<std::int64_t>(events);
+    if (std::int64_t{start} + room > INT32_MAX || std::int64_t{start} - room < INT32_MIN) {
+      return std::nullopt;
+    }
+    QuietReach r{start};
+    r.low = std::min({~after[0], still_low, first > 0 ? start + 1 : INT32_MAX});
+    r.high = std::max({after[1], still_high, first < 0 ? start - 1 : INT32_MIN});
+    r.born_high = after[1];
+    return r;
+  }
+};
+
 // Moves bar i as its events of a quiet run moved it one by one, from its
 // reach. False, with nothing changed, where the reach does not tell: the end
 // stood off its track, or a maximum mark left below the end after a redraw
@@ -249,7 +280,7 @@ std::size_t count_quiet_run(std::span<const rundata::last_out> events,
   // A scale that may make a count's end NaN is no monotonic function: each
   // event then takes the exact way, as it does where nothing is drawn.
   const bool settles = bars_state.draw && std::abs(bars_state.bxln) <= 1e30f;
-  std::array<QuietReach, kSpMax> reach;
+  std::array<QuietSteps, kSpMax> steps;
   std::array<bool, kSpMax> seen{};
   std::size_t k = 0;
   for (; k < n; ++k) {
@@ -268,24 +299,33 @@ std::size_t count_quiet_run(std::span<const rundata::last_out> events,
       continue;
     }
     species& s = population.sp[i];
-    QuietReach& r = reach[static_cast<std::size_t>(i)];
+    QuietSteps& r = steps[static_cast<std::size_t>(i)];
+    const int step = kCountStep[static_cast<unsigned char>(lo.bd)];
     if (!seen[static_cast<std::size_t>(i)]) {
       seen[static_cast<std::size_t>(i)] = true;
-      r = QuietReach{s.num};
+      r = QuietSteps{s.num, step};
     }
-    const int step = kCountStep[static_cast<unsigned char>(lo.bd)];
     s.num = count_step(s.num, step);
-    r.low = std::min(r.low, std::int32_t{s.num});
-    r.high = std::max(r.high, std::int32_t{s.num});
-    // All ones after a birth, 0 otherwise: a mask, because the compiler
-    // makes a choice here into a branch that mispredicts every other event.
-    const std::int32_t born = -static_cast<std::int32_t>(step > 0);
-    r.born_high = std::max(r.born_high, (s.num & born) | (INT32_MIN & ~born));
+    if (step == 0) [[unlikely]] {
+      r.still_low = std::min(r.still_low, s.num);
+      r.still_high = std::max(r.still_high, s.num);
+      continue;
+    }
+    // One extreme an event, chosen without a branch (which would mispredict
+    // at every other event): after a birth the highest, after a death the
+    // lowest, kept as the highest of the counts turned round (~).
+    const int birth = step > 0 ? 1 : 0;
+    std::int32_t& extreme = r.after[birth];
+    extreme = std::max(extreme, s.num ^ (birth - 1));
   }
   if (settles) {
     for (int i = 0; i < kSpMax; ++i) {
-      const QuietReach& r = reach[static_cast<std::size_t>(i)];
-      if (seen[static_cast<std::size_t>(i)] && !settle_quiet_bar(i, r, inst)) {
+      if (!seen[static_cast<std::size_t>(i)]) {
+        continue;
+      }
+      const QuietSteps& r = steps[static_cast<std::size_t>(i)];
+      const std::optional<QuietReach> reach = r.reach(k);
+      if (!reach || !settle_quiet_bar(i, *reach, inst)) {
         // Counted again, event by event.
         population.sp[i].num = r.start;
         for (std::size_t j = 0; j < k; ++j) {

@@ -276,39 +276,45 @@ TEST_F(DisplaysGif, GatheredBarMovesDrawTheSamePicture) {
   }
 }
 
-// The events of one million on a bar whose count is 0 at the block, whose
-// maximum mark the block left at column 0: each way of going below 0 and
-// back, or above, leaves the picture that drawing every event leaves.
-TEST_F(DisplaysGif, QuietRunsOnABarAtZeroDrawWhatEveryEventDraws) {
-  dir.write("run_info",
-            "num_sp = 2  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
-            "0080---\t0\t4\t0\t0\n0045---\t0\t4\t0\t2\n");
-  const char* runs[] = {"d b", "d d b b", "d d b", "b d", "d b b d d", "b b d d d"};
-  for (const char* run : runs) {
-    SCOPED_TRACE(run);
-    std::string events = "0 b 45\n";  // the first file is read in order
-    dir.write("break.1", events);
-    events = "10 d 45\n";  // the event before a run is counted on its own
-    for (const char* c = run; *c != '\0'; ++c) {
-      if (*c != ' ') {
-        events += std::string("10 ") + *c + " 80\n";
+// The events of one million on a bar whose count at the block is 0 or 3:
+// each way of going below that count and back, or above, with events of
+// another kind (x), which move nothing, among them, leaves the picture that
+// drawing every event leaves.
+TEST_F(DisplaysGif, QuietRunsDrawWhatEveryEventDraws) {
+  for (const char* begin : {"0", "3"}) {
+    dir.write("run_info",
+              "num_sp = 2  sctime = 0  stime = 0  update = 0\nclasses\tmin\tmax\tend\tbeg\n"
+              "0080---\t0\t4\t0\t" +
+                  std::string(begin) + "\n0045---\t0\t4\t0\t2\n");
+    const char* runs[] = {"d b",       "d d b b", "d d b",   "b d",   "d b b d d",
+                          "b b d d d", "x d b",   "d x x b", "b x d", "x",
+                          "x b x d x", "b",       "b b",     "d",     "d d"};
+    for (const char* run : runs) {
+      SCOPED_TRACE(run);
+      std::string events = "0 b 45\n";  // the first file is read in order
+      dir.write("break.1", events);
+      events = "10 d 45\n";  // the event before a run is counted on its own
+      for (const char* c = run; *c != '\0'; ++c) {
+        if (*c != ' ') {
+          events += std::string("10 ") + *c + " 80\n";
+        }
       }
-    }
-    dir.write("break.2", events);
-    std::vector<std::uint8_t> pictures[2];
-    for (int each_event : {0, 1}) {
-      reset_all();
-      ASSERT_TRUE(batch_open_screen(480));
-      shell::shared.pop = 1;
-      DisplayDriver driver{true, each_event, {}};
-      if (each_event) {
-        driver.frame = [] {};
+      dir.write("break.2", events);
+      std::vector<std::uint8_t> pictures[2];
+      for (int each_event : {0, 1}) {
+        reset_all();
+        ASSERT_TRUE(batch_open_screen(480));
+        shell::shared.pop = 1;
+        DisplayDriver driver{true, each_event, {}};
+        if (each_event) {
+          driver.frame = [] {};
+        }
+        ASSERT_EQ(bars_replay(bars_of(dir.path()), driver).error, "");
+        pictures[each_event] = device::device_state.fb.pixels;
+        batch_close_screen();
       }
-      ASSERT_EQ(bars_replay(bars_of(dir.path()), driver).error, "");
-      pictures[each_event] = device::device_state.fb.pixels;
-      batch_close_screen();
+      EXPECT_TRUE(pictures[0] == pictures[1]) << "a bar from " << begin;
     }
-    EXPECT_TRUE(pictures[0] == pictures[1]);
   }
 }
 
