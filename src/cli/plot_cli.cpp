@@ -116,6 +116,25 @@ int replay_failure(const std::string& command, const summary::Result& res) {
   return res.outcome == summary::Outcome::kFatal ? summary::kFatalStatus : status;
 }
 
+// The options a figure of a counts replay takes beside its own: --follow
+// with its settings and --data, and the replay's values checked with them.
+// 0, or the status of the error said.
+int replay_figure_args(const std::string& command,
+                       const char* usage,
+                       const ParsedArgs& args,
+                       const tables::CountsValues& counts,
+                       std::optional<FigureFollow>& follow,
+                       std::optional<DataArg>& data_out) {
+  if (!figure_follow_args(command, usage, args, follow) ||
+      !data_arg(args, "--data", command, usage, data_out)) {
+    return kUsageStatus;
+  }
+  if (kit::Refusal refused = tables::check_counts(counts, follow.has_value())) {
+    return input_error(command, refused.batch_text());
+  }
+  return 0;
+}
+
 int run_abundance(const std::string& command,
                   const char* usage,
                   const ParsedArgs& args,
@@ -138,15 +157,9 @@ int run_abundance(const std::string& command,
   }
   values.top = static_cast<int>(*top);
   std::optional<FigureFollow> follow;
-  if (!figure_follow_args(command, usage, args, follow)) {
-    return kUsageStatus;
-  }
   std::optional<DataArg> data_out;
-  if (!data_arg(args, "--data", command, usage, data_out)) {
-    return kUsageStatus;
-  }
-  if (kit::Refusal refused = tables::check_counts(values.counts, follow.has_value())) {
-    return input_error(command, refused.batch_text());
+  if (int status = replay_figure_args(command, usage, args, values.counts, follow, data_out)) {
+    return status;
   }
   auto draw = [&](const plots::AbundanceData& data) {
     return plots::plot_write(request, [&](plots::Figure& figure) {
@@ -223,15 +236,9 @@ int run_muller(const std::string& command,
     return status;
   }
   std::optional<FigureFollow> follow;
-  if (!figure_follow_args(command, usage, args, follow)) {
-    return kUsageStatus;
-  }
   std::optional<DataArg> data_out;
-  if (!data_arg(args, "--data", command, usage, data_out)) {
-    return kUsageStatus;
-  }
-  if (kit::Refusal refused = tables::check_counts(values.counts, follow.has_value())) {
-    return input_error(command, refused.batch_text());
+  if (int status = replay_figure_args(command, usage, args, values.counts, follow, data_out)) {
+    return status;
   }
   const std::string genebank = args.value("--genebank");
   HistoryInput in;

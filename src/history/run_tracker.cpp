@@ -119,22 +119,19 @@ void RunTracker::change(GenotypeRun& g, std::int64_t to, std::uint64_t time) {
 }
 
 // The genotype of an event as an index into runs_, -1 for an unlabelled
-// or unreadable label, which is not counted. The label number as Lbl2Int
-// gives it, worked out here where every event needs it.
+// or unreadable label, which is not counted.
 [[gnu::always_inline]] inline std::int32_t RunTracker::genotype_of(const rundata::last_out& e) {
-  const auto letter = [&](int k) { return static_cast<unsigned>(e.label[k] - 'a'); };
-  if (letter(0) < 26 && letter(1) < 26 && letter(2) < 26) [[likely]] {
-    const auto label = static_cast<std::size_t>(letter(0) * 676 + letter(1) * 26 + letter(2) + 1);
-    if (e.size < by_size_.size() && by_size_[e.size] != nullptr) {
-      const int at = by_size_[e.size][label];
-      if (at != 0) {
-        return at - 1;
-      }
-    }
-    return static_cast<std::int32_t>(&slot(e.size, static_cast<std::int32_t>(label)) -
-                                     runs_.data());
+  const int label = summary::Lbl2Int(e.label);
+  if (label <= 0) {
+    return -1;
   }
-  return -1;
+  if (e.size < by_size_.size() && by_size_[e.size] != nullptr) {
+    const int at = by_size_[e.size][static_cast<std::size_t>(label)];
+    if (at != 0) {
+      return at - 1;
+    }
+  }
+  return static_cast<std::int32_t>(&slot(e.size, label) - runs_.data());
 }
 
 void RunTracker::event(const rundata::last_out& e) {

@@ -17,18 +17,6 @@ bool fits(std::size_t entries, std::size_t slots) {
 
 }  // namespace
 
-int Lbl2Int(const char* s) {
-  if (s[0] == '-') {
-    return 0;
-  }
-  for (int k = 0; k < 3; ++k) {
-    if (s[k] < 'a' || s[k] > 'z') {
-      return -1;
-    }
-  }
-  return (s[0] - 'a') * 676 + (s[1] - 'a') * 26 + (s[2] - 'a') + 1;
-}
-
 void Int2Lbl(int i, char* s) {
   if (i == 0) {
     s[0] = s[1] = s[2] = '-';

@@ -18,8 +18,14 @@
 namespace summary {
 
 // Label numbers: "aaa" 1 ... "zzz" 17,576; a label beginning with '-' is 0;
-// anything else -1.
-int Lbl2Int(const char* s);
+// anything else -1. Inline: the history's tracker asks it for every event.
+inline int Lbl2Int(const char* s) {
+  const auto letter = [&](int k) { return static_cast<unsigned>(s[k] - 'a'); };
+  if (letter(0) < 26 && letter(1) < 26 && letter(2) < 26) [[likely]] {
+    return static_cast<int>(letter(0) * 676 + letter(1) * 26 + letter(2) + 1);
+  }
+  return s[0] == '-' ? 0 : -1;
+}
 // The label of a number: "---" for 0; s holds 4 characters.
 void Int2Lbl(int i, char* s);
 
